@@ -1,0 +1,163 @@
+#include "ConnectWindow.h"
+
+#include "connect/Program.h"
+#include "peer/PeerWindow.h"
+#include "platform/ClickLabel.h"
+#include "platform/Dialogs.h"
+#include "platform/SocketControl.h"
+#include "platform/Twips.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+ConnectWindow::ConnectWindow(Program &program)
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_program(program)
+{
+    setWindowTitle(QStringLiteral("Connect"));
+    buildControls();
+    load();
+}
+
+void ConnectWindow::buildControls()
+{
+    setFixedSize(Twips::size(this, 2415, 2385));
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(Twips::rect(this, 0, 0, 2415, 735));
+
+    cmdServer = new QPushButton(QStringLiteral("&Server"), Frame1);
+    cmdServer->setObjectName(QStringLiteral("cmdServer"));
+    cmdServer->setGeometry(Twips::rect(this, 120, 240, 975, 375));
+    connect(cmdServer, &QPushButton::clicked, this, &ConnectWindow::chooseServer);
+
+    cmdClient = new QPushButton(QStringLiteral("C&lient"), Frame1);
+    cmdClient->setObjectName(QStringLiteral("cmdClient"));
+    cmdClient->setGeometry(Twips::rect(this, 1320, 240, 975, 375));
+    connect(cmdClient, &QPushButton::clicked, this, &ConnectWindow::chooseClient);
+
+    txtIP = new QLineEdit(this);
+    txtIP->setObjectName(QStringLiteral("txtIP"));
+    txtIP->setGeometry(Twips::rect(this, 120, 840, 2175, 285));
+
+    txtName = new QLineEdit(QStringLiteral("Guest"), this);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    txtName->setGeometry(Twips::rect(this, 120, 1200, 2175, 285));
+
+    lblIP = new ClickLabel(this);
+    lblIP->setObjectName(QStringLiteral("lblIP"));
+    lblIP->setGeometry(Twips::rect(this, 120, 1560, 2175, 255));
+    lblIP->setAlignment(Qt::AlignCenter);
+    lblIP->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblIP->setTextFormat(Qt::PlainText);
+    lblIP->setAutoFillBackground(false);
+    lblIP->setForegroundRole(QPalette::WindowText);
+    connect(lblIP, &ClickLabel::clicked, this, &ConnectWindow::copyLocalIP);
+
+    cmdConnect = new QPushButton(QStringLiteral("&Connect"), this);
+    cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
+    cmdConnect->setGeometry(Twips::rect(this, 720, 1920, 975, 375));
+    connect(cmdConnect, &QPushButton::clicked, this, &ConnectWindow::Connect);
+
+    // Enter presses Connect alone, and only while it is enabled.
+    for (QPushButton *button : {cmdServer, cmdClient, cmdConnect})
+        button->setAutoDefault(false);
+    cmdConnect->setDefault(true);
+
+    QWidget::setTabOrder(cmdServer, cmdClient);
+    QWidget::setTabOrder(cmdClient, txtIP);
+    QWidget::setTabOrder(txtIP, cmdConnect);
+    QWidget::setTabOrder(cmdConnect, txtName);
+    cmdServer->setFocus();
+
+    tmrClient = new QTimer(this);
+    tmrClient->setInterval(kRetryIntervalMs);
+    connect(tmrClient, &QTimer::timeout, this, &ConnectWindow::tryToConnect);
+}
+
+void ConnectWindow::load()
+{
+    txtIP->setEnabled(false);
+    cmdConnect->setEnabled(false);
+    lblIP->setText(m_program.frmServer()->Winsock->LocalIP());
+}
+
+void ConnectWindow::chooseServer()
+{
+    cmdServer->setEnabled(false);
+    cmdClient->setEnabled(false);
+    txtIP->setEnabled(false);
+    cmdConnect->setEnabled(true);
+    strRole = QStringLiteral("Server");
+}
+
+void ConnectWindow::chooseClient()
+{
+    cmdServer->setEnabled(false);
+    cmdClient->setEnabled(false);
+    txtIP->setEnabled(true);
+    cmdConnect->setEnabled(true);
+    txtIP->setText(QStringLiteral("Server's IP"));
+    strRole = QStringLiteral("Client");
+}
+
+void ConnectWindow::copyLocalIP()
+{
+    txtIP->setText(m_program.frmServer()->Winsock->LocalIP());
+}
+
+void ConnectWindow::Connect()
+{
+    const QString caption = QStringLiteral("Welcome [") + txtName->text() + u']';
+    if (strRole == QStringLiteral("Server")) {
+        PeerWindow *server = m_program.frmServer();
+        server->setWindowTitle(caption);
+        server->Winsock->Close();
+        server->Winsock->setLocalPort(m_program.port());
+        if (!server->Winsock->Listen()) {
+            m_program.dialogs().inform(this,
+                QStringLiteral("The program cannot listen on port %1: %2").arg(m_program.port()).arg(server->Winsock->ListenError()),
+                QStringLiteral("Connect"));
+        }
+    } else if (strRole == QStringLiteral("Client")) {
+        m_program.frmClient()->setWindowTitle(caption);
+        tmrClient->start();
+    }
+}
+
+void ConnectWindow::tryToConnect()
+{
+    SocketControl *socket = m_program.frmClient()->Winsock;
+    const int state = socket->State();
+    const bool underWay = state == SocketControl::sckResolvingHost || state == SocketControl::sckConnecting;
+    // An attempt to a far server needs more than one tick; a changed address or a
+    // failed attempt is replaced at once.
+    if (underWay && socket->AttemptHost() == txtIP->text() && socket->AttemptAgeMs() < kAttemptLimitMs)
+        return;
+    socket->Close();
+    socket->Connect(txtIP->text(), QString::number(m_program.port()));
+}
+
+void ConnectWindow::closeForHandOff()
+{
+    m_handingOff = true;
+    tmrClient->stop();
+    close();
+}
+
+void ConnectWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // Before a connection stands, nothing else is visible: the program ends.
+    if (!m_handingOff)
+        emit closedByUser();
+}
+
+void ConnectWindow::reject()
+{
+    // Escape leaves the window as it is; only its close box ends the program.
+}

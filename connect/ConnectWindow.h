@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class ClickLabel;
+class Program;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// The window shown at start: the role, the nickname, the server's address, and the
+// button that listens (Server) or keeps trying to connect (Client).
+class ConnectWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ConnectWindow(Program &program);
+
+    QGroupBox *Frame1;
+    QPushButton *cmdServer;
+    QPushButton *cmdClient;
+    QLineEdit *txtIP;
+    QLineEdit *txtName;
+    ClickLabel *lblIP;
+    QPushButton *cmdConnect;
+    QTimer *tmrClient;
+
+    QString strRole;
+
+    // An attempt to the unchanged address runs this long before a new one replaces it.
+    static constexpr int kAttemptLimitMs = 3000;
+    static constexpr int kRetryIntervalMs = 100;
+
+    // Handlers, public so that tests can drive them as the events would.
+    void chooseServer();
+    void chooseClient();
+    void copyLocalIP();
+    void Connect();
+    void tryToConnect();
+
+    // Hand-off: the window goes without ending the program.
+    void closeForHandOff();
+
+signals:
+    void closedByUser();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void buildControls();
+    void load();
+
+    Program &m_program;
+    bool m_handingOff = false;
+};

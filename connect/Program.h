@@ -1,0 +1,54 @@
+#pragma once
+
+#include "peer/PeerWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include "connect/ConnectWindow.h"
+class Dialogs;
+
+// One run of the program: the Connect window and the two Peer windows, the hand-off
+// between them and the end of the run. Two runs can live in one process and talk
+// over loopback on a port of a test's choosing; the product always uses 4050.
+class Program : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr quint16 kPort = 4050;
+
+    explicit Program(Dialogs &dialogs, quint16 port = kPort);
+    ~Program() override;
+
+    // Loads and shows the Connect window.
+    void start();
+
+    ConnectWindow *frmConnect() const { return m_connect; }
+    // Each Peer window comes into being, hidden, when first used.
+    PeerWindow *frmServer();
+    PeerWindow *frmClient();
+    // The Peer window that took over at hand-off, if any.
+    PeerWindow *activePeer() const { return m_active; }
+
+    quint16 port() const { return m_port; }
+    Dialogs &dialogs() const { return m_dialogs; }
+    bool hasEnded() const { return m_ended; }
+
+signals:
+    void ended();
+
+private:
+    PeerWindow *makePeer(PeerWindow::Role role);
+    void serverHandOff(int requestId);
+    void clientHandOff();
+    void showPeer(PeerWindow *peer);
+    void endProgram();
+
+    Dialogs &m_dialogs;
+    quint16 m_port;
+    QPointer<ConnectWindow> m_connect;
+    PeerWindow *m_server = nullptr;
+    PeerWindow *m_client = nullptr;
+    PeerWindow *m_active = nullptr;
+    bool m_ended = false;
+};

@@ -1,0 +1,81 @@
+#include "MessageSplitter.h"
+
+#include "Protocol.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<QByteArrayView, 4> kFixedTexts = {
+    Wire::kWantFile, Wire::kKeepSending, Wire::kDontWant, Wire::kStop};
+
+enum class Match { Whole, Prefix, None };
+
+// How the start of the stream stands to one fixed text.
+Match matchFixed(QByteArrayView data, QByteArrayView fixed)
+{
+    if (data.size() >= fixed.size())
+        return data.startsWith(fixed) ? Match::Whole : Match::None;
+    return fixed.startsWith(data) ? Match::Prefix : Match::None;
+}
+
+} // namespace
+
+QByteArray &MessageSplitter::inbox()
+{
+    // Drop what has been read before the buffer grows, without giving its memory back.
+    if (m_read == m_buffer.size()) {
+        m_buffer.resize(0);
+        m_read = 0;
+    } else if (m_read > 0 && m_read >= m_buffer.size() / 2) {
+        m_buffer.remove(0, m_read);
+        m_read = 0;
+    }
+    return m_buffer;
+}
+
+MessageSplitter::Result MessageSplitter::take(qsizetype length, QByteArrayView *message)
+{
+    *message = QByteArrayView(m_buffer.constData() + m_read, length);
+    m_read += length;
+    return Result::Message;
+}
+
+MessageSplitter::Result MessageSplitter::next(qint64 fileLength, bool quiet, QByteArrayView *message)
+{
+    const QByteArrayView data(m_buffer.constData() + m_read, m_buffer.size() - m_read);
+    if (data.isEmpty())
+        return Result::NeedMore;
+
+    const bool receiving = fileLength >= 0;
+    for (QByteArrayView fixed : kFixedTexts) {
+        switch (matchFixed(data, fixed)) {
+        case Match::Whole:
+            return take(fixed.size(), message);
+        case Match::Prefix:
+            // During a receive only "File" or the end may come next: wait for the rest.
+            if (receiving && fixed == Wire::kStop)
+                return Result::NeedMore;
+            break;
+        case Match::None:
+            break;
+        }
+    }
+
+    if (receiving) {
+        if (data.size() < Wire::kTagLength && Wire::kFileTag.startsWith(data))
+            return Result::NeedMore;
+        if (data.startsWith(Wire::kFileTag)) {
+            const qint64 length = Wire::kTagLength + fileLength;
+            if (data.size() >= length)
+                return take(length, message);
+            return Result::NeedMore;
+        }
+    }
+
+    if (data.size() >= kMaxMessage)
+        return take(kMaxMessage, message);
+    if (quiet)
+        return take(data.size(), message);
+    return Result::NeedQuiet;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// Finds the message boundaries in the byte stream of the connection, which keeps
+// none of its own: a message may arrive in pieces, and several in one read.
+//   - the fixed texts are known by their exact text;
+//   - a "File" message during a receive has the payload length the receiver expects;
+//   - any other message is everything that has arrived once the stream stays quiet,
+//     bounded so that a peer that never pauses cannot fill our memory.
+class MessageSplitter
+{
+public:
+    static constexpr qsizetype kMaxMessage = 1 << 20;
+
+    enum class Result {
+        Message,   // *message holds the next message
+        NeedMore,  // its end has not arrived yet
+        NeedQuiet, // its end is where the stream goes quiet: ask again with quiet set
+    };
+
+    // Where the connection's bytes go; read them in with append() or straight into this.
+    QByteArray &inbox();
+    void append(QByteArrayView bytes) { inbox().append(bytes); }
+
+    // fileLength: the payload length a "File" message must have now, or -1 outside a
+    // receive. quiet: no byte has arrived for the quiet period. The view stays valid
+    // until the splitter is fed again.
+    Result next(qint64 fileLength, bool quiet, QByteArrayView *message);
+
+    qsizetype pending() const { return m_buffer.size() - m_read; }
+
+private:
+    Result take(qsizetype length, QByteArrayView *message);
+
+    QByteArray m_buffer;
+    qsizetype m_read = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+// The messages two copies of the program exchange: a 4-character tag directly
+// followed by its payload, with no length, terminator or separator.
+namespace Wire {
+
+inline constexpr qsizetype kTagLength = 4;
+inline constexpr qsizetype kChunkSize = 2040;
+
+// The fixed texts, sent exactly as they stand.
+inline constexpr QByteArrayView kWantFile = "OKOK i want the file";
+inline constexpr QByteArrayView kKeepSending = "OKOK keep sending!";
+inline constexpr QByteArrayView kDontWant = "Nope dont want it!";
+inline constexpr QByteArrayView kStop = "Stop the maddness!";
+inline constexpr QByteArrayView kFileTag = "File";
+
+enum class Tag { File, Name, Stop, Nick, Nope, OKOK, Chat, Unknown };
+
+// Exact, case-sensitive comparison of the first four bytes; a shorter text has no tag.
+Tag tagOf(QByteArrayView message);
+// The bytes after the tag; empty for a message of four bytes or fewer.
+QByteArrayView payloadOf(QByteArrayView message);
+
+QByteArray nick(const QString &nickname);
+QByteArray chat(const QString &text);
+QByteArray offer(const QString &fileName, qint64 size);
+
+// An offer as its receiver reads it: split at the first ":". Without a colon the
+// name is "Name" (the tag) and the size text is the whole payload.
+struct Offer
+{
+    QString fileName;
+    QString sizeText;
+};
+Offer parseOffer(const QString &payload);
+
+// Decimal digits only, no sign or blanks, within 64 bits; anything else is no number.
+std::optional<qint64> parseSize(const QString &text);
+
+// The name a peer offers, reduced to a bare file name that cannot leave the folder
+// the user chooses: no folder parts, no "." or "..", no control characters.
+QString safeFileName(const QString &offeredName);
+inline constexpr const char *kDefaultFileName = "received file";
+
+// The save dialog's filter: the last three characters of the name stand for its type.
+QString saveFilter(const QString &fileName);
+
+} // namespace Wire

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that reports a click.
+class ClickLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The modal questions, notices and file dialogs the windows use: real Qt dialogs in
+// the program, a scripted stand-in in tests. Every text is shown as plain text.
+class Dialogs
+{
+public:
+    enum Answer { Yes = 6, No = 7 };
+
+    virtual ~Dialogs() = default;
+
+    // A Yes/No question, Yes the default button, no icon.
+    virtual Answer ask(QWidget *parent, const QString &text, const QString &title) = 0;
+    // An information icon and an OK button.
+    virtual void inform(QWidget *parent, const QString &text, const QString &title) = 0;
+    // The path of an existing file, or empty when cancelled.
+    virtual QString openFile(QWidget *parent, const QString &startName, const QString &filter) = 0;
+    // The path to save to, or empty when cancelled; asks before an existing file is replaced.
+    virtual QString saveFile(QWidget *parent, const QString &startName, const QString &filter) = 0;
+};
+
+// Turns a "description|pattern|description|pattern" filter into Qt's ";;" form.
+QString qtFileFilter(const QString &pipeFilter);

@@ -1,0 +1,47 @@
+#include "QtDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+QString qtFileFilter(const QString &pipeFilter)
+{
+    const QStringList parts = pipeFilter.split(u'|');
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString &description = parts[i];
+        const QString &pattern = parts[i + 1];
+        // Qt reads the patterns from the last parentheses of an entry.
+        if (description.endsWith(u'(' + pattern + u')'))
+            entries << description;
+        else
+            entries << description + QStringLiteral(" (") + pattern + u')';
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+Dialogs::Answer QtDialogs::ask(QWidget *parent, const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText); // the text carries the peer's words
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes ? Yes : No;
+}
+
+void QtDialogs::inform(QWidget *parent, const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QString QtDialogs::openFile(QWidget *parent, const QString &startName, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), startName, qtFileFilter(filter));
+}
+
+QString QtDialogs::saveFile(QWidget *parent, const QString &startName, const QString &filter)
+{
+    // QFileDialog asks before it replaces an existing file.
+    return QFileDialog::getSaveFileName(parent, QString(), startName, qtFileFilter(filter));
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Dialogs.h"
+
+class QtDialogs final : public Dialogs
+{
+public:
+    Answer ask(QWidget *parent, const QString &text, const QString &title) override;
+    void inform(QWidget *parent, const QString &text, const QString &title) override;
+    QString openFile(QWidget *parent, const QString &startName, const QString &filter) override;
+    QString saveFile(QWidget *parent, const QString &startName, const QString &filter) override;
+};

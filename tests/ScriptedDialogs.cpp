@@ -1,0 +1,54 @@
+#include "ScriptedDialogs.h"
+
+Dialogs::Answer ScriptedDialogs::ask(QWidget *, const QString &text, const QString &title)
+{
+    shown.append({Kind::Ask, text, title});
+    if (whileAsking)
+        whileAsking();
+    return answers.isEmpty() ? No : answers.takeFirst();
+}
+
+void ScriptedDialogs::inform(QWidget *, const QString &text, const QString &title)
+{
+    shown.append({Kind::Inform, text, title});
+}
+
+QString ScriptedDialogs::openFile(QWidget *, const QString &startName, const QString &filter)
+{
+    shown.append({Kind::Open, startName, filter});
+    return openPaths.isEmpty() ? QString() : openPaths.takeFirst();
+}
+
+QString ScriptedDialogs::saveFile(QWidget *, const QString &startName, const QString &filter)
+{
+    shown.append({Kind::Save, startName, filter});
+    if (whileSaving)
+        whileSaving();
+    return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
+}
+
+int ScriptedDialogs::count(Kind kind) const
+{
+    int n = 0;
+    for (const Shown &s : shown)
+        n += s.kind == kind;
+    return n;
+}
+
+QString ScriptedDialogs::lastText(Kind kind) const
+{
+    for (auto it = shown.crbegin(); it != shown.crend(); ++it) {
+        if (it->kind == kind)
+            return it->text;
+    }
+    return QString();
+}
+
+QString ScriptedDialogs::lastTitle(Kind kind) const
+{
+    for (auto it = shown.crbegin(); it != shown.crend(); ++it) {
+        if (it->kind == kind)
+            return it->title;
+    }
+    return QString();
+}

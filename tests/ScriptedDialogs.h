@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The dialogs as a test scripts them: answers are taken from queues, and every
+// dialog that would have been shown is recorded.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    enum class Kind { Ask, Inform, Open, Save };
+    struct Shown
+    {
+        Kind kind;
+        QString text;   // question or notice; the start name for the file dialogs
+        QString title;  // title; the filter for the file dialogs
+    };
+
+    QList<Shown> shown;
+    QList<Answer> answers;   // for ask(); No when the queue is empty
+    QStringList openPaths;   // for openFile(); "" (cancel) when empty
+    QStringList savePaths;   // for saveFile(); "" (cancel) when empty
+
+    // Runs while the "modal" is open, as events would during a real one.
+    std::function<void()> whileAsking;
+    std::function<void()> whileSaving;
+
+    Answer ask(QWidget *parent, const QString &text, const QString &title) override;
+    void inform(QWidget *parent, const QString &text, const QString &title) override;
+    QString openFile(QWidget *parent, const QString &startName, const QString &filter) override;
+    QString saveFile(QWidget *parent, const QString &startName, const QString &filter) override;
+
+    int count(Kind kind) const;
+    QString lastText(Kind kind) const;
+    QString lastTitle(Kind kind) const;
+};
