@@ -146,6 +146,7 @@ void ConnectWindow::closeForHandOff()
 {
     m_handingOff = true;
     tmrClient->stop();
+    setAttribute(Qt::WA_DeleteOnClose); // its timer goes with it
     close();
 }
 

@@ -54,6 +54,7 @@ void PeerWindow::dispatchMessages(bool quiet)
             return;
         case MessageSplitter::Result::Message:
             m_quietTimer->stop();
+            m_bytesHandled += message.size();
             handleMessage(message);
             break;
         }

@@ -38,6 +38,8 @@ public:
     // Hand-off: the greeting and the user's own nickname.
     void greet(const QString &nickname);
     bool isConnected() const;
+    // Bytes of all the messages handled so far (tests wait on it).
+    qint64 bytesHandled() const { return m_bytesHandled; }
 
     // Controls.
     QPlainTextEdit *txtChat;
@@ -128,4 +130,5 @@ private:
     std::optional<qint64> m_offeredSize;
     qint64 m_bytesWritten = 0;
     bool m_peerGone = false;
+    qint64 m_bytesHandled = 0;
 };

@@ -1,4 +1,372 @@
+// Two programs in one process, or one program and a hand-written peer: hand-off,
+// greetings, dispatch, chat, the rate label and the peer leaving.
+#include "TestKit.h"
+
+#include "connect/ConnectWindow.h"
+#include "peer/RateMeter.h"
+#include "platform/ProgressBar.h"
+#include "platform/SocketControl.h"
+#include "platform/Twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
-class T: public QObject{Q_OBJECT};
-QTEST_MAIN(T)
+#include <QTextCursor>
+#include <QTimer>
+
+using namespace TestKit;
+
+namespace {
+
+// A program listening as server, with a raw peer connected to it and greeted.
+struct RawSession
+{
+    RawSession()
+        : port(freePort())
+        , program(dialogs, port)
+    {
+        listenAsServer(program, QStringLiteral("Alice"));
+    }
+    bool open()
+    {
+        if (!raw.connectTo(program, port) || !raw.waitForBytes(9))
+            return false;
+        greeting = raw.take(raw.received.size());
+        return true;
+    }
+    PeerWindow *peer() const { return program.activePeer(); }
+    // Sends bytes as one arrival and waits until the window has handled them.
+    bool arrive(const QByteArray &bytes)
+    {
+        const qint64 before = peer()->bytesHandled();
+        raw.send(bytes);
+        return QTest::qWaitFor([&] { return peer()->bytesHandled() >= before + bytes.size(); }, 5000);
+    }
+
+    quint16 port;
+    ScriptedDialogs dialogs;
+    Program program;
+    RawPeer raw;
+    QByteArray greeting;
+};
+
+QList<QWidget *> tabOrder(QWidget *first)
+{
+    QList<QWidget *> order{first};
+    for (QWidget *next = first->nextInFocusChain(); next != first; next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus)
+            order << next;
+    }
+    return order;
+}
+
+} // namespace
+
+class SessionTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void greetAndChatBothWays();
+    void peerWindowLayout();
+    void nicknamesAtHandOff_data();
+    void nicknamesAtHandOff();
+    void greetingBytes();
+    void dispatch_data();
+    void dispatch();
+    void secondNickReplacesFirst();
+    void chatLineAtEndDespiteSelection();
+    void sendChat_data();
+    void sendChat();
+    void enterSendsChatFromInput();
+    void rateLabel();
+    void secondClientIsRefused();
+    void peerLeaving();
+    void closingPeerWindowEndsProgram();
+};
+
+void SessionTest::greetAndChatBothWays()
+{
+    Pair pair;
+    QVERIFY(pair.connect(QStringLiteral("Alice"), QStringLiteral("Bob")));
+    QVERIFY(pair.server()->isVisible());
+    QVERIFY(pair.client()->isVisible());
+    QCOMPARE(pair.server(), pair.serverProgram->frmServer());
+    QCOMPARE(pair.client(), pair.clientProgram->frmClient());
+    QTRY_VERIFY(!pair.serverProgram->frmConnect());
+    QTRY_VERIFY(!pair.clientProgram->frmConnect());
+    QVERIFY(!pair.serverProgram->hasEnded() && !pair.clientProgram->hasEnded());
+    QCOMPARE(pair.server()->windowTitle(), QStringLiteral("Welcome [Alice]"));
+    QCOMPARE(pair.client()->windowTitle(), QStringLiteral("Welcome [Bob]"));
+    QCOMPARE(pair.server()->strMyNick, QStringLiteral("Alice"));
+    QCOMPARE(pair.client()->strMyNick, QStringLiteral("Bob"));
+
+    pair.client()->txtSend->setText(QStringLiteral("hello"));
+    pair.client()->SendChat();
+    QTRY_COMPARE(transcript(pair.server()), QStringLiteral("Bob:\thello\n"));
+    QCOMPARE(transcript(pair.client()), QStringLiteral("Bob:\thello\n"));
+
+    pair.server()->txtSend->setText(QStringLiteral("hi Bob"));
+    pair.server()->SendChat();
+    QTRY_COMPARE(transcript(pair.client()), QStringLiteral("Bob:\thello\nAlice:\thi Bob\n"));
+    QCOMPARE(transcript(pair.server()), QStringLiteral("Bob:\thello\nAlice:\thi Bob\n"));
+}
+
+void SessionTest::peerWindowLayout()
+{
+    Pair pair;
+    QVERIFY(pair.connect());
+    for (PeerWindow *w : {pair.server(), pair.client()}) {
+        QCOMPARE(w->size(), Twips::size(w, 5385, 5505));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(w->txtChat->geometry(), Twips::rect(w, 120, 120, 5175, 3015));
+        QCOMPARE(w->cmdSendChat->geometry(), Twips::rect(w, 4080, 3240, 1215, 255));
+        QCOMPARE(w->PBar->geometry(), Twips::rect(w, 240, 4680, 4455, 255));
+        QVERIFY(w->txtChat->isReadOnly());
+        QVERIFY(w->cmdSendChat->isDefault());
+        QCOMPARE(w->cmdSendChat->text(), QStringLiteral("Send Chat"));
+        QCOMPARE(w->cmdSelect->text(), QStringLiteral("Select File"));
+        QCOMPARE(w->cmdSend->text(), QStringLiteral("Send File"));
+        QCOMPARE(w->lblKBps->text(), QStringLiteral("KBps:"));
+        QCOMPARE(w->PBar->Value(), 0.0);
+        // No two visible controls overlap.
+        const QList<QWidget *> controls{w->txtChat, w->txtSend, w->cmdSendChat, w->Line1, w->cmdSelect,
+                                        w->cmdSend, w->txtFile, w->PBar, w->lblKBps};
+        for (QWidget *a : controls) {
+            QVERIFY(w->rect().contains(a->geometry()));
+            for (QWidget *b : controls)
+                QVERIFY2(a == b || !a->geometry().intersects(b->geometry()), qPrintable(a->objectName() + " " + b->objectName()));
+        }
+    }
+    PeerWindow *s = pair.server();
+    PeerWindow *c = pair.client();
+    QCOMPARE(s->focusWidget(), s->cmdSend);
+    QCOMPARE(c->focusWidget(), c->txtFile);
+    QCOMPARE(tabOrder(s->cmdSend), (QList<QWidget *>{s->cmdSend, s->cmdSelect, s->txtFile, s->txtChat, s->txtSend, s->cmdSendChat}));
+    QCOMPARE(tabOrder(c->txtFile), (QList<QWidget *>{c->txtFile, c->cmdSelect, c->cmdSend, c->txtChat, c->txtSend, c->cmdSendChat}));
+}
+
+void SessionTest::nicknamesAtHandOff_data()
+{
+    QTest::addColumn<QString>("serverNick");
+    QTest::addColumn<QString>("clientNick");
+    QTest::newRow("both named") << "Alice" << "Bob";
+    QTest::newRow("server empty") << "" << "Bob";
+    QTest::newRow("client empty") << "Alice" << "";
+    QTest::newRow("western letters") << QStringLiteral("Zo\u00eb") << QStringLiteral("J\u00fcrgen");
+}
+
+void SessionTest::nicknamesAtHandOff()
+{
+    QFETCH(QString, serverNick);
+    QFETCH(QString, clientNick);
+    Pair pair;
+    QVERIFY(pair.connect(serverNick, clientNick));
+    pair.server()->txtSend->setText(QStringLiteral("x"));
+    pair.server()->SendChat();
+    QCOMPARE(transcript(pair.server()), serverNick + QStringLiteral(":\tx\n"));
+    QTRY_COMPARE(transcript(pair.client()), serverNick + QStringLiteral(":\tx\n"));
+}
+
+// The nickname sent and kept is the one in the box at hand-off; the caption keeps
+// the one from the click on Connect.
+void SessionTest::greetingBytes()
+{
+    RawSession session;
+    session.program.frmConnect()->txtName->setText(QStringLiteral("Carol"));
+    QVERIFY(session.open());
+    QCOMPARE(session.greeting, QByteArray("NickCarol"));
+    QCOMPARE(session.peer()->strMyNick, QStringLiteral("Carol"));
+    QCOMPARE(session.peer()->windowTitle(), QStringLiteral("Welcome [Alice]"));
+    QCOMPARE(session.peer()->strNick, QString());
+
+    QVERIFY(session.arrive("NickBob"));
+    QCOMPARE(session.peer()->strNick, QStringLiteral("Bob"));
+    session.peer()->txtSend->setText(QStringLiteral("hello"));
+    session.peer()->SendChat();
+    QVERIFY(session.raw.waitForBytes(9));
+    QCOMPARE(session.raw.take(9), QByteArray("Chathello"));
+}
+
+void SessionTest::dispatch_data()
+{
+    QTest::addColumn<QByteArray>("arrival");
+    QTest::addColumn<QString>("transcript");
+    QTest::addColumn<QString>("nick");
+    // The window knows its peer as "Bob" before each arrival.
+    QTest::newRow("chat") << QByteArray("Chathi") << "Bob:\thi\n" << "Bob";
+    QTest::newRow("chat alone") << QByteArray("Chat") << "Bob:\t\n" << "Bob";
+    QTest::newRow("chat of a tag") << QByteArray("ChatNick") << "Bob:\tNick\n" << "Bob";
+    QTest::newRow("chat with CR LF") << QByteArray("Chatone\r\ntwo") << "Bob:\tone\ntwo\n" << "Bob";
+    QTest::newRow("chat markup as text") << QByteArray("Chat<b>bold</b>") << "Bob:\t<b>bold</b>\n" << "Bob";
+    QTest::newRow("chat western") << QByteArray("Chat\x80 caf\xe9") << QStringLiteral("Bob:\t\u20ac caf\u00e9\n") << "Bob";
+    QTest::newRow("nick empty") << QByteArray("Nick") << "" << "";
+    QTest::newRow("lower-case tag") << QByteArray("nickBob2") << "" << "Bob";
+    QTest::newRow("upper-case tag") << QByteArray("CHAThi") << "" << "Bob";
+    QTest::newRow("lower-case chat") << QByteArray("chathi") << "" << "Bob";
+    QTest::newRow("short text") << QByteArray("Hi") << "" << "Bob";
+    QTest::newRow("three letters") << QByteArray("Cha") << "" << "Bob";
+    QTest::newRow("unknown tag") << QByteArray("Xyzw") << "" << "Bob";
+    QTest::newRow("stray acknowledgement") << QByteArray("OKOK keep sending!") << "" << "Bob";
+    QTest::newRow("stray decline") << QByteArray("Nope dont want it!") << "" << "Bob";
+    QTest::newRow("stray end") << QByteArray("Stop the maddness!") << "" << "Bob";
+}
+
+// Each arrival changes only what its tag says; none is answered.
+void SessionTest::dispatch()
+{
+    QFETCH(QByteArray, arrival);
+    QFETCH(QString, transcript);
+    QFETCH(QString, nick);
+    RawSession session;
+    QVERIFY(session.open());
+    QVERIFY(session.arrive("NickBob"));
+    QVERIFY(session.arrive(arrival));
+    QCOMPARE(TestKit::transcript(session.peer()), transcript);
+    QCOMPARE(session.peer()->strNick, nick);
+    QVERIFY(session.peer()->isEnabled());
+    QCOMPARE(session.dialogs.shown.size(), 0);
+
+    // Nothing went back: the next thing the peer reads is this chat line.
+    session.peer()->txtSend->setText(QStringLiteral("end"));
+    session.peer()->SendChat();
+    QVERIFY(session.raw.waitForBytes(7));
+    QCOMPARE(session.raw.received, QByteArray("Chatend"));
+}
+
+void SessionTest::secondNickReplacesFirst()
+{
+    RawSession session;
+    QVERIFY(session.open());
+    QVERIFY(session.arrive("Chatearly"));
+    QVERIFY(session.arrive("NickBob"));
+    QVERIFY(session.arrive("Chatone"));
+    QVERIFY(session.arrive("NickRob"));
+    QVERIFY(session.arrive("Chattwo"));
+    QCOMPARE(transcript(session.peer()), QStringLiteral(":\tearly\nBob:\tone\nRob:\ttwo\n"));
+}
+
+void SessionTest::chatLineAtEndDespiteSelection()
+{
+    RawSession session;
+    QVERIFY(session.open());
+    QVERIFY(session.arrive("NickBob"));
+    QVERIFY(session.arrive("Chatfirst"));
+    QTextCursor selection(session.peer()->txtChat->document());
+    selection.setPosition(0);
+    selection.setPosition(3, QTextCursor::KeepAnchor);
+    session.peer()->txtChat->setTextCursor(selection);
+    QVERIFY(session.arrive("Chatsecond"));
+    QCOMPARE(transcript(session.peer()), QStringLiteral("Bob:\tfirst\nBob:\tsecond\n"));
+}
+
+void SessionTest::sendChat_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("sent");   // empty: nothing sent
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << "hello" << QByteArray("Chathello") << "Alice:\thello\n";
+    QTest::newRow("spaces around kept") << " hi " << QByteArray("Chat hi ") << "Alice:\t hi \n";
+    QTest::newRow("a tab is content") << "\t" << QByteArray("Chat\t") << "Alice:\t\t\n";
+    QTest::newRow("three spaces") << "   " << QByteArray() << "";
+    QTest::newRow("empty") << "" << QByteArray() << "";
+}
+
+void SessionTest::sendChat()
+{
+    QFETCH(QString, input);
+    QFETCH(QByteArray, sent);
+    QFETCH(QString, line);
+    RawSession session;
+    QVERIFY(session.open());
+    PeerWindow *peer = session.peer();
+    peer->txtSend->setText(input);
+    peer->SendChat();
+    QCOMPARE(transcript(peer), line);
+    QCOMPARE(peer->txtSend->text(), sent.isEmpty() ? input : QString());
+
+    peer->txtSend->setText(QStringLiteral("mark"));
+    peer->SendChat();
+    QVERIFY(session.raw.waitForBytes(sent.size() + 8));
+    QCOMPARE(session.raw.received, sent + QByteArray("Chatmark"));
+}
+
+void SessionTest::enterSendsChatFromInput()
+{
+    RawSession session;
+    QVERIFY(session.open());
+    PeerWindow *peer = session.peer();
+    peer->activateWindow();
+    peer->txtSend->setFocus();
+    peer->txtSend->setText(QStringLiteral("by enter"));
+    QTest::keyClick(peer->txtSend, Qt::Key_Return);
+    QVERIFY(session.raw.waitForBytes(12));
+    QCOMPARE(session.raw.received, QByteArray("Chatby enter"));
+    QCOMPARE(peer->txtSend->text(), QString());
+}
+
+void SessionTest::rateLabel()
+{
+    RawSession session;
+    QVERIFY(session.open());
+    PeerWindow *peer = session.peer();
+    peer->tmrKBps->stop(); // the test drives the ticks
+    QCOMPARE(peer->tmrKBps->interval(), 1000);
+    QVERIFY(!peer->strBytes.has_value());
+    peer->tickRateMeter();
+    QCOMPARE(peer->lblKBps->text(), QStringLiteral("KBps:")); // nothing counted yet
+    QCOMPARE(peer->strBytes, std::optional<qint64>(0));
+    peer->tickRateMeter();
+    QCOMPARE(peer->lblKBps->text(), RateMeter::caption(0));
+    QCOMPARE(peer->lblKBps->textFormat(), Qt::PlainText);
+}
+
+void SessionTest::secondClientIsRefused()
+{
+    Pair pair;
+    QVERIFY(pair.connect());
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, pair.port);
+    QTRY_COMPARE(late.error(), QAbstractSocket::ConnectionRefusedError);
+    pair.client()->txtSend->setText(QStringLiteral("still here"));
+    pair.client()->SendChat();
+    QTRY_COMPARE(transcript(pair.server()), QStringLiteral("Bob:\tstill here\n"));
+}
+
+void SessionTest::peerLeaving()
+{
+    Pair pair;
+    QVERIFY(pair.connect(QStringLiteral("Alice"), QStringLiteral("Bob")));
+    QSignalSpy clientEnded(pair.clientProgram.get(), &Program::ended);
+    pair.client()->close();
+    QCOMPARE(clientEnded.count(), 1);
+    QTRY_COMPARE(transcript(pair.server()), QStringLiteral("*** Bob has left.\n"));
+    PeerWindow *server = pair.server();
+    QVERIFY(server->isVisible());
+    QVERIFY(!pair.serverProgram->hasEnded());
+
+    // A line typed now is not sent, and the user is told; the text stays.
+    server->txtSend->setText(QStringLiteral("anyone?"));
+    server->SendChat();
+    QCOMPARE(server->txtSend->text(), QStringLiteral("anyone?"));
+    QCOMPARE(transcript(server), QStringLiteral("*** Bob has left.\n*** Not sent: there is no connection to Bob.\n"));
+}
+
+void SessionTest::closingPeerWindowEndsProgram()
+{
+    Pair pair;
+    QVERIFY(pair.connect());
+    // The client machine holds a hidden server-role window too; it does not keep the program.
+    QVERIFY(!pair.clientProgram->frmServer()->isVisible());
+    QSignalSpy ended(pair.clientProgram.get(), &Program::ended);
+    pair.client()->close();
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(pair.client()->Winsock->State(), int(SocketControl::sckClosed));
+}
+
+QTEST_MAIN(SessionTest)
 #include "tst_session.moc"
