@@ -83,4 +83,14 @@ QString transcript(const PeerWindow *peer)
     return peer->txtChat->toPlainText();
 }
 
+QList<QWidget *> tabOrder(QWidget *first)
+{
+    QList<QWidget *> order{first};
+    for (QWidget *next = first->nextInFocusChain(); next != first; next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus)
+            order << next;
+    }
+    return order;
+}
+
 } // namespace TestKit

@@ -51,5 +51,7 @@ struct RawPeer
 };
 
 QString transcript(const PeerWindow *peer);
+// The widgets Tab visits, starting at first.
+QList<QWidget *> tabOrder(QWidget *first);
 
 } // namespace TestKit

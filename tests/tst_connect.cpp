@@ -104,12 +104,7 @@ void ConnectTest::startsWithNoRole()
     QCOMPARE(w->focusWidget(), w->cmdServer);
 
     // The focus order: role buttons, address, Connect, nickname.
-    QList<QWidget *> order{w->cmdServer};
-    for (QWidget *next = w->cmdServer->nextInFocusChain(); next != w->cmdServer; next = next->nextInFocusChain()) {
-        if (next->focusPolicy() & Qt::TabFocus)
-            order << next;
-    }
-    QCOMPARE(order, (QList<QWidget *>{w->cmdServer, w->cmdClient, w->txtIP, w->cmdConnect, w->txtName}));
+    QCOMPARE(tabOrder(w->cmdServer), (QList<QWidget *>{w->cmdServer, w->cmdClient, w->txtIP, w->cmdConnect, w->txtName}));
 
     // Only the server-role window exists, hidden; nothing listens yet.
     PeerWindow *server = program.frmServer();

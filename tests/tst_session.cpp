@@ -53,16 +53,6 @@ struct RawSession
     QByteArray greeting;
 };
 
-QList<QWidget *> tabOrder(QWidget *first)
-{
-    QList<QWidget *> order{first};
-    for (QWidget *next = first->nextInFocusChain(); next != first; next = next->nextInFocusChain()) {
-        if (next->focusPolicy() & Qt::TabFocus)
-            order << next;
-    }
-    return order;
-}
-
 } // namespace
 
 class SessionTest : public QObject
