@@ -48,7 +48,9 @@ void PeerWindow::receiveOffer(const QString &payload)
     }
     m_dialogFileName = path;
     m_transferFile.setFileName(path);
-    if (!m_transferFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered, so that a write that fails fails at its own chunk and the sender
+    // can still be stopped.
+    if (!m_transferFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         m_receivePhase = ReceivePhase::Idle;
         send(Wire::kDontWant);
         m_dialogs.inform(this, QStringLiteral("%1 cannot be created: %2").arg(path, m_transferFile.errorString()), kOfferTitle);

@@ -63,6 +63,10 @@ void PeerWindow::SendFile()
 void PeerWindow::acknowledge()
 {
     blnOK = true;
+    if (m_lastChunkUnanswered) {
+        m_lastChunkUnanswered.reset();
+        return;
+    }
     if (m_sendPhase == SendPhase::Idle)
         return; // the answer to a last chunk, or to nothing of ours
     if (m_sendPhase == SendPhase::Offered) {
@@ -104,6 +108,7 @@ void PeerWindow::finishSending()
 {
     send(Wire::kStop);
     endSending();
+    m_lastChunkUnanswered = m_outgoingName;
 }
 
 void PeerWindow::endSending()
@@ -123,6 +128,14 @@ QString PeerWindow::sentSoFar() const
 
 void PeerWindow::decline()
 {
+    if (m_lastChunkUnanswered) {
+        // In place of the last chunk's answer: the peer could not write the end.
+        const QString name = *m_lastChunkUnanswered;
+        m_lastChunkUnanswered.reset();
+        m_dialogs.inform(this, QStringLiteral("%1 could not save the end of %2; the file is incomplete there.").arg(peerName(), name),
+                         QStringLiteral("File Transfer Canceled!"));
+        return;
+    }
     switch (m_sendPhase) {
     case SendPhase::Idle:
         return; // no offer of ours is waiting

@@ -41,8 +41,36 @@ MessageSplitter::Result MessageSplitter::take(qsizetype length, QByteArrayView *
     return Result::Message;
 }
 
+// Drops the rest of a cut fixed text from the front; false while all that has
+// arrived is still part of that rest.
+bool MessageSplitter::skipRestOfFixed()
+{
+    const QByteArrayView data(m_buffer.constData() + m_read, m_buffer.size() - m_read);
+    if (data.isEmpty())
+        return false;
+    for (QByteArrayView fixed : kFixedTexts) {
+        if (!fixed.startsWith(m_cutFixed))
+            continue;
+        const QByteArrayView rest = fixed.sliced(m_cutFixed.size());
+        if (data.startsWith(rest)) {
+            m_read += rest.size();
+            m_cutFixed.clear();
+            return true;
+        }
+        if (rest.startsWith(data)) {
+            m_read += data.size();
+            m_cutFixed += data;
+            return false;
+        }
+    }
+    m_cutFixed.clear();
+    return true;
+}
+
 MessageSplitter::Result MessageSplitter::next(qint64 fileLength, bool quiet, QByteArrayView *message)
 {
+    if (!m_cutFixed.isEmpty() && !skipRestOfFixed())
+        return Result::NeedMore;
     const QByteArrayView data(m_buffer.constData() + m_read, m_buffer.size() - m_read);
     if (data.isEmpty())
         return Result::NeedMore;
@@ -75,7 +103,14 @@ MessageSplitter::Result MessageSplitter::next(qint64 fileLength, bool quiet, QBy
 
     if (data.size() >= kMaxMessage)
         return take(kMaxMessage, message);
-    if (quiet)
+    if (quiet) {
+        for (QByteArrayView fixed : kFixedTexts) {
+            if (matchFixed(data, fixed) == Match::Prefix) {
+                m_cutFixed = data.toByteArray();
+                break;
+            }
+        }
         return take(data.size(), message);
+    }
     return Result::NeedQuiet;
 }

@@ -33,7 +33,11 @@ public:
 
 private:
     Result take(qsizetype length, QByteArrayView *message);
+    bool skipRestOfFixed();
 
     QByteArray m_buffer;
     qsizetype m_read = 0;
+    // The start of a fixed text that was taken when the stream went quiet: its rest,
+    // when it comes, belongs to it and is no message of its own.
+    QByteArray m_cutFixed;
 };

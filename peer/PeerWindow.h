@@ -125,6 +125,9 @@ private:
     SendPhase m_sendPhase = SendPhase::Idle;
     qint64 m_bytesRead = 0;
     QString m_outgoingName;
+    // The file whose last chunk the peer has yet to answer: that answer is no reply
+    // to a later offer.
+    std::optional<QString> m_lastChunkUnanswered;
 
     ReceivePhase m_receivePhase = ReceivePhase::Idle;
     std::optional<qint64> m_offeredSize;

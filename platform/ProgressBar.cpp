@@ -32,8 +32,16 @@ bool ProgressBar::SetValue(double value)
 void ProgressBar::redraw()
 {
     const int step = int(std::floor(m_value / m_max * kSteps));
-    // QProgressBar repaints only when a pixel or the percentage changes; an unchanged
-    // step costs nothing at all.
-    if (step != QProgressBar::value())
-        QProgressBar::setValue(step);
+    if (step == QProgressBar::value())
+        return;
+    // QProgressBar's own test for a visible change lays out its text on every call,
+    // which costs more than a chunk's whole trip; a step that moves neither the
+    // percentage nor a pixel of the bar is not handed to it at all.
+    const qint64 pixels = qMax(1, width());
+    const int shown = QProgressBar::value();
+    const bool sameText = step / (kSteps / 100) == shown / (kSteps / 100);
+    const bool samePixel = qint64(step) * pixels / kSteps == qint64(shown) * pixels / kSteps;
+    if (sameText && samePixel && step != 0 && step != kSteps)
+        return;
+    QProgressBar::setValue(step);
 }
