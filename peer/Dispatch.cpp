@@ -39,6 +39,15 @@ void PeerWindow::onDataArrival()
     dispatchMessages(false);
 }
 
+void PeerWindow::onQuiet()
+{
+    // Quiet means nothing waits in the socket either: a busy moment of ours may have
+    // let the timer run out while the rest of the message was already here.
+    const qsizetype before = m_splitter.pending();
+    Winsock->GetData(m_splitter.inbox());
+    dispatchMessages(m_splitter.pending() == before);
+}
+
 void PeerWindow::dispatchMessages(bool quiet)
 {
     // A handler that waits in a modal box lets later arrivals run nested; they take
@@ -127,6 +136,7 @@ void PeerWindow::onConnectionLost(const QString &reason)
         return;
     m_peerGone = true;
     // What arrived before the end is still a message.
+    Winsock->GetData(m_splitter.inbox());
     dispatchMessages(true);
     if (reason.isEmpty())
         appendNotice(QStringLiteral("%1 has left.").arg(peerName()));

@@ -33,7 +33,7 @@ PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     m_quietTimer = new QTimer(this);
     m_quietTimer->setSingleShot(true);
     m_quietTimer->setInterval(kQuietMs);
-    connect(m_quietTimer, &QTimer::timeout, this, [this] { dispatchMessages(true); });
+    connect(m_quietTimer, &QTimer::timeout, this, &PeerWindow::onQuiet);
 
     tmrKBps = new QTimer(this);
     tmrKBps->setInterval(RateMeter::kIntervalMs);

@@ -88,6 +88,7 @@ private:
     // Message dispatch and chat.
     void onDataArrival();
     void dispatchMessages(bool quiet);
+    void onQuiet();
     void handleMessage(QByteArrayView message);
     void appendTranscriptLine(const QString &nickname, const QString &text);
     void appendNotice(const QString &text);
