@@ -117,7 +117,6 @@ void SessionTest::peerWindowLayout()
         QCOMPARE(w->cmdSendChat->geometry(), Twips::rect(w, 4080, 3240, 1215, 255));
         QCOMPARE(w->PBar->geometry(), Twips::rect(w, 240, 4680, 4455, 255));
         QVERIFY(w->txtChat->isReadOnly());
-        QVERIFY(w->cmdSendChat->isDefault());
         QCOMPARE(w->cmdSendChat->text(), QStringLiteral("Send Chat"));
         QCOMPARE(w->cmdSelect->text(), QStringLiteral("Select File"));
         QCOMPARE(w->cmdSend->text(), QStringLiteral("Send File"));
@@ -136,6 +135,8 @@ void SessionTest::peerWindowLayout()
     PeerWindow *c = pair.client();
     QCOMPARE(s->focusWidget(), s->cmdSend);
     QCOMPARE(c->focusWidget(), c->txtFile);
+    // Enter presses Send Chat unless another button has the focus.
+    QVERIFY(c->cmdSendChat->isDefault());
     QCOMPARE(tabOrder(s->cmdSend), (QList<QWidget *>{s->cmdSend, s->cmdSelect, s->txtFile, s->txtChat, s->txtSend, s->cmdSendChat}));
     QCOMPARE(tabOrder(c->txtFile), (QList<QWidget *>{c->txtFile, c->cmdSelect, c->cmdSend, c->txtChat, c->txtSend, c->cmdSendChat}));
 }
