@@ -110,11 +110,6 @@ void PeerWindow::setTabOrder()
     order.first()->setFocus();
 }
 
-bool PeerWindow::isConnected() const
-{
-    return Winsock->State() == SocketControl::sckConnected;
-}
-
 void PeerWindow::greet(const QString &nickname)
 {
     send(Wire::nick(nickname));

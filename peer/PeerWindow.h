@@ -37,7 +37,6 @@ public:
     ReceivePhase receivePhase() const { return m_receivePhase; }
     // Hand-off: the greeting and the user's own nickname.
     void greet(const QString &nickname);
-    bool isConnected() const;
     // Bytes of all the messages handled so far (tests wait on it).
     qint64 bytesHandled() const { return m_bytesHandled; }
 

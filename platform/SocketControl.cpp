@@ -196,8 +196,3 @@ void SocketControl::GetData(QByteArray &buffer)
     const qint64 got = m_socket->read(buffer.data() + oldSize, available);
     buffer.resize(oldSize + qMax<qint64>(got, 0));
 }
-
-qint64 SocketControl::BytesToSend() const
-{
-    return m_socket ? m_socket->bytesToWrite() : 0;
-}

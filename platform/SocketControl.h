@@ -53,7 +53,6 @@ public:
     bool SendData(QByteArrayView bytes);
     // Appends everything that has arrived and not yet been read to buffer.
     void GetData(QByteArray &buffer);
-    qint64 BytesToSend() const;
 
     // When the attempt under way started and to where (for the retry timer).
     QString AttemptHost() const { return m_attemptHost; }
