@@ -62,7 +62,8 @@ public:
 signals:
     void ConnectionRequest(int requestId);
     void Connect();
-    void DataArrival(qint64 bytesTotal);
+    // Something has arrived; GetData reads it.
+    void DataArrival();
     // The peer closed the connection or it failed; reason is empty for an orderly close.
     void ConnectionLost(const QString &reason);
 
