@@ -5,34 +5,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-namespace {
-
-// Unbuffered sockets read and write straight through: no copy into Qt's buffer, and
-// no FIONREAD before every read, which on a lock-step transfer is a system call per
-// chunk on each side.
-constexpr QIODevice::OpenMode kSocketMode = QIODevice::ReadWrite | QIODevice::Unbuffered;
-
-class UnbufferedServer : public QTcpServer
-{
-public:
-    using QTcpServer::QTcpServer;
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto *socket = new QTcpSocket(this);
-        if (socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState, kSocketMode))
-            addPendingConnection(socket);
-        else
-            delete socket;
-    }
-};
-
-// Reads of at most this much; a larger arrival takes another read.
-constexpr qint64 kReadSize = 64 * 1024;
-
-} // namespace
-
 SocketControl::SocketControl(QObject *parent)
     : QObject(parent)
 {
@@ -62,7 +34,7 @@ QString SocketControl::LocalIP() const
 bool SocketControl::Listen()
 {
     Close();
-    m_server = new UnbufferedServer(this);
+    m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &SocketControl::onNewConnection);
     if (m_server->listen(QHostAddress::Any, m_localPort)) {
         m_listenError.clear();
@@ -125,7 +97,7 @@ void SocketControl::Connect(const QString &remoteHost, const QString &remotePort
     m_attemptHost = remoteHost;
     m_attemptClock.start();
     ++m_attemptsStarted;
-    socket->connectToHost(host, remotePort.toUShort(), kSocketMode);
+    socket->connectToHost(host, remotePort.toUShort());
 }
 
 qint64 SocketControl::AttemptAgeMs() const
@@ -146,7 +118,7 @@ void SocketControl::adopt(QTcpSocket *socket)
     });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
         if (socket == m_socket)
-            emit DataArrival();
+            emit DataArrival(socket->bytesAvailable());
     });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
         if (socket == m_socket && m_connectedOnce) {
@@ -157,11 +129,10 @@ void SocketControl::adopt(QTcpSocket *socket)
     connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
         if (socket != m_socket || !m_connectedOnce)
             return; // a failed attempt reaches nobody; the retry timer tries again
+        if (error == QAbstractSocket::RemoteHostClosedError)
+            return; // reported by disconnected()
         m_connectedOnce = false;
-        // An unbuffered socket learns of the peer's close in our own read: report it
-        // once that read has returned.
-        const QString reason = error == QAbstractSocket::RemoteHostClosedError ? QString() : socket->errorString();
-        QMetaObject::invokeMethod(this, [this, reason] { emit ConnectionLost(reason); }, Qt::QueuedConnection);
+        emit ConnectionLost(socket->errorString());
     });
 }
 
@@ -198,8 +169,8 @@ void SocketControl::Accept(int requestId)
     m_connectedOnce = true;
     // Bytes may have come with the connection, before anyone listened for readyRead.
     QMetaObject::invokeMethod(this, [this, incoming] {
-        if (incoming == m_socket)
-            emit DataArrival();
+        if (incoming == m_socket && incoming->bytesAvailable() > 0)
+            emit DataArrival(incoming->bytesAvailable());
     }, Qt::QueuedConnection);
 }
 
@@ -217,12 +188,11 @@ void SocketControl::GetData(QByteArray &buffer)
 {
     if (!m_socket)
         return;
-    for (;;) {
-        const qsizetype oldSize = buffer.size();
-        buffer.resize(oldSize + kReadSize);
-        const qint64 got = m_socket ? m_socket->read(buffer.data() + oldSize, kReadSize) : 0;
-        buffer.resize(oldSize + qMax<qint64>(got, 0));
-        if (got < kReadSize)
-            return;
-    }
+    const qint64 available = m_socket->bytesAvailable();
+    if (available <= 0)
+        return;
+    const qsizetype oldSize = buffer.size();
+    buffer.resize(oldSize + available);
+    const qint64 got = m_socket->read(buffer.data() + oldSize, available);
+    buffer.resize(oldSize + qMax<qint64>(got, 0));
 }

@@ -62,8 +62,7 @@ public:
 signals:
     void ConnectionRequest(int requestId);
     void Connect();
-    // Something has arrived; GetData reads it.
-    void DataArrival();
+    void DataArrival(qint64 bytesTotal);
     // The peer closed the connection or it failed; reason is empty for an orderly close.
     void ConnectionLost(const QString &reason);
 
