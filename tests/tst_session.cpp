@@ -74,6 +74,7 @@ private slots:
     void rateLabel();
     void secondClientIsRefused();
     void peerLeaving();
+    void serverLeavingIsNoticedByClient();
     void closingPeerWindowEndsProgram();
 };
 
@@ -345,6 +346,17 @@ void SessionTest::peerLeaving()
     server->SendChat();
     QCOMPARE(server->txtSend->text(), QStringLiteral("anyone?"));
     QCOMPARE(transcript(server), QStringLiteral("*** Bob has left.\n*** Not sent: there is no connection to Bob.\n"));
+}
+
+// The client-role side, whose socket made the connection, learns of the close too.
+void SessionTest::serverLeavingIsNoticedByClient()
+{
+    Pair pair;
+    QVERIFY(pair.connect(QStringLiteral("Alice"), QStringLiteral("Bob")));
+    pair.server()->close();
+    QVERIFY(pair.serverProgram->hasEnded());
+    QTRY_COMPARE(transcript(pair.client()), QStringLiteral("*** Alice has left.\n"));
+    QVERIFY(!pair.clientProgram->hasEnded());
 }
 
 void SessionTest::closingPeerWindowEndsProgram()
