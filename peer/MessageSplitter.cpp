@@ -36,7 +36,7 @@ QByteArray &MessageSplitter::inbox()
 
 MessageSplitter::Result MessageSplitter::take(qsizetype length, QByteArrayView *message)
 {
-    *message = QByteArrayView(m_buffer.constData() + m_read, length);
+    *message = unread().first(length);
     m_read += length;
     return Result::Message;
 }
@@ -45,22 +45,24 @@ MessageSplitter::Result MessageSplitter::take(qsizetype length, QByteArrayView *
 // arrived is still part of that rest.
 bool MessageSplitter::skipRestOfFixed()
 {
-    const QByteArrayView data(m_buffer.constData() + m_read, m_buffer.size() - m_read);
+    const QByteArrayView data = unread();
     if (data.isEmpty())
         return false;
     for (QByteArrayView fixed : kFixedTexts) {
         if (!fixed.startsWith(m_cutFixed))
             continue;
         const QByteArrayView rest = fixed.sliced(m_cutFixed.size());
-        if (data.startsWith(rest)) {
+        switch (matchFixed(data, rest)) {
+        case Match::Whole:
             m_read += rest.size();
             m_cutFixed.clear();
             return true;
-        }
-        if (rest.startsWith(data)) {
+        case Match::Prefix:
             m_read += data.size();
             m_cutFixed += data;
             return false;
+        case Match::None:
+            break;
         }
     }
     m_cutFixed.clear();
@@ -71,7 +73,7 @@ MessageSplitter::Result MessageSplitter::next(qint64 fileLength, bool quiet, QBy
 {
     if (!m_cutFixed.isEmpty() && !skipRestOfFixed())
         return Result::NeedMore;
-    const QByteArrayView data(m_buffer.constData() + m_read, m_buffer.size() - m_read);
+    const QByteArrayView data = unread();
     if (data.isEmpty())
         return Result::NeedMore;
 

@@ -32,6 +32,7 @@ public:
     qsizetype pending() const { return m_buffer.size() - m_read; }
 
 private:
+    QByteArrayView unread() const { return QByteArrayView(m_buffer).sliced(m_read); }
     Result take(qsizetype length, QByteArrayView *message);
     bool skipRestOfFixed();
 
