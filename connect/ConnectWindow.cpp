@@ -132,14 +132,14 @@ void ConnectWindow::Connect()
 void ConnectWindow::tryToConnect()
 {
     SocketControl *socket = m_program.frmClient()->Winsock;
-    const int state = socket->State();
+    const SocketControl::SocketState state = socket->State();
     const bool underWay = state == SocketControl::sckResolvingHost || state == SocketControl::sckConnecting;
     // An attempt to a far server needs more than one tick; a changed address or a
     // failed attempt is replaced at once.
     if (underWay && socket->AttemptHost() == txtIP->text() && socket->AttemptAgeMs() < kAttemptLimitMs)
         return;
     socket->Close();
-    socket->Connect(txtIP->text(), QString::number(m_program.port()));
+    socket->Connect(txtIP->text(), m_program.port());
 }
 
 void ConnectWindow::closeForHandOff()

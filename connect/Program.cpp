@@ -39,7 +39,7 @@ PeerWindow *Program::frmClient()
 {
     if (!m_client) {
         m_client = makePeer(PeerWindow::Role::Client);
-        connect(m_client->Winsock, qOverload<>(&SocketControl::Connect), this, &Program::clientHandOff);
+        connect(m_client->Winsock, &SocketControl::Connected, this, &Program::clientHandOff);
     }
     return m_client;
 }

@@ -85,7 +85,7 @@ void SocketControl::dropConnection()
     m_connectedOnce = false;
 }
 
-void SocketControl::Connect(const QString &remoteHost, const QString &remotePort)
+void SocketControl::Connect(const QString &remoteHost, quint16 remotePort)
 {
     Close();
     QString host = remoteHost.trimmed();
@@ -97,7 +97,7 @@ void SocketControl::Connect(const QString &remoteHost, const QString &remotePort
     m_attemptHost = remoteHost;
     m_attemptClock.start();
     ++m_attemptsStarted;
-    socket->connectToHost(host, remotePort.toUShort());
+    socket->connectToHost(host, remotePort);
 }
 
 qint64 SocketControl::AttemptAgeMs() const
@@ -114,7 +114,7 @@ void SocketControl::adopt(QTcpSocket *socket)
         // A lock-step protocol otherwise stalls on the tail of a split message.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_connectedOnce = true;
-        emit Connect();
+        emit Connected();
     });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
         if (socket == m_socket)
@@ -136,7 +136,7 @@ void SocketControl::adopt(QTcpSocket *socket)
     });
 }
 
-int SocketControl::State() const
+SocketControl::SocketState SocketControl::State() const
 {
     if (m_server && m_server->isListening())
         return sckListening;

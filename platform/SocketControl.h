@@ -43,9 +43,9 @@ public:
     QString ListenError() const { return m_listenError; }
 
     void Close();
-    // Starts an attempt and returns at once; success raises Connect().
-    void Connect(const QString &remoteHost, const QString &remotePort);
-    int State() const;
+    // Starts an attempt and returns at once; success raises Connected().
+    void Connect(const QString &remoteHost, quint16 remotePort);
+    SocketState State() const;
     void Accept(int requestId);
 
     // Hands the bytes of one message to the connection and pushes them out at
@@ -61,7 +61,8 @@ public:
 
 signals:
     void ConnectionRequest(int requestId);
-    void Connect();
+    // The connect event: an attempt succeeded.
+    void Connected();
     void DataArrival(qint64 bytesTotal);
     // The peer closed the connection or it failed; reason is empty for an orderly close.
     void ConnectionLost(const QString &reason);

@@ -109,7 +109,7 @@ void ConnectTest::startsWithNoRole()
     // Only the server-role window exists, hidden; nothing listens yet.
     PeerWindow *server = program.frmServer();
     QVERIFY(!server->isVisible());
-    QCOMPARE(server->Winsock->State(), int(SocketControl::sckClosed));
+    QCOMPARE(server->Winsock->State(), SocketControl::sckClosed);
 }
 
 void ConnectTest::enterDoesNothingBeforeARole()
@@ -137,11 +137,11 @@ void ConnectTest::serverButton()
     QVERIFY(!w->txtIP->isEnabled());
     QVERIFY(w->cmdConnect->isEnabled());
     QCOMPARE(w->txtIP->text(), w->lblIP->text()); // the copied address stays, in the disabled box
-    QCOMPARE(program.frmServer()->Winsock->State(), int(SocketControl::sckClosed));
+    QCOMPARE(program.frmServer()->Winsock->State(), SocketControl::sckClosed);
 
     // Enter now presses Connect, which listens.
     QTest::keyClick(w, Qt::Key_Return);
-    QCOMPARE(program.frmServer()->Winsock->State(), int(SocketControl::sckListening));
+    QCOMPARE(program.frmServer()->Winsock->State(), SocketControl::sckListening);
 }
 
 void ConnectTest::clientButton()
@@ -219,10 +219,10 @@ void ConnectTest::connectAgainListensAnew()
     Program program(dialogs, port);
     listenAsServer(program, QStringLiteral("A"));
     SocketControl *socket = program.frmServer()->Winsock;
-    QCOMPARE(socket->State(), int(SocketControl::sckListening));
+    QCOMPARE(socket->State(), SocketControl::sckListening);
     program.frmConnect()->txtName->setText(QStringLiteral("B"));
     program.frmConnect()->Connect();
-    QCOMPARE(socket->State(), int(SocketControl::sckListening));
+    QCOMPARE(socket->State(), SocketControl::sckListening);
     QCOMPARE(program.frmServer()->windowTitle(), QStringLiteral("Welcome [B]"));
     QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Inform), 0);
 }
@@ -243,12 +243,12 @@ void ConnectTest::busyPortIsReported()
     ConnectWindow *w = program.frmConnect();
     QVERIFY(w->isVisible());
     QVERIFY(w->cmdConnect->isEnabled());
-    QCOMPARE(program.frmServer()->Winsock->State(), int(SocketControl::sckClosed));
+    QCOMPARE(program.frmServer()->Winsock->State(), SocketControl::sckClosed);
 
     // Once the port is free, Connect again listens.
     occupant.close();
     w->Connect();
-    QCOMPARE(program.frmServer()->Winsock->State(), int(SocketControl::sckListening));
+    QCOMPARE(program.frmServer()->Winsock->State(), SocketControl::sckListening);
     QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Inform), 1);
 }
 
@@ -283,7 +283,7 @@ void ConnectTest::slowAttemptIsNotAbandoned()
     SocketControl *socket = program.frmClient()->Winsock;
     QTRY_VERIFY(socket->AttemptsStarted() == 1 && socket->AttemptAgeMs() > 350);
     QCOMPARE(socket->AttemptsStarted(), 1);
-    QCOMPARE(socket->State(), int(SocketControl::sckConnecting));
+    QCOMPARE(socket->State(), SocketControl::sckConnecting);
 
     // Room is made; the one attempt completes on its own.
     far.makeRoom();

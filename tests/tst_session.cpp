@@ -368,7 +368,7 @@ void SessionTest::closingPeerWindowEndsProgram()
     QSignalSpy ended(pair.clientProgram.get(), &Program::ended);
     pair.client()->close();
     QCOMPARE(ended.count(), 1);
-    QCOMPARE(pair.client()->Winsock->State(), int(SocketControl::sckClosed));
+    QCOMPARE(pair.client()->Winsock->State(), SocketControl::sckClosed);
 }
 
 QTEST_MAIN(SessionTest)
