@@ -14,7 +14,8 @@
 
 #include "connect/ConnectWindow.h"
 #include "connect/Program.h"
-#include "peer/PeerWindow.h"
+#include "peer/Session.h"
+#include "peer/window/PeerWindow.h"
 #include "platform/EventLoop.h"
 #include "platform/ProgressBar.h"
 #include "platform/SocketControl.h"
@@ -87,7 +88,7 @@ private:
     void checkConnected()
     {
         PeerWindow *peer = m_program.activePeer();
-        if (!peer || peer->strNick.isEmpty())
+        if (!peer || peer->session()->strNick.isEmpty())
             return;
         m_waitConnected.stop();
         m_peer = peer;
@@ -95,7 +96,7 @@ private:
         // Counts the repaints during a transfer: the bar's and the rate label's.
         m_peer->PBar->installEventFilter(this);
         m_peer->lblKBps->installEventFilter(this);
-        connect(m_peer->Winsock, &SocketControl::DataArrival, this, [this] { arrived(); });
+        connect(m_peer->session()->Winsock, &SocketControl::DataArrival, this, [this] { arrived(); });
         connect(m_peer->txtChat, &QPlainTextEdit::textChanged, this, [this] { transcriptChanged(); });
         // Diagnosis only: what painting the window costs the transfer.
         if (qEnvironmentVariableIsSet("TANDEM_BENCH_NO_PAINT"))
@@ -188,11 +189,11 @@ private:
         const int64_t t1 = bench::nowNs();
         const int64_t cpu = bench::cpuUs() - m_cpu0;
         const long long hwm = bench::statusKb("VmHWM");
-        if (m_sending && m_peer->sendPhase() == PeerWindow::SendPhase::Idle) {
+        if (m_sending && m_peer->session()->sendPhase() == Session::SendPhase::Idle) {
             m_sending = false;
             say("sent t0=%lld t1=%lld cpu=%lld hwm=%lld paints=%lld %s", (long long)m_t0, (long long)t1, (long long)cpu,
                 hwm, (long long)m_paints, m_cycle.summary().c_str());
-        } else if (m_receiving && m_peer->receivePhase() == PeerWindow::ReceivePhase::Idle) {
+        } else if (m_receiving && m_peer->session()->receivePhase() == Session::ReceivePhase::Idle) {
             m_receiving = false;
             say("received t0=%lld t1=%lld cpu=%lld hwm=%lld size=%lld arrivals=%lld paints=%lld", (long long)m_t0,
                 (long long)t1, (long long)cpu, hwm, (long long)QFileInfo(m_dialogs.savePath).size(), (long long)m_arrivals,
@@ -205,7 +206,7 @@ private:
         if (m_receiving)
             ++m_arrivals;
         // The time from one acknowledgement to the next is one chunk's round trip.
-        if (!m_sending || m_peer->sendPhase() != PeerWindow::SendPhase::Sending)
+        if (!m_sending || m_peer->session()->sendPhase() != Session::SendPhase::Sending)
             return;
         const int64_t now = bench::nowNs();
         if (m_lastArrival)

@@ -1,10 +1,8 @@
 #include "ConnectWindow.h"
 
 #include "connect/Program.h"
-#include "peer/PeerWindow.h"
 #include "platform/ClickLabel.h"
 #include "platform/Dialogs.h"
-#include "platform/SocketControl.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
@@ -83,7 +81,7 @@ void ConnectWindow::load()
 {
     txtIP->setEnabled(false);
     cmdConnect->setEnabled(false);
-    lblIP->setText(m_program.frmServer()->Winsock->LocalIP());
+    lblIP->setText(m_program.localIP());
 }
 
 void ConnectWindow::chooseServer()
@@ -107,39 +105,38 @@ void ConnectWindow::chooseClient()
 
 void ConnectWindow::copyLocalIP()
 {
-    txtIP->setText(m_program.frmServer()->Winsock->LocalIP());
+    txtIP->setText(m_program.localIP());
 }
 
 void ConnectWindow::Connect()
 {
     const QString caption = QStringLiteral("Welcome [") + txtName->text() + u']';
     if (strRole == QStringLiteral("Server")) {
-        PeerWindow *server = m_program.frmServer();
-        server->setWindowTitle(caption);
-        server->Winsock->Close();
-        server->Winsock->setLocalPort(m_program.port());
-        if (!server->Winsock->Listen()) {
-            m_program.dialogs().inform(this,
-                QStringLiteral("The program cannot listen on port %1: %2").arg(m_program.port()).arg(server->Winsock->ListenError()),
+        const QString error = m_program.listen(caption);
+        if (!error.isEmpty()) {
+            m_program.dialogs().inform(
+                this, QStringLiteral("The program cannot listen on port %1: %2").arg(m_program.port()).arg(error),
                 QStringLiteral("Connect"));
         }
     } else if (strRole == QStringLiteral("Client")) {
-        m_program.frmClient()->setWindowTitle(caption);
+        m_program.prepareClient(caption);
         tmrClient->start();
     }
 }
 
 void ConnectWindow::tryToConnect()
 {
-    SocketControl *socket = m_program.frmClient()->Winsock;
-    const SocketControl::SocketState state = socket->State();
-    const bool underWay = state == SocketControl::sckResolvingHost || state == SocketControl::sckConnecting;
-    // An attempt to a far server needs more than one tick; a changed address or a
-    // failed attempt is replaced at once.
-    if (underWay && socket->AttemptHost() == txtIP->text() && socket->AttemptAgeMs() < kAttemptLimitMs)
-        return;
-    socket->Close();
-    socket->Connect(txtIP->text(), m_program.port());
+    m_program.attemptConnection(txtIP->text());
+}
+
+QString ConnectWindow::nickname() const
+{
+    return txtName->text();
+}
+
+void ConnectWindow::stopRetrying()
+{
+    tmrClient->stop();
 }
 
 void ConnectWindow::closeForHandOff()

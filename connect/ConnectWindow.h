@@ -29,8 +29,6 @@ public:
 
     QString strRole;
 
-    // An attempt to the unchanged address runs this long before a new one replaces it.
-    static constexpr int kAttemptLimitMs = 3000;
     static constexpr int kRetryIntervalMs = 100;
 
     // Handlers, public so that tests can drive them as the events would.
@@ -40,6 +38,9 @@ public:
     void Connect();
     void tryToConnect();
 
+    // What the window shows, for the hand-off.
+    QString nickname() const;
+    void stopRetrying();
     // Hand-off: the window goes without ending the program.
     void closeForHandOff();
 

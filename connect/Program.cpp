@@ -1,10 +1,8 @@
 #include "Program.h"
 
 #include "connect/ConnectWindow.h"
+#include "peer/Session.h"
 #include "platform/SocketControl.h"
-
-#include <QLineEdit>
-#include <QTimer>
 
 Program::Program(Dialogs &dialogs, quint16 port)
     : m_dialogs(dialogs)
@@ -26,11 +24,16 @@ void Program::start()
     m_connect->show();
 }
 
+ConnectWindow *Program::frmConnect() const
+{
+    return m_connect;
+}
+
 PeerWindow *Program::frmServer()
 {
     if (!m_server) {
         m_server = makePeer(PeerWindow::Role::Server);
-        connect(m_server->Winsock, &SocketControl::ConnectionRequest, this, &Program::serverHandOff);
+        connect(m_server->session()->Winsock, &SocketControl::ConnectionRequest, this, &Program::serverHandOff);
     }
     return m_server;
 }
@@ -39,7 +42,7 @@ PeerWindow *Program::frmClient()
 {
     if (!m_client) {
         m_client = makePeer(PeerWindow::Role::Client);
-        connect(m_client->Winsock, &SocketControl::Connected, this, &Program::clientHandOff);
+        connect(m_client->session()->Winsock, &SocketControl::Connected, this, &Program::clientHandOff);
     }
     return m_client;
 }
@@ -51,12 +54,45 @@ PeerWindow *Program::makePeer(PeerWindow::Role role)
     return peer;
 }
 
+QString Program::localIP()
+{
+    return frmServer()->session()->Winsock->LocalIP();
+}
+
+QString Program::listen(const QString &caption)
+{
+    PeerWindow *server = frmServer();
+    server->setWindowTitle(caption);
+    SocketControl *socket = server->session()->Winsock;
+    socket->Close();
+    socket->setLocalPort(m_port);
+    return socket->Listen() ? QString() : socket->ListenError();
+}
+
+void Program::prepareClient(const QString &caption)
+{
+    frmClient()->setWindowTitle(caption);
+}
+
+void Program::attemptConnection(const QString &address)
+{
+    SocketControl *socket = frmClient()->session()->Winsock;
+    const SocketControl::SocketState state = socket->State();
+    const bool underWay = state == SocketControl::sckResolvingHost || state == SocketControl::sckConnecting;
+    // An attempt to a far server needs more than one tick; a changed address or a
+    // failed attempt is replaced at once.
+    if (underWay && socket->AttemptHost() == address && socket->AttemptAgeMs() < kAttemptLimitMs)
+        return;
+    socket->Close();
+    socket->Connect(address, m_port);
+}
+
 void Program::serverHandOff(int requestId)
 {
     // The hand-off runs once; a later request is refused.
     if (m_active || !m_connect)
         return;
-    SocketControl *socket = m_server->Winsock;
+    SocketControl *socket = m_server->session()->Winsock;
     if (socket->State() != SocketControl::sckClosed)
         socket->Close();
     socket->Accept(requestId);
@@ -67,7 +103,7 @@ void Program::clientHandOff()
 {
     if (m_active || !m_connect)
         return;
-    m_connect->tmrClient->stop();
+    m_connect->stopRetrying();
     showPeer(m_client);
 }
 
@@ -75,9 +111,7 @@ void Program::showPeer(PeerWindow *peer)
 {
     m_active = peer;
     // The nickname as the box holds it now, also when edited after Connect.
-    const QString nickname = m_connect->txtName->text();
-    peer->greet(nickname);
-    peer->strMyNick = nickname;
+    peer->session()->greet(m_connect->nickname());
     peer->show();
     m_connect->closeForHandOff();
 }

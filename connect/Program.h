@@ -1,16 +1,17 @@
 #pragma once
 
-#include "peer/PeerWindow.h"
+#include "peer/window/PeerWindow.h"
 
 #include <QObject>
 #include <QPointer>
 
-#include "connect/ConnectWindow.h"
+class ConnectWindow;
 class Dialogs;
 
-// One run of the program: the Connect window and the two Peer windows, the hand-off
-// between them and the end of the run. Two runs can live in one process and talk
-// over loopback on a port of a test's choosing; the product always uses 4050.
+// One run of the program: the Connect window and the two Peer windows, listening
+// and the connection attempts, the hand-off between the windows and the end of the
+// run. Two runs can live in one process and talk over loopback on a port of a
+// test's choosing; the product always uses 4050.
 class Program : public QObject
 {
     Q_OBJECT
@@ -23,16 +24,29 @@ public:
     // Loads and shows the Connect window.
     void start();
 
-    ConnectWindow *frmConnect() const { return m_connect; }
+    ConnectWindow *frmConnect() const;
     // Each Peer window comes into being, hidden, when first used.
     PeerWindow *frmServer();
     PeerWindow *frmClient();
     // The Peer window that took over at hand-off, if any.
     PeerWindow *activePeer() const { return m_active; }
 
+    // What the Connect window asks of the run.
+    QString localIP();
+    // Server role: listens on the port; the system's reason when it cannot.
+    QString listen(const QString &caption);
+    // Client role: the caption of the window the connection will open.
+    void prepareClient(const QString &caption);
+    // One tick of the retries: a new attempt, unless one to the same address is
+    // still under way and young.
+    void attemptConnection(const QString &address);
+
     quint16 port() const { return m_port; }
     Dialogs &dialogs() const { return m_dialogs; }
     bool hasEnded() const { return m_ended; }
+
+    // An attempt to the unchanged address runs this long before a new one replaces it.
+    static constexpr int kAttemptLimitMs = 3000;
 
 signals:
     void ended();

@@ -1,26 +1,13 @@
 // The message handler, the peer's nickname and chat.
-#include "PeerWindow.h"
+#include "Session.h"
 
 #include "peer/Protocol.h"
 #include "platform/SocketControl.h"
 #include "platform/TextCodec.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextCursor>
 #include <QTimer>
 
 namespace {
-
-// The transcript shows CR LF, and a lone CR or LF, as one line break.
-QString displayLine(const QString &nickname, const QString &text)
-{
-    QString line = nickname + QStringLiteral(":\t") + text + QStringLiteral("\r\n");
-    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    line.replace(u'\r', u'\n');
-    return line;
-}
 
 bool isBlank(const QString &text)
 {
@@ -33,13 +20,13 @@ bool isBlank(const QString &text)
 
 } // namespace
 
-void PeerWindow::onDataArrival()
+void Session::onDataArrival()
 {
     Winsock->GetData(m_splitter.inbox());
     dispatchMessages(false);
 }
 
-void PeerWindow::onQuiet()
+void Session::onQuiet()
 {
     // Quiet means nothing waits in the socket either: a busy moment of ours may have
     // let the timer run out while the rest of the message was already here.
@@ -48,7 +35,7 @@ void PeerWindow::onQuiet()
     dispatchMessages(m_splitter.pending() == before);
 }
 
-void PeerWindow::dispatchMessages(bool quiet)
+void Session::dispatchMessages(bool quiet)
 {
     // A handler that waits in a modal box lets later arrivals run nested; they take
     // their messages from the same splitter, so messages start in arrival order.
@@ -58,9 +45,17 @@ void PeerWindow::dispatchMessages(bool quiet)
         case MessageSplitter::Result::NeedQuiet:
             m_quietTimer->start();
             return;
-        case MessageSplitter::Result::NeedMore:
+        case MessageSplitter::Result::NeedMore: {
             m_quietTimer->stop();
-            return;
+            // The socket tells of new bytes once per arrival event; what came while a
+            // box of ours was open would otherwise wait for the next arrival.
+            const qsizetype before = m_splitter.pending();
+            Winsock->GetData(m_splitter.inbox());
+            if (m_splitter.pending() == before)
+                return;
+            quiet = false;
+            break;
+        }
         case MessageSplitter::Result::Message:
             m_quietTimer->stop();
             m_bytesHandled += message.size();
@@ -70,7 +65,7 @@ void PeerWindow::dispatchMessages(bool quiet)
     }
 }
 
-void PeerWindow::handleMessage(QByteArrayView message)
+void Session::handleMessage(QByteArrayView message)
 {
     const QByteArrayView payload = Wire::payloadOf(message);
     switch (Wire::tagOf(message)) {
@@ -93,44 +88,26 @@ void PeerWindow::handleMessage(QByteArrayView message)
         acknowledge();
         break;
     case Wire::Tag::Chat:
-        appendTranscriptLine(strNick, TextCodec::fromWire(payload));
+        emit chatLine(strNick, TextCodec::fromWire(payload));
         break;
     case Wire::Tag::Unknown:
         break;
     }
 }
 
-void PeerWindow::appendTranscriptLine(const QString &nickname, const QString &text)
+bool Session::SendChat(const QString &text)
 {
-    // At the end of the transcript, whatever the user has selected in it.
-    QTextCursor end(txtChat->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(displayLine(nickname, text));
-    txtChat->verticalScrollBar()->setValue(txtChat->verticalScrollBar()->maximum());
-}
-
-void PeerWindow::appendNotice(const QString &text)
-{
-    QTextCursor end(txtChat->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(QStringLiteral("*** ") + text + u'\n');
-    txtChat->verticalScrollBar()->setValue(txtChat->verticalScrollBar()->maximum());
-}
-
-void PeerWindow::SendChat()
-{
-    const QString text = txtSend->text();
     if (isBlank(text))
-        return;
+        return false;
     if (!Winsock->SendData(Wire::chat(text))) {
-        appendNotice(QStringLiteral("Not sent: there is no connection to %1.").arg(peerName()));
-        return;
+        emit notice(QStringLiteral("Not sent: there is no connection to %1.").arg(peerName()));
+        return false;
     }
-    appendTranscriptLine(strMyNick, text);
-    txtSend->clear();
+    emit chatLine(strMyNick, text);
+    return true;
 }
 
-void PeerWindow::onConnectionLost(const QString &reason)
+void Session::onConnectionLost(const QString &reason)
 {
     if (m_peerGone)
         return;
@@ -139,19 +116,20 @@ void PeerWindow::onConnectionLost(const QString &reason)
     Winsock->GetData(m_splitter.inbox());
     dispatchMessages(true);
     if (reason.isEmpty())
-        appendNotice(QStringLiteral("%1 has left.").arg(peerName()));
+        emit notice(QStringLiteral("%1 has left.").arg(peerName()));
     else
-        appendNotice(QStringLiteral("The connection to %1 was lost: %2").arg(peerName(), reason));
+        emit notice(QStringLiteral("The connection to %1 was lost: %2").arg(peerName(), reason));
     if (m_sendPhase == SendPhase::Offered) {
-        appendNotice(QStringLiteral("The offer of %1 is void.").arg(m_outgoingName));
+        emit notice(QStringLiteral("The offer of %1 is void.").arg(m_outgoingName));
         endSending();
     } else if (m_sendPhase == SendPhase::Sending) {
-        appendNotice(QStringLiteral("The transfer of %1 stopped: %2.").arg(m_outgoingName, sentSoFar()));
+        emit notice(QStringLiteral("The transfer of %1 stopped: %2.").arg(m_outgoingName, sentSoFar()));
         endSending();
     }
     if (m_receivePhase == ReceivePhase::Receiving) {
         // The part that arrived is kept.
-        appendNotice(QStringLiteral("The file %1 is incomplete: %2.").arg(m_transferFile.fileName(), receivedSoFar()));
+        emit notice(QStringLiteral("The file %1 is incomplete: %2.").arg(m_transferFile.fileName(), receivedSoFar()));
         stopReceiving();
     }
+    emit peerLeft(reason);
 }

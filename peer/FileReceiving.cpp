@@ -1,16 +1,15 @@
 // Answering an offer, writing the chunks and ending the receive.
-#include "PeerWindow.h"
+#include "Session.h"
 
 #include "peer/Protocol.h"
-#include "platform/Dialogs.h"
-#include "platform/ProgressBar.h"
+#include "peer/SessionQuestions.h"
 #include "platform/SocketControl.h"
 
 namespace {
 const QString kOfferTitle = QStringLiteral("File Exchange Requested");
 }
 
-void PeerWindow::receiveOffer(const QString &payload)
+void Session::receiveOffer(const QString &payload)
 {
     // Two transfers are never mixed in one file.
     if (busyWithTransfer()) {
@@ -20,56 +19,56 @@ void PeerWindow::receiveOffer(const QString &payload)
     const Wire::Offer offer = Wire::parseOffer(payload);
     strFileSize = offer.sizeText;
     m_offeredSize = Wire::parseSize(strFileSize);
-    if (m_offeredSize)
-        PBar->SetMax(double(*m_offeredSize));
     strFileName = Wire::safeFileName(offer.fileName);
+    if (m_offeredSize)
+        emit progressChanged(0, *m_offeredSize);
 
-    m_receivePhase = ReceivePhase::Asking;
-    const Dialogs::Answer answer = m_dialogs.ask(
-        this, strNick + QStringLiteral(" wants to send you [") + strFileName + QStringLiteral("].  Do you wish to receive this file?"),
+    setReceivePhase(ReceivePhase::Asking);
+    const bool yes = m_questions.ask(
+        strNick + QStringLiteral(" wants to send you [") + strFileName + QStringLiteral("].  Do you wish to receive this file?"),
         kOfferTitle);
     if (m_peerGone) {
-        m_receivePhase = ReceivePhase::Idle;
+        setReceivePhase(ReceivePhase::Idle);
         return;
     }
-    if (answer != Dialogs::Yes) {
-        m_receivePhase = ReceivePhase::Idle;
+    if (!yes) {
+        setReceivePhase(ReceivePhase::Idle);
         send(Wire::kDontWant);
         return;
     }
 
-    m_receivePhase = ReceivePhase::Choosing;
-    const QString path = m_dialogs.saveFile(this, strFileName, Wire::saveFilter(strFileName));
+    setReceivePhase(ReceivePhase::Choosing);
+    const QString path = m_questions.savePath(strFileName, Wire::saveFilter(strFileName));
     if (m_peerGone || path.isEmpty()) {
         // Without a file to write into, the peer must not send it.
-        m_receivePhase = ReceivePhase::Idle;
+        setReceivePhase(ReceivePhase::Idle);
         send(Wire::kDontWant);
         return;
     }
-    m_dialogFileName = path;
     m_transferFile.setFileName(path);
     // Unbuffered, so that a write that fails fails at its own chunk and the sender
     // can still be stopped.
     if (!m_transferFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        m_receivePhase = ReceivePhase::Idle;
+        setReceivePhase(ReceivePhase::Idle);
         send(Wire::kDontWant);
-        m_dialogs.inform(this, QStringLiteral("%1 cannot be created: %2").arg(path, m_transferFile.errorString()), kOfferTitle);
+        m_questions.inform(QStringLiteral("%1 cannot be created: %2").arg(path, m_transferFile.errorString()),
+                           kOfferTitle);
         return;
     }
     m_bytesWritten = 0;
-    m_receivePhase = ReceivePhase::Receiving;
-    setEnabled(false);
+    setReceivePhase(ReceivePhase::Receiving);
     send(Wire::kWantFile);
+    Winsock->ExpectAnswer();
 }
 
-qint64 PeerWindow::expectedChunkLength() const
+qint64 Session::expectedChunkLength() const
 {
     if (m_receivePhase != ReceivePhase::Receiving || !m_offeredSize)
         return -1;
     return qBound<qint64>(0, *m_offeredSize - m_bytesWritten, Wire::kChunkSize);
 }
 
-void PeerWindow::receiveChunk(QByteArrayView payload, qsizetype arrivalBytes)
+void Session::receiveChunk(QByteArrayView payload, qsizetype arrivalBytes)
 {
     if (m_receivePhase == ReceivePhase::Receiving) {
         if (m_transferFile.write(payload.data(), payload.size()) != payload.size()) {
@@ -79,24 +78,26 @@ void PeerWindow::receiveChunk(QByteArrayView payload, qsizetype arrivalBytes)
             countBytes(arrivalBytes);
             stopReceiving();
             send(Wire::kDontWant);
-            m_dialogs.inform(this, QStringLiteral("Writing %1 failed (%2); %3. The transfer is stopped.")
-                                       .arg(m_transferFile.fileName(), why, what), kOfferTitle);
+            m_questions.inform(QStringLiteral("Writing %1 failed (%2); %3. The transfer is stopped.")
+                                   .arg(m_transferFile.fileName(), why, what),
+                               kOfferTitle);
             return;
         }
         m_bytesWritten += payload.size();
-        PBar->SetValue(PBar->Value() + double(payload.size()));
+        emit progressChanged(m_bytesWritten, m_offeredSize.value_or(0));
     }
     countBytes(arrivalBytes);
     send(Wire::kKeepSending);
+    if (m_receivePhase == ReceivePhase::Receiving)
+        Winsock->ExpectAnswer();
 }
 
-void PeerWindow::receiveEnd()
+void Session::receiveEnd()
 {
     if (m_sendPhase == SendPhase::Sending)
         return; // our own transfer keeps the window
     if (m_receivePhase != ReceivePhase::Receiving) {
-        resetBar();
-        setEnabled(true);
+        emit progressChanged(0, 0);
         return;
     }
     const bool flushed = m_transferFile.flush();
@@ -106,20 +107,19 @@ void PeerWindow::receiveEnd()
     const bool whole = !m_offeredSize || m_bytesWritten == *m_offeredSize;
     stopReceiving();
     if (!flushed)
-        m_dialogs.inform(this, QStringLiteral("Writing %1 failed (%2); %3.").arg(name, why, what), kOfferTitle);
+        m_questions.inform(QStringLiteral("Writing %1 failed (%2); %3.").arg(name, why, what), kOfferTitle);
     else if (!whole)
-        m_dialogs.inform(this, QStringLiteral("The file %1 is incomplete: %2.").arg(name, what), kOfferTitle);
+        m_questions.inform(QStringLiteral("The file %1 is incomplete: %2.").arg(name, what), kOfferTitle);
 }
 
-void PeerWindow::stopReceiving()
+void Session::stopReceiving()
 {
     m_transferFile.close();
-    resetBar();
-    m_receivePhase = ReceivePhase::Idle;
-    setEnabled(true);
+    setReceivePhase(ReceivePhase::Idle);
+    emit progressChanged(0, 0);
 }
 
-QString PeerWindow::receivedSoFar() const
+QString Session::receivedSoFar() const
 {
     if (!m_offeredSize)
         return QStringLiteral("%1 bytes were received").arg(m_bytesWritten);

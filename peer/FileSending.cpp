@@ -1,35 +1,24 @@
 // Offering a file and sending it chunk by chunk, one chunk per acknowledgement.
-#include "PeerWindow.h"
+#include "Session.h"
 
 #include "peer/Protocol.h"
-#include "platform/Dialogs.h"
-#include "platform/ProgressBar.h"
+#include "peer/SessionQuestions.h"
 #include "platform/SocketControl.h"
 
 #include <QFileInfo>
 
 #include <cstring>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 const QString kSendTitle = QStringLiteral("Send File");
-}
+const QString kCanceledTitle = QStringLiteral("File Transfer Canceled!");
+} // namespace
 
-void PeerWindow::SelectFile()
-{
-    const QString chosen = m_dialogs.openFile(this, m_dialogFileName, QStringLiteral("All Files (*.*)|*.*"));
-    if (!chosen.isEmpty())
-        m_dialogFileName = chosen;
-    txtFile->setText(m_dialogFileName);
-}
-
-void PeerWindow::SendFile()
+void Session::SendFile(const QString &path)
 {
     // One transfer at a time: a second offer would tear down the first.
     if (busyWithTransfer())
         return;
-    const QString path = txtFile->text();
     if (path.isEmpty())
         return;
     strFileName.clear();
@@ -38,12 +27,12 @@ void PeerWindow::SendFile()
 
     const QFileInfo info(path);
     if (info.isDir()) {
-        m_dialogs.inform(this, QStringLiteral("%1 is a folder, not a file.").arg(path), kSendTitle);
+        m_questions.inform(QStringLiteral("%1 is a folder, not a file.").arg(path), kSendTitle);
         return;
     }
     m_transferFile.setFileName(path);
     if (!m_transferFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        m_dialogs.inform(this, QStringLiteral("%1 cannot be opened: %2").arg(path, m_transferFile.errorString()), kSendTitle);
+        m_questions.inform(QStringLiteral("%1 cannot be opened: %2").arg(path, m_transferFile.errorString()), kSendTitle);
         return;
     }
     strSendSize = m_transferFile.size();
@@ -52,15 +41,15 @@ void PeerWindow::SendFile()
     m_outgoingName = info.fileName();
     if (!Winsock->SendData(Wire::offer(m_outgoingName, *strSendSize))) {
         m_transferFile.close();
-        m_dialogs.inform(this, QStringLiteral("The offer was not sent: there is no connection to %1.").arg(peerName()), kSendTitle);
+        m_questions.inform(QStringLiteral("The offer was not sent: there is no connection to %1.").arg(peerName()),
+                           kSendTitle);
         return;
     }
-    m_sendPhase = SendPhase::Offered;
-    cmdSend->setEnabled(false);
     // The answer arrives as an event; the window stays usable meanwhile.
+    setSendPhase(SendPhase::Offered);
 }
 
-void PeerWindow::acknowledge()
+void Session::acknowledge()
 {
     blnOK = true;
     if (m_lastChunkUnanswered) {
@@ -70,17 +59,16 @@ void PeerWindow::acknowledge()
     if (m_sendPhase == SendPhase::Idle)
         return; // the answer to a last chunk, or to nothing of ours
     if (m_sendPhase == SendPhase::Offered) {
-        m_sendPhase = SendPhase::Sending;
-        setEnabled(false);
-        PBar->SetMax(double(*strSendSize));
         // One buffer for every chunk: resizing within its capacity allocates nothing.
         strChunk.resize(Wire::kTagLength + Wire::kChunkSize);
         memcpy(strChunk.data(), Wire::kFileTag.data(), Wire::kTagLength);
+        setSendPhase(SendPhase::Sending);
+        emit progressChanged(0, *strSendSize);
     }
     sendNextChunk();
 }
 
-void PeerWindow::sendNextChunk()
+void Session::sendNextChunk()
 {
     const qint64 remaining = *strSendSize - m_bytesRead;
     const qint64 length = qMin<qint64>(Wire::kChunkSize, remaining);
@@ -93,47 +81,49 @@ void PeerWindow::sendNextChunk()
         send(Wire::kStop);
         const QString what = sentSoFar();
         endSending();
-        m_dialogs.inform(this, QStringLiteral("%1 could not be read to its end (%2); %3.").arg(m_outgoingName, why, what), kSendTitle);
+        m_questions.inform(QStringLiteral("%1 could not be read to its end (%2); %3.").arg(m_outgoingName, why, what),
+                           kSendTitle);
         return;
     }
     m_bytesRead += length;
     countBytes(length);
     send(strChunk);
-    PBar->SetValue(PBar->Value() + double(length));
-    if (length < Wire::kChunkSize)
+    if (length < Wire::kChunkSize) {
         finishSending();
+        return;
+    }
+    Winsock->ExpectAnswer();
+    emit progressChanged(m_bytesRead, *strSendSize);
 }
 
-void PeerWindow::finishSending()
+void Session::finishSending()
 {
     send(Wire::kStop);
     endSending();
     m_lastChunkUnanswered = m_outgoingName;
 }
 
-void PeerWindow::endSending()
+void Session::endSending()
 {
     m_transferFile.close();
-    PBar->SetMax(1);
-    PBar->SetValue(0);
-    m_sendPhase = SendPhase::Idle;
-    cmdSend->setEnabled(true);
-    setEnabled(true);
+    setSendPhase(SendPhase::Idle);
+    emit progressChanged(0, 0);
 }
 
-QString PeerWindow::sentSoFar() const
+QString Session::sentSoFar() const
 {
     return QStringLiteral("%1 of %2 bytes were sent").arg(m_bytesRead).arg(strSendSize.value_or(0));
 }
 
-void PeerWindow::decline()
+void Session::decline()
 {
     if (m_lastChunkUnanswered) {
         // In place of the last chunk's answer: the peer could not write the end.
         const QString name = *m_lastChunkUnanswered;
         m_lastChunkUnanswered.reset();
-        m_dialogs.inform(this, QStringLiteral("%1 could not save the end of %2; the file is incomplete there.").arg(peerName(), name),
-                         QStringLiteral("File Transfer Canceled!"));
+        m_questions.inform(
+            QStringLiteral("%1 could not save the end of %2; the file is incomplete there.").arg(peerName(), name),
+            kCanceledTitle);
         return;
     }
     switch (m_sendPhase) {
@@ -141,21 +131,21 @@ void PeerWindow::decline()
         return; // no offer of ours is waiting
     case SendPhase::Offered:
         endSending();
-        m_dialogs.inform(this, strNick + QStringLiteral(" declined your file transfer request."),
-                         QStringLiteral("File Transfer Canceled!"));
+        m_questions.inform(strNick + QStringLiteral(" declined your file transfer request."), kCanceledTitle);
         return;
     case SendPhase::Sending: {
         // The receiver stopped the transfer, for instance because it cannot write.
         const QString what = sentSoFar();
         endSending();
-        m_dialogs.inform(this, QStringLiteral("%1 stopped the transfer of %2; %3.").arg(peerName(), m_outgoingName, what),
-                         QStringLiteral("File Transfer Canceled!"));
+        m_questions.inform(
+            QStringLiteral("%1 stopped the transfer of %2; %3.").arg(peerName(), m_outgoingName, what),
+            kCanceledTitle);
         return;
     }
     }
 }
 
-bool PeerWindow::busyWithTransfer() const
+bool Session::busyWithTransfer() const
 {
     return m_sendPhase != SendPhase::Idle || m_receivePhase != ReceivePhase::Idle;
 }

@@ -184,6 +184,11 @@ bool SocketControl::SendData(QByteArrayView bytes)
     return true;
 }
 
+qint64 SocketControl::BytesWaiting() const
+{
+    return m_socket ? m_socket->bytesAvailable() : 0;
+}
+
 void SocketControl::GetData(QByteArray &buffer)
 {
     if (!m_socket)

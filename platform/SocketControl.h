@@ -53,6 +53,10 @@ public:
     bool SendData(QByteArrayView bytes);
     // Appends everything that has arrived and not yet been read to buffer.
     void GetData(QByteArray &buffer);
+    // Bytes that have arrived and not yet been read.
+    qint64 BytesWaiting() const;
+    // The message just sent asks for an answer that is due at once.
+    void ExpectAnswer() {}
 
     // When the attempt under way started and to where (for the retry timer).
     QString AttemptHost() const { return m_attemptHost; }

@@ -109,73 +109,10 @@ void driveRateMeterByHand(PeerWindow *peer)
     peer->tickRateMeter();
 }
 
-// One program listening as Server and a hand-written peer connected to it.
-struct RawSession
-{
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Program> program;
-    RawPeer raw;
-    PeerWindow *peer = nullptr;
-
-    bool start()
-    {
-        const quint16 port = freePort();
-        program = std::make_unique<Program>(dialogs, port);
-        listenAsServer(*program, QStringLiteral("Alice"));
-        if (!raw.connectTo(*program, port))
-            return false;
-        peer = program->activePeer();
-        if (!raw.waitForBytes(9) || raw.take(9) != "NickAlice")
-            return false;
-        raw.send("NickRaw");
-        return QTest::qWaitFor([this] { return peer->strNick == QLatin1String("Raw"); }, 5000);
-    }
-
-    // The next n bytes the program sends, or what came within the wait.
-    QByteArray next(qsizetype n)
-    {
-        raw.waitForBytes(n);
-        return raw.take(n);
-    }
-
-    // Waits until the program has handled everything the raw peer sent so far:
-    // messages are handled in order, and a chat line shows when its turn came.
-    bool sync()
-    {
-        static int token = 0;
-        const QString text = QStringLiteral("sync%1").arg(++token);
-        raw.send("Chat" + text.toLatin1());
-        return QTest::qWaitFor([&] { return transcript(peer).contains(text); }, 5000);
-    }
-
-    // Everything the program has sent until now: a chat line it sends now comes
-    // after all of it, so what precedes the line is all there was.
-    QByteArray sentUntilNow()
-    {
-        static int token = 0;
-        const QByteArray marker = "Chatmark" + QByteArray::number(++token);
-        peer->txtSend->setText(QString::fromLatin1(marker.mid(4)));
-        peer->SendChat();
-        if (!QTest::qWaitFor([&] { return raw.received.contains(marker); }, 5000))
-            return "<no marker>";
-        const qsizetype at = raw.received.indexOf(marker);
-        const QByteArray before = raw.received.left(at);
-        raw.received.remove(0, at + marker.size());
-        return before;
-    }
-
-    // The program offers path to the raw peer; returns the offer it sent.
-    QByteArray offer(const QString &path)
-    {
-        peer->txtFile->setText(path);
-        peer->SendFile();
-        return sentUntilNow();
-    }
-};
 
 bool idle(const PeerWindow *peer)
 {
-    return peer->sendPhase() == PeerWindow::SendPhase::Idle && peer->receivePhase() == PeerWindow::ReceivePhase::Idle
+    return peer->session()->sendPhase() == Session::SendPhase::Idle && peer->session()->receivePhase() == Session::ReceivePhase::Idle
         && peer->isEnabled();
 }
 
@@ -281,7 +218,7 @@ void TransferTest::byteExactBothWays()
 
     QVERIFY(transfer(from, to, toDialogs, source, target));
     QCOMPARE(toDialogs.lastText(Kind::Ask), QStringLiteral("%1 wants to send you [%2].  Do you wish to receive this file?")
-                                                .arg(from->strMyNick, QFileInfo(source).fileName()));
+                                                .arg(from->session()->strMyNick, QFileInfo(source).fileName()));
     QCOMPARE(toDialogs.lastText(Kind::Save), QFileInfo(source).fileName());
     const QByteArray got = readFile(target);
     QCOMPARE(got.size(), bytes.size());
@@ -317,7 +254,7 @@ void TransferTest::sendingSideOnTheWire()
     QFETCH(QString, caption);
     RawSession s;
     QVERIFY(s.start());
-    driveRateMeterByHand(s.peer);
+    driveRateMeterByHand(s.peer());
 
     // The name offered is the name part of the path typed, not a dialog's title.
     QDir(m_dir.path()).mkpath(QStringLiteral("wire"));
@@ -325,8 +262,8 @@ void TransferTest::sendingSideOnTheWire()
     const QByteArray bytes = content(size);
     QVERIFY(writeFile(source, bytes));
     QCOMPARE(s.offer(source), offerOf(QStringLiteral("report.txt"), size));
-    QCOMPARE(s.peer->sendPhase(), PeerWindow::SendPhase::Offered);
-    QVERIFY(s.peer->isEnabled());
+    QCOMPARE(s.peer()->session()->sendPhase(), Session::SendPhase::Offered);
+    QVERIFY(s.peer()->isEnabled());
 
     qint64 sent = 0;
     for (int i = 0; i < chunks.size(); ++i) {
@@ -335,38 +272,38 @@ void TransferTest::sendingSideOnTheWire()
         QCOMPARE(s.next(4 + chunks[i]), fileMessage(chunk));
         sent += chunks[i];
         if (i + 1 < chunks.size()) {
-            QVERIFY(!s.peer->isEnabled());
-            QCOMPARE(s.peer->PBar->Value(), double(sent));
-            QCOMPARE(s.peer->PBar->Max(), double(size));
+            QVERIFY(!s.peer()->isEnabled());
+            QCOMPARE(s.peer()->PBar->Value(), double(sent));
+            QCOMPARE(s.peer()->PBar->Max(), double(size));
             // The counter grows by the payload sent.
-            QCOMPARE(s.peer->strBytes, std::optional<qint64>(sent));
+            QCOMPARE(s.peer()->session()->strBytes, std::optional<qint64>(sent));
         }
     }
     // The end follows the last chunk without waiting for its answer.
     QCOMPARE(s.next(kStop.size()), kStop);
-    QTRY_VERIFY(idle(s.peer));
-    QVERIFY(barEmpty(s.peer));
+    QTRY_VERIFY(idle(s.peer()));
+    QVERIFY(barEmpty(s.peer()));
     QVERIFY(!openInProcess(source));
-    QCOMPARE(s.peer->strBytes, std::optional<qint64>(size));
+    QCOMPARE(s.peer()->session()->strBytes, std::optional<qint64>(size));
 
     // The answer to the last chunk makes nothing go out.
     s.raw.send(kKeep);
     QVERIFY(s.sync());
     QCOMPARE(s.sentUntilNow(), QByteArray());
-    QVERIFY(idle(s.peer));
+    QVERIFY(idle(s.peer()));
     QCOMPARE(s.dialogs.count(Kind::Inform), 0);
 
     // The tick shows what was counted and starts again from zero.
-    s.peer->tickRateMeter();
-    QCOMPARE(s.peer->lblKBps->text(), caption);
-    QCOMPARE(s.peer->strBytes, std::optional<qint64>(0));
+    s.peer()->tickRateMeter();
+    QCOMPARE(s.peer()->lblKBps->text(), caption);
+    QCOMPARE(s.peer()->session()->strBytes, std::optional<qint64>(0));
 }
 
 void TransferTest::receivingBarReachesFull()
 {
     RawSession s;
     QVERIFY(s.start());
-    driveRateMeterByHand(s.peer);
+    driveRateMeterByHand(s.peer());
     const QString target = path(QStringLiteral("bar-target.bin"));
     const QByteArray bytes = content(5000, 9);
     s.dialogs.answers = {Dialogs::Yes};
@@ -374,9 +311,9 @@ void TransferTest::receivingBarReachesFull()
 
     s.raw.send("Nameincoming.bin:5000");
     QCOMPARE(s.next(kWant.size()), kWant);
-    QCOMPARE(s.peer->PBar->Max(), 5000.0);
-    QCOMPARE(s.peer->PBar->Value(), 0.0);
-    QVERIFY(!s.peer->isEnabled());
+    QCOMPARE(s.peer()->PBar->Max(), 5000.0);
+    QCOMPARE(s.peer()->PBar->Value(), 0.0);
+    QVERIFY(!s.peer()->isEnabled());
 
     // The bar counts the payload, the rate counter the whole arrival.
     const int lengths[] = {2040, 2040, 920};
@@ -386,25 +323,25 @@ void TransferTest::receivingBarReachesFull()
         QCOMPARE(s.next(kKeep.size()), kKeep);
         payload += length;
         arrived += 4 + length;
-        QCOMPARE(s.peer->PBar->Value(), double(payload));
-        QCOMPARE(s.peer->strBytes, std::optional<qint64>(arrived));
+        QCOMPARE(s.peer()->PBar->Value(), double(payload));
+        QCOMPARE(s.peer()->session()->strBytes, std::optional<qint64>(arrived));
     }
-    QCOMPARE(s.peer->PBar->Value(), s.peer->PBar->Max());
-    QVERIFY(!s.peer->isEnabled());
+    QCOMPARE(s.peer()->PBar->Value(), s.peer()->PBar->Max());
+    QVERIFY(!s.peer()->isEnabled());
 
     s.raw.send(kStop);
-    QTRY_VERIFY(idle(s.peer));
-    QVERIFY(barEmpty(s.peer));
+    QTRY_VERIFY(idle(s.peer()));
+    QVERIFY(barEmpty(s.peer()));
     QVERIFY(!openInProcess(target));
     QCOMPARE(readFile(target), bytes);
     QCOMPARE(s.dialogs.count(Kind::Inform), 0);
     QCOMPARE(s.sentUntilNow(), QByteArray()); // nothing answers the end
 
-    s.peer->tickRateMeter();
-    QCOMPARE(s.peer->lblKBps->text(), QStringLiteral("Transfering at: 5.0 / KBps"));
-    QCOMPARE(s.peer->strBytes, std::optional<qint64>(0));
-    s.peer->tickRateMeter();
-    QCOMPARE(s.peer->lblKBps->text(), QStringLiteral("Transfering at: 0.0 / KBps"));
+    s.peer()->tickRateMeter();
+    QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("Transfering at: 5.0 / KBps"));
+    QCOMPARE(s.peer()->session()->strBytes, std::optional<qint64>(0));
+    s.peer()->tickRateMeter();
+    QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("Transfering at: 0.0 / KBps"));
 }
 
 void TransferTest::declinedOffer()
@@ -460,7 +397,7 @@ void TransferTest::noTargetFileAnswersNope()
         QVERIFY2(s.dialogs.lastText(Kind::Inform).contains(savePath), qPrintable(s.dialogs.lastText(Kind::Inform)));
         QVERIFY(s.dialogs.lastText(Kind::Inform).contains(QStringLiteral("cannot be created")));
     }
-    QVERIFY(idle(s.peer));
+    QVERIFY(idle(s.peer()));
     QCOMPARE(s.sentUntilNow(), QByteArray());
 
     // The sender's side of it: the decline box.
@@ -517,11 +454,11 @@ void TransferTest::secondOfferDeclinedWithoutAsking()
             at += length;
             if (phase == QLatin1String("receiving") && at == 2040) {
                 offerAgain();
-                QCOMPARE(s.peer->receivePhase(), PeerWindow::ReceivePhase::Receiving);
+                QCOMPARE(s.peer()->session()->receivePhase(), Session::ReceivePhase::Receiving);
             }
         }
         s.raw.send(kStop);
-        QTRY_VERIFY(idle(s.peer));
+        QTRY_VERIFY(idle(s.peer()));
         QCOMPARE(readFile(file), bytes);
     } else {
         // The program sends file to the raw peer.
@@ -529,7 +466,7 @@ void TransferTest::secondOfferDeclinedWithoutAsking()
         QCOMPARE(s.offer(file), offerOf(QFileInfo(file).fileName(), 5000));
         if (phase == QLatin1String("offered")) {
             offerAgain();
-            QCOMPARE(s.peer->sendPhase(), PeerWindow::SendPhase::Offered);
+            QCOMPARE(s.peer()->session()->sendPhase(), Session::SendPhase::Offered);
         }
         QByteArray got;
         for (int i = 0; i < 3; ++i) {
@@ -540,12 +477,12 @@ void TransferTest::secondOfferDeclinedWithoutAsking()
             got += message.mid(4);
             if (phase == QLatin1String("sending") && i == 0) {
                 offerAgain();
-                QCOMPARE(s.peer->sendPhase(), PeerWindow::SendPhase::Sending);
+                QCOMPARE(s.peer()->session()->sendPhase(), Session::SendPhase::Sending);
             }
         }
         QCOMPARE(s.next(kStop.size()), kStop);
         QCOMPARE(got, bytes);
-        QTRY_VERIFY(idle(s.peer));
+        QTRY_VERIFY(idle(s.peer()));
     }
     QVERIFY2(answered, "the second offer was not answered with Nope");
     QCOMPARE(s.dialogs.count(Kind::Ask), phase == QLatin1String("asking") || phase == QLatin1String("receiving") ? 1 : 0);
@@ -568,15 +505,15 @@ void TransferTest::sendFileRefusesUnusablePath()
     QFETCH(bool, told);
     RawSession s;
     QVERIFY(s.start());
-    s.peer->strFileName = QStringLiteral("kept");
+    s.peer()->session()->strFileName = QStringLiteral("kept");
     QCOMPARE(s.offer(file), QByteArray()); // no offer goes out
     QCOMPARE(s.dialogs.count(Kind::Inform), told ? 1 : 0);
     if (told)
         QVERIFY2(s.dialogs.lastText(Kind::Inform).contains(file), qPrintable(s.dialogs.lastText(Kind::Inform)));
-    QVERIFY(idle(s.peer));
-    QVERIFY(s.peer->cmdSend->isEnabled());
+    QVERIFY(idle(s.peer()));
+    QVERIFY(s.peer()->cmdSend->isEnabled());
     if (!told)
-        QCOMPARE(s.peer->strFileName, QStringLiteral("kept"));
+        QCOMPARE(s.peer()->session()->strFileName, QStringLiteral("kept"));
 
     // A good file afterwards is offered as usual.
     const QString good = path(QStringLiteral("good.bin"));
@@ -594,15 +531,15 @@ void TransferTest::sendFileRefusedWhileOfferWaits()
     QVERIFY(writeFile(second, content(7000)));
 
     QCOMPARE(s.offer(first), offerOf(QStringLiteral("first.bin"), 100));
-    QVERIFY(!s.peer->cmdSend->isEnabled());
+    QVERIFY(!s.peer()->cmdSend->isEnabled());
     QCOMPARE(s.offer(second), QByteArray());
-    QCOMPARE(s.peer->sendPhase(), PeerWindow::SendPhase::Offered);
+    QCOMPARE(s.peer()->session()->sendPhase(), Session::SendPhase::Offered);
 
     // The first offer is still whole: accepted, it sends the first file.
     s.raw.send(kWant);
     QCOMPARE(s.next(4 + 100 + kStop.size()), fileMessage(content(100)) + kStop);
-    QTRY_VERIFY(idle(s.peer));
-    QVERIFY(s.peer->cmdSend->isEnabled());
+    QTRY_VERIFY(idle(s.peer()));
+    QVERIFY(s.peer()->cmdSend->isEnabled());
     QVERIFY(!openInProcess(first));
 }
 
@@ -620,20 +557,20 @@ void TransferTest::lastAcknowledgementIsNotAnAnswer()
     QCOMPARE(s.offer(first), offerOf(QStringLiteral("ack-first.bin"), 100));
     s.raw.send(kWant);
     QCOMPARE(s.next(4 + 100 + kStop.size()), fileMessage(content(100)) + kStop);
-    QTRY_VERIFY(idle(s.peer));
+    QTRY_VERIFY(idle(s.peer()));
 
     QCOMPARE(s.offer(second), offerOf(QStringLiteral("ack-second.bin"), 3000));
     s.raw.send(kKeep); // the last chunk's answer, late
     QVERIFY(s.sync());
     QCOMPARE(s.sentUntilNow(), QByteArray());
-    QCOMPARE(s.peer->sendPhase(), PeerWindow::SendPhase::Offered);
-    QVERIFY(s.peer->isEnabled());
+    QCOMPARE(s.peer()->session()->sendPhase(), Session::SendPhase::Offered);
+    QVERIFY(s.peer()->isEnabled());
 
     s.raw.send(kWant);
     QCOMPARE(s.next(4 + 2040), fileMessage(content(3000, 5).left(2040)));
     s.raw.send(kKeep);
     QCOMPARE(s.next(4 + 960 + kStop.size()), fileMessage(content(3000, 5).mid(2040)) + kStop);
-    QTRY_VERIFY(idle(s.peer));
+    QTRY_VERIFY(idle(s.peer()));
     QCOMPARE(s.dialogs.count(Kind::Inform), 0);
 }
 
@@ -653,7 +590,7 @@ void TransferTest::lateTailOfAnAnswer()
     QCOMPARE(s.next(4 + 2040), fileMessage(bytes.mid(2040, 2040)));
     s.raw.send(kKeep.mid(12) + kKeep);
     QCOMPARE(s.next(4 + 920 + kStop.size()), fileMessage(bytes.mid(4080)) + kStop);
-    QTRY_VERIFY(idle(s.peer));
+    QTRY_VERIFY(idle(s.peer()));
     s.raw.send(kKeep);
     QVERIFY(s.sync());
     QCOMPARE(s.sentUntilNow(), QByteArray());
@@ -685,15 +622,15 @@ void TransferTest::throughRecuttingProxy()
     listenAsServer(server, QStringLiteral("Alice"));
     connectAsClient(client, QStringLiteral("Bob"));
     QVERIFY(waitFor([&] {
-        return server.activePeer() && client.activePeer() && server.activePeer()->strNick == QLatin1String("Bob")
-            && client.activePeer()->strNick == QLatin1String("Alice");
+        return server.activePeer() && client.activePeer() && server.activePeer()->session()->strNick == QLatin1String("Bob")
+            && client.activePeer()->session()->strNick == QLatin1String("Alice");
     }, 5000));
     PeerWindow *s = server.activePeer();
     PeerWindow *c = client.activePeer();
 
     // The receivers' reads, to show that messages did arrive cut.
     for (PeerWindow *peer : {s, c})
-        connect(peer->Winsock, &SocketControl::DataArrival, this, [&arrivals] { ++arrivals; });
+        connect(peer->session()->Winsock, &SocketControl::DataArrival, this, [&arrivals] { ++arrivals; });
 
     const QString tag = QStringLiteral("%1-%2").arg(size).arg(seed);
     for (int round = 0; round < 2; ++round) {
@@ -732,17 +669,17 @@ void TransferTest::peerVanishesWhileSending()
     QCOMPARE(s.next(4 + 2040), fileMessage(content(10000).left(2040)));
     s.raw.send(kKeep);
     QCOMPARE(s.next(4 + 2040), fileMessage(content(10000).mid(2040, 2040)));
-    QVERIFY(!s.peer->isEnabled());
+    QVERIFY(!s.peer()->isEnabled());
     QVERIFY(openInProcess(source));
 
     s.raw.socket.abort();
-    QTRY_VERIFY(idle(s.peer));
-    QVERIFY(barEmpty(s.peer));
+    QTRY_VERIFY(idle(s.peer()));
+    QVERIFY(barEmpty(s.peer()));
     QVERIFY(!openInProcess(source));
-    const QString text = transcript(s.peer);
+    const QString text = transcript(s.peer());
     QVERIFY2(text.contains(QStringLiteral("vanish-send.bin")) && text.contains(QStringLiteral("4080 of 10000")),
              qPrintable(text));
-    QVERIFY(s.peer->cmdSend->isEnabled());
+    QVERIFY(s.peer()->cmdSend->isEnabled());
 }
 
 void TransferTest::peerVanishesWhileReceiving()
@@ -758,18 +695,18 @@ void TransferTest::peerVanishesWhileReceiving()
     QCOMPARE(s.next(kWant.size()), kWant);
     s.raw.send(fileMessage(bytes.left(2040)));
     QCOMPARE(s.next(kKeep.size()), kKeep);
-    QVERIFY(!s.peer->isEnabled());
+    QVERIFY(!s.peer()->isEnabled());
     QVERIFY(openInProcess(target));
 
     // Part of the next chunk is on its way when the connection goes.
     s.raw.send(fileMessage(bytes.mid(2040, 1000)));
     s.raw.socket.flush();
     s.raw.socket.disconnectFromHost();
-    QTRY_VERIFY(idle(s.peer));
-    QVERIFY(barEmpty(s.peer));
+    QTRY_VERIFY(idle(s.peer()));
+    QVERIFY(barEmpty(s.peer()));
     QVERIFY(!openInProcess(target));
     QCOMPARE(readFile(target), bytes.left(2040)); // the part that arrived whole is kept
-    const QString text = transcript(s.peer);
+    const QString text = transcript(s.peer());
     QVERIFY2(text.contains(QStringLiteral("incomplete")) && text.contains(QStringLiteral("2040 of 10000")),
              qPrintable(text));
 }
@@ -781,12 +718,12 @@ void TransferTest::peerVanishesWhileOfferWaits()
     const QString source = path(QStringLiteral("vanish-offer.bin"));
     QVERIFY(writeFile(source, content(10)));
     QCOMPARE(s.offer(source), offerOf(QStringLiteral("vanish-offer.bin"), 10));
-    QVERIFY(!s.peer->cmdSend->isEnabled());
+    QVERIFY(!s.peer()->cmdSend->isEnabled());
     s.raw.socket.abort();
-    QTRY_VERIFY(idle(s.peer));
-    QVERIFY(s.peer->cmdSend->isEnabled());
+    QTRY_VERIFY(idle(s.peer()));
+    QVERIFY(s.peer()->cmdSend->isEnabled());
     QVERIFY(!openInProcess(source));
-    QVERIFY2(transcript(s.peer).contains(QStringLiteral("vanish-offer.bin")), qPrintable(transcript(s.peer)));
+    QVERIFY2(transcript(s.peer()).contains(QStringLiteral("vanish-offer.bin")), qPrintable(transcript(s.peer())));
 }
 
 void TransferTest::shrinkingFileSendsNoFiller_data()
@@ -816,8 +753,8 @@ void TransferTest::shrinkingFileSendsNoFiller()
         s.raw.send(kKeep);
     }
     QCOMPARE(s.next(kStop.size()), kStop);
-    QTRY_VERIFY(idle(s.peer));
-    QVERIFY(barEmpty(s.peer));
+    QTRY_VERIFY(idle(s.peer()));
+    QVERIFY(barEmpty(s.peer()));
     QVERIFY(!openInProcess(source));
     QCOMPARE(s.dialogs.count(Kind::Inform), 1);
     const QString told = s.dialogs.lastText(Kind::Inform);
@@ -893,16 +830,16 @@ void TransferTest::receivingBeyond4GiB()
     s.dialogs.savePaths = {target};
     s.raw.send(offerOf(QStringLiteral("big.bin"), size));
     QCOMPARE(s.next(kWant.size()), kWant);
-    QCOMPARE(s.peer->PBar->Max(), double(size));
+    QCOMPARE(s.peer()->PBar->Max(), double(size));
     const QByteArray bytes = content(4080, 2);
     for (int i = 0; i < 2; ++i) {
         s.raw.send(fileMessage(bytes.mid(i * 2040, 2040)));
         QCOMPARE(s.next(kKeep.size()), kKeep);
     }
-    QCOMPARE(s.peer->PBar->Value(), 4080.0);
-    QVERIFY(s.peer->PBar->value() < s.peer->PBar->maximum() / 1000); // a sliver, not a wrapped int
+    QCOMPARE(s.peer()->PBar->Value(), 4080.0);
+    QVERIFY(s.peer()->PBar->value() < s.peer()->PBar->maximum() / 1000); // a sliver, not a wrapped int
     s.raw.send(kStop);
-    QTRY_VERIFY(idle(s.peer));
+    QTRY_VERIFY(idle(s.peer()));
     QCOMPARE(readFile(target), bytes);
     const QString told = s.dialogs.lastText(Kind::Inform);
     QVERIFY2(told.contains(QStringLiteral("4080 of 5368709123")), qPrintable(told));
@@ -923,12 +860,12 @@ void TransferTest::sendingBeyond4GiB()
     QCOMPARE(s.offer(source), offerOf(QStringLiteral("big-source.bin"), size));
     s.raw.send(kWant);
     QCOMPARE(s.next(4 + 2040), fileMessage(QByteArray("head") + QByteArray(2036, '\0')));
-    QCOMPARE(s.peer->PBar->Max(), double(size));
-    QCOMPARE(s.peer->PBar->Value(), 2040.0);
+    QCOMPARE(s.peer()->PBar->Max(), double(size));
+    QCOMPARE(s.peer()->PBar->Value(), 2040.0);
     s.raw.socket.abort();
-    QTRY_VERIFY(idle(s.peer));
+    QTRY_VERIFY(idle(s.peer()));
     QVERIFY(!openInProcess(source));
-    QVERIFY2(transcript(s.peer).contains(QStringLiteral("2040 of 5368709123")), qPrintable(transcript(s.peer)));
+    QVERIFY2(transcript(s.peer()).contains(QStringLiteral("2040 of 5368709123")), qPrintable(transcript(s.peer())));
     QFile::remove(source);
 }
 

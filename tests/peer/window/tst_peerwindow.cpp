@@ -21,37 +21,6 @@ using namespace TestKit;
 
 namespace {
 
-// A program listening as server, with a raw peer connected to it and greeted.
-struct RawSession
-{
-    RawSession()
-        : port(freePort())
-        , program(dialogs, port)
-    {
-        listenAsServer(program, QStringLiteral("Alice"));
-    }
-    bool open()
-    {
-        if (!raw.connectTo(program, port) || !raw.waitForBytes(9))
-            return false;
-        greeting = raw.take(raw.received.size());
-        return true;
-    }
-    PeerWindow *peer() const { return program.activePeer(); }
-    // Sends bytes as one arrival and waits until the window has handled them.
-    bool arrive(const QByteArray &bytes)
-    {
-        const qint64 before = peer()->bytesHandled();
-        raw.send(bytes);
-        return QTest::qWaitFor([&] { return peer()->bytesHandled() >= before + bytes.size(); }, 5000);
-    }
-
-    quint16 port;
-    ScriptedDialogs dialogs;
-    Program program;
-    RawPeer raw;
-    QByteArray greeting;
-};
 
 } // namespace
 
@@ -91,8 +60,8 @@ void SessionTest::greetAndChatBothWays()
     QVERIFY(!pair.serverProgram->hasEnded() && !pair.clientProgram->hasEnded());
     QCOMPARE(pair.server()->windowTitle(), QStringLiteral("Welcome [Alice]"));
     QCOMPARE(pair.client()->windowTitle(), QStringLiteral("Welcome [Bob]"));
-    QCOMPARE(pair.server()->strMyNick, QStringLiteral("Alice"));
-    QCOMPARE(pair.client()->strMyNick, QStringLiteral("Bob"));
+    QCOMPARE(pair.server()->session()->strMyNick, QStringLiteral("Alice"));
+    QCOMPARE(pair.client()->session()->strMyNick, QStringLiteral("Bob"));
 
     pair.client()->txtSend->setText(QStringLiteral("hello"));
     pair.client()->SendChat();
@@ -169,15 +138,15 @@ void SessionTest::nicknamesAtHandOff()
 void SessionTest::greetingBytes()
 {
     RawSession session;
-    session.program.frmConnect()->txtName->setText(QStringLiteral("Carol"));
+    session.program->frmConnect()->txtName->setText(QStringLiteral("Carol"));
     QVERIFY(session.open());
     QCOMPARE(session.greeting, QByteArray("NickCarol"));
-    QCOMPARE(session.peer()->strMyNick, QStringLiteral("Carol"));
+    QCOMPARE(session.peer()->session()->strMyNick, QStringLiteral("Carol"));
     QCOMPARE(session.peer()->windowTitle(), QStringLiteral("Welcome [Alice]"));
-    QCOMPARE(session.peer()->strNick, QString());
+    QCOMPARE(session.peer()->session()->strNick, QString());
 
     QVERIFY(session.arrive("NickBob"));
-    QCOMPARE(session.peer()->strNick, QStringLiteral("Bob"));
+    QCOMPARE(session.peer()->session()->strNick, QStringLiteral("Bob"));
     session.peer()->txtSend->setText(QStringLiteral("hello"));
     session.peer()->SendChat();
     QVERIFY(session.raw.waitForBytes(9));
@@ -219,7 +188,7 @@ void SessionTest::dispatch()
     QVERIFY(session.arrive("NickBob"));
     QVERIFY(session.arrive(arrival));
     QCOMPARE(TestKit::transcript(session.peer()), transcript);
-    QCOMPARE(session.peer()->strNick, nick);
+    QCOMPARE(session.peer()->session()->strNick, nick);
     QVERIFY(session.peer()->isEnabled());
     QCOMPARE(session.dialogs.shown.size(), 0);
 
@@ -308,10 +277,10 @@ void SessionTest::rateLabel()
     PeerWindow *peer = session.peer();
     peer->tmrKBps->stop(); // the test drives the ticks
     QCOMPARE(peer->tmrKBps->interval(), 1000);
-    QVERIFY(!peer->strBytes.has_value());
+    QVERIFY(!peer->session()->strBytes.has_value());
     peer->tickRateMeter();
     QCOMPARE(peer->lblKBps->text(), QStringLiteral("KBps:")); // nothing counted yet
-    QCOMPARE(peer->strBytes, std::optional<qint64>(0));
+    QCOMPARE(peer->session()->strBytes, std::optional<qint64>(0));
     peer->tickRateMeter();
     QCOMPARE(peer->lblKBps->text(), RateMeter::caption(0));
     QCOMPARE(peer->lblKBps->textFormat(), Qt::PlainText);
@@ -368,8 +337,8 @@ void SessionTest::closingPeerWindowEndsProgram()
     QSignalSpy ended(pair.clientProgram.get(), &Program::ended);
     pair.client()->close();
     QCOMPARE(ended.count(), 1);
-    QCOMPARE(pair.client()->Winsock->State(), SocketControl::sckClosed);
+    QCOMPARE(pair.client()->session()->Winsock->State(), SocketControl::sckClosed);
 }
 
 QTEST_MAIN(SessionTest)
-#include "tst_session.moc"
+#include "tst_peerwindow.moc"

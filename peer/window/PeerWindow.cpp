@@ -1,10 +1,10 @@
 #include "PeerWindow.h"
 
-#include "peer/Protocol.h"
 #include "peer/RateMeter.h"
+#include "peer/Session.h"
+#include "peer/SessionQuestions.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgressBar.h"
-#include "platform/SocketControl.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
@@ -14,26 +14,54 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
+
+// The session's questions as this window's modal dialogs.
+class PeerWindow::Questions : public SessionQuestions
+{
+public:
+    explicit Questions(PeerWindow &window)
+        : m_window(window)
+    {
+    }
+    bool ask(const QString &text, const QString &title) override
+    {
+        return m_window.m_dialogs.ask(&m_window, text, title) == Dialogs::Yes;
+    }
+    QString savePath(const QString &startName, const QString &filter) override
+    {
+        const QString path = m_window.m_dialogs.saveFile(&m_window, startName, filter);
+        // One dialog control serves both directions: it remembers the last file.
+        if (!path.isEmpty())
+            m_window.m_dialogFileName = path;
+        return path;
+    }
+    void inform(const QString &text, const QString &title) override
+    {
+        m_window.m_dialogs.inform(&m_window, text, title);
+    }
+
+private:
+    PeerWindow &m_window;
+};
 
 PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_role(role)
     , m_dialogs(dialogs)
+    , m_questions(std::make_unique<Questions>(*this))
 {
     setWindowTitle(role == Role::Server ? QStringLiteral("Server") : QStringLiteral("Client"));
     setModal(false);
     buildControls();
     setTabOrder();
 
-    Winsock = new SocketControl(this);
-    connect(Winsock, &SocketControl::DataArrival, this, &PeerWindow::onDataArrival);
-    connect(Winsock, &SocketControl::ConnectionLost, this, &PeerWindow::onConnectionLost);
-
-    m_quietTimer = new QTimer(this);
-    m_quietTimer->setSingleShot(true);
-    m_quietTimer->setInterval(kQuietMs);
-    connect(m_quietTimer, &QTimer::timeout, this, &PeerWindow::onQuiet);
+    m_session = new Session(*m_questions, this);
+    connect(m_session, &Session::chatLine, this, &PeerWindow::appendChatLine);
+    connect(m_session, &Session::notice, this, &PeerWindow::appendNotice);
+    connect(m_session, &Session::progressChanged, this, &PeerWindow::showProgress);
+    connect(m_session, &Session::phaseChanged, this, &PeerWindow::showPhase);
 
     tmrKBps = new QTimer(this);
     tmrKBps->setInterval(RateMeter::kIntervalMs);
@@ -41,7 +69,11 @@ PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     tmrKBps->start();
 }
 
-PeerWindow::~PeerWindow() = default;
+PeerWindow::~PeerWindow()
+{
+    // The session asks through m_questions until its very end.
+    delete m_session;
+}
 
 void PeerWindow::buildControls()
 {
@@ -110,17 +142,10 @@ void PeerWindow::setTabOrder()
     order.first()->setFocus();
 }
 
-void PeerWindow::greet(const QString &nickname)
-{
-    send(Wire::nick(nickname));
-}
-
 void PeerWindow::closeEvent(QCloseEvent *event)
 {
     // Closing is never refused: the socket goes and the program ends.
-    Winsock->Close();
-    if (m_transferFile.isOpen())
-        m_transferFile.close();
+    m_session->close();
     event->accept();
     emit closedByUser();
 }
@@ -130,31 +155,70 @@ void PeerWindow::reject()
     // Escape must not close the window, which would end the program.
 }
 
+void PeerWindow::SendChat()
+{
+    if (m_session->SendChat(txtSend->text()))
+        txtSend->clear();
+}
+
+void PeerWindow::SelectFile()
+{
+    const QString chosen = m_dialogs.openFile(this, m_dialogFileName, QStringLiteral("All Files (*.*)|*.*"));
+    if (!chosen.isEmpty())
+        m_dialogFileName = chosen;
+    txtFile->setText(m_dialogFileName);
+}
+
+void PeerWindow::SendFile()
+{
+    m_session->SendFile(txtFile->text());
+}
+
 void PeerWindow::tickRateMeter()
 {
-    if (strBytes)
-        lblKBps->setText(RateMeter::caption(*strBytes));
-    strBytes = 0;
+    if (const std::optional<QString> caption = m_session->tickRateMeter())
+        lblKBps->setText(*caption);
 }
 
-void PeerWindow::countBytes(qint64 bytes)
+void PeerWindow::appendChatLine(const QString &nickname, const QString &text)
 {
-    if (strBytes)
-        *strBytes += bytes;
+    // The transcript shows CR LF, and a lone CR or LF, as one line break.
+    QString line = nickname + QStringLiteral(":\t") + text + QStringLiteral("\r\n");
+    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    line.replace(u'\r', u'\n');
+    appendText(line);
 }
 
-void PeerWindow::resetBar()
+void PeerWindow::appendNotice(const QString &text)
 {
-    PBar->SetValue(0);
-    PBar->SetMax(1);
+    appendText(QStringLiteral("*** ") + text + u'\n');
 }
 
-void PeerWindow::send(QByteArrayView bytes)
+void PeerWindow::appendText(const QString &text)
 {
-    Winsock->SendData(bytes);
+    // At the end of the transcript, whatever the user has selected in it.
+    QTextCursor end(txtChat->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+    txtChat->verticalScrollBar()->setValue(txtChat->verticalScrollBar()->maximum());
 }
 
-QString PeerWindow::peerName() const
+void PeerWindow::showProgress(qint64 done, qint64 total)
 {
-    return strNick.isEmpty() ? QStringLiteral("The peer") : strNick;
+    if (total <= 0) {
+        PBar->SetMax(1);
+        PBar->SetValue(0);
+        return;
+    }
+    if (PBar->Max() != double(total))
+        PBar->SetMax(double(total));
+    PBar->SetValue(double(done));
+}
+
+void PeerWindow::showPhase()
+{
+    // The whole window is closed to input while a transfer runs; Send File also while
+    // our offer waits for its answer.
+    setEnabled(!m_session->isTransferring());
+    cmdSend->setEnabled(m_session->sendPhase() == Session::SendPhase::Idle);
 }

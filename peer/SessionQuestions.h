@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// What a session must ask its user or tell them in a box: real dialogs in the
+// program, a scripted stand-in in tests. Each call is modal: it returns once the
+// user has answered, and the connection's events go on while it is open.
+class SessionQuestions
+{
+public:
+    virtual ~SessionQuestions() = default;
+
+    // A Yes/No question; true for Yes.
+    virtual bool ask(const QString &text, const QString &title) = 0;
+    // The path to save an offered file to, or empty when the user cancelled.
+    virtual QString savePath(const QString &startName, const QString &filter) = 0;
+    // A notice the user must acknowledge.
+    virtual void inform(const QString &text, const QString &title) = 0;
+};

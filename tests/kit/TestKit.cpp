@@ -1,0 +1,130 @@
+#include "TestKit.h"
+
+#include "connect/ConnectWindow.h"
+#include "peer/Session.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTest>
+
+namespace TestKit {
+
+void listenAsServer(Program &program, const QString &nickname)
+{
+    if (!program.frmConnect())
+        program.start();
+    ConnectWindow *window = program.frmConnect();
+    window->txtName->setText(nickname);
+    window->chooseServer();
+    window->Connect();
+}
+
+void connectAsClient(Program &program, const QString &nickname, const QString &address)
+{
+    if (!program.frmConnect())
+        program.start();
+    ConnectWindow *window = program.frmConnect();
+    window->txtName->setText(nickname);
+    window->chooseClient();
+    window->txtIP->setText(address);
+    window->Connect();
+}
+
+Pair::Pair()
+    : port(freePort())
+    , serverProgram(std::make_unique<Program>(serverDialogs, port))
+    , clientProgram(std::make_unique<Program>(clientDialogs, port))
+{
+}
+
+bool Pair::connect(const QString &serverNick, const QString &clientNick)
+{
+    listenAsServer(*serverProgram, serverNick);
+    connectAsClient(*clientProgram, clientNick);
+    return QTest::qWaitFor([&] {
+        return server() && client() && server()->session()->strNick == clientNick && client()->session()->strNick == serverNick;
+    }, 5000);
+}
+
+RawSession::RawSession()
+    : port(freePort())
+    , program(std::make_unique<Program>(dialogs, port))
+{
+    listenAsServer(*program, QStringLiteral("Alice"));
+}
+
+bool RawSession::open()
+{
+    if (!raw.connectTo(port) || !QTest::qWaitFor([this] { return peer() != nullptr; }, 5000) || !raw.waitForBytes(9))
+        return false;
+    greeting = raw.take(raw.received.size());
+    return true;
+}
+
+bool RawSession::start()
+{
+    if (!open() || greeting != "NickAlice")
+        return false;
+    raw.send("NickRaw");
+    return QTest::qWaitFor([this] { return peer()->session()->strNick == QLatin1String("Raw"); }, 5000);
+}
+
+bool RawSession::arrive(const QByteArray &bytes)
+{
+    const qint64 before = peer()->session()->bytesHandled();
+    raw.send(bytes);
+    return QTest::qWaitFor([&] { return peer()->session()->bytesHandled() >= before + bytes.size(); }, 5000);
+}
+
+QByteArray RawSession::next(qsizetype n)
+{
+    raw.waitForBytes(n);
+    return raw.take(n);
+}
+
+bool RawSession::sync()
+{
+    static int token = 0;
+    const QString text = QStringLiteral("sync%1").arg(++token);
+    raw.send("Chat" + text.toLatin1());
+    return QTest::qWaitFor([&] { return transcript(peer()).contains(text); }, 5000);
+}
+
+QByteArray RawSession::sentUntilNow()
+{
+    static int token = 0;
+    const QByteArray marker = "Chatmark" + QByteArray::number(++token);
+    peer()->txtSend->setText(QString::fromLatin1(marker.mid(4)));
+    peer()->SendChat();
+    if (!QTest::qWaitFor([&] { return raw.received.contains(marker); }, 5000))
+        return "<no marker>";
+    const qsizetype at = raw.received.indexOf(marker);
+    const QByteArray before = raw.received.left(at);
+    raw.received.remove(0, at + marker.size());
+    return before;
+}
+
+QByteArray RawSession::offer(const QString &path)
+{
+    peer()->txtFile->setText(path);
+    peer()->SendFile();
+    return sentUntilNow();
+}
+
+QString transcript(const PeerWindow *peer)
+{
+    return peer->txtChat->toPlainText();
+}
+
+QList<QWidget *> tabOrder(QWidget *first)
+{
+    QList<QWidget *> order{first};
+    for (QWidget *next = first->nextInFocusChain(); next != first; next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus)
+            order << next;
+    }
+    return order;
+}
+
+} // namespace TestKit
