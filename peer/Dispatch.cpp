@@ -119,17 +119,31 @@ void Session::onConnectionLost(const QString &reason)
         emit notice(QStringLiteral("%1 has left.").arg(peerName()));
     else
         emit notice(QStringLiteral("The connection to %1 was lost: %2").arg(peerName(), reason));
+    const QString lost = reason.isEmpty() ? QStringLiteral("%1 left").arg(peerName()) : reason;
+    if (m_lastChunkUnanswered) {
+        // Every byte went out, but the peer never confirmed the end.
+        TransferReport report = *m_lastChunkUnanswered;
+        m_lastChunkUnanswered.reset();
+        report.outcome = TransferReport::Outcome::Lost;
+        report.reason = lost;
+        emit transferEnded(report);
+    }
     if (m_sendPhase == SendPhase::Offered) {
         emit notice(QStringLiteral("The offer of %1 is void.").arg(m_outgoingName));
+        const TransferReport report = sentReport(TransferReport::Outcome::Lost, lost);
         endSending();
+        emit transferEnded(report);
     } else if (m_sendPhase == SendPhase::Sending) {
         emit notice(QStringLiteral("The transfer of %1 stopped: %2.").arg(m_outgoingName, sentSoFar()));
+        const TransferReport report = sentReport(TransferReport::Outcome::Lost, lost);
         endSending();
+        emit transferEnded(report);
     }
     if (m_receivePhase == ReceivePhase::Receiving) {
         // The part that arrived is kept.
         emit notice(QStringLiteral("The file %1 is incomplete: %2.").arg(m_transferFile.fileName(), receivedSoFar()));
         stopReceiving();
+        reportReceived(TransferReport::Outcome::Lost, lost);
     }
     emit peerLeft(reason);
 }

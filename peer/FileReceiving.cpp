@@ -20,6 +20,9 @@ void Session::receiveOffer(const QString &payload)
     strFileSize = offer.sizeText;
     m_offeredSize = Wire::parseSize(strFileSize);
     strFileName = Wire::safeFileName(offer.fileName);
+    m_incomingName = strFileName;
+    m_bytesWritten = 0;
+    m_transferFile.setFileName(QString());
     if (m_offeredSize)
         emit progressChanged(0, *m_offeredSize);
 
@@ -29,11 +32,13 @@ void Session::receiveOffer(const QString &payload)
         kOfferTitle);
     if (m_peerGone) {
         setReceivePhase(ReceivePhase::Idle);
+        reportReceived(TransferReport::Outcome::Lost, QStringLiteral("%1 left before the answer").arg(peerName()));
         return;
     }
     if (!yes) {
         setReceivePhase(ReceivePhase::Idle);
         send(Wire::kDontWant);
+        reportReceived(TransferReport::Outcome::Declined);
         return;
     }
 
@@ -43,6 +48,10 @@ void Session::receiveOffer(const QString &payload)
         // Without a file to write into, the peer must not send it.
         setReceivePhase(ReceivePhase::Idle);
         send(Wire::kDontWant);
+        if (m_peerGone)
+            reportReceived(TransferReport::Outcome::Lost, QStringLiteral("%1 left before the answer").arg(peerName()));
+        else
+            reportReceived(TransferReport::Outcome::Declined);
         return;
     }
     m_transferFile.setFileName(path);
@@ -51,11 +60,14 @@ void Session::receiveOffer(const QString &payload)
     if (!m_transferFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         setReceivePhase(ReceivePhase::Idle);
         send(Wire::kDontWant);
+        reportReceived(TransferReport::Outcome::Failed, m_transferFile.errorString());
         m_questions.inform(QStringLiteral("%1 cannot be created: %2").arg(path, m_transferFile.errorString()),
                            kOfferTitle);
         return;
     }
     m_bytesWritten = 0;
+    m_digest.reset();
+    m_transferClock.start();
     setReceivePhase(ReceivePhase::Receiving);
     send(Wire::kWantFile);
     Winsock->ExpectAnswer();
@@ -78,11 +90,13 @@ void Session::receiveChunk(QByteArrayView payload, qsizetype arrivalBytes)
             countBytes(arrivalBytes);
             stopReceiving();
             send(Wire::kDontWant);
+            reportReceived(TransferReport::Outcome::Failed, why);
             m_questions.inform(QStringLiteral("Writing %1 failed (%2); %3. The transfer is stopped.")
                                    .arg(m_transferFile.fileName(), why, what),
                                kOfferTitle);
             return;
         }
+        m_digest.add(payload);
         m_bytesWritten += payload.size();
         emit progressChanged(m_bytesWritten, m_offeredSize.value_or(0));
     }
@@ -106,6 +120,12 @@ void Session::receiveEnd()
     const QString what = receivedSoFar();
     const bool whole = !m_offeredSize || m_bytesWritten == *m_offeredSize;
     stopReceiving();
+    if (!flushed)
+        reportReceived(TransferReport::Outcome::Failed, why);
+    else if (!whole)
+        reportReceived(TransferReport::Outcome::Failed, QStringLiteral("the file is incomplete"));
+    else
+        reportReceived(TransferReport::Outcome::Completed);
     if (!flushed)
         m_questions.inform(QStringLiteral("Writing %1 failed (%2); %3.").arg(name, why, what), kOfferTitle);
     else if (!whole)

@@ -37,6 +37,7 @@ void Session::SendFile(const QString &path)
     }
     strSendSize = m_transferFile.size();
     m_bytesRead = 0;
+    m_outgoingPath = info.absoluteFilePath();
     // The name offered is that of the file actually sent.
     m_outgoingName = info.fileName();
     if (!Winsock->SendData(Wire::offer(m_outgoingName, *strSendSize))) {
@@ -53,7 +54,9 @@ void Session::acknowledge()
 {
     blnOK = true;
     if (m_lastChunkUnanswered) {
+        const TransferReport report = *m_lastChunkUnanswered;
         m_lastChunkUnanswered.reset();
+        emit transferEnded(report);
         return;
     }
     if (m_sendPhase == SendPhase::Idle)
@@ -62,6 +65,8 @@ void Session::acknowledge()
         // One buffer for every chunk: resizing within its capacity allocates nothing.
         strChunk.resize(Wire::kTagLength + Wire::kChunkSize);
         memcpy(strChunk.data(), Wire::kFileTag.data(), Wire::kTagLength);
+        m_digest.reset();
+        m_transferClock.start();
         setSendPhase(SendPhase::Sending);
         emit progressChanged(0, *strSendSize);
     }
@@ -80,11 +85,14 @@ void Session::sendNextChunk()
         const QString why = got < 0 ? m_transferFile.errorString() : QStringLiteral("the file ended early");
         send(Wire::kStop);
         const QString what = sentSoFar();
+        const TransferReport report = sentReport(TransferReport::Outcome::Failed, why);
         endSending();
+        emit transferEnded(report);
         m_questions.inform(QStringLiteral("%1 could not be read to its end (%2); %3.").arg(m_outgoingName, why, what),
                            kSendTitle);
         return;
     }
+    m_digest.add(QByteArrayView(strChunk).sliced(Wire::kTagLength));
     m_bytesRead += length;
     countBytes(length);
     send(strChunk);
@@ -99,8 +107,8 @@ void Session::sendNextChunk()
 void Session::finishSending()
 {
     send(Wire::kStop);
+    m_lastChunkUnanswered = sentReport(TransferReport::Outcome::Completed);
     endSending();
-    m_lastChunkUnanswered = m_outgoingName;
 }
 
 void Session::endSending()
@@ -119,8 +127,12 @@ void Session::decline()
 {
     if (m_lastChunkUnanswered) {
         // In place of the last chunk's answer: the peer could not write the end.
-        const QString name = *m_lastChunkUnanswered;
+        TransferReport report = *m_lastChunkUnanswered;
+        const QString name = report.fileName;
         m_lastChunkUnanswered.reset();
+        report.outcome = TransferReport::Outcome::Failed;
+        report.reason = QStringLiteral("%1 could not save the end").arg(peerName());
+        emit transferEnded(report);
         m_questions.inform(
             QStringLiteral("%1 could not save the end of %2; the file is incomplete there.").arg(peerName(), name),
             kCanceledTitle);
@@ -131,12 +143,16 @@ void Session::decline()
         return; // no offer of ours is waiting
     case SendPhase::Offered:
         endSending();
+        emit transferEnded(sentReport(TransferReport::Outcome::Declined));
         m_questions.inform(strNick + QStringLiteral(" declined your file transfer request."), kCanceledTitle);
         return;
     case SendPhase::Sending: {
         // The receiver stopped the transfer, for instance because it cannot write.
         const QString what = sentSoFar();
+        const TransferReport report =
+            sentReport(TransferReport::Outcome::Stopped, QStringLiteral("%1 stopped it").arg(peerName()));
         endSending();
+        emit transferEnded(report);
         m_questions.inform(
             QStringLiteral("%1 stopped the transfer of %2; %3.").arg(peerName(), m_outgoingName, what),
             kCanceledTitle);

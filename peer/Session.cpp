@@ -50,6 +50,38 @@ bool Session::isTransferring() const
     return m_sendPhase == SendPhase::Sending || m_receivePhase == ReceivePhase::Receiving;
 }
 
+TransferReport Session::sentReport(TransferReport::Outcome outcome, const QString &reason)
+{
+    TransferReport report;
+    report.direction = TransferReport::Direction::Sent;
+    report.outcome = outcome;
+    report.fileName = m_outgoingName;
+    report.path = m_outgoingPath;
+    report.bytes = m_bytesRead;
+    report.size = strSendSize;
+    report.elapsedMs = m_transferClock.isValid() ? m_transferClock.elapsed() : 0;
+    report.sha256 = m_digest.hex();
+    report.reason = reason;
+    m_transferClock.invalidate();
+    return report;
+}
+
+void Session::reportReceived(TransferReport::Outcome outcome, const QString &reason)
+{
+    TransferReport report;
+    report.direction = TransferReport::Direction::Received;
+    report.outcome = outcome;
+    report.fileName = m_incomingName;
+    report.path = m_transferFile.fileName();
+    report.bytes = m_bytesWritten;
+    report.size = m_offeredSize;
+    report.elapsedMs = m_transferClock.isValid() ? m_transferClock.elapsed() : 0;
+    report.sha256 = m_digest.hex();
+    report.reason = reason;
+    m_transferClock.invalidate();
+    emit transferEnded(report);
+}
+
 void Session::setSendPhase(SendPhase phase)
 {
     if (m_sendPhase == phase)

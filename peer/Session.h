@@ -1,8 +1,11 @@
 #pragma once
 
 #include "peer/MessageSplitter.h"
+#include "peer/TransferReport.h"
+#include "platform/Sha256.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QString>
@@ -73,6 +76,8 @@ signals:
     void progressChanged(qint64 done, qint64 total);
     // A phase changed; isTransferring() and the phases tell the new state.
     void phaseChanged();
+    // A transfer in either direction ended, however it ended.
+    void transferEnded(const TransferReport &report);
     // The peer closed the connection or it failed; reason is empty for an orderly close.
     void peerLeft(const QString &reason);
 
@@ -101,6 +106,8 @@ private:
     void stopReceiving();
     QString receivedSoFar() const;
 
+    TransferReport sentReport(TransferReport::Outcome outcome, const QString &reason = QString());
+    void reportReceived(TransferReport::Outcome outcome, const QString &reason = QString());
     void setSendPhase(SendPhase phase);
     void setReceivePhase(ReceivePhase phase);
     void countBytes(qint64 bytes);
@@ -114,13 +121,18 @@ private:
     SendPhase m_sendPhase = SendPhase::Idle;
     qint64 m_bytesRead = 0;
     QString m_outgoingName;
+    QString m_outgoingPath;
     // The file whose last chunk the peer has yet to answer: that answer is no reply
-    // to a later offer.
-    std::optional<QString> m_lastChunkUnanswered;
+    // to a later offer, and it decides how the transfer ended.
+    std::optional<TransferReport> m_lastChunkUnanswered;
 
     ReceivePhase m_receivePhase = ReceivePhase::Idle;
     std::optional<qint64> m_offeredSize;
     qint64 m_bytesWritten = 0;
+    QString m_incomingName;
+    // What every transfer reports: its bytes' digest and its time.
+    Sha256 m_digest;
+    QElapsedTimer m_transferClock;
     bool m_peerGone = false;
     qint64 m_bytesHandled = 0;
 };

@@ -5,7 +5,7 @@ set -euo pipefail
 
 TOP="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$TOP/build"
-PACKAGES=(cmake make g++ qt6-base-dev)
+PACKAGES=(cmake make g++ qt6-base-dev libssl-dev)
 
 missing=()
 for package in "${PACKAGES[@]}"; do

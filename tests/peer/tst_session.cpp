@@ -6,6 +6,7 @@
 #include "peer/Session.h"
 #include "platform/SocketControl.h"
 
+#include <QCryptographicHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +57,47 @@ struct WiredSession
     QTimer *quietTimer() const { return session.findChild<QTimer *>(QStringLiteral("quietTimer")); }
 };
 
+// Two sessions connected over loopback, each with its own scripted questions.
+struct SessionPair
+{
+    ScriptedQuestions serverQuestions;
+    ScriptedQuestions clientQuestions;
+    Session server{serverQuestions};
+    Session client{clientQuestions};
+    QList<TransferReport> serverReports;
+    QList<TransferReport> clientReports;
+
+    bool connect()
+    {
+        QObject::connect(&server, &Session::transferEnded, [this](const TransferReport &r) { serverReports << r; });
+        QObject::connect(&client, &Session::transferEnded, [this](const TransferReport &r) { clientReports << r; });
+        SocketControl *listener = server.Winsock;
+        QObject::connect(listener, &SocketControl::ConnectionRequest, listener, [listener](int id) {
+            listener->Close();
+            listener->Accept(id);
+        });
+        const quint16 port = freePort();
+        listener->setLocalPort(port);
+        if (!listener->Listen())
+            return false;
+        QObject::connect(client.Winsock, &SocketControl::Connected, &client, [this] { client.greet(QStringLiteral("Bob")); });
+        QObject::connect(listener, &SocketControl::ConnectionRequest, &server, [this] { server.greet(QStringLiteral("Alice")); });
+        client.Winsock->Connect(QStringLiteral("127.0.0.1"), port);
+        return QTest::qWaitFor([this] { return server.strNick == QLatin1String("Bob") && client.strNick == QLatin1String("Alice"); },
+                               5000);
+    }
+};
+
+QByteArray fileDigest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
 } // namespace
 
 class SessionCoreTest : public QObject
@@ -67,6 +109,9 @@ private slots:
     void peerLeavingWhileTheOfferQuestionIsOpen();
     void peersStopDuringOurSendingLeavesItRunning();
     void arrivalsDuringABoxAreHandledWhenItCloses();
+    void bothSidesReportTheSameDigest_data();
+    void bothSidesReportTheSameDigest();
+    void declinedOfferIsReportedOnBothSides();
 };
 
 void SessionCoreTest::quietMeansTheSocketIsEmptyToo()
@@ -179,6 +224,67 @@ void SessionCoreTest::arrivalsDuringABoxAreHandledWhenItCloses()
     QTRY_COMPARE(w.questions.count(Kind::Ask), 1);
     QVERIFY(w.questions.lastText(Kind::Ask).contains(QLatin1String("[theirs.txt]")));
     QTRY_COMPARE(w.raw.received, QByteArray("Nope dont want it!"));
+}
+
+void SessionCoreTest::bothSidesReportTheSameDigest_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {0, 1, 2039, 2040, 2041, 5000, 300000})
+        QTest::addRow("%d bytes", size) << size;
+}
+
+void SessionCoreTest::bothSidesReportTheSameDigest()
+{
+    QFETCH(int, size);
+    SessionPair pair;
+    QVERIFY(pair.connect());
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.bin"));
+    const QString target = dir.filePath(QStringLiteral("target.bin"));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < size; ++i)
+        file.putChar(char(i * 7 + i / 251));
+    file.close();
+    pair.clientQuestions.answers = {true};
+    pair.clientQuestions.savePaths = {target};
+
+    pair.server.SendFile(source);
+    QTRY_COMPARE(pair.serverReports.size(), 1);
+    QTRY_COMPARE(pair.clientReports.size(), 1);
+    const TransferReport sent = pair.serverReports.first();
+    const TransferReport received = pair.clientReports.first();
+    QCOMPARE(sent.outcome, TransferReport::Outcome::Completed);
+    QCOMPARE(received.outcome, TransferReport::Outcome::Completed);
+    QCOMPARE(sent.direction, TransferReport::Direction::Sent);
+    QCOMPARE(received.direction, TransferReport::Direction::Received);
+    QCOMPARE(sent.bytes, qint64(size));
+    QCOMPARE(received.bytes, qint64(size));
+    QCOMPARE(received.size, std::optional<qint64>(size));
+    QCOMPARE(received.path, target);
+    QCOMPARE(sent.fileName, QStringLiteral("source.bin"));
+    QCOMPARE(sent.sha256, fileDigest(source));
+    QCOMPARE(received.sha256, fileDigest(target));
+    QCOMPARE(sent.sha256, received.sha256);
+}
+
+void SessionCoreTest::declinedOfferIsReportedOnBothSides()
+{
+    SessionPair pair;
+    QVERIFY(pair.connect());
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("no.txt"));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("nope");
+    file.close();
+    pair.clientQuestions.answers = {false};
+    pair.server.SendFile(source);
+    QTRY_COMPARE(pair.serverReports.size(), 1);
+    QTRY_COMPARE(pair.clientReports.size(), 1);
+    QCOMPARE(pair.serverReports.first().outcome, TransferReport::Outcome::Declined);
+    QCOMPARE(pair.clientReports.first().outcome, TransferReport::Outcome::Declined);
+    QCOMPARE(pair.serverReports.first().bytes, 0);
 }
 
 QTEST_GUILESS_MAIN(SessionCoreTest)

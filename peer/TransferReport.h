@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+// How one transfer ended, told once on each side: what the user and a script can
+// check (the two SHA-256 digests must match).
+struct TransferReport
+{
+    enum class Direction { Sent, Received };
+    enum class Outcome {
+        Completed, // every byte passed and the other side took the end
+        Declined,  // the offer was answered "no" or withdrawn before any byte
+        Stopped,   // a user stopped it, on either side
+        Failed,    // a file could not be read or written
+        Lost,      // the connection ended first
+    };
+
+    Direction direction = Direction::Sent;
+    Outcome outcome = Outcome::Completed;
+    QString fileName;            // the name offered
+    QString path;                // the file on this side; empty when there was none
+    qint64 bytes = 0;            // bytes sent, or written to the file
+    std::optional<qint64> size;  // the size offered, when it was a number
+    qint64 elapsedMs = 0;        // from the acceptance to the end
+    QByteArray sha256;           // hex digest of those bytes
+    QString reason;              // why it did not complete
+};
+Q_DECLARE_METATYPE(TransferReport)
