@@ -12,7 +12,7 @@ QByteArray encodeOne(char32_t codePoint)
 {
     QStringEncoder encoder(kCodePage);
     const QString one = QString::fromUcs4(&codePoint, 1);
-    const QByteArray bytes = encoder.encode(one);
+    QByteArray bytes = encoder.encode(one);
     if (bytes.size() != 1 || (bytes[0] == kSubstitute && codePoint != 0x1a))
         return QByteArrayLiteral("?");
     return bytes;
@@ -53,7 +53,7 @@ QByteArray TextCodec::toWire(const QString &text)
         return text.toLatin1();
 
     QStringEncoder encoder(kCodePage);
-    const QByteArray bytes = encoder.encode(text);
+    QByteArray bytes = encoder.encode(text);
     if (bytes.size() == text.size() && !bytes.contains(kSubstitute))
         return bytes;
     return encodeCarefully(text);

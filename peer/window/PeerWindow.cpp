@@ -31,7 +31,7 @@ public:
     }
     QString savePath(const QString &startName, const QString &filter) override
     {
-        const QString path = m_window.m_dialogs.saveFile(&m_window, startName, filter);
+        QString path = m_window.m_dialogs.saveFile(&m_window, startName, filter);
         // One dialog control serves both directions: it remembers the last file.
         if (!path.isEmpty())
             m_window.m_dialogFileName = path;

@@ -33,13 +33,14 @@ struct FullListener
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::listen(listener, 0);
+        if (::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(listener, 0) != 0)
+            qFatal("cannot make a listener");
         socklen_t length = sizeof address;
         ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
         port = ntohs(address.sin_port);
         filler = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        if (::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            qFatal("cannot fill the accept queue");
     }
     ~FullListener()
     {

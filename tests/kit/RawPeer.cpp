@@ -32,7 +32,7 @@ bool RawPeer::waitForBytes(qsizetype n, int timeoutMs)
 
 QByteArray RawPeer::take(qsizetype n)
 {
-    const QByteArray front = received.left(n);
+    QByteArray front = received.left(n);
     received.remove(0, n);
     return front;
 }

@@ -100,7 +100,7 @@ QByteArray RawSession::sentUntilNow()
     if (!QTest::qWaitFor([&] { return raw.received.contains(marker); }, 5000))
         return "<no marker>";
     const qsizetype at = raw.received.indexOf(marker);
-    const QByteArray before = raw.received.left(at);
+    QByteArray before = raw.received.left(at);
     raw.received.remove(0, at + marker.size());
     return before;
 }

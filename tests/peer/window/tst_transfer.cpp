@@ -749,7 +749,7 @@ void TransferTest::shrinkingFileSendsNoFiller()
 
     s.raw.send(kWant);
     for (int i = 0; i < wholeChunks; ++i) {
-        QCOMPARE(s.next(4 + 2040), fileMessage(bytes.mid(i * 2040, 2040)));
+        QCOMPARE(s.next(4 + 2040), fileMessage(bytes.mid(qsizetype(i) * 2040, 2040)));
         s.raw.send(kKeep);
     }
     QCOMPARE(s.next(kStop.size()), kStop);
@@ -833,7 +833,7 @@ void TransferTest::receivingBeyond4GiB()
     QCOMPARE(s.peer()->PBar->Max(), double(size));
     const QByteArray bytes = content(4080, 2);
     for (int i = 0; i < 2; ++i) {
-        s.raw.send(fileMessage(bytes.mid(i * 2040, 2040)));
+        s.raw.send(fileMessage(bytes.mid(qsizetype(i) * 2040, 2040)));
         QCOMPARE(s.next(kKeep.size()), kKeep);
     }
     QCOMPARE(s.peer()->PBar->Value(), 4080.0);
