@@ -1,31 +1,55 @@
 #!/usr/bin/env bash
-# Sourced by run.sh and test.sh: installs what the build needs when it is missing,
-# then configures and builds into build/.
+# Sourced by run.sh and test.sh: installs what is missing, and builds quietly.
 set -euo pipefail
 
 TOP="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="$TOP/build"
 PACKAGES=(cmake make g++ qt6-base-dev libssl-dev)
 
-missing=()
-for package in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
+# Installs the named Debian packages that are missing when run as root; otherwise
+# names them and fails (or, with --optional first, only names them).
+need_packages()
+{
+    local optional=0
+    if [[ ${1-} == --optional ]]; then
+        optional=1
+        shift
     fi
-done
-
-if ((${#missing[@]})); then
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    ((${#missing[@]})) || return 0
     if [[ $(id -u) -eq 0 ]]; then
         echo "Installing ${missing[*]} ..."
         export DEBIAN_FRONTEND=noninteractive
-        apt-get update -qq
-        apt-get install -y -qq "${missing[@]}"
+        apt-get update -qq >/dev/null
+        apt-get install -y -qq "${missing[@]}" >/dev/null
+    elif ((optional)); then
+        echo "Not installed (tests that need them are skipped): ${missing[*]}" >&2
     else
         echo "These Debian packages are missing: ${missing[*]}" >&2
         echo "Install them first:  sudo apt-get install ${missing[*]}" >&2
         exit 1
     fi
-fi
+}
 
-cmake -S "$TOP" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" --parallel "$(nproc)"
+# build DIR TARGET [cmake options...]: configures and builds DIR, printing one line;
+# the whole log only when something fails (it stays in DIR/build.log).
+build()
+{
+    local dir="$1" target="$2"
+    shift 2
+    mkdir -p "$dir"
+    local log="$dir/build.log"
+    echo "Building $target in ${dir#"$TOP"/}/ ..."
+    if ! { cmake -S "$TOP" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" \
+           && cmake --build "$dir" --parallel "$(nproc)" --target "$target"; } >"$log" 2>&1; then
+        cat "$log" >&2
+        echo "The build failed; the log above is in $log" >&2
+        exit 1
+    fi
+}
+
+need_packages "${PACKAGES[@]}"

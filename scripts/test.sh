@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the program and its tests, installing what is missing, and runs every test
-# headless.
+# Builds the program and its tests into build-test/, installing what is missing,
+# and runs every test headless. The end-to-end test drives the real program under
+# Xvfb; without xvfb, xdotool and openbox it is skipped.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-cd "$BUILD"
+need_packages --optional xvfb xdotool openbox
+build "$TOP/build-test" all -DBUILD_TESTING=ON -DTANDEM_BENCH=OFF
+cd "$TOP/build-test"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
