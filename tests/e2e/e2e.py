@@ -1,1 +1,406 @@
-import sys; sys.exit(77)
+#!/usr/bin/env python3
+"""Two real tandem processes under Xvfb and openbox, used through their windows.
+
+The server side ("Ann") listens, the client side ("Bob") connects to 127.0.0.1;
+both chat, then each sends the other a file through the real file dialogs and the
+offer question. The received files must equal the sent ones byte for byte, and
+both programs must still run at the end.
+
+Runs in a network namespace of its own (port 4050 is then free and private).
+Exit 77 (skipped) when Xvfb, xdotool, openbox or a namespace are not to be had.
+
+  e2e.py --tandem build/tandem [--shots DIR] [--display N]
+
+--shots DIR also saves the pictures for the README into DIR (it then sends a
+larger file, so that a picture can be taken while it travels).
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+TWIPS_PER_INCH = 1440
+
+
+class Failure(Exception):
+    pass
+
+
+def skip(why):
+    print(f"SKIPPED: {why}")
+    sys.exit(SKIP)
+
+
+def enter_namespace(argv):
+    """Re-runs this script in a network namespace of its own with lo up."""
+    if os.environ.get("TANDEM_E2E_NETNS") == "1":
+        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        return
+    if not shutil.which("unshare") or not shutil.which("ip"):
+        skip("needs unshare (util-linux) and ip (iproute2) for a private network namespace")
+    env = dict(os.environ, TANDEM_E2E_NETNS="1")
+    # As root a plain network namespace; otherwise one inside a user namespace.
+    command = ["unshare", "-n"] if os.geteuid() == 0 else ["unshare", "-r", "-n"]
+    probe = subprocess.run(command + ["true"], capture_output=True)
+    if probe.returncode != 0:
+        skip("cannot make a network namespace here (run as root): "
+             + probe.stderr.decode(errors="replace").strip())
+    sys.exit(subprocess.run(command + [sys.executable, os.path.abspath(__file__)] + argv, env=env).returncode)
+
+
+def wait_for(what, condition, timeout=60.0, interval=0.05):
+    """Polls condition() until it gives something true, which it returns."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Desktop:
+    """An Xvfb with openbox, and xdotool to drive it."""
+
+    def __init__(self, display, workdir):
+        self.processes = []
+        self.workdir = workdir
+        if display is None:
+            read_end, write_end = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x640x24",
+                                     "-nolisten", "tcp", "-wr"],
+                                    pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            with os.fdopen(read_end) as pipe:
+                number = pipe.readline().strip()
+            if not number:
+                raise Failure("Xvfb did not start")
+            self.display = ":" + number
+        else:
+            self.display = ":" + str(display).lstrip(":")
+            xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1024x640x24", "-nolisten", "tcp",
+                                     "-wr"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        self.env = dict(os.environ, DISPLAY=self.display)
+        wait_for("the X server", lambda: self.run("getdisplaygeometry", check=False).returncode == 0
+                 or xvfb.poll() is not None)
+        if xvfb.poll() is not None:
+            raise Failure(f"Xvfb on {self.display} ended at once (display in use?)")
+        self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL))
+        # openbox is up once it answers for the desktops it manages.
+        wait_for("openbox", lambda: self.run("get_num_desktops", check=False).returncode == 0)
+
+    def run(self, *args, check=True):
+        result = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(map(str, args))} failed: {result.stderr.strip()}")
+        return result
+
+    def windows(self, pid, name=None):
+        args = ["search", "--all", "--onlyvisible", "--pid", pid]
+        args += ["--name", name] if name else ["--name", ""]
+        result = self.run(*args, check=False)
+        return [int(line) for line in result.stdout.split()]
+
+    def window(self, pid, name, timeout=60.0):
+        return wait_for(f"a window {name!r} of process {pid}",
+                        lambda: (self.windows(pid, name) or [None])[0], timeout)
+
+    def geometry(self, window):
+        out = self.run("getwindowgeometry", "--shell", window).stdout
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def activate(self, window):
+        self.run("windowactivate", "--sync", window)
+
+    def click(self, window, x, y):
+        self.activate(window)
+        self.run("mousemove", "--window", window, x, y, "click", "1")
+
+    def type(self, text):
+        self.run("type", "--delay", "15", text)
+
+    def key(self, *keys):
+        self.run("key", "--delay", "30", *keys)
+
+    def move(self, window, x, y):
+        self.run("windowmove", "--sync", window, x, y)
+
+    def shot(self, path, windows, margin=(8, 30, 8, 8)):
+        """Saves the part of the screen that holds the given windows and their frames."""
+        boxes = [self.geometry(w) for w in windows]
+        left = max(0, min(x for x, _, _, _ in boxes) - margin[0])
+        top = max(0, min(y for _, y, _, _ in boxes) - margin[1])
+        right = max(x + w for x, _, w, _ in boxes) + margin[2]
+        bottom = max(y + h for _, y, _, h in boxes) + margin[3]
+        whole = os.path.join(self.workdir, "screen.png")
+        subprocess.run(["import", "-window", "root", whole], env=self.env, check=True)
+        subprocess.run(["convert", whole, "-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
+                        path], check=True)
+        print(f"screenshot {path}")
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+
+
+class Tandem:
+    """One running program and the places of its controls (in twips, as laid out)."""
+
+    # Centres of the controls that are clicked, from their left, top, width and height.
+    CONNECT = {
+        "cmdServer": (0 + 120 + 975 // 2, 240 + 375 // 2),   # inside Frame1 at 0, 0
+        "cmdClient": (1320 + 975 // 2, 240 + 375 // 2),
+        "txtIP": (120 + 2175 // 2, 840 + 285 // 2),
+        "txtName": (120 + 2175 // 2, 1200 + 285 // 2),
+        "cmdConnect": (720 + 975 // 2, 1920 + 375 // 2),
+    }
+    PEER = {
+        "txtSend": (120 + 3855 // 2, 3240 + 285 // 2),
+        "cmdSelect": (120 + 1215 // 2, 3720 + 495 // 2),
+        "cmdSend": (1440 + 1215 // 2, 3720 + 495 // 2),
+    }
+    CONNECT_WIDTH = 2415
+
+    def __init__(self, desktop, binary, nick, home):
+        self.desktop = desktop
+        self.nick = nick
+        os.makedirs(home, exist_ok=True)
+        env = dict(desktop.env, HOME=home, XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb")
+        env.pop("QT_QPA_PLATFORM_PLUGIN_PATH", None)
+        self.log = open(os.path.join(home, "log.txt"), "w")
+        self.process = subprocess.Popen([binary], env=env, cwd=home, stdout=self.log, stderr=subprocess.STDOUT)
+        self.pid = self.process.pid
+        self.connect_window = desktop.window(self.pid, "^Connect$")
+        # Pixels per twip, from the window's width, whatever the DPI.
+        self.scale = desktop.geometry(self.connect_window)[2] / self.CONNECT_WIDTH
+        self.peer_window = None
+
+    def at(self, twips):
+        return round(twips[0] * self.scale), round(twips[1] * self.scale)
+
+    def click(self, window, places, name):
+        self.desktop.click(window, *self.at(places[name]))
+
+    def type_into(self, window, places, name, text):
+        self.click(window, places, name)
+        self.desktop.key("ctrl+a")
+        self.desktop.type(text)
+
+    def welcome(self):
+        title = "^Welcome \\[" + re.escape(self.nick) + "\\]$"
+        self.peer_window = self.desktop.window(self.pid, title)
+        return self.peer_window
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def new_window(self, known, what):
+        """The first visible window of this program that is not one of known."""
+        def find():
+            fresh = [w for w in self.desktop.windows(self.pid) if w not in known]
+            return fresh[0] if fresh else None
+        return wait_for(f"{what} of {self.nick}", find, timeout=30)
+
+    def gone(self, window, what):
+        wait_for(f"{what} of {self.nick} to close", lambda: window not in self.desktop.windows(self.pid))
+
+    def chat(self, line):
+        self.type_into(self.peer_window, self.PEER, "txtSend", line)
+        self.desktop.key("Return")  # Send Chat is the default button
+
+    def choose_file(self, path):
+        """Select File, the file name typed into Qt's file dialog."""
+        known = {self.peer_window}
+        # Right after a transfer the window may still be disabled for a moment and
+        # lose the click: click again until the dialog is there.
+        def dialog():
+            self.click(self.peer_window, self.PEER, "cmdSelect")
+            try:
+                return wait_for("the open dialog", lambda: [w for w in self.desktop.windows(self.pid)
+                                                            if w not in known], timeout=3)[0]
+            except Failure:
+                return None
+        box = wait_for(f"Select File to open a dialog for {self.nick}", dialog, timeout=60, interval=0)
+        self.desktop.activate(box)
+        self.desktop.key("ctrl+a")
+        self.desktop.type(path)
+        self.desktop.key("Return")
+        self.gone(box, "the open dialog")
+
+    def send_file(self):
+        self.click(self.peer_window, self.PEER, "cmdSend")
+
+    def take_offer(self, save_as):
+        """Yes to the offer question, then the name typed into the save dialog."""
+        known = {self.peer_window}
+        question = self.new_window(known, "the offer question")
+        self.desktop.activate(question)
+        self.desktop.key("Return")  # Yes is the default button
+        self.gone(question, "the offer question")
+        box = self.new_window(known, "the save dialog")
+        self.desktop.activate(box)
+        self.desktop.key("ctrl+a")
+        self.desktop.type(save_as)
+        self.desktop.key("Return")
+        self.gone(box, "the save dialog")
+
+    def stop(self):
+        if self.alive():
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        self.log.close()
+
+
+def make_file(path, size, seed):
+    # Deterministic, not compressible, and cheap: a repeating 64 KiB block of an LCG.
+    block = bytearray(65536)
+    state = seed
+    for i in range(len(block)):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        block[i] = state >> 16 & 0xFF
+    with open(path, "wb") as out:
+        left = size
+        while left:
+            part = min(left, len(block))
+            out.write(block[:part])
+            left -= part
+
+
+def wait_received(sent, received, who):
+    size = os.path.getsize(sent)
+    wait_for(f"{who} to have all {size} bytes of {os.path.basename(sent)}",
+             lambda: os.path.exists(received) and os.path.getsize(received) == size, timeout=300)
+    if subprocess.run(["cmp", sent, received]).returncode != 0:
+        raise Failure(f"{received} differs from {sent}")
+    print(f"{who} received {os.path.basename(sent)}: {size} bytes, equal (cmp)")
+
+
+def session(args, work):
+    desktop = Desktop(args.display, work)
+    programs = []
+    try:
+        ann = Tandem(desktop, args.tandem, "Ann", os.path.join(work, "ann"))
+        programs.append(ann)
+        bob = Tandem(desktop, args.tandem, "Bob", os.path.join(work, "bob"))
+        programs.append(bob)
+        shots = args.shots
+
+        # Ann serves, Bob connects to her.
+        ann.type_into(ann.connect_window, Tandem.CONNECT, "txtName", "Ann")
+        ann.click(ann.connect_window, Tandem.CONNECT, "cmdServer")
+        ann.click(ann.connect_window, Tandem.CONNECT, "cmdConnect")
+        bob.click(bob.connect_window, Tandem.CONNECT, "cmdClient")
+        bob.type_into(bob.connect_window, Tandem.CONNECT, "txtIP", "127.0.0.1")
+        bob.type_into(bob.connect_window, Tandem.CONNECT, "txtName", "Bob")
+        if shots:
+            desktop.move(bob.connect_window, 40, 40)
+            desktop.shot(os.path.join(shots, "connect.png"), [bob.connect_window])
+        bob.click(bob.connect_window, Tandem.CONNECT, "cmdConnect")
+        ann.welcome()
+        bob.welcome()
+        for program in programs:
+            wait_for(f"the Connect window of {program.nick} to close",
+                     lambda: not desktop.windows(program.pid, "^Connect$"))
+        print("connected: 'Welcome [Ann]' and 'Welcome [Bob]' are up, the Connect windows gone")
+        desktop.move(ann.peer_window, 20, 40)
+        desktop.move(bob.peer_window, 20 + desktop.geometry(ann.peer_window)[2] + 30, 40)
+
+        ann.chat("Hello Bob, here is the report.")
+        bob.chat("Thanks, Ann! I'll send you the pictures back.")
+        ann.chat("Great.")
+        if shots:
+            desktop.shot(os.path.join(shots, "chat.png"), [ann.peer_window, bob.peer_window])
+
+        # A file each way. The first is not a whole number of chunks.
+        first = os.path.join(work, "ann", "report one.bin")
+        make_file(first, (64 * 1024 * 1024 if shots else 2040 * 150) + 17, 1)
+        second = os.path.join(work, "bob", "pictures.bin")
+        make_file(second, 2040 * 40, 2)
+        first_got = os.path.join(work, "bob", "received-report.bin")
+        second_got = os.path.join(work, "ann", "received-pictures.bin")
+
+        ann.choose_file(first)
+        ann.send_file()
+        bob.take_offer(first_got)
+        if shots:
+            # Mid-way, and after the first tick of the rate meter (once a second).
+            started = time.monotonic()
+            wait_for("the transfer to be under way",
+                     lambda: os.path.exists(first_got) and os.path.getsize(first_got) > os.path.getsize(first) // 3
+                     and time.monotonic() - started > 1.5, timeout=120, interval=0.02)
+            desktop.shot(os.path.join(shots, "transfer.png"), [ann.peer_window, bob.peer_window])
+        wait_received(first, first_got, "Bob")
+
+        bob.choose_file(second)
+        bob.send_file()
+        ann.take_offer(second_got)
+        wait_received(second, second_got, "Ann")
+
+        ann.chat("Got them, thanks.")
+        for program in programs:
+            if not program.alive():
+                raise Failure(f"{program.nick}'s program ended (exit {program.process.returncode})")
+            program.welcome()
+        print("both programs still run, their Peer windows up")
+    finally:
+        for program in programs:
+            program.stop()
+        desktop.close()
+    return programs
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--tandem", required=True, help="the program to run")
+    parser.add_argument("--shots", help="also save the README's screenshots into this folder")
+    parser.add_argument("--display", default=os.environ.get("TANDEM_E2E_DISPLAY"),
+                        help="X display number to use (default: the first free one)")
+    args = parser.parse_args()
+    args.tandem = os.path.abspath(args.tandem)
+    if args.shots:
+        args.shots = os.path.abspath(args.shots)
+        os.makedirs(args.shots, exist_ok=True)
+
+    needed = ["Xvfb", "xdotool", "openbox"] + (["import", "convert"] if args.shots else [])
+    missing = [tool for tool in needed if not shutil.which(tool)]
+    if missing:
+        skip(f"{', '.join(missing)} not installed (apt-get install xvfb xdotool openbox"
+             + (" imagemagick" if args.shots else "") + "; scripts/test.sh does it as root)")
+    enter_namespace(sys.argv[1:])
+
+    work = tempfile.mkdtemp(prefix="tandem-e2e-")
+    try:
+        programs = session(args, work)
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        for name in ("ann", "bob"):
+            log = os.path.join(work, name, "log.txt")
+            if os.path.exists(log):
+                print(f"--- output of {name}'s program:\n" + open(log).read())
+        return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("PASSED")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
