@@ -135,7 +135,7 @@ class Desktop:
     def move(self, window, x, y):
         self.run("windowmove", "--sync", window, x, y)
 
-    def shot(self, path, windows, margin=(8, 30, 8, 8)):
+    def shot(self, path, windows, margin=(10, 40, 10, 10)):
         """Saves the part of the screen that holds the given windows and their frames."""
         boxes = [self.geometry(w) for w in windows]
         left = max(0, min(x for x, _, _, _ in boxes) - margin[0])
@@ -311,7 +311,7 @@ def session(args, work):
         bob.type_into(bob.connect_window, Tandem.CONNECT, "txtIP", "127.0.0.1")
         bob.type_into(bob.connect_window, Tandem.CONNECT, "txtName", "Bob")
         if shots:
-            desktop.move(bob.connect_window, 40, 40)
+            desktop.move(bob.connect_window, 60, 60)
             desktop.shot(os.path.join(shots, "connect.png"), [bob.connect_window])
         bob.click(bob.connect_window, Tandem.CONNECT, "cmdConnect")
         ann.welcome()
@@ -320,8 +320,8 @@ def session(args, work):
             wait_for(f"the Connect window of {program.nick} to close",
                      lambda: not desktop.windows(program.pid, "^Connect$"))
         print("connected: 'Welcome [Ann]' and 'Welcome [Bob]' are up, the Connect windows gone")
-        desktop.move(ann.peer_window, 20, 40)
-        desktop.move(bob.peer_window, 20 + desktop.geometry(ann.peer_window)[2] + 30, 40)
+        desktop.move(ann.peer_window, 20, 60)
+        desktop.move(bob.peer_window, 20 + desktop.geometry(ann.peer_window)[2] + 30, 60)
 
         ann.chat("Hello Bob, here is the report.")
         bob.chat("Thanks, Ann! I'll send you the pictures back.")

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Makes the README's pictures the way the end-to-end test uses the program: two
+# real programs under Xvfb and openbox, driven with xdotool, in a network namespace
+# of their own (needs root). Writes doc/screenshots/{connect,chat,transfer}.png.
+#   TANDEM_E2E_DISPLAY=N picks the X display (default: the first free one).
+set -euo pipefail
+TOP="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$TOP/scripts/setup.sh"
+need_packages xvfb xdotool openbox imagemagick
+build "$TOP/build" tandem -DBUILD_TESTING=OFF -DTANDEM_BENCH=OFF
+python3 "$TOP/tests/e2e/e2e.py" --tandem "$TOP/build/tandem" --shots "$TOP/doc/screenshots"
