@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tandem.Tandem"));
     QIcon icon;
-    for (int size : { 16, 24, 32, 48, 64, 128, 256 })
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/tandem-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     // The program ends when its Peer window, or the Connect window before a
