@@ -85,11 +85,25 @@ exec_line="$(sed -n 's/^Exec=//p' "$desktop" | head -n1 | sed 's/ *%[a-zA-Z]//g'
 echo "menu entry runs: $exec_line"
 
 step "starting the menu entry on Xvfb $DISPLAY_NUMBER"
+if [[ -e /tmp/.X${DISPLAY_NUMBER#:}-lock ]]; then
+    echo "display $DISPLAY_NUMBER is in use: set TANDEM_DISPLAY to a free one" >&2
+    exit 1
+fi
 Xvfb "$DISPLAY_NUMBER" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB_PID=$!
-for _ in $(seq 200); do DISPLAY="$DISPLAY_NUMBER" xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 200); do
+    kill -0 "$XVFB_PID" 2>/dev/null || { echo "Xvfb could not start on $DISPLAY_NUMBER (in use? set TANDEM_DISPLAY)" >&2; exit 1; }
+    DISPLAY="$DISPLAY_NUMBER" xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.05
+done
 DISPLAY="$DISPLAY_NUMBER" openbox >/dev/null 2>&1 &
 WM_PID=$!
+# A window mapped while openbox is still starting may never be shown: wait until
+# it answers for its desktops.
+for _ in $(seq 200); do
+    DISPLAY="$DISPLAY_NUMBER" xdotool get_num_desktops >/dev/null 2>&1 && break
+    sleep 0.05
+done
 mkdir -p "$RUN/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$RUN/tmp/.X11-unix"
 in_chroot DISPLAY="$DISPLAY_NUMBER" sh -c "exec $exec_line" >"$RUN/tmp/tandem.log" 2>&1 &

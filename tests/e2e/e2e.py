@@ -85,6 +85,8 @@ class Desktop:
             self.display = ":" + number
         else:
             self.display = ":" + str(display).lstrip(":")
+            if os.path.exists(f"/tmp/.X{self.display[1:]}-lock"):
+                raise Failure(f"display {self.display} is in use: pick another with --display")
             xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1024x640x24", "-nolisten", "tcp",
                                      "-wr"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
