@@ -68,7 +68,9 @@ in_chroot() { chroot "$RUN" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin H
 
 step "apt-get install ./$(basename "$DEB")"
 in_chroot apt-get update -qq
-in_chroot env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$(basename "$DEB")" | tail -n 3
+in_chroot env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$(basename "$DEB")" >"$RUN/tmp/apt.log" 2>&1 \
+    || { cat "$RUN/tmp/apt.log" >&2; echo "FAILED: apt-get install" >&2; exit 1; }
+grep -E 'newly installed' "$RUN/tmp/apt.log"
 if in_chroot ldd /usr/bin/tandem | grep 'not found'; then
     echo "FAILED: libraries missing in the chroot" >&2
     exit 1
