@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Checks the .deb as a new user meets it: in a clean Debian 12 chroot (made once
 # with debootstrap, then copied for every run), `apt-get install ./tandem_*.deb`
-# must pull in every dependency, and the Exec line of the installed menu entry must
-# bring up the Connect window (shown on an Xvfb of this machine, screenshot taken).
+# must pull in every dependency, the Exec line of the installed menu entry must
+# bring up the Connect window (shown on an Xvfb of this machine, screenshot taken),
+# and two installed programs must pass the end-to-end test (tests/e2e/e2e.py).
 # Slow, needs root and the Debian mirror; not part of the tests.
 #
 #   dist/check-deb.sh [tandem_X_Y.deb]     (without one, builds it in build-deb/)
 # Environment: TANDEM_CHROOT (default /var/tmp/tandem-chroot), TANDEM_DISPLAY (:11),
+# TANDEM_E2E_DISPLAY (21, for the end-to-end test),
 # TANDEM_SHOT (where the screenshot goes, default /var/tmp/tandem-check-deb.png).
 set -euo pipefail
 TOP="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BASE="${TANDEM_CHROOT:-/var/tmp/tandem-chroot}"
 RUN="$BASE-run"
 DISPLAY_NUMBER="${TANDEM_DISPLAY:-:11}"
+E2E_DISPLAY="${TANDEM_E2E_DISPLAY:-21}"
 SHOT="${TANDEM_SHOT:-/var/tmp/tandem-check-deb.png}"
 
 [[ $(id -u) -eq 0 ]] || { echo "check-deb.sh needs root (debootstrap, chroot)" >&2; exit 1; }
@@ -49,6 +52,10 @@ cleanup()
     [[ -n ${WM_PID-} ]] && kill "$WM_PID" 2>/dev/null
     [[ -n ${XVFB_PID-} ]] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
+    if [[ -n ${WORK-} ]]; then
+        mountpoint -q "$RUN$WORK" && umount -l "$RUN$WORK"
+        rm -rf "$WORK"
+    fi
     for mount in tmp/.X11-unix dev/pts dev sys proc; do
         mountpoint -q "$RUN/$mount" && umount -l "$RUN/$mount"
     done
@@ -137,4 +144,26 @@ DISPLAY="$DISPLAY_NUMBER" import -window root "$SHOT"
 echo "Connect window up (screenshot: $SHOT); program output:"
 cat "$RUN/tmp/tandem.log"
 kill -0 "$PROGRAM_PID" || { echo "FAILED: the program ended" >&2; exit 1; }
-echo "PASSED: installed with its dependencies, started from the menu entry"
+kill "$PROGRAM_PID"
+wait "$PROGRAM_PID" 2>/dev/null || true
+PROGRAM_PID=""
+
+# The installed program, as the menu entry starts it, through the whole
+# end-to-end test: the test's folder is mounted at the same path in the chroot, so
+# the paths it types into the dialogs mean the same on both sides.
+step "end-to-end test of the installed program"
+WORK="$(mktemp -d /var/tmp/tandem-check-deb-e2e.XXXXXX)"
+mkdir -p "$RUN$WORK"
+mount --bind "$WORK" "$RUN$WORK"
+cat >"$WORK/tandem-in-chroot" <<WRAPPER
+#!/bin/sh
+exec chroot "$RUN" /usr/bin/env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="\$HOME" \
+    XDG_RUNTIME_DIR="\$XDG_RUNTIME_DIR" DISPLAY="\$DISPLAY" QT_QPA_PLATFORM="\$QT_QPA_PLATFORM" \
+    sh -c 'cd "\$HOME" && exec $exec_line'
+WRAPPER
+chmod +x "$WORK/tandem-in-chroot"
+if ! python3 "$TOP/tests/e2e/e2e.py" --tandem "$WORK/tandem-in-chroot" --workdir "$WORK/run" --display "$E2E_DISPLAY"; then
+    echo "FAILED: the end-to-end test of the installed program" >&2
+    exit 1
+fi
+echo "PASSED: installed with its dependencies, started from the menu entry, end-to-end test passed"

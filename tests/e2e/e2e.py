@@ -9,7 +9,7 @@ both programs must still run at the end.
 Runs in a network namespace of its own (port 4050 is then free and private).
 Exit 77 (skipped) when Xvfb, xdotool, openbox or a namespace are not to be had.
 
-  e2e.py --tandem build/tandem [--shots DIR] [--display N]
+  e2e.py --tandem build/tandem [--shots DIR] [--display N] [--workdir DIR]
 
 --shots DIR also saves the pictures for the README into DIR (it then sends a
 larger file, so that a picture can be taken while it travels).
@@ -371,8 +371,10 @@ def session(args, work):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--tandem", required=True, help="the program to run")
+    parser.add_argument("--tandem", required=True,
+                        help="the program to run (or a wrapper that execs it, keeping its process id)")
     parser.add_argument("--shots", help="also save the README's screenshots into this folder")
+    parser.add_argument("--workdir", help="scratch folder to use and keep (default: a new one, removed after)")
     parser.add_argument("--display", default=os.environ.get("TANDEM_E2E_DISPLAY"),
                         help="X display number to use (default: the first free one)")
     args = parser.parse_args()
@@ -388,7 +390,11 @@ def main():
              + (" imagemagick" if args.shots else "") + "; scripts/test.sh does it as root)")
     enter_namespace(sys.argv[1:])
 
-    work = tempfile.mkdtemp(prefix="tandem-e2e-")
+    if args.workdir:
+        work = os.path.abspath(args.workdir)
+        os.makedirs(work, exist_ok=True)
+    else:
+        work = tempfile.mkdtemp(prefix="tandem-e2e-")
     try:
         programs = session(args, work)
     except Failure as failure:
@@ -399,7 +405,8 @@ def main():
                 print(f"--- output of {name}'s program:\n" + open(log).read())
         return 1
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        if not args.workdir:
+            shutil.rmtree(work, ignore_errors=True)
     print("PASSED")
     return 0
 
