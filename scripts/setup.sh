@@ -24,8 +24,10 @@ need_packages()
     if [[ $(id -u) -eq 0 ]]; then
         echo "Installing ${missing[*]} ..."
         export DEBIAN_FRONTEND=noninteractive
-        apt-get update -qq >/dev/null
-        apt-get install -y -qq "${missing[@]}" >/dev/null
+        if ! { apt-get update -qq && apt-get install -y -qq "${missing[@]}"; } >/dev/null; then
+            ((optional)) || exit 1
+            echo "Could not install ${missing[*]}: tests that need them are skipped" >&2
+        fi
     elif ((optional)); then
         echo "Not installed (tests that need them are skipped): ${missing[*]}" >&2
     else
