@@ -319,8 +319,7 @@ def session(args, work):
         ann.welcome()
         bob.welcome()
         for program in programs:
-            wait_for(f"the Connect window of {program.nick} to close",
-                     lambda: not desktop.windows(program.pid, "^Connect$"))
+            program.gone(program.connect_window, "the Connect window")
         print("connected: 'Welcome [Ann]' and 'Welcome [Bob]' are up, the Connect windows gone")
         desktop.move(ann.peer_window, 20, 60)
         desktop.move(bob.peer_window, 20 + desktop.geometry(ann.peer_window)[2] + 30, 60)
