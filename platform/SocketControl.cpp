@@ -2,8 +2,100 @@
 
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <functional>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// Hands each accepted descriptor over as it is, without a QTcpSocket around it.
+class SocketListener : public QTcpServer
+{
+public:
+    SocketListener(std::function<void(qintptr)> onIncoming, QObject *parent)
+        : QTcpServer(parent), m_onIncoming(std::move(onIncoming))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_onIncoming(descriptor); }
+
+private:
+    std::function<void(qintptr)> m_onIncoming;
+};
+
+namespace {
+
+// One recv takes whatever has arrived, up to this much.
+constexpr qsizetype kReadSize = 64 * 1024;
+// The event loop gets control back at least this often while answers keep coming.
+constexpr qint64 kTurnNs = 1000 * 1000;
+// Answers that took longer than the poll, seen while polling, are clipped to this
+// many polls so that one late answer does not count for more than a few.
+constexpr qint64 kClipPolls = 4;
+constexpr int kFirstProbe = 16;
+constexpr int kLastProbe = 1024;
+
+qint64 nowNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+inline void cpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// How long an answer is polled for (TANDEM_SPIN_US, for measurements; 50 us by
+// default: a round trip on one machine, where sleeping and waking alone costs
+// about 10 us each way, is 20 to 30 us when nobody sleeps).
+qint64 spinNs()
+{
+    static const qint64 ns = [] {
+        bool ok = false;
+        const int us = qEnvironmentVariableIntValue("TANDEM_SPIN_US", &ok);
+        return qint64(ok && us > 0 ? us : 50) * 1000;
+    }();
+    return ns;
+}
+
+// The peer's reset counts as its close, as it always has for this program; other
+// failures carry the system's words.
+QString lossReason(int error)
+{
+    if (error == 0 || error == ECONNRESET || error == EPIPE)
+        return QString();
+    return QString::fromLocal8Bit(strerror(error));
+}
+
+void setNonBlocking(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && !(flags & O_NONBLOCK))
+        fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+} // namespace
+
+bool SocketControl::spinAllowed()
+{
+    static const bool allowed = qEnvironmentVariable("TANDEM_NO_SPIN", QStringLiteral("0")) == QLatin1String("0");
+    return allowed;
+}
 
 SocketControl::SocketControl(QObject *parent)
     : QObject(parent)
@@ -13,6 +105,8 @@ SocketControl::SocketControl(QObject *parent)
 SocketControl::~SocketControl()
 {
     Close();
+    for (int fd : std::as_const(m_requests))
+        ::close(fd);
 }
 
 QString SocketControl::LocalIP() const
@@ -34,8 +128,7 @@ QString SocketControl::LocalIP() const
 bool SocketControl::Listen()
 {
     Close();
-    m_server = new QTcpServer(this);
-    connect(m_server, &QTcpServer::newConnection, this, &SocketControl::onNewConnection);
+    m_server = new SocketListener([this](qintptr fd) { onIncoming(fd); }, this);
     if (m_server->listen(QHostAddress::Any, m_localPort)) {
         m_listenError.clear();
         return true;
@@ -46,20 +139,16 @@ bool SocketControl::Listen()
     return false;
 }
 
-void SocketControl::onNewConnection()
+void SocketControl::onIncoming(qintptr descriptor)
 {
-    while (m_server && m_server->hasPendingConnections()) {
-        QTcpSocket *incoming = m_server->nextPendingConnection();
-        incoming->setParent(this);
-        const int id = m_nextRequestId++;
-        m_requests.insert(id, incoming);
-        emit ConnectionRequest(id);
-        // A request that its handler did not accept is refused.
-        if (QTcpSocket *refused = m_requests.take(id)) {
-            refused->abort();
-            refused->deleteLater();
-        }
-    }
+    const int fd = int(descriptor);
+    setNonBlocking(fd);
+    const int id = m_nextRequestId++;
+    m_requests.insert(id, fd);
+    emit ConnectionRequest(id);
+    // A request that its handler did not accept is refused.
+    if (m_requests.contains(id))
+        ::close(m_requests.take(id));
 }
 
 void SocketControl::Close()
@@ -69,20 +158,46 @@ void SocketControl::Close()
         m_server->deleteLater();
         m_server = nullptr;
     }
+    dropAttempt();
     dropConnection();
 }
 
-void SocketControl::dropConnection()
+void SocketControl::dropAttempt()
 {
-    if (m_socket) {
-        QTcpSocket *old = m_socket;
-        m_socket = nullptr;
+    if (m_attempt) {
+        QTcpSocket *old = m_attempt;
+        m_attempt = nullptr;
         old->disconnect(this);
         old->abort();
         old->deleteLater();
     }
+}
+
+void SocketControl::dropConnection()
+{
+    if (m_fd >= 0) {
+        // What the kernel refused so far gets one last chance; closing never waits.
+        if (m_outSent < m_out.size())
+            ::send(m_fd, m_out.constData() + m_outSent, size_t(m_out.size() - m_outSent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    // Deleted later: this may run inside one of their own activations.
+    for (QSocketNotifier *notifier : {m_readNotifier, m_writeNotifier}) {
+        if (notifier) {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+    }
+    m_readNotifier = nullptr;
+    m_writeNotifier = nullptr;
+    m_in.clear();
+    m_out.clear();
+    m_outSent = 0;
+    m_lost = false;
+    m_askedNs = 0;
+    m_spinUntilNs = 0;
     m_attemptHost.clear();
-    m_connectedOnce = false;
 }
 
 void SocketControl::Connect(const QString &remoteHost, quint16 remotePort)
@@ -92,12 +207,36 @@ void SocketControl::Connect(const QString &remoteHost, quint16 remotePort)
     // An IPv6 address may be typed the way it stands in a URL.
     if (host.startsWith(u'[') && host.endsWith(u']'))
         host = host.mid(1, host.size() - 2);
-    auto *socket = new QTcpSocket(this);
-    adopt(socket);
+    m_attempt = new QTcpSocket(this);
+    connect(m_attempt, &QTcpSocket::connected, this, &SocketControl::onAttemptConnected);
+    // A failed attempt reaches nobody: the retry timer sees it in State() and tries again.
     m_attemptHost = remoteHost;
     m_attemptClock.start();
     ++m_attemptsStarted;
-    socket->connectToHost(host, remotePort);
+    m_attempt->connectToHost(host, remotePort);
+}
+
+void SocketControl::onAttemptConnected()
+{
+    QTcpSocket *socket = m_attempt;
+    if (!socket || socket != sender())
+        return;
+    // Qt has no call that lets go of a socket's descriptor. A duplicate refers to
+    // the same connection; when the QTcpSocket is then aborted it closes only its
+    // own descriptor (a plain close: no shutdown, no linger), and the connection
+    // lives on in ours. Nothing has been read yet: the connected signal comes
+    // before Qt reads, and abort() drops nothing that has arrived.
+    const int fd = fcntl(int(socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    m_attempt = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    if (fd < 0)
+        return; // as a failed attempt: the retry timer makes the next one
+    const QString host = m_attemptHost;
+    adopt(fd);
+    m_attemptHost = host;
+    emit Connected();
 }
 
 qint64 SocketControl::AttemptAgeMs() const
@@ -105,99 +244,254 @@ qint64 SocketControl::AttemptAgeMs() const
     return m_attemptClock.isValid() ? m_attemptClock.elapsed() : 0;
 }
 
-void SocketControl::adopt(QTcpSocket *socket)
+void SocketControl::adopt(int fd)
 {
-    m_socket = socket;
-    connect(socket, &QTcpSocket::connected, this, [this, socket] {
-        if (socket != m_socket)
-            return;
-        // A lock-step protocol otherwise stalls on the tail of a split message.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        m_connectedOnce = true;
-        emit Connected();
-    });
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-        if (socket == m_socket)
-            emit DataArrival(socket->bytesAvailable());
-    });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-        if (socket == m_socket && m_connectedOnce) {
-            m_connectedOnce = false;
-            emit ConnectionLost(QString());
-        }
-    });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
-        if (socket != m_socket || !m_connectedOnce)
-            return; // a failed attempt reaches nobody; the retry timer tries again
-        if (error == QAbstractSocket::RemoteHostClosedError)
-            return; // reported by disconnected()
-        m_connectedOnce = false;
-        emit ConnectionLost(socket->errorString());
-    });
+    dropConnection();
+    setNonBlocking(fd);
+    // A lock-step protocol otherwise stalls on the tail of a split message.
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    m_fd = fd;
+    ++m_generation;
+    m_in.reserve(kReadSize);
+    m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &SocketControl::onReadable);
+    m_writeNotifier = new QSocketNotifier(fd, QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &SocketControl::onWritable);
+    // Bytes that came with the connection wake the read notifier like any others.
 }
 
 SocketControl::SocketState SocketControl::State() const
 {
     if (m_server && m_server->isListening())
         return sckListening;
-    if (!m_socket)
+    if (m_fd >= 0)
+        return sckConnected;
+    if (m_lost)
+        return sckError;
+    if (!m_attempt)
         return sckClosed;
-    switch (m_socket->state()) {
+    switch (m_attempt->state()) {
     case QAbstractSocket::UnconnectedState:
-        return m_socket->error() == QAbstractSocket::UnknownSocketError ? sckClosed : sckError;
+        return m_attempt->error() == QAbstractSocket::UnknownSocketError ? sckClosed : sckError;
     case QAbstractSocket::HostLookupState:
         return sckResolvingHost;
     case QAbstractSocket::ConnectingState:
         return sckConnecting;
-    case QAbstractSocket::ConnectedState:
-        return sckConnected;
-    case QAbstractSocket::ClosingState:
-        return sckClosing;
     default:
-        return sckClosed;
+        return sckClosed; // connected attempts are taken over at once
     }
 }
 
 void SocketControl::Accept(int requestId)
 {
-    QTcpSocket *incoming = m_requests.take(requestId);
-    if (!incoming)
+    if (!m_requests.contains(requestId))
         return;
-    dropConnection();
-    adopt(incoming);
-    incoming->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    m_connectedOnce = true;
-    // Bytes may have come with the connection, before anyone listened for readyRead.
-    QMetaObject::invokeMethod(this, [this, incoming] {
-        if (incoming == m_socket && incoming->bytesAvailable() > 0)
-            emit DataArrival(incoming->bytesAvailable());
-    }, Qt::QueuedConnection);
+    adopt(m_requests.take(requestId));
+}
+
+SocketControl::ReadResult SocketControl::readOnce(int flags)
+{
+    const qsizetype old = m_in.size();
+    // Within the capacity reserved, growing and shrinking allocate nothing.
+    m_in.resize(old + kReadSize);
+    ssize_t n;
+    do {
+        n = ::recv(m_fd, m_in.data() + old, size_t(kReadSize), flags);
+    } while (n < 0 && errno == EINTR);
+    const int error = errno;
+    m_in.resize(old + qMax<qsizetype>(n, 0));
+    if (n > 0)
+        return ReadResult::Data;
+    if (n < 0 && (error == EAGAIN || error == EWOULDBLOCK))
+        return ReadResult::Nothing;
+    lose(lossReason(n == 0 ? 0 : error));
+    return ReadResult::Lost;
+}
+
+void SocketControl::onReadable()
+{
+    if (m_fd < 0)
+        return;
+    if (m_delivering) {
+        // A handler waits in a nested event loop (a question to the user): keep
+        // reading, and raise the arrival once it has returned.
+        if (readOnce(0) == ReadResult::Data)
+            m_arrivedMeanwhile = true;
+        return;
+    }
+    const qint64 start = nowNs();
+    if (readOnce(0) != ReadResult::Data)
+        return;
+    noteAnswer(nowNs());
+    QPointer<SocketControl> self(this);
+    deliver();
+    if (self)
+        spinForAnswer(start);
+}
+
+void SocketControl::deliver()
+{
+    QPointer<SocketControl> self(this);
+    m_delivering = true;
+    do {
+        m_arrivedMeanwhile = false;
+        emit DataArrival(m_in.size());
+        if (!self)
+            return;
+    } while (m_arrivedMeanwhile && !m_in.isEmpty());
+    m_delivering = false;
+}
+
+void SocketControl::ExpectAnswer()
+{
+    if (m_fd < 0 || !spinAllowed())
+        return;
+    const qint64 now = nowNs();
+    m_askedNs = now;
+    bool poll = m_spinning;
+    if (!poll && ++m_sinceProbe >= m_probeEvery) {
+        // Now and then one answer is polled for anyway, to see whether they have
+        // become fast again (a slow network pays one poll in hundreds of answers).
+        m_sinceProbe = 0;
+        m_probing = true;
+        poll = true;
+    }
+    m_spinUntilNs = poll ? now + spinNs() : 0;
+}
+
+void SocketControl::noteAnswer(qint64 now)
+{
+    if (m_askedNs == 0)
+        return;
+    const qint64 took = now - m_askedNs;
+    m_askedNs = 0;
+    const qint64 budget = spinNs();
+    if (m_spinning) {
+        m_answerNs += (qMin(took, kClipPolls * budget) - m_answerNs) / 8;
+        if (m_answerNs > budget) {
+            m_spinning = false;
+            m_sinceProbe = 0;
+            m_probeEvery = kFirstProbe;
+        }
+    } else if (m_probing) {
+        m_probing = false;
+        if (took <= budget) {
+            m_spinning = true;
+            m_answerNs = took;
+        } else {
+            m_probeEvery = qMin(m_probeEvery * 2, kLastProbe);
+        }
+    }
+}
+
+void SocketControl::spinForAnswer(qint64 since)
+{
+    QPointer<SocketControl> self(this);
+    while (m_fd >= 0 && m_spinUntilNs != 0) {
+        const qint64 now = nowNs();
+        if (now >= m_spinUntilNs) {
+            m_spinUntilNs = 0; // slower than the poll: sleep until it comes
+            return;
+        }
+        if (now - since >= kTurnNs)
+            return; // timers, painting and the windows get their turn
+        switch (readOnce(MSG_DONTWAIT)) {
+        case ReadResult::Nothing:
+            cpuRelax();
+            break;
+        case ReadResult::Lost:
+            return;
+        case ReadResult::Data:
+            // A handler that asks again moves the end of the poll; a message that
+            // came in part keeps the poll going until its old end.
+            noteAnswer(nowNs());
+            deliver();
+            if (!self)
+                return;
+            break;
+        }
+    }
 }
 
 bool SocketControl::SendData(QByteArrayView bytes)
 {
-    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+    if (m_fd < 0)
         return false;
-    if (m_socket->write(bytes.data(), bytes.size()) != bytes.size())
-        return false;
-    m_socket->flush();
+    if (bytes.isEmpty())
+        return true;
+    if (m_outSent < m_out.size()) {
+        m_out.append(bytes.data(), bytes.size()); // behind what waits, in order
+        return true;
+    }
+    ssize_t n;
+    do {
+        n = ::send(m_fd, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n == bytes.size())
+        return true;
+    if (n < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            // Raised from the event loop, not inside the caller's handler.
+            const QString reason = lossReason(errno);
+            const quint64 generation = m_generation;
+            QMetaObject::invokeMethod(this, [this, generation, reason] {
+                if (m_generation == generation)
+                    lose(reason);
+            }, Qt::QueuedConnection);
+            return false;
+        }
+        n = 0;
+    }
+    m_out = QByteArray(bytes.data() + n, bytes.size() - n);
+    m_outSent = 0;
+    m_writeNotifier->setEnabled(true);
     return true;
+}
+
+void SocketControl::onWritable()
+{
+    while (m_fd >= 0 && m_outSent < m_out.size()) {
+        const ssize_t n = ::send(m_fd, m_out.constData() + m_outSent, size_t(m_out.size() - m_outSent),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                lose(lossReason(errno));
+            return;
+        }
+        m_outSent += n;
+    }
+    if (m_fd < 0)
+        return;
+    m_out.clear();
+    m_outSent = 0;
+    m_writeNotifier->setEnabled(false);
+}
+
+void SocketControl::lose(const QString &reason)
+{
+    if (m_fd < 0)
+        return;
+    // What arrived before the end stays for GetData.
+    QByteArray arrived = std::move(m_in);
+    dropConnection();
+    m_in = std::move(arrived);
+    m_lost = true;
+    emit ConnectionLost(reason);
 }
 
 qint64 SocketControl::BytesWaiting() const
 {
-    return m_socket ? m_socket->bytesAvailable() : 0;
+    return m_in.size();
 }
 
 void SocketControl::GetData(QByteArray &buffer)
 {
-    if (!m_socket)
+    if (m_in.isEmpty())
         return;
-    const qint64 available = m_socket->bytesAvailable();
-    if (available <= 0)
-        return;
-    const qsizetype oldSize = buffer.size();
-    buffer.resize(oldSize + available);
-    const qint64 got = m_socket->read(buffer.data() + oldSize, available);
-    buffer.resize(oldSize + qMax<qint64>(got, 0));
+    buffer.append(m_in);
+    m_in.resize(0);
 }

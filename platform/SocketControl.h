@@ -8,11 +8,17 @@
 #include <QPointer>
 #include <QString>
 
-class QTcpServer;
+class QSocketNotifier;
 class QTcpSocket;
+class SocketListener;
 
 // The one TCP socket a Peer window owns: it listens, makes connection attempts or
 // holds the connection, and raises its events on the GUI thread.
+//
+// Qt's server and socket classes listen, resolve and connect; once a connection
+// stands this class holds its descriptor itself: one read notifier, one recv per
+// wake-up, one send per message. A lock-step exchange pays a wake-up per message,
+// so the cost per wake-up is what the transfer rate comes down to.
 class SocketControl : public QObject
 {
     Q_OBJECT
@@ -55,13 +61,19 @@ public:
     void GetData(QByteArray &buffer);
     // Bytes that have arrived and not yet been read.
     qint64 BytesWaiting() const;
-    // The message just sent asks for an answer that is due at once.
-    void ExpectAnswer() {}
+    // The message just sent will be answered at once (a chunk, or a chunk's
+    // acknowledgement): after the handler has returned, the answer is polled for
+    // a few tens of microseconds before the thread goes to sleep, as long as
+    // recent answers came that fast. Costs nothing otherwise.
+    void ExpectAnswer();
 
     // When the attempt under way started and to where (for the retry timer).
     QString AttemptHost() const { return m_attemptHost; }
     qint64 AttemptAgeMs() const;
     int AttemptsStarted() const { return m_attemptsStarted; }
+
+    // Whether ExpectAnswer may poll at all in this process (TANDEM_NO_SPIN=1 says no).
+    static bool spinAllowed();
 
 signals:
     void ConnectionRequest(int requestId);
@@ -72,18 +84,52 @@ signals:
     void ConnectionLost(const QString &reason);
 
 private:
-    void onNewConnection();
-    void adopt(QTcpSocket *socket);
+    void onIncoming(qintptr descriptor);
+    void onAttemptConnected();
+    void adopt(int fd);
     void dropConnection();
+    void dropAttempt();
 
-    QTcpServer *m_server = nullptr;
-    QPointer<QTcpSocket> m_socket;
-    QHash<int, QTcpSocket *> m_requests;
+    // The connection's descriptor.
+    enum class ReadResult { Data, Nothing, Lost };
+    ReadResult readOnce(int flags);
+    void onReadable();
+    void onWritable();
+    void deliver();
+    void lose(const QString &reason);
+    void noteAnswer(qint64 nowNs);
+    void spinForAnswer(qint64 sinceNs);
+
+    SocketListener *m_server = nullptr;
+    QPointer<QTcpSocket> m_attempt;
+    QHash<int, int> m_requests; // request id -> accepted descriptor
     int m_nextRequestId = 1;
     quint16 m_localPort = 0;
     QString m_listenError;
     QString m_attemptHost;
     QElapsedTimer m_attemptClock;
     int m_attemptsStarted = 0;
-    bool m_connectedOnce = false;
+
+    int m_fd = -1;
+    quint64 m_generation = 0;    // counts connections, for work queued on one
+    bool m_lost = false;         // the connection ended; State() says so until Close
+    QSocketNotifier *m_readNotifier = nullptr;
+    QSocketNotifier *m_writeNotifier = nullptr;
+    QByteArray m_in;             // arrived, not yet taken by GetData
+    QByteArray m_out;            // refused by the kernel so far, in order
+    qsizetype m_outSent = 0;     // bytes of m_out already sent
+    bool m_delivering = false;   // DataArrival is being raised
+    bool m_arrivedMeanwhile = false;
+
+    // The answer being waited for: when its question went out, and until when it
+    // is polled for.
+    qint64 m_askedNs = 0;
+    qint64 m_spinUntilNs = 0;
+    // How long answers took while polling (smoothed), and how often to try polling
+    // again once they took too long.
+    qint64 m_answerNs = 0;
+    bool m_spinning = true;
+    bool m_probing = false;
+    int m_probeEvery = 16;
+    int m_sinceProbe = 0;
 };
