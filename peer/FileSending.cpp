@@ -69,20 +69,29 @@ void Session::acknowledge()
         m_transferClock.start();
         setSendPhase(SendPhase::Sending);
         emit progressChanged(0, *strSendSize);
+        readAhead();
     }
     sendNextChunk();
 }
 
-void Session::sendNextChunk()
+void Session::readAhead()
 {
-    const qint64 remaining = *strSendSize - m_bytesRead;
-    const qint64 length = qMin<qint64>(Wire::kChunkSize, remaining);
-    // The message is read in place behind its tag: no copy of the chunk.
+    const qint64 length = qMin<qint64>(Wire::kChunkSize, *strSendSize - m_bytesRead);
+    // The message is read in place behind its tag: no copy of the chunk. The one
+    // sent before is the kernel's by now, so the same buffer serves.
     strChunk.resize(Wire::kTagLength + length);
     const qint64 got = length > 0 ? m_transferFile.read(strChunk.data() + Wire::kTagLength, length) : 0;
-    if (got != length) {
+    m_aheadLength = length;
+    m_aheadFailure.clear();
+    if (got != length)
+        m_aheadFailure = got < 0 ? m_transferFile.errorString() : QStringLiteral("the file ended early");
+}
+
+void Session::sendNextChunk()
+{
+    if (!m_aheadFailure.isEmpty()) {
         // Never filler bytes: the receiver sees the end and a short file.
-        const QString why = got < 0 ? m_transferFile.errorString() : QStringLiteral("the file ended early");
+        const QString why = m_aheadFailure;
         send(Wire::kStop);
         const QString what = sentSoFar();
         const TransferReport report = sentReport(TransferReport::Outcome::Failed, why);
@@ -92,6 +101,7 @@ void Session::sendNextChunk()
                            kSendTitle);
         return;
     }
+    const qint64 length = m_aheadLength;
     m_digest.add(QByteArrayView(strChunk).sliced(Wire::kTagLength));
     m_bytesRead += length;
     countBytes(length);
@@ -102,6 +112,8 @@ void Session::sendNextChunk()
     }
     Winsock->ExpectAnswer();
     emit progressChanged(m_bytesRead, *strSendSize);
+    // While the chunk travels and the peer writes it.
+    readAhead();
 }
 
 void Session::finishSending()

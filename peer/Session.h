@@ -93,6 +93,7 @@ private:
     void acknowledge();
     void decline();
     void sendNextChunk();
+    void readAhead();
     void finishSending();
     void endSending();
     QString sentSoFar() const;
@@ -119,7 +120,11 @@ private:
 
     QFile m_transferFile;
     SendPhase m_sendPhase = SendPhase::Idle;
-    qint64 m_bytesRead = 0;
+    qint64 m_bytesRead = 0; // sent so far
+    // The next chunk is read from the file while the one before it travels: its
+    // payload length in strChunk, or why it could not be read.
+    qint64 m_aheadLength = 0;
+    QString m_aheadFailure;
     QString m_outgoingName;
     QString m_outgoingPath;
     // The file whose last chunk the peer has yet to answer: that answer is no reply
