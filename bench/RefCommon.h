@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <sys/socket.h>
 #include <sys/types.h>
@@ -41,12 +42,24 @@ inline void sendAll(int fd, const char *data, size_t length)
     }
 }
 
+// --spin: wait for the next message by polling instead of sleeping in the kernel,
+// the fastest a lock-step exchange with these reads and writes can go here.
+inline bool g_spin = false;
+
+inline void parseSpin(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!strcmp(argv[i], "--spin"))
+            g_spin = true;
+    }
+}
+
 // The receiver of a lock-step exchange always knows how long the next message is.
 inline void receiveExactly(int fd, char *data, size_t length)
 {
     while (length > 0) {
-        const ssize_t n = ::recv(fd, data, length, MSG_WAITALL);
-        if (n < 0 && errno == EINTR)
+        const ssize_t n = ::recv(fd, data, length, g_spin ? MSG_DONTWAIT : MSG_WAITALL);
+        if (n < 0 && (errno == EINTR || (g_spin && (errno == EAGAIN || errno == EWOULDBLOCK))))
             continue;
         if (n <= 0)
             fail("recv");

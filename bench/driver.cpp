@@ -2,7 +2,8 @@
 // separate processes, has them transfer and chat, checks every received file's
 // hash, and prints the figures with their targets.
 //
-//   tandem_bench [--repeat N] [--size-mib N] [--only loopback,veth,idle,memory,chat]
+//   tandem_bench [--repeat N] [--size-mib N] [--delay-mib N] [--delay-ms N]
+//                [--only loopback,veth,delay,idle,memory,chat]
 //                [--large] [--dir DIR] [--peer-env NAME=VALUE]...
 //                [--variant BINDIR[,NAME=VALUE...]]...   (other builds, measured beside ours)
 #include "BenchUtil.h"
@@ -29,6 +30,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/random.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -246,6 +248,89 @@ private:
     bool m_made = false;
 };
 
+// Two namespaces joined through a VDE hub and a wirefilter that delays every frame
+// both ways (the kernel here has no netem): tapS - hub - wirefilter - tapC.
+class DelayLink
+{
+public:
+    bool setUp(int delayMs, const QString &dir, QString *why)
+    {
+        const QString id = QString::number(getpid());
+        m_server = QStringLiteral("tdd-s-") + id;
+        m_client = QStringLiteral("tdd-c-") + id;
+        m_dir = dir + QStringLiteral("/vde");
+        QDir().mkpath(m_dir);
+        const QString a = QStringLiteral("tdds") + id, b = QStringLiteral("tddc") + id;
+        auto ip = [&](const QStringList &step) {
+            if (run(QStringLiteral("ip"), step) == 0)
+                return true;
+            *why = QStringLiteral("ip %1 failed").arg(step.join(u' '));
+            return false;
+        };
+        if (!ip({"netns", "add", m_server}) || !ip({"netns", "add", m_client}))
+            return false;
+        m_made = true;
+        // The hub makes the server's tap; the wirefilter, holding a pipe as its
+        // console, makes the client's.
+        if (run(QStringLiteral("ip"), {"netns", "exec", m_server, "vde_switch", "--daemon", "--hub", "--tap", a, "--sock",
+                                      m_dir + QStringLiteral("/sw"), "--pidfile", m_dir + QStringLiteral("/sw.pid")}) != 0) {
+            *why = QStringLiteral("vde_switch did not start (is vde2 installed?)");
+            return false;
+        }
+        m_filter.setStandardOutputFile(m_dir + QStringLiteral("/wirefilter.log"));
+        m_filter.setStandardErrorFile(m_dir + QStringLiteral("/wirefilter.log"), QIODevice::Append);
+        m_filter.start(QStringLiteral("ip"), {"netns", "exec", m_client, "wirefilter", "-v",
+                                              m_dir + QStringLiteral("/sw:tap://") + b, "-d", QString::number(delayMs)});
+        if (!m_filter.waitForStarted(5000)) {
+            *why = QStringLiteral("wirefilter did not start");
+            return false;
+        }
+        for (int i = 0; i < 100 && run(QStringLiteral("ip"), {"-n", m_client, "link", "show", b}) != 0; ++i)
+            m_filter.waitForFinished(50);
+        const QList<QStringList> steps = {
+            {"-n", m_server, "addr", "add", "198.18.0.5/30", "dev", a},
+            {"-n", m_client, "addr", "add", "198.18.0.6/30", "dev", b},
+            {"-n", m_server, "link", "set", a, "mtu", "1500", "up"},
+            {"-n", m_client, "link", "set", b, "mtu", "1500", "up"},
+            {"-n", m_server, "link", "set", "lo", "up"},
+            {"-n", m_client, "link", "set", "lo", "up"},
+        };
+        for (const QStringList &step : steps) {
+            if (!ip(step))
+                return false;
+        }
+        return true;
+    }
+    void tearDown()
+    {
+        if (m_filter.state() != QProcess::NotRunning) {
+            m_filter.kill();
+            m_filter.waitForFinished(2000);
+        }
+        QFile pidFile(m_dir + QStringLiteral("/sw.pid"));
+        if (pidFile.open(QIODevice::ReadOnly)) {
+            const pid_t pid = pid_t(pidFile.readAll().trimmed().toInt());
+            if (pid > 0)
+                ::kill(pid, SIGTERM);
+            pidFile.close();
+            pidFile.remove();
+        }
+        if (!m_made)
+            return;
+        run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("del"), m_server});
+        run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("del"), m_client});
+        m_made = false;
+    }
+    ~DelayLink() { tearDown(); }
+
+    Link link() const { return {QStringLiteral("delay"), m_server, m_client, QStringLiteral("198.18.0.5")}; }
+
+private:
+    QString m_server, m_client, m_dir;
+    QProcess m_filter;
+    bool m_made = false;
+};
+
 QString g_binDir;
 
 QByteArray fileHash(const QString &path)
@@ -342,20 +427,22 @@ struct OurPair
 // The client offers, the server accepts and saves.
 Transfer transferOurs(const Link &link, const Source &source, const QString &save, Event *serverMark = nullptr,
                       Event *clientMark = nullptr, Event *sentOut = nullptr, Event *receivedOut = nullptr,
-                      const Variant &variant = g_variants.first())
+                      const Variant &variant = g_variants.first(), bool serverSends = false)
 {
     OurPair pair(link, QStringLiteral("ours-") + link.name, variant);
-    pair.server->send(QStringLiteral("save ") + save);
+    Proc &sender = serverSends ? *pair.server : *pair.client;
+    Proc &receiver = serverSends ? *pair.client : *pair.server;
+    receiver.send(QStringLiteral("save ") + save);
     if (serverMark) {
         pair.server->send(QStringLiteral("mark"));
         pair.client->send(QStringLiteral("mark"));
         *serverMark = pair.server->expect("mark", 5000);
         *clientMark = pair.client->expect("mark", 5000);
     }
-    pair.client->send(QStringLiteral("send ") + source.path);
+    sender.send(QStringLiteral("send ") + source.path);
     const int timeout = int(std::max<qint64>(120, source.size / kMiB * 2)) * 1000;
-    const Event sent = pair.client->expect("sent", timeout);
-    const Event received = pair.server->expect("received", timeout);
+    const Event sent = sender.expect("sent", timeout);
+    const Event received = receiver.expect("received", timeout);
     if (sentOut)
         *sentOut = sent;
     if (receivedOut)
@@ -366,20 +453,26 @@ Transfer transferOurs(const Link &link, const Source &source, const QString &sav
     return fromEvents(sent, received);
 }
 
-Transfer transferReference(const Link &link, const Source &source, const QString &save)
+// The reference pair; spin: both sides poll for the next message instead of sleeping.
+Transfer transferReference(const Link &link, const Source &source, const QString &save, bool spin = false)
 {
+    const QString tag = QStringLiteral("ref-") + link.name + (spin ? QStringLiteral("-spin") : QString());
     const quint16 port = link.serverNs.isEmpty() ? freePort() : quint16(4050);
     QString program = g_binDir + QStringLiteral("/tandem_ref_receive");
     QStringList args = {"--port", QString::number(port), "--save", save};
+    if (spin)
+        args << QStringLiteral("--spin");
     link.wrap(link.serverNs, program, args);
-    Proc receiver(QStringLiteral("ref-") + link.name + QStringLiteral("-receive"));
+    Proc receiver(tag + QStringLiteral("-receive"));
     receiver.start(program, args);
     receiver.expect("listening", 10000);
 
     program = g_binDir + QStringLiteral("/tandem_ref_send");
     args = QStringList{"--host", link.serverAddress, "--port", QString::number(port), "--file", source.path};
+    if (spin)
+        args << QStringLiteral("--spin");
     link.wrap(link.clientNs, program, args);
-    Proc sender(QStringLiteral("ref-") + link.name + QStringLiteral("-send"));
+    Proc sender(tag + QStringLiteral("-send"));
     sender.start(program, args);
     const int timeout = int(std::max<qint64>(120, source.size / kMiB * 2)) * 1000;
     const Event sent = sender.expect("sent", timeout);
@@ -434,58 +527,135 @@ double median(QList<double> values)
     return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
-// Figures 1 and 2: our pair and the reference pair, alternating, the median of each.
-void throughput(const Link &link, const Source &source, const QString &dir, int repeat, bool withCycle)
+struct Series
 {
-    struct Series
+    QList<double> time, cpu, p50, p99, max;
+    void add(const Transfer &t)
     {
-        QList<double> time, cpu, p99, max;
-        void add(const Transfer &t)
-        {
-            time << t.seconds;
-            cpu << t.cpuSender + t.cpuReceiver;
-            p99 << double(t.cycleP99);
-            max << double(t.cycleMax);
-        }
-    };
-    QList<Series> ours(g_variants.size());
-    Series ref;
-    auto describe = [](const Transfer &t) {
-        return QStringLiteral("%1 s (cpu %2 + %3 s, round trip p50 %4 us, p99 %5 us)")
-            .arg(fmt(t.seconds, 3), fmt(t.cpuSender, 2), fmt(t.cpuReceiver, 2))
-            .arg(t.cycleP50)
-            .arg(t.cycleP99);
-    };
+        time << t.seconds;
+        cpu << t.cpuSender + t.cpuReceiver;
+        p50 << double(t.cycleP50);
+        p99 << double(t.cycleP99);
+        max << double(t.cycleMax);
+    }
+};
+
+QString describe(const Transfer &t)
+{
+    return QStringLiteral("%1 s (cpu %2 + %3 s, round trip p50 %4 us, p99 %5 us)")
+        .arg(fmt(t.seconds, 3), fmt(t.cpuSender, 2), fmt(t.cpuReceiver, 2))
+        .arg(t.cycleP50)
+        .arg(t.cycleP99);
+}
+
+// Figures 1 and 2: our pair both ways, the blocking and the spinning reference
+// pair, in turn; the median of each.
+void throughput(const Link &link, const Source &source, const QString &dir, int repeat)
+{
+    static const char *const kWays[] = {"client sends", "server sends"};
+    QList<Series> ours(g_variants.size() * 2);
+    Series ref, spinRef;
     for (int i = 0; i < repeat; ++i) {
         for (qsizetype v = 0; v < g_variants.size(); ++v) {
-            const Transfer t = transferOurs(link, source, dir + QStringLiteral("/received-ours"), nullptr, nullptr,
-                                            nullptr, nullptr, g_variants[v]);
-            progress(QStringLiteral("%1 run %2/%3: %4 %5").arg(link.name).arg(i + 1).arg(repeat).arg(g_variants[v].label, describe(t)));
-            ours[v].add(t);
+            for (int way = 0; way < 2; ++way) {
+                const Transfer t = transferOurs(link, source, dir + QStringLiteral("/received-ours"), nullptr, nullptr,
+                                                nullptr, nullptr, g_variants[v], way == 1);
+                progress(QStringLiteral("%1 run %2/%3: %4, %5: %6").arg(link.name).arg(i + 1).arg(repeat)
+                             .arg(g_variants[v].label, QLatin1String(kWays[way]), describe(t)));
+                ours[v * 2 + way].add(t);
+            }
         }
-        const Transfer t = transferReference(link, source, dir + QStringLiteral("/received-ref"));
-        progress(QStringLiteral("%1 run %2/%3: reference %4").arg(link.name).arg(i + 1).arg(repeat).arg(describe(t)));
+        Transfer t = transferReference(link, source, dir + QStringLiteral("/received-ref"));
+        progress(QStringLiteral("%1 run %2/%3: blocking reference %4").arg(link.name).arg(i + 1).arg(repeat).arg(describe(t)));
         ref.add(t);
+        t = transferReference(link, source, dir + QStringLiteral("/received-ref"), true);
+        progress(QStringLiteral("%1 run %2/%3: spinning reference %4").arg(link.name).arg(i + 1).arg(repeat).arg(describe(t)));
+        spinRef.add(t);
     }
     const double mb = double(source.size) / 1e6;
     const double per100 = double(100 * kMiB) / double(source.size);
+    const double refCpu = median(ref.cpu) * per100;
+    row(QStringLiteral("blocking reference: throughput"), QStringLiteral("MB/s"), QStringLiteral("-"),
+        fmt(mb / median(ref.time), 1));
+    row(QStringLiteral("blocking reference: CPU, both sides"), QStringLiteral("s/100 MiB"), QStringLiteral("-"),
+        fmt(refCpu, 2));
+    row(QStringLiteral("spinning reference: throughput"), QStringLiteral("MB/s"), QStringLiteral("-"),
+        fmt(mb / median(spinRef.time), 1));
+    row(QStringLiteral("spinning reference: CPU, both sides"), QStringLiteral("s/100 MiB"), QStringLiteral("-"),
+        fmt(median(spinRef.cpu) * per100, 2));
+    note(QStringLiteral("round trip p50: blocking reference %1 us, spinning reference %2 us")
+             .arg(fmt(median(ref.p50), 0), fmt(median(spinRef.p50), 0)));
     for (qsizetype v = 0; v < g_variants.size(); ++v) {
-        const QString prefix = v == 0 ? QString() : g_variants[v].label + QStringLiteral(": ");
-        const double ratio = median(ours[v].time) / median(ref.time);
-        row(prefix + QStringLiteral("throughput (median of %1)").arg(repeat), QStringLiteral("MB/s"),
-            fmt(mb / median(ours[v].time), 1), fmt(mb / median(ref.time), 1));
-        row(prefix + QStringLiteral("time, ours / reference"), QStringLiteral("ratio"), fmt(ratio, 2), QString(),
-            QStringLiteral("<= 1.25"), ratio <= 1.25);
-        row(prefix + QStringLiteral("CPU, both sides"), QStringLiteral("s/100 MiB"), fmt(median(ours[v].cpu) * per100, 2),
-            fmt(median(ref.cpu) * per100, 2));
-        if (withCycle) {
-            const double p99 = median(ours[v].p99) / 1000;
-            row(prefix + QStringLiteral("chunk round trip, 99th percentile"), QStringLiteral("ms"), fmt(p99, 3),
-                fmt(median(ref.p99) / 1000, 3), QStringLiteral("< 5"), p99 < 5);
-            row(prefix + QStringLiteral("chunk round trip, slowest"), QStringLiteral("ms"), fmt(median(ours[v].max) / 1000, 3),
+        for (int way = 0; way < 2; ++way) {
+            const Series &o = ours[v * 2 + way];
+            const QString prefix = (v == 0 ? QString() : g_variants[v].label + QStringLiteral(", ")) + QLatin1String(kWays[way])
+                + QStringLiteral(": ");
+            const double ratio = median(o.time) / median(ref.time);
+            const double spinRatio = median(o.time) / median(spinRef.time);
+            const double cpu = median(o.cpu) * per100;
+            row(prefix + QStringLiteral("throughput"), QStringLiteral("MB/s"), fmt(mb / median(o.time), 1),
+                fmt(mb / median(ref.time), 1));
+            row(prefix + QStringLiteral("time / blocking reference"), QStringLiteral("ratio"), fmt(ratio, 2), QString(),
+                QStringLiteral("<= 0.70"), ratio <= 0.70);
+            row(prefix + QStringLiteral("time / spinning reference"), QStringLiteral("ratio"), fmt(spinRatio, 2), QString(),
+                QStringLiteral("<= 1.6"), spinRatio <= 1.6);
+            row(prefix + QStringLiteral("CPU, both sides"), QStringLiteral("s/100 MiB"), fmt(cpu, 2), fmt(refCpu, 2),
+                QStringLiteral("<= ref"), cpu <= refCpu);
+            const double p99 = median(o.p99) / 1000;
+            row(prefix + QStringLiteral("round trip p50 / p99"), QStringLiteral("us"),
+                QStringLiteral("%1 / %2").arg(fmt(median(o.p50), 0), fmt(median(o.p99), 0)),
+                QStringLiteral("%1 / %2").arg(fmt(median(ref.p50), 0), fmt(median(ref.p99), 0)), QStringLiteral("p99 < 5 ms"),
+                p99 < 5);
+            row(prefix + QStringLiteral("slowest round trip"), QStringLiteral("ms"), fmt(median(o.max) / 1000, 3),
                 fmt(median(ref.max) / 1000, 3));
         }
     }
+}
+
+// Figure 7: a link with a delay each way. The lock-step pays one round trip per
+// chunk whatever the program does; the blocking reference pair measures that
+// bound on the link. The poll for answers must give up here: the CPU of our pair
+// as built against the same binary with TANDEM_NO_SPIN=1.
+void delayed(const Source &source, const QString &dir, int repeat, int delayMs)
+{
+    DelayLink delay;
+    QString why;
+    if (!delay.setUp(delayMs, dir, &why)) {
+        note(QStringLiteral("skipped: %1").arg(why));
+        return;
+    }
+    const Link link = delay.link();
+    Variant noSpin = g_variants.first();
+    noSpin.label = QStringLiteral("no-spin");
+    noSpin.env << QStringLiteral("TANDEM_NO_SPIN=1");
+    Series ours, plain, ref;
+    for (int i = 0; i < repeat; ++i) {
+        Transfer t = transferOurs(link, source, dir + QStringLiteral("/received-ours"));
+        progress(QStringLiteral("delay run %1/%2: ours %3").arg(i + 1).arg(repeat).arg(describe(t)));
+        ours.add(t);
+        t = transferOurs(link, source, dir + QStringLiteral("/received-ours"), nullptr, nullptr, nullptr, nullptr, noSpin);
+        progress(QStringLiteral("delay run %1/%2: ours, no spin %3").arg(i + 1).arg(repeat).arg(describe(t)));
+        plain.add(t);
+        t = transferReference(link, source, dir + QStringLiteral("/received-ref"));
+        progress(QStringLiteral("delay run %1/%2: blocking reference %3").arg(i + 1).arg(repeat).arg(describe(t)));
+        ref.add(t);
+    }
+    const double per100 = double(100 * kMiB) / double(source.size);
+    const double chunks = std::ceil(double(source.size + 1) / 2040.0);
+    const double bound = median(ref.time);
+    const double ratio = median(ours.time) / bound;
+    const double cpu = median(ours.cpu) * per100, cpuPlain = median(plain.cpu) * per100;
+    row(QStringLiteral("round-trip bound (blocking reference)"), QStringLiteral("s"), QStringLiteral("-"), fmt(bound, 3));
+    note(QStringLiteral("%1 round trips of %2 ms each (reference p50 %3 ms)")
+             .arg(chunks, 0, 'f', 0)
+             .arg(fmt(bound / chunks * 1000, 3), fmt(median(ref.p50) / 1000, 3)));
+    row(QStringLiteral("ours: time / bound"), QStringLiteral("ratio"), fmt(ratio, 3), QString(), QStringLiteral("<= 1.05"),
+        ratio <= 1.05);
+    row(QStringLiteral("ours, no spin: time / bound"), QStringLiteral("ratio"), fmt(median(plain.time) / bound, 3), QString());
+    row(QStringLiteral("ours: CPU, both sides"), QStringLiteral("s/100 MiB"), fmt(cpu, 2), fmt(median(ref.cpu) * per100, 2),
+        QStringLiteral("<= no-spin"), cpu <= cpuPlain * 1.10);
+    row(QStringLiteral("ours, no spin (TANDEM_NO_SPIN=1): the same"), QStringLiteral("s/100 MiB"), fmt(cpuPlain, 2), QString());
+    note(QStringLiteral("spin / no spin: %1 (within 10 % counts as not above)").arg(fmt(cpu / cpuPlain, 3)));
 }
 
 // Figure 3: an offer left unanswered, and a pair with nothing to do.
@@ -591,7 +761,9 @@ int main(int argc, char *argv[])
     qint64 memoryMiB = 1024;
     bool withLarge = false;
     QString baseDir;
-    QStringList only = {"loopback", "veth", "idle", "memory", "chat"};
+    QStringList only = {"loopback", "veth", "delay", "idle", "memory", "chat"};
+    qint64 delayMiB = 4;
+    int delayMs = 1;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -599,13 +771,15 @@ int main(int argc, char *argv[])
         if (a == QLatin1String("--repeat")) { repeat = std::max(1, value.toInt()); ++i; }
         else if (a == QLatin1String("--size-mib")) { sizeMiB = value.toLongLong(); ++i; }
         else if (a == QLatin1String("--memory-mib")) { memoryMiB = value.toLongLong(); ++i; }
+        else if (a == QLatin1String("--delay-mib")) { delayMiB = value.toLongLong(); ++i; }
+        else if (a == QLatin1String("--delay-ms")) { delayMs = std::max(1, value.toInt()); ++i; }
         else if (a == QLatin1String("--only")) { only = value.split(u','); ++i; }
         else if (a == QLatin1String("--dir")) { baseDir = value; ++i; }
         else if (a == QLatin1String("--peer-env")) { peerEnv << value; ++i; }
         else if (a == QLatin1String("--variant")) { variants << value; ++i; }
         else if (a == QLatin1String("--large")) { withLarge = true; }
         else {
-            fprintf(stderr, "usage: tandem_bench [--repeat N] [--size-mib N] [--memory-mib N] [--only LIST] [--large] "
+            fprintf(stderr, "usage: tandem_bench [--repeat N] [--size-mib N] [--memory-mib N] [--delay-mib N] [--delay-ms N] [--only LIST] [--large] "
                             "[--dir DIR] [--peer-env NAME=VALUE] [--variant BINDIR[,NAME=VALUE...]]\n");
             return 2;
         }
@@ -656,7 +830,7 @@ int main(int argc, char *argv[])
 
     if (only.contains(QLatin1String("loopback")))
         figure(QStringLiteral("1. Loopback, %1 MiB random file").arg(sizeMiB), [&] {
-            throughput(Link{QStringLiteral("loopback"), {}, {}}, source, dir, repeat, true);
+            throughput(Link{QStringLiteral("loopback"), {}, {}}, source, dir, repeat);
         });
     if (only.contains(QLatin1String("veth")))
         figure(QStringLiteral("2. veth pair between two network namespaces, MTU 1500, %1 MiB").arg(sizeMiB), [&] {
@@ -670,7 +844,7 @@ int main(int argc, char *argv[])
                 note(QStringLiteral("skipped: %1").arg(why));
                 return;
             }
-            throughput(veth.link(), source, dir, repeat, true);
+            throughput(veth.link(), source, dir, repeat);
         });
     if (only.contains(QLatin1String("idle")))
         figure(QStringLiteral("3. Waiting"), [&] { waiting(source, dir); });
@@ -690,6 +864,19 @@ int main(int argc, char *argv[])
     if (only.contains(QLatin1String("chat")))
         figure(QStringLiteral("6. Chat latency, 1000 lines"), [&] { chat(1000); });
 
+    if (only.contains(QLatin1String("delay")))
+        figure(QStringLiteral("7. A link with %1 ms of delay each way (VDE hub and wirefilter), MTU 1500, %2 MiB")
+                   .arg(delayMs).arg(delayMiB), [&] {
+            if (geteuid() != 0) {
+                note(QStringLiteral("skipped: making network namespaces needs root"));
+                return;
+            }
+            Source small{dir + QStringLiteral("/random-small.bin"), delayMiB * kMiB, {}};
+            makeRandomFile(small.path, small.size);
+            small.hash = fileHash(small.path);
+            delayed(small, dir, repeat, delayMs);
+            QFile::remove(small.path);
+        });
     printTable();
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // The reference receiver: accepts one connection, accepts the offer, writes each
 // chunk and acknowledges it, ends on the end message.
-//   tandem_ref_receive --port N --save PATH
+//   tandem_ref_receive --port N --save PATH [--spin]
 #include "BenchUtil.h"
 #include "RefCommon.h"
 
@@ -20,6 +20,7 @@ int main(int argc, char *argv[])
         if (!strcmp(argv[i], "--port")) port = atoi(argv[i + 1]);
         else if (!strcmp(argv[i], "--save")) path = argv[i + 1];
     }
+    ref::parseSpin(argc, argv);
     if (!path)
         ref::fail("no --save");
 

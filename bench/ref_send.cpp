@@ -1,6 +1,6 @@
 // The reference sender: the same messages in the same lock-step as the program,
 // on a plain blocking socket with no event loop.
-//   tandem_ref_send --host ADDRESS --port N --file PATH
+//   tandem_ref_send --host ADDRESS --port N --file PATH [--spin]
 #include "BenchUtil.h"
 #include "RefCommon.h"
 
@@ -24,6 +24,7 @@ int main(int argc, char *argv[])
         else if (!strcmp(argv[i], "--port")) port = atoi(argv[i + 1]);
         else if (!strcmp(argv[i], "--file")) path = argv[i + 1];
     }
+    ref::parseSpin(argc, argv);
     if (!path)
         ref::fail("no --file");
 
