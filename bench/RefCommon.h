@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 
@@ -58,6 +59,13 @@ inline void parseSpin(int argc, char *argv[])
 inline void receiveExactly(int fd, char *data, size_t length)
 {
     while (length > 0) {
+        if (g_spin) {
+            // As the program polls: poll() looks without taking the socket's lock,
+            // which an empty recv would hold against the kernel's delivery.
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, 0) <= 0)
+                continue;
+        }
         const ssize_t n = ::recv(fd, data, length, g_spin ? MSG_DONTWAIT : MSG_WAITALL);
         if (n < 0 && (errno == EINTR || (g_spin && (errno == EAGAIN || errno == EWOULDBLOCK))))
             continue;

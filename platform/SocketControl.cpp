@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -397,9 +398,15 @@ void SocketControl::spinForAnswer(qint64 since)
         }
         if (now - since >= kTurnNs)
             return; // timers, painting and the windows get their turn
+        // poll() looks at the socket without taking its lock; a recv that finds
+        // nothing would hold up the kernel's delivery of the very answer awaited.
+        pollfd ready{m_fd, POLLIN, 0};
+        if (::poll(&ready, 1, 0) <= 0) {
+            cpuRelax();
+            continue;
+        }
         switch (readOnce(MSG_DONTWAIT)) {
         case ReadResult::Nothing:
-            cpuRelax();
             break;
         case ReadResult::Lost:
             return;
