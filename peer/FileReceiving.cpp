@@ -96,14 +96,16 @@ void Session::receiveChunk(QByteArrayView payload, qsizetype arrivalBytes)
                                kOfferTitle);
             return;
         }
-        m_digest.add(payload);
         m_bytesWritten += payload.size();
-        emit progressChanged(m_bytesWritten, m_offeredSize.value_or(0));
     }
     countBytes(arrivalBytes);
     send(Wire::kKeepSending);
-    if (m_receivePhase == ReceivePhase::Receiving)
-        Winsock->ExpectAnswer();
+    if (m_receivePhase != ReceivePhase::Receiving)
+        return;
+    Winsock->ExpectAnswer();
+    // What nobody waits for comes after the answer: the digest and the bar.
+    m_digest.add(payload);
+    emit progressChanged(m_bytesWritten, m_offeredSize.value_or(0));
 }
 
 void Session::receiveEnd()

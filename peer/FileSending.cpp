@@ -102,15 +102,17 @@ void Session::sendNextChunk()
         return;
     }
     const qint64 length = m_aheadLength;
-    m_digest.add(QByteArrayView(strChunk).sliced(Wire::kTagLength));
     m_bytesRead += length;
     countBytes(length);
     send(strChunk);
+    if (length == Wire::kChunkSize)
+        Winsock->ExpectAnswer();
+    // The digest and the bar while the chunk travels.
+    m_digest.add(QByteArrayView(strChunk).sliced(Wire::kTagLength));
     if (length < Wire::kChunkSize) {
         finishSending();
         return;
     }
-    Winsock->ExpectAnswer();
     emit progressChanged(m_bytesRead, *strSendSize);
     // While the chunk travels and the peer writes it.
     readAhead();
