@@ -77,8 +77,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_peer && event->type() == QEvent::EnabledChange)
-            enabledChanged(m_peer->isEnabled());
+        if (m_peer && watched == m_peer->controls() && event->type() == QEvent::EnabledChange)
+            enabledChanged(m_peer->takesInput());
         else if (event->type() == QEvent::Paint)
             ++m_paints;
         return false;
@@ -92,7 +92,7 @@ private:
             return;
         m_waitConnected.stop();
         m_peer = peer;
-        m_peer->installEventFilter(this);
+        m_peer->controls()->installEventFilter(this);
         // Counts the repaints during a transfer: the bar's and the rate label's.
         m_peer->PBar->installEventFilter(this);
         m_peer->lblKBps->installEventFilter(this);

@@ -68,7 +68,10 @@ void Session::dispatchMessages(bool quiet)
 void Session::handleMessage(QByteArrayView message)
 {
     const QByteArrayView payload = Wire::payloadOf(message);
-    switch (Wire::tagOf(message)) {
+    const Wire::Tag tag = Wire::tagOf(message);
+    if (tag == Wire::Tag::File || tag == Wire::Tag::Stop || tag == Wire::Tag::OKOK || tag == Wire::Tag::Nope)
+        heardFromPeer();
+    switch (tag) {
     case Wire::Tag::File:
         receiveChunk(payload, message.size());
         break;
@@ -140,10 +143,17 @@ void Session::onConnectionLost(const QString &reason)
         emit transferEnded(report);
     }
     if (m_receivePhase == ReceivePhase::Receiving) {
-        // The part that arrived is kept.
-        emit notice(QStringLiteral("The file %1 is incomplete: %2.").arg(m_transferFile.fileName(), receivedSoFar()));
+        const QString name = m_transferFile.fileName();
+        const QString what = receivedSoFar();
         stopReceiving();
+        const QString kept = setAsidePartial();
+        emit notice(QStringLiteral("The file %1 is incomplete: %2%3.")
+                        .arg(name, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
         reportReceived(TransferReport::Outcome::Lost, lost);
     }
+    // Nothing more will answer what we stopped or withdrew.
+    m_stoppedChunkUnanswered = false;
+    m_withdrawnOffer.clear();
+    m_refuseNextChunk = false;
     emit peerLeft(reason);
 }

@@ -3,6 +3,7 @@
 
 #include "peer/Protocol.h"
 #include "peer/SessionQuestions.h"
+#include "peer/Units.h"
 #include "platform/SocketControl.h"
 
 #include <QFileInfo>
@@ -21,6 +22,12 @@ void Session::SendFile(const QString &path)
         return;
     if (path.isEmpty())
         return;
+    if (!m_withdrawnOffer.isEmpty()) {
+        // Its answer would be taken for the answer to the new offer.
+        emit notice(QStringLiteral("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
+                        .arg(peerName(), m_withdrawnOffer));
+        return;
+    }
     strFileName.clear();
     blnOK = false;
     strFileSize.clear();
@@ -48,6 +55,8 @@ void Session::SendFile(const QString &path)
     }
     // The answer arrives as an event; the window stays usable meanwhile.
     setSendPhase(SendPhase::Offered);
+    emit notice(QStringLiteral("You offer %1 (%2) to %3 and wait for the answer.")
+                    .arg(m_outgoingName, Units::size(*strSendSize), peerName()));
 }
 
 void Session::acknowledge()
@@ -59,6 +68,8 @@ void Session::acknowledge()
         emit transferEnded(report);
         return;
     }
+    if (answerForEndedTransfer(true))
+        return;
     if (m_sendPhase == SendPhase::Idle)
         return; // the answer to a last chunk, or to nothing of ours
     if (m_sendPhase == SendPhase::Offered) {
@@ -152,6 +163,8 @@ void Session::decline()
             kCanceledTitle);
         return;
     }
+    if (answerForEndedTransfer(false))
+        return;
     switch (m_sendPhase) {
     case SendPhase::Idle:
         return; // no offer of ours is waiting
@@ -166,6 +179,7 @@ void Session::decline()
         const TransferReport report =
             sentReport(TransferReport::Outcome::Stopped, QStringLiteral("%1 stopped it").arg(peerName()));
         endSending();
+        emit notice(QStringLiteral("%1 stopped the transfer of %2: %3.").arg(peerName(), m_outgoingName, what));
         emit transferEnded(report);
         m_questions.inform(
             QStringLiteral("%1 stopped the transfer of %2; %3.").arg(peerName(), m_outgoingName, what),
@@ -173,6 +187,54 @@ void Session::decline()
         return;
     }
     }
+}
+
+void Session::stopSending()
+{
+    // In place of the next chunk; the answer to the one on its way is still to come.
+    send(Wire::kStop);
+    m_stoppedChunkUnanswered = true;
+    const QString what = sentSoFar();
+    const TransferReport report = sentReport(TransferReport::Outcome::Stopped, QStringLiteral("stopped by you"));
+    endSending();
+    emit notice(QStringLiteral("You stopped sending %1: %2.").arg(m_outgoingName, what));
+    emit transferEnded(report);
+}
+
+void Session::withdrawOffer()
+{
+    // Nothing goes to the peer; its question stays open until its user answers.
+    m_withdrawnOffer = m_outgoingName;
+    const TransferReport report = sentReport(TransferReport::Outcome::Declined, QStringLiteral("you withdrew the offer"));
+    endSending();
+    emit notice(QStringLiteral("You withdrew the offer of %1. Should %2 still accept it, the transfer ends at once, "
+                               "before any byte.")
+                    .arg(m_outgoingName, peerName()));
+    emit transferEnded(report);
+}
+
+bool Session::answerForEndedTransfer(bool accepted)
+{
+    // Answers come in the order of what we sent: first the one to the chunk before
+    // our stop, then the one to a withdrawn offer.
+    if (m_stoppedChunkUnanswered) {
+        m_stoppedChunkUnanswered = false;
+        return true;
+    }
+    if (m_withdrawnOffer.isEmpty())
+        return false;
+    const QString name = m_withdrawnOffer;
+    m_withdrawnOffer.clear();
+    if (accepted) {
+        // The end at once: the peer closes its file with no byte in it.
+        send(Wire::kStop);
+        emit notice(QStringLiteral("%1 accepted your withdrawn offer of %2; it was ended at once, with no byte sent.")
+                        .arg(peerName(), name));
+    } else {
+        emit notice(QStringLiteral("%1 declined your withdrawn offer of %2.").arg(peerName(), name));
+    }
+    emit phaseChanged(); // a new offer may go now
+    return true;
 }
 
 bool Session::busyWithTransfer() const

@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+#include <memory>
+
 Session::Session(SessionQuestions &questions, QObject *parent)
     : QObject(parent)
     , m_questions(questions)
@@ -19,6 +21,17 @@ Session::Session(SessionQuestions &questions, QObject *parent)
     m_quietTimer->setSingleShot(true);
     m_quietTimer->setInterval(kQuietMs);
     connect(m_quietTimer, &QTimer::timeout, this, &Session::onQuiet);
+
+    // The result line follows every report, on each side.
+    connect(this, &Session::transferEnded, this, [this](const TransferReport &report) { emit notice(report.summary()); });
+
+    auto monotonic = std::make_shared<QElapsedTimer>();
+    monotonic->start();
+    m_clock = [monotonic] { return monotonic->elapsed(); };
+    m_watchTimer = new QTimer(this);
+    m_watchTimer->setObjectName(QStringLiteral("watchTimer"));
+    m_watchTimer->setInterval(kWatchMs);
+    connect(m_watchTimer, &QTimer::timeout, this, &Session::watch);
 }
 
 Session::~Session() = default;
@@ -43,6 +56,26 @@ std::optional<QString> Session::tickRateMeter()
         caption = RateMeter::caption(*strBytes);
     strBytes = 0;
     return caption;
+}
+
+void Session::stop()
+{
+    if (m_sendPhase == SendPhase::Sending)
+        stopSending();
+    else if (m_sendPhase == SendPhase::Offered)
+        withdrawOffer();
+    if (m_receivePhase == ReceivePhase::Receiving)
+        stopOwnReceiving();
+}
+
+bool Session::canStop() const
+{
+    return m_sendPhase != SendPhase::Idle || m_receivePhase == ReceivePhase::Receiving;
+}
+
+bool Session::readyToOffer() const
+{
+    return m_sendPhase == SendPhase::Idle && m_withdrawnOffer.isEmpty();
 }
 
 bool Session::isTransferring() const
@@ -87,6 +120,9 @@ void Session::setSendPhase(SendPhase phase)
     if (m_sendPhase == phase)
         return;
     m_sendPhase = phase;
+    if (phase == SendPhase::Offered)
+        m_offeredAt = now();
+    heardFromPeer();
     emit phaseChanged();
 }
 
@@ -95,7 +131,53 @@ void Session::setReceivePhase(ReceivePhase phase)
     if (m_receivePhase == phase)
         return;
     m_receivePhase = phase;
+    heardFromPeer();
     emit phaseChanged();
+}
+
+void Session::setClock(std::function<qint64()> clock)
+{
+    m_clock = std::move(clock);
+    m_heardAt = m_offeredAt = now();
+}
+
+qint64 Session::transferElapsedMs() const
+{
+    return m_transferClock.isValid() ? m_transferClock.elapsed() : 0;
+}
+
+void Session::heardFromPeer()
+{
+    m_heardAt = now();
+    if (m_stalled) {
+        m_stalled = false;
+        if (isTransferring())
+            emit notice(QStringLiteral("%1 answers again.").arg(peerName()));
+    }
+    // The watch runs only while we wait for the peer.
+    const bool waiting = isTransferring() || m_sendPhase == SendPhase::Offered;
+    if (waiting && !m_watchTimer->isActive())
+        m_watchTimer->start();
+    else if (!waiting)
+        m_watchTimer->stop();
+}
+
+void Session::watch()
+{
+    if (m_sendPhase == SendPhase::Offered)
+        emit offerWaiting(now() - m_offeredAt);
+    if (!isTransferring()) {
+        if (m_sendPhase != SendPhase::Offered)
+            m_watchTimer->stop();
+        return;
+    }
+    const qint64 silent = now() - m_heardAt;
+    if (!m_stalled && silent >= kStallMs) {
+        m_stalled = true;
+        emit notice(QStringLiteral("%1 has not answered for %2 s; Stop ends the transfer.")
+                        .arg(peerName())
+                        .arg(silent / 1000));
+    }
 }
 
 void Session::countBytes(qint64 bytes)

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class SessionQuestions;
@@ -54,6 +55,18 @@ public:
     std::optional<QString> tickRateMeter();
     // Closes the socket and the transfer file; nothing more is said to the peer.
     void close();
+    // Ends what runs at once: our sending, our receiving, or our offer that waits.
+    // The peer learns of it through the protocol's own words.
+    void stop();
+    bool canStop() const;
+    // Send File would make an offer now: nothing of ours runs or waits for an answer.
+    bool readyToOffer() const;
+    // Milliseconds since the running transfer began (for the time left).
+    qint64 transferElapsedMs() const;
+    // The peer has not answered a running transfer for kStallMs.
+    bool peerStalled() const { return m_stalled; }
+    // The clock the stall watch reads, in milliseconds; tests drive their own.
+    void setClock(std::function<qint64()> clock);
 
     SendPhase sendPhase() const { return m_sendPhase; }
     ReceivePhase receivePhase() const { return m_receivePhase; }
@@ -66,6 +79,10 @@ public:
 
     // How long the stream must stay quiet before a message of free length is complete.
     static constexpr int kQuietMs = 5;
+    // How long a running transfer may go unanswered before the user is told.
+    static constexpr qint64 kStallMs = 10000;
+    // How often the stall watch looks, and a waiting offer tells its time.
+    static constexpr int kWatchMs = 1000;
 
 signals:
     // A chat line for the transcript: own lines carry strMyNick, the peer's strNick.
@@ -78,6 +95,8 @@ signals:
     void phaseChanged();
     // A transfer in either direction ended, however it ended.
     void transferEnded(const TransferReport &report);
+    // Our offer waits for the peer's answer, for waitedMs so far.
+    void offerWaiting(qint64 waitedMs);
     // The peer closed the connection or it failed; reason is empty for an orderly close.
     void peerLeft(const QString &reason);
 
@@ -114,6 +133,16 @@ private:
     void countBytes(qint64 bytes);
     void send(QByteArrayView bytes);
 
+    // Stop, and the watch over an unanswered peer.
+    void stopSending();
+    void withdrawOffer();
+    void stopOwnReceiving();
+    bool answerForEndedTransfer(bool accepted);
+    QString setAsidePartial();
+    void heardFromPeer();
+    void watch();
+    qint64 now() const { return m_clock(); }
+
     SessionQuestions &m_questions;
     MessageSplitter m_splitter;
     QTimer *m_quietTimer;
@@ -140,4 +169,16 @@ private:
     QElapsedTimer m_transferClock;
     bool m_peerGone = false;
     qint64 m_bytesHandled = 0;
+
+    // Our stop: the peer's answer to the chunk we had sent is still to come; a
+    // withdrawn offer's answer too; our receiver refuses the chunk on its way.
+    bool m_stoppedChunkUnanswered = false;
+    QString m_withdrawnOffer;
+    bool m_refuseNextChunk = false;
+
+    std::function<qint64()> m_clock;
+    QTimer *m_watchTimer;
+    qint64 m_heardAt = 0;  // when the peer last answered the transfer, or it began
+    qint64 m_offeredAt = 0;
+    bool m_stalled = false;
 };

@@ -28,5 +28,9 @@ struct TransferReport
     qint64 elapsedMs = 0;        // from the acceptance to the end
     QByteArray sha256;           // hex digest of those bytes
     QString reason;              // why it did not complete
+
+    // The one transcript line that tells the result: name, place, size, time, rate and
+    // digest; an incomplete transfer says so first.
+    QString summary() const;
 };
 Q_DECLARE_METATYPE(TransferReport)

@@ -21,6 +21,8 @@ public:
     virtual QString openFile(QWidget *parent, const QString &startName, const QString &filter) = 0;
     // The path to save to, or empty when cancelled; asks before an existing file is replaced.
     virtual QString saveFile(QWidget *parent, const QString &startName, const QString &filter) = 0;
+    // Shows the folder in the platform's file manager.
+    virtual void openFolder(const QString &folder);
 };
 
 // Turns a "description|pattern|description|pattern" filter into Qt's ";;" form.

@@ -1,8 +1,10 @@
 #include "QtDialogs.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <QUrl>
 
 QString qtFileFilter(const QString &pipeFilter)
 {
@@ -44,4 +46,9 @@ QString QtDialogs::saveFile(QWidget *parent, const QString &startName, const QSt
 {
     // QFileDialog asks before it replaces an existing file.
     return QFileDialog::getSaveFileName(parent, QString(), startName, qtFileFilter(filter));
+}
+
+void Dialogs::openFolder(const QString &folder)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }

@@ -3,17 +3,22 @@
 #include "peer/RateMeter.h"
 #include "peer/Session.h"
 #include "peer/SessionQuestions.h"
+#include "peer/Units.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgressBar.h"
 #include "platform/Twips.h"
+#include "peer/TransferReport.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -31,10 +36,16 @@ public:
     }
     QString savePath(const QString &startName, const QString &filter) override
     {
-        QString path = m_window.m_dialogs.saveFile(&m_window, startName, filter);
-        // One dialog control serves both directions: it remembers the last file.
+        // The first time in the user's download folder, then where the last file went.
+        QString folder = m_window.m_saveFolder;
+        if (folder.isEmpty()) {
+            folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+            if (folder.isEmpty() || !QFileInfo(folder).isDir())
+                folder = QDir::homePath();
+        }
+        QString path = m_window.m_dialogs.saveFile(&m_window, QDir(folder).filePath(startName), filter);
         if (!path.isEmpty())
-            m_window.m_dialogFileName = path;
+            m_window.m_saveFolder = QFileInfo(path).absolutePath();
         return path;
     }
     void inform(const QString &text, const QString &title) override
@@ -62,6 +73,8 @@ PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     connect(m_session, &Session::notice, this, &PeerWindow::appendNotice);
     connect(m_session, &Session::progressChanged, this, &PeerWindow::showProgress);
     connect(m_session, &Session::phaseChanged, this, &PeerWindow::showPhase);
+    connect(m_session, &Session::offerWaiting, this, &PeerWindow::showOfferWaiting);
+    connect(m_session, &Session::transferEnded, this, &PeerWindow::showResult);
 
     tmrKBps = new QTimer(this);
     tmrKBps->setInterval(RateMeter::kIntervalMs);
@@ -78,55 +91,87 @@ PeerWindow::~PeerWindow()
 void PeerWindow::buildControls()
 {
     setFixedSize(Twips::size(this, 5385, 5505));
+    // The specified controls live in one panel that fills the window, so that a
+    // transfer can disable them as a whole and leave Stop usable.
+    m_controls = new QWidget(this);
+    m_controls->setObjectName(QStringLiteral("controls"));
+    m_controls->setGeometry(rect());
+    QWidget *const form = m_controls;
 
-    txtChat = new QPlainTextEdit(this);
+    txtChat = new QPlainTextEdit(form);
     txtChat->setObjectName(QStringLiteral("txtChat"));
     txtChat->setGeometry(Twips::rect(this, 120, 120, 5175, 3015));
     txtChat->setReadOnly(true);
     txtChat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtChat->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
-    txtSend = new QLineEdit(this);
+    txtSend = new QLineEdit(form);
     txtSend->setObjectName(QStringLiteral("txtSend"));
     txtSend->setGeometry(Twips::rect(this, 120, 3240, 3855, 285));
 
-    cmdSendChat = new QPushButton(QStringLiteral("Send Chat"), this);
+    cmdSendChat = new QPushButton(QStringLiteral("Send Chat"), form);
     cmdSendChat->setObjectName(QStringLiteral("cmdSendChat"));
     cmdSendChat->setGeometry(Twips::rect(this, 4080, 3240, 1215, 255));
     cmdSendChat->setDefault(true);
     connect(cmdSendChat, &QPushButton::clicked, this, &PeerWindow::SendChat);
 
-    Line1 = new QFrame(this);
+    Line1 = new QFrame(form);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
     const QRect line = Twips::rect(this, 240, 3600, 4920, 0);
     Line1->setGeometry(line.x(), line.y() - 1, line.width(), 2);
 
-    cmdSelect = new QPushButton(QStringLiteral("Select File"), this);
+    cmdSelect = new QPushButton(QStringLiteral("Select File"), form);
     cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
     cmdSelect->setGeometry(Twips::rect(this, 120, 3720, 1215, 495));
     connect(cmdSelect, &QPushButton::clicked, this, &PeerWindow::SelectFile);
 
-    cmdSend = new QPushButton(QStringLiteral("Send File"), this);
+    cmdSend = new QPushButton(QStringLiteral("Send File"), form);
     cmdSend->setObjectName(QStringLiteral("cmdSend"));
     cmdSend->setGeometry(Twips::rect(this, 1440, 3720, 1215, 495));
     connect(cmdSend, &QPushButton::clicked, this, &PeerWindow::SendFile);
 
-    txtFile = new QLineEdit(this);
+    txtFile = new QLineEdit(form);
     txtFile->setObjectName(QStringLiteral("txtFile"));
     txtFile->setGeometry(Twips::rect(this, 120, 4320, 4695, 285));
 
-    PBar = new ProgressBar(this);
+    PBar = new ProgressBar(form);
     PBar->setObjectName(QStringLiteral("PBar"));
     PBar->setGeometry(Twips::rect(this, 240, 4680, 4455, 255));
     PBar->setFocusPolicy(Qt::NoFocus);
 
-    lblKBps = new QLabel(QString::fromLatin1(RateMeter::kInitialCaption), this);
+    lblKBps = new QLabel(QString::fromLatin1(RateMeter::kInitialCaption), form);
     lblKBps->setObjectName(QStringLiteral("lblKBps"));
     lblKBps->setGeometry(Twips::rect(this, 240, 5040, 4455, 255));
     lblKBps->setAlignment(Qt::AlignCenter);
     lblKBps->setTextFormat(Qt::PlainText);
+
+    // The rate and the progress stay readable while a transfer disables the panel.
+    for (QWidget *shown : {static_cast<QWidget *>(lblKBps), static_cast<QWidget *>(PBar)}) {
+        QPalette palette = shown->palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::HighlightedText,
+                                         QPalette::Highlight, QPalette::Base, QPalette::Window, QPalette::Button})
+            palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+        shown->setPalette(palette);
+    }
+
+    // In the free space right of Send File; out of the tab order while hidden.
+    cmdOpenFolder = new QPushButton(QStringLiteral("Open Folder"), this);
+    cmdOpenFolder->setObjectName(QStringLiteral("cmdOpenFolder"));
+    cmdOpenFolder->setGeometry(Twips::rect(this, 2760, 3720, 1215, 495));
+    cmdOpenFolder->setFocusPolicy(Qt::NoFocus);
+    cmdOpenFolder->hide();
+    connect(cmdOpenFolder, &QPushButton::clicked, this, &PeerWindow::OpenFolder);
+
+    cmdStop = new QPushButton(QStringLiteral("Stop"), this);
+    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    cmdStop->setGeometry(Twips::rect(this, 4080, 3720, 1215, 495));
+    cmdStop->setToolTip(QStringLiteral("Stop the transfer or withdraw the offer (Esc)"));
+    cmdStop->setFocusPolicy(Qt::NoFocus);
+    cmdStop->setAutoDefault(false);
+    cmdStop->hide();
+    connect(cmdStop, &QPushButton::clicked, this, &PeerWindow::Stop);
 }
 
 void PeerWindow::setTabOrder()
@@ -152,7 +197,25 @@ void PeerWindow::closeEvent(QCloseEvent *event)
 
 void PeerWindow::reject()
 {
-    // Escape must not close the window, which would end the program.
+    // Escape must not close the window, which would end the program; it stops.
+    if (m_session->canStop())
+        Stop();
+}
+
+bool PeerWindow::takesInput() const
+{
+    return m_controls->isEnabled();
+}
+
+void PeerWindow::Stop()
+{
+    m_session->stop();
+}
+
+void PeerWindow::OpenFolder()
+{
+    if (!m_receivedFolder.isEmpty())
+        m_dialogs.openFolder(m_receivedFolder);
 }
 
 void PeerWindow::SendChat()
@@ -163,7 +226,9 @@ void PeerWindow::SendChat()
 
 void PeerWindow::SelectFile()
 {
-    const QString chosen = m_dialogs.openFile(this, m_dialogFileName, QStringLiteral("All Files (*.*)|*.*"));
+    // Home the first time, then the file last chosen, in its folder.
+    const QString start = m_dialogFileName.isEmpty() ? QDir::homePath() : m_dialogFileName;
+    const QString chosen = m_dialogs.openFile(this, start, QStringLiteral("All Files (*.*)|*.*"));
     if (!chosen.isEmpty())
         m_dialogFileName = chosen;
     txtFile->setText(m_dialogFileName);
@@ -178,6 +243,8 @@ void PeerWindow::tickRateMeter()
 {
     if (const std::optional<QString> caption = m_session->tickRateMeter())
         lblKBps->setText(*caption);
+    // The bar's words change with the second, not with every chunk.
+    showProgressText();
 }
 
 void PeerWindow::appendChatLine(const QString &nickname, const QString &text)
@@ -205,20 +272,84 @@ void PeerWindow::appendText(const QString &text)
 
 void PeerWindow::showProgress(qint64 done, qint64 total)
 {
+    const bool restart = done == 0 || total != m_total;
+    m_done = done;
+    m_total = total;
     if (total <= 0) {
         PBar->SetMax(1);
         PBar->SetValue(0);
+        showProgressText();
         return;
     }
     if (PBar->Max() != double(total))
         PBar->SetMax(double(total));
     PBar->SetValue(double(done));
+    if (restart)
+        showProgressText();
+}
+
+void PeerWindow::showProgressText()
+{
+    const Session::SendPhase sending = m_session->sendPhase();
+    if (m_session->isTransferring() && m_total > 0) {
+        QString text = QStringLiteral("%p% \u2013 %1 of %2").arg(Units::size(m_done), Units::size(m_total));
+        const qint64 elapsed = m_session->transferElapsedMs();
+        // Time left at the average rate so far, once there is one to speak of.
+        if (m_done > 0 && elapsed >= 1000) {
+            const double left = double(m_total - m_done) * double(elapsed) / double(m_done);
+            text += QStringLiteral(" \u2013 %1 left").arg(Units::duration(qint64(left)));
+        }
+        PBar->setFormat(text);
+    } else if (sending == Session::SendPhase::Offered) {
+        return; // the wait shows its own words
+    } else {
+        PBar->setFormat(QStringLiteral("%p%"));
+    }
+}
+
+void PeerWindow::showOfferWaiting(qint64 waitedMs)
+{
+    if (m_session->sendPhase() != Session::SendPhase::Offered)
+        return;
+    PBar->setFormat(QStringLiteral("Waiting for %1 to answer: %2")
+                        .arg(m_session->peerName(), Units::duration(waitedMs))
+                        .replace(u'%', QStringLiteral("%%")));
+}
+
+void PeerWindow::showResult(const TransferReport &report)
+{
+    if (report.direction != TransferReport::Direction::Received || report.path.isEmpty())
+        return;
+    m_receivedFolder = QFileInfo(report.path).absolutePath();
+    cmdOpenFolder->setToolTip(m_receivedFolder);
+    cmdOpenFolder->setFocusPolicy(Qt::StrongFocus);
+    cmdOpenFolder->show();
 }
 
 void PeerWindow::showPhase()
 {
-    // The whole window is closed to input while a transfer runs; Send File also while
-    // our offer waits for its answer.
-    setEnabled(!m_session->isTransferring());
-    cmdSend->setEnabled(m_session->sendPhase() == Session::SendPhase::Idle);
+    // The window's own controls are closed to input while a transfer runs; Send File
+    // also while our offer waits for its answer. Stop stays usable outside them.
+    const bool transferring = m_session->isTransferring();
+    const bool stoppable = m_session->canStop();
+    QWidget *focused = focusWidget();
+    if (stoppable && cmdStop->isHidden()) {
+        cmdStop->setFocusPolicy(Qt::StrongFocus);
+        cmdStop->show();
+    }
+    m_controls->setEnabled(!transferring);
+    cmdSend->setEnabled(m_session->readyToOffer());
+    if (transferring && (!focused || !focused->isEnabled()))
+        cmdStop->setFocus();
+    if (!stoppable && !cmdStop->isHidden()) {
+        const bool hadFocus = cmdStop->hasFocus();
+        cmdStop->hide();
+        cmdStop->setFocusPolicy(Qt::NoFocus);
+        if (hadFocus)
+            (m_role == Role::Server ? static_cast<QWidget *>(cmdSend) : txtFile)->setFocus();
+    }
+    if (m_session->sendPhase() == Session::SendPhase::Offered && !transferring)
+        showOfferWaiting(0);
+    else
+        showProgressText();
 }

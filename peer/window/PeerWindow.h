@@ -14,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+struct TransferReport;
 
 // The working window once the connection stands, one for each role: it builds the
 // controls, hands the user's clicks to its session and shows what the session tells.
@@ -28,6 +29,10 @@ public:
 
     Role role() const { return m_role; }
     Session *session() const { return m_session; }
+    // The window's own controls, which a transfer disables as a whole; Stop and
+    // Open Folder stand outside them.
+    QWidget *controls() const { return m_controls; }
+    bool takesInput() const;
 
     // Controls.
     QPlainTextEdit *txtChat;
@@ -40,12 +45,17 @@ public:
     ProgressBar *PBar;
     QLabel *lblKBps;
     QTimer *tmrKBps;
+    // Shown only while there is something to stop, and after a file was received.
+    QPushButton *cmdStop;
+    QPushButton *cmdOpenFolder;
 
     // Handlers, public so that tests can drive them as the events would.
     void SendChat();
     void SelectFile();
     void SendFile();
     void tickRateMeter();
+    void Stop();
+    void OpenFolder();
 
 signals:
     // The user closed the window: the program ends.
@@ -65,10 +75,19 @@ private:
     void appendText(const QString &text);
     void showProgress(qint64 done, qint64 total);
     void showPhase();
+    void showOfferWaiting(qint64 waitedMs);
+    void showProgressText();
+    void showResult(const TransferReport &report);
+    QString startPath(const QString &folder, const QString &name) const;
 
     Role m_role;
     Dialogs &m_dialogs;
     std::unique_ptr<Questions> m_questions;
     Session *m_session;
-    QString m_dialogFileName; // what the file dialogs open on: the file last chosen
+    QWidget *m_controls;
+    QString m_dialogFileName; // what Select File opens on: the file last chosen
+    QString m_saveFolder;     // where the save dialog opens: the folder last saved to
+    QString m_receivedFolder; // what Open Folder opens
+    qint64 m_done = 0;
+    qint64 m_total = 0;
 };

@@ -27,6 +27,11 @@ QString ScriptedDialogs::saveFile(QWidget *, const QString &startName, const QSt
     return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
 }
 
+void ScriptedDialogs::openFolder(const QString &folder)
+{
+    shown.append({Kind::Folder, folder, QString()});
+}
+
 int ScriptedDialogs::count(Kind kind) const
 {
     int n = 0;

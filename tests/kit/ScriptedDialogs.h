@@ -13,7 +13,7 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Ask, Inform, Open, Save };
+    enum class Kind { Ask, Inform, Open, Save, Folder };
     struct Shown
     {
         Kind kind;
@@ -34,6 +34,7 @@ public:
     void inform(QWidget *parent, const QString &text, const QString &title) override;
     QString openFile(QWidget *parent, const QString &startName, const QString &filter) override;
     QString saveFile(QWidget *parent, const QString &startName, const QString &filter) override;
+    void openFolder(const QString &folder) override; // recorded as Folder, nothing opens
 
     int count(Kind kind) const;
     QString lastText(Kind kind) const;

@@ -3,6 +3,7 @@
 #include "RecutProxy.h"
 #include "TestKit.h"
 
+#include "peer/Units.h"
 #include "platform/ProgressBar.h"
 #include "platform/SocketControl.h"
 
@@ -83,6 +84,8 @@ QByteArray readFile(const QString &path)
 bool openInProcess(const QString &path)
 {
     const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return false; // nothing there to hold open
     const QDir fds(QStringLiteral("/proc/self/fd"));
     for (const QFileInfo &fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         if (fd.symLinkTarget() == target)
@@ -113,7 +116,7 @@ void driveRateMeterByHand(PeerWindow *peer)
 bool idle(const PeerWindow *peer)
 {
     return peer->session()->sendPhase() == Session::SendPhase::Idle && peer->session()->receivePhase() == Session::ReceivePhase::Idle
-        && peer->isEnabled();
+        && peer->takesInput();
 }
 
 bool barEmpty(const PeerWindow *peer)
@@ -217,9 +220,9 @@ void TransferTest::byteExactBothWays()
     QVERIFY(writeFile(target, "old content that must vanish"));
 
     QVERIFY(transfer(from, to, toDialogs, source, target));
-    QCOMPARE(toDialogs.lastText(Kind::Ask), QStringLiteral("%1 wants to send you [%2].  Do you wish to receive this file?")
-                                                .arg(from->session()->strMyNick, QFileInfo(source).fileName()));
-    QCOMPARE(toDialogs.lastText(Kind::Save), QFileInfo(source).fileName());
+    QCOMPARE(toDialogs.lastText(Kind::Ask), QStringLiteral("%1 wants to send you [%2] (%3).  Do you wish to receive this file?")
+                                                .arg(from->session()->strMyNick, QFileInfo(source).fileName(), Units::size(size)));
+    QCOMPARE(QFileInfo(toDialogs.lastText(Kind::Save)).fileName(), QFileInfo(source).fileName());
     const QByteArray got = readFile(target);
     QCOMPARE(got.size(), bytes.size());
     QVERIFY(got == bytes);
@@ -263,7 +266,7 @@ void TransferTest::sendingSideOnTheWire()
     QVERIFY(writeFile(source, bytes));
     QCOMPARE(s.offer(source), offerOf(QStringLiteral("report.txt"), size));
     QCOMPARE(s.peer()->session()->sendPhase(), Session::SendPhase::Offered);
-    QVERIFY(s.peer()->isEnabled());
+    QVERIFY(s.peer()->takesInput());
 
     qint64 sent = 0;
     for (int i = 0; i < chunks.size(); ++i) {
@@ -272,7 +275,7 @@ void TransferTest::sendingSideOnTheWire()
         QCOMPARE(s.next(4 + chunks[i]), fileMessage(chunk));
         sent += chunks[i];
         if (i + 1 < chunks.size()) {
-            QVERIFY(!s.peer()->isEnabled());
+            QVERIFY(!s.peer()->takesInput());
             QCOMPARE(s.peer()->PBar->Value(), double(sent));
             QCOMPARE(s.peer()->PBar->Max(), double(size));
             // The counter grows by the payload sent.
@@ -313,7 +316,7 @@ void TransferTest::receivingBarReachesFull()
     QCOMPARE(s.next(kWant.size()), kWant);
     QCOMPARE(s.peer()->PBar->Max(), 5000.0);
     QCOMPARE(s.peer()->PBar->Value(), 0.0);
-    QVERIFY(!s.peer()->isEnabled());
+    QVERIFY(!s.peer()->takesInput());
 
     // The bar counts the payload, the rate counter the whole arrival.
     const int lengths[] = {2040, 2040, 920};
@@ -327,7 +330,7 @@ void TransferTest::receivingBarReachesFull()
         QCOMPARE(s.peer()->session()->strBytes, std::optional<qint64>(arrived));
     }
     QCOMPARE(s.peer()->PBar->Value(), s.peer()->PBar->Max());
-    QVERIFY(!s.peer()->isEnabled());
+    QVERIFY(!s.peer()->takesInput());
 
     s.raw.send(kStop);
     QTRY_VERIFY(idle(s.peer()));
@@ -564,7 +567,7 @@ void TransferTest::lastAcknowledgementIsNotAnAnswer()
     QVERIFY(s.sync());
     QCOMPARE(s.sentUntilNow(), QByteArray());
     QCOMPARE(s.peer()->session()->sendPhase(), Session::SendPhase::Offered);
-    QVERIFY(s.peer()->isEnabled());
+    QVERIFY(s.peer()->takesInput());
 
     s.raw.send(kWant);
     QCOMPARE(s.next(4 + 2040), fileMessage(content(3000, 5).left(2040)));
@@ -669,7 +672,7 @@ void TransferTest::peerVanishesWhileSending()
     QCOMPARE(s.next(4 + 2040), fileMessage(content(10000).left(2040)));
     s.raw.send(kKeep);
     QCOMPARE(s.next(4 + 2040), fileMessage(content(10000).mid(2040, 2040)));
-    QVERIFY(!s.peer()->isEnabled());
+    QVERIFY(!s.peer()->takesInput());
     QVERIFY(openInProcess(source));
 
     s.raw.socket.abort();
@@ -695,7 +698,7 @@ void TransferTest::peerVanishesWhileReceiving()
     QCOMPARE(s.next(kWant.size()), kWant);
     s.raw.send(fileMessage(bytes.left(2040)));
     QCOMPARE(s.next(kKeep.size()), kKeep);
-    QVERIFY(!s.peer()->isEnabled());
+    QVERIFY(!s.peer()->takesInput());
     QVERIFY(openInProcess(target));
 
     // Part of the next chunk is on its way when the connection goes.
@@ -704,10 +707,13 @@ void TransferTest::peerVanishesWhileReceiving()
     s.raw.socket.disconnectFromHost();
     QTRY_VERIFY(idle(s.peer()));
     QVERIFY(barEmpty(s.peer()));
-    QVERIFY(!openInProcess(target));
-    QCOMPARE(readFile(target), bytes.left(2040)); // the part that arrived whole is kept
+    // The part that arrived whole is kept, under a name that says it is partial.
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!openInProcess(target + QStringLiteral(".part")));
+    QCOMPARE(readFile(target + QStringLiteral(".part")), bytes.left(2040));
     const QString text = transcript(s.peer());
-    QVERIFY2(text.contains(QStringLiteral("incomplete")) && text.contains(QStringLiteral("2040 of 10000")),
+    QVERIFY2(text.contains(QStringLiteral("incomplete")) && text.contains(QStringLiteral("2040 of 10000"))
+                 && text.contains(QStringLiteral("kept as %1.part").arg(target)),
              qPrintable(text));
 }
 
@@ -777,13 +783,16 @@ void TransferTest::shrinkingFileReportedIncomplete()
     pair.clientDialogs.savePaths = {target};
     pair.server()->txtFile->setText(source);
     pair.server()->SendFile();
-    QTRY_VERIFY(pair.clientDialogs.count(Kind::Inform) == 1 && pair.serverDialogs.count(Kind::Inform) == 1);
+    QTRY_VERIFY(pair.serverDialogs.count(Kind::Inform) == 1);
     QTRY_VERIFY(idle(pair.server()) && idle(pair.client()));
-    const QString told = pair.clientDialogs.lastText(Kind::Inform);
+    // The receiver learns of the early end in its transcript.
+    QCOMPARE(pair.clientDialogs.count(Kind::Inform), 0);
+    const QString told = transcript(pair.client());
     QVERIFY2(told.contains(QStringLiteral("incomplete")) && told.contains(QStringLiteral("2040 of 5000")), qPrintable(told));
-    QCOMPARE(readFile(target), bytes.left(2040));
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(readFile(target + QStringLiteral(".part")), bytes.left(2040));
     QVERIFY(!openInProcess(source));
-    QVERIFY(!openInProcess(target));
+    QVERIFY(!openInProcess(target + QStringLiteral(".part")));
 }
 
 void TransferTest::receiverThatCannotWriteStopsSender_data()
@@ -840,8 +849,8 @@ void TransferTest::receivingBeyond4GiB()
     QVERIFY(s.peer()->PBar->value() < s.peer()->PBar->maximum() / 1000); // a sliver, not a wrapped int
     s.raw.send(kStop);
     QTRY_VERIFY(idle(s.peer()));
-    QCOMPARE(readFile(target), bytes);
-    const QString told = s.dialogs.lastText(Kind::Inform);
+    QCOMPARE(readFile(target + QStringLiteral(".part")), bytes);
+    const QString told = transcript(s.peer());
     QVERIFY2(told.contains(QStringLiteral("4080 of 5368709123")), qPrintable(told));
 }
 
