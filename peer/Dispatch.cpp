@@ -106,7 +106,11 @@ bool Session::SendChat(const QString &text)
         emit notice(QStringLiteral("Not sent: there is no connection to %1.").arg(peerName()));
         return false;
     }
-    emit chatLine(strMyNick, text);
+    // The line as the peer will read it, so that the two transcripts agree.
+    const QString carried = TextCodec::fromWire(TextCodec::toWire(text));
+    emit chatLine(strMyNick, carried);
+    if (carried != text)
+        emit notice(QStringLiteral("Some characters of that line cannot be sent; %1 reads it as shown above.").arg(peerName()));
     return true;
 }
 

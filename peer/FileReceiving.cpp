@@ -73,7 +73,7 @@ void Session::receiveOffer(const QString &payload)
     }
     m_bytesWritten = 0;
     m_digest.reset();
-    m_transferClock.start();
+    m_transferStartedAt = now();
     setReceivePhase(ReceivePhase::Receiving);
     send(Wire::kWantFile);
     Winsock->ExpectAnswer();

@@ -77,11 +77,12 @@ void Session::acknowledge()
         strChunk.resize(Wire::kTagLength + Wire::kChunkSize);
         memcpy(strChunk.data(), Wire::kFileTag.data(), Wire::kTagLength);
         m_digest.reset();
-        m_transferClock.start();
+        m_transferStartedAt = now();
         setSendPhase(SendPhase::Sending);
         emit progressChanged(0, *strSendSize);
         readAhead();
     }
+    confirmChunk();
     sendNextChunk();
 }
 
@@ -118,8 +119,10 @@ void Session::sendNextChunk()
     send(strChunk);
     if (length == Wire::kChunkSize)
         Winsock->ExpectAnswer();
-    // The digest and the bar while the chunk travels.
+    // The digest and the bar while the chunk travels. Until the peer has taken the
+    // chunk, a refusal leaves it out again (hexWithoutLast).
     m_digest.add(QByteArrayView(strChunk).sliced(Wire::kTagLength));
+    m_chunkInFlight = length;
     if (length < Wire::kChunkSize) {
         finishSending();
         return;
@@ -129,8 +132,15 @@ void Session::sendNextChunk()
     readAhead();
 }
 
+void Session::confirmChunk()
+{
+    m_chunkInFlight = -1;
+}
+
 void Session::finishSending()
 {
+    // The report waits for the last chunk's answer; a refusal of it says so there.
+    confirmChunk();
     send(Wire::kStop);
     m_lastChunkUnanswered = sentReport(TransferReport::Outcome::Completed);
     endSending();
@@ -138,6 +148,7 @@ void Session::finishSending()
 
 void Session::endSending()
 {
+    m_chunkInFlight = -1;
     m_transferFile.close();
     setSendPhase(SendPhase::Idle);
     emit progressChanged(0, 0);
@@ -174,10 +185,11 @@ void Session::decline()
         m_questions.inform(strNick + QStringLiteral(" declined your file transfer request."), kCanceledTitle);
         return;
     case SendPhase::Sending: {
-        // The receiver stopped the transfer, for instance because it cannot write.
-        const QString what = sentSoFar();
+        // The receiver stopped the transfer, for instance because it cannot write;
+        // the chunk it refused is not counted.
         const TransferReport report =
             sentReport(TransferReport::Outcome::Stopped, QStringLiteral("%1 stopped it").arg(peerName()));
+        const QString what = QStringLiteral("%1 of %2 bytes were sent").arg(report.bytes).arg(strSendSize.value_or(0));
         endSending();
         emit notice(QStringLiteral("%1 stopped the transfer of %2: %3.").arg(peerName(), m_outgoingName, what));
         emit transferEnded(report);
@@ -194,6 +206,7 @@ void Session::stopSending()
     // In place of the next chunk; the answer to the one on its way is still to come.
     send(Wire::kStop);
     m_stoppedChunkUnanswered = true;
+    confirmChunk(); // the peer writes it before it reads the end
     const QString what = sentSoFar();
     const TransferReport report = sentReport(TransferReport::Outcome::Stopped, QStringLiteral("stopped by you"));
     endSending();

@@ -3,6 +3,7 @@
 #include "peer/Protocol.h"
 #include "peer/RateMeter.h"
 #include "platform/SocketControl.h"
+#include "platform/TextCodec.h"
 
 #include <QTimer>
 
@@ -38,8 +39,12 @@ Session::~Session() = default;
 
 void Session::greet(const QString &nickname)
 {
-    strMyNick = nickname;
+    // Our own lines show the nickname as the peer will read it.
+    strMyNick = TextCodec::fromWire(TextCodec::toWire(nickname));
     send(Wire::nick(nickname));
+    if (strMyNick != nickname)
+        emit notice(QStringLiteral("Some characters of your nickname cannot be sent; the peer reads it as \"%1\".")
+                        .arg(strMyNick));
 }
 
 void Session::close()
@@ -90,12 +95,14 @@ TransferReport Session::sentReport(TransferReport::Outcome outcome, const QStrin
     report.outcome = outcome;
     report.fileName = m_outgoingName;
     report.path = m_outgoingPath;
-    report.bytes = m_bytesRead;
+    // A chunk whose answer never came may not have been written.
+    const bool unconfirmed = m_chunkInFlight > 0;
+    report.bytes = m_bytesRead - (unconfirmed ? m_chunkInFlight : 0);
     report.size = strSendSize;
-    report.elapsedMs = m_transferClock.isValid() ? m_transferClock.elapsed() : 0;
-    report.sha256 = m_digest.hex();
+    report.elapsedMs = transferElapsedMs();
+    report.sha256 = unconfirmed ? m_digest.hexWithoutLast() : m_digest.hex();
     report.reason = reason;
-    m_transferClock.invalidate();
+    m_transferStartedAt.reset();
     return report;
 }
 
@@ -108,10 +115,10 @@ void Session::reportReceived(TransferReport::Outcome outcome, const QString &rea
     report.path = m_transferFile.fileName();
     report.bytes = m_bytesWritten;
     report.size = m_offeredSize;
-    report.elapsedMs = m_transferClock.isValid() ? m_transferClock.elapsed() : 0;
+    report.elapsedMs = transferElapsedMs();
     report.sha256 = m_digest.hex();
     report.reason = reason;
-    m_transferClock.invalidate();
+    m_transferStartedAt.reset();
     emit transferEnded(report);
 }
 
@@ -143,7 +150,7 @@ void Session::setClock(std::function<qint64()> clock)
 
 qint64 Session::transferElapsedMs() const
 {
-    return m_transferClock.isValid() ? m_transferClock.elapsed() : 0;
+    return m_transferStartedAt ? now() - *m_transferStartedAt : 0;
 }
 
 void Session::heardFromPeer()

@@ -113,6 +113,7 @@ private:
     void decline();
     void sendNextChunk();
     void readAhead();
+    void confirmChunk();
     void finishSending();
     void endSending();
     QString sentSoFar() const;
@@ -154,6 +155,7 @@ private:
     // payload length in strChunk, or why it could not be read.
     qint64 m_aheadLength = 0;
     QString m_aheadFailure;
+    qint64 m_chunkInFlight = -1; // the length of the chunk whose answer is awaited
     QString m_outgoingName;
     QString m_outgoingPath;
     // The file whose last chunk the peer has yet to answer: that answer is no reply
@@ -166,7 +168,7 @@ private:
     QString m_incomingName;
     // What every transfer reports: its bytes' digest and its time.
     Sha256 m_digest;
-    QElapsedTimer m_transferClock;
+    std::optional<qint64> m_transferStartedAt; // on the clock below
     bool m_peerGone = false;
     qint64 m_bytesHandled = 0;
 

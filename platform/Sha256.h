@@ -20,6 +20,9 @@ public:
     void add(QByteArrayView bytes);
     // The digest of everything added since the last reset, as lower-case hex.
     QByteArray hex() const;
+    // The digest without the bytes of the last add(): what a peer that refused
+    // them holds. Keeping it costs a copy of the state per add, no second hash.
+    QByteArray hexWithoutLast() const;
 
 private:
     struct State;
