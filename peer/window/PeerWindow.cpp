@@ -147,8 +147,10 @@ void PeerWindow::buildControls()
     lblKBps->setAlignment(Qt::AlignCenter);
     lblKBps->setTextFormat(Qt::PlainText);
 
-    // The rate and the progress stay readable while a transfer disables the panel.
-    for (QWidget *shown : {static_cast<QWidget *>(lblKBps), static_cast<QWidget *>(PBar)}) {
+    // The transcript, the rate and the progress stay readable while a transfer
+    // disables the panel.
+    for (QWidget *shown : {static_cast<QWidget *>(lblKBps), static_cast<QWidget *>(PBar),
+                           static_cast<QWidget *>(txtChat)}) {
         QPalette palette = shown->palette();
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::HighlightedText,
                                          QPalette::Highlight, QPalette::Base, QPalette::Window, QPalette::Button})
@@ -295,7 +297,9 @@ void PeerWindow::showProgressText()
         QString text = QStringLiteral("%p% \u2013 %1 of %2").arg(Units::size(m_done), Units::size(m_total));
         const qint64 elapsed = m_session->transferElapsedMs();
         // Time left at the average rate so far, once there is one to speak of.
-        if (m_done > 0 && elapsed >= 1000) {
+        if (m_session->peerStalled()) {
+            text += QStringLiteral(" \u2013 no answer");
+        } else if (m_done > 0 && elapsed >= 1000) {
             const double left = double(m_total - m_done) * double(elapsed) / double(m_done);
             text += QStringLiteral(" \u2013 %1 left").arg(Units::duration(qint64(left)));
         }

@@ -366,6 +366,8 @@ void StopTest::stalledPeer()
     QVERIFY(!transcript(s.peer()).contains(notice));
     clock.advance(1);
     QVERIFY(transcript(s.peer()).contains(notice));
+    s.peer()->tickRateMeter();
+    QVERIFY2(s.peer()->PBar->text().endsWith(QStringLiteral("\u2013 no answer")), qPrintable(s.peer()->PBar->text()));
     clock.advance(5000);
     QCOMPARE(transcript(s.peer()).count(notice), 1); // told once, not every second
 
