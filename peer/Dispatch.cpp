@@ -155,6 +155,7 @@ void Session::onConnectionLost(const QString &reason)
                         .arg(name, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
         reportReceived(TransferReport::Outcome::Lost, lost);
     }
+    endList();
     // Nothing more will answer what we stopped or withdrew.
     m_stoppedChunkUnanswered = false;
     m_withdrawnOffer.clear();

@@ -7,7 +7,9 @@
 #include "peer/Units.h"
 #include "platform/SocketControl.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace {
 const QString kOfferTitle = QStringLiteral("File Exchange Requested");
@@ -30,40 +32,57 @@ void Session::receiveOffer(const QString &payload)
     if (m_offeredSize)
         emit progressChanged(0, *m_offeredSize);
 
-    setReceivePhase(ReceivePhase::Asking);
-    // The size, when the offer gives one, helps the user decide.
-    const QString size = m_offeredSize ? QStringLiteral(" (%1)").arg(Units::size(*m_offeredSize)) : QString();
-    const bool yes = m_questions.ask(strNick + QStringLiteral(" wants to send you [") + strFileName + u']' + size
-                                         + QStringLiteral(".  Do you wish to receive this file?"),
-                                     kOfferTitle);
-    if (m_peerGone) {
-        setReceivePhase(ReceivePhase::Idle);
-        reportReceived(TransferReport::Outcome::Lost, QStringLiteral("%1 left before the answer").arg(peerName()));
-        return;
-    }
-    if (!yes) {
-        setReceivePhase(ReceivePhase::Idle);
-        send(Wire::kDontWant);
-        reportReceived(TransferReport::Outcome::Declined);
-        return;
-    }
-
-    setReceivePhase(ReceivePhase::Choosing);
-    const QString path = m_questions.savePath(strFileName, Wire::saveFilter(strFileName));
-    if (m_peerGone || path.isEmpty()) {
-        // Without a file to write into, the peer must not send it.
-        setReceivePhase(ReceivePhase::Idle);
-        send(Wire::kDontWant);
-        if (m_peerGone)
+    QString path;
+    if (!m_autoSaveFolder.isEmpty()) {
+        path = autoSavePath();
+        if (path.isEmpty())
+            return; // declined, and told why
+    } else {
+        setReceivePhase(ReceivePhase::Asking);
+        // The size, when the offer gives one, helps the user decide.
+        const QString size = m_offeredSize ? QStringLiteral(" (%1)").arg(Units::size(*m_offeredSize)) : QString();
+        bool sameFolder = false;
+        const bool yes = m_questions.askWithCheck(
+            strNick + QStringLiteral(" wants to send you [") + strFileName + u']' + size
+                + QStringLiteral(".  Do you wish to receive this file?"),
+            kOfferTitle,
+            QStringLiteral("Save the next files from %1 in the same folder without asking").arg(peerName()), &sameFolder);
+        if (m_peerGone) {
+            setReceivePhase(ReceivePhase::Idle);
             reportReceived(TransferReport::Outcome::Lost, QStringLiteral("%1 left before the answer").arg(peerName()));
-        else
+            return;
+        }
+        if (!yes) {
+            setReceivePhase(ReceivePhase::Idle);
+            send(Wire::kDontWant);
             reportReceived(TransferReport::Outcome::Declined);
-        return;
+            return;
+        }
+
+        setReceivePhase(ReceivePhase::Choosing);
+        path = m_questions.savePath(strFileName, Wire::saveFilter(strFileName));
+        if (m_peerGone || path.isEmpty()) {
+            // Without a file to write into, the peer must not send it.
+            setReceivePhase(ReceivePhase::Idle);
+            send(Wire::kDontWant);
+            if (m_peerGone)
+                reportReceived(TransferReport::Outcome::Lost, QStringLiteral("%1 left before the answer").arg(peerName()));
+            else
+                reportReceived(TransferReport::Outcome::Declined);
+            return;
+        }
+        if (sameFolder) {
+            m_autoSaveFolder = QFileInfo(path).absolutePath();
+            emit notice(QStringLiteral("The next files from %1 go into %2 without a question, until you stop a transfer.")
+                            .arg(peerName(), m_autoSaveFolder));
+        }
     }
     m_transferFile.setFileName(path);
     // Unbuffered, so that a write that fails fails at its own chunk and the sender
     // can still be stopped.
-    if (!m_transferFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // A name of our own choosing never replaces a file that is there.
+    const QIODevice::OpenMode replace = m_autoSaveFolder.isEmpty() ? QIODevice::Truncate : QIODevice::NewOnly;
+    if (!m_transferFile.open(QIODevice::WriteOnly | replace | QIODevice::Unbuffered)) {
         setReceivePhase(ReceivePhase::Idle);
         send(Wire::kDontWant);
         reportReceived(TransferReport::Outcome::Failed, m_transferFile.errorString());
@@ -77,6 +96,25 @@ void Session::receiveOffer(const QString &payload)
     setReceivePhase(ReceivePhase::Receiving);
     send(Wire::kWantFile);
     Winsock->ExpectAnswer();
+}
+
+QString Session::autoSavePath()
+{
+    // As the question would have: the progress shows the offer, the phase is Asking.
+    setReceivePhase(ReceivePhase::Asking);
+    const QString path = FileNames::freeName(QDir(m_autoSaveFolder).filePath(strFileName));
+    const QStorageInfo storage(m_autoSaveFolder);
+    if (m_offeredSize && storage.isValid() && storage.bytesAvailable() >= 0 && *m_offeredSize > storage.bytesAvailable()) {
+        setReceivePhase(ReceivePhase::Idle);
+        send(Wire::kDontWant);
+        const QString why = QStringLiteral("%1 has only %2 free").arg(m_autoSaveFolder, Units::size(storage.bytesAvailable()));
+        emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.")
+                        .arg(strFileName, Units::size(*m_offeredSize), peerName(), why));
+        reportReceived(TransferReport::Outcome::Declined, why);
+        return QString();
+    }
+    emit notice(QStringLiteral("Saving %1 from %2 as %3, without a question.").arg(strFileName, peerName(), path));
+    return path;
 }
 
 qint64 Session::expectedChunkLength() const

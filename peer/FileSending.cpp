@@ -1,6 +1,7 @@
 // Offering a file and sending it chunk by chunk, one chunk per acknowledgement.
 #include "Session.h"
 
+#include "peer/FileList.h"
 #include "peer/Protocol.h"
 #include "peer/SessionQuestions.h"
 #include "peer/Units.h"
@@ -22,12 +23,8 @@ void Session::SendFile(const QString &path)
         return;
     if (path.isEmpty())
         return;
-    if (!m_withdrawnOffer.isEmpty()) {
-        // Its answer would be taken for the answer to the new offer.
-        emit notice(QStringLiteral("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
-                        .arg(peerName(), m_withdrawnOffer));
+    if (refusedWhileWithdrawn())
         return;
-    }
     strFileName.clear();
     blnOK = false;
     strFileSize.clear();
@@ -55,8 +52,100 @@ void Session::SendFile(const QString &path)
     }
     // The answer arrives as an event; the window stays usable meanwhile.
     setSendPhase(SendPhase::Offered);
-    emit notice(QStringLiteral("You offer %1 (%2) to %3 and wait for the answer.")
-                    .arg(m_outgoingName, Units::size(*strSendSize), peerName()));
+    const QString place = m_listLength > 0 ? QStringLiteral(", file %1 of %2,").arg(m_listPosition).arg(m_listLength)
+                                           : QString();
+    emit notice(QStringLiteral("You offer %1 (%2)%3 to %4 and wait for the answer.")
+                    .arg(m_outgoingName, Units::size(*strSendSize), place, peerName()));
+}
+
+bool Session::refusedWhileWithdrawn()
+{
+    if (m_withdrawnOffer.isEmpty())
+        return false;
+    // Its answer would be taken for the answer to the new offer.
+    emit notice(QStringLiteral("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
+                    .arg(peerName(), m_withdrawnOffer));
+    return true;
+}
+
+void Session::SendFiles(const QStringList &paths)
+{
+    // One file goes exactly as it always went.
+    if (paths.size() == 1 && !QFileInfo(paths.first()).isDir()) {
+        SendFile(paths.first());
+        return;
+    }
+    if (paths.isEmpty() || busyWithTransfer() || m_listLength > 0 || refusedWhileWithdrawn())
+        return;
+    int leftOut = 0;
+    const QStringList files = FileList::expand(paths, &leftOut);
+    if (files.isEmpty()) {
+        m_questions.inform(QStringLiteral("%1 holds no file to send.").arg(paths.join(QStringLiteral(", "))), kSendTitle);
+        return;
+    }
+    qint64 total = 0;
+    QStringList names;
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        total += info.size();
+        if (names.size() < 10)
+            names << info.fileName();
+    }
+    if (files.size() > names.size())
+        names << QStringLiteral("and %1 more").arg(files.size() - names.size());
+    QString line = QStringLiteral("%1 %2, %3: %4")
+                       .arg(files.size())
+                       .arg(files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"), Units::size(total),
+                            names.join(QStringLiteral(", ")));
+    if (leftOut > 0)
+        line += QStringLiteral(" (%1 sub-folders and special files left out)").arg(leftOut);
+    emit notice(line + u'.');
+    m_listQueue = files;
+    m_listLength = int(files.size());
+    m_listPosition = 0;
+    m_listSent = 0;
+    offerNextInList();
+}
+
+void Session::offerNextInList()
+{
+    while (m_listLength > 0 && !m_listQueue.isEmpty()) {
+        if (busyWithTransfer())
+            return; // a transfer of the peer's runs: the list goes on when it ends
+        const QString next = m_listQueue.takeFirst();
+        ++m_listPosition;
+        SendFile(next);
+        if (m_sendPhase == SendPhase::Offered)
+            return;
+        // Not offered (its box told why): on with the next.
+    }
+    if (m_listLength == 0)
+        return;
+    emit notice(QStringLiteral("The list is through: %1 of %2 files sent.").arg(m_listSent).arg(m_listLength));
+    m_listLength = m_listPosition = 0;
+}
+
+void Session::continueList(const TransferReport &report)
+{
+    if (m_listLength == 0)
+        return;
+    if (report.direction == TransferReport::Direction::Sent && report.outcome == TransferReport::Outcome::Completed)
+        ++m_listSent;
+    // After the handler that ended it has run to its end.
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_sendPhase == SendPhase::Idle && !m_lastChunkUnanswered)
+            offerNextInList();
+    }, Qt::QueuedConnection);
+}
+
+void Session::endList()
+{
+    if (m_listLength == 0)
+        return;
+    const int unsent = m_listLength - m_listSent;
+    emit notice(QStringLiteral("%1 of the %2 files of the list were not sent.").arg(unsent).arg(m_listLength));
+    m_listQueue.clear();
+    m_listLength = m_listPosition = 0;
 }
 
 void Session::acknowledge()

@@ -24,7 +24,10 @@ Session::Session(SessionQuestions &questions, QObject *parent)
     connect(m_quietTimer, &QTimer::timeout, this, &Session::onQuiet);
 
     // The result line follows every report, on each side.
-    connect(this, &Session::transferEnded, this, [this](const TransferReport &report) { emit notice(report.summary()); });
+    connect(this, &Session::transferEnded, this, [this](const TransferReport &report) {
+        emit notice(report.summary());
+        continueList(report);
+    });
 
     auto monotonic = std::make_shared<QElapsedTimer>();
     monotonic->start();
@@ -65,12 +68,19 @@ std::optional<QString> Session::tickRateMeter()
 
 void Session::stop()
 {
+    const bool sending = m_sendPhase != SendPhase::Idle;
+    const bool receiving = m_receivePhase == ReceivePhase::Receiving;
     if (m_sendPhase == SendPhase::Sending)
         stopSending();
     else if (m_sendPhase == SendPhase::Offered)
         withdrawOffer();
-    if (m_receivePhase == ReceivePhase::Receiving)
+    // Our stop ends the rest of a list, and taking offers without a question.
+    if (sending)
+        endList();
+    if (receiving) {
+        m_autoSaveFolder.clear();
         stopOwnReceiving();
+    }
 }
 
 bool Session::canStop() const

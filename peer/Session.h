@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -51,6 +52,14 @@ public:
     // False when the line was not sent (blank, or no connection): the input keeps it.
     bool SendChat(const QString &text);
     void SendFile(const QString &path);
+    // Several files offered one after another, each once the previous one has ended;
+    // folders stand for the regular files in them. One file is SendFile.
+    void SendFiles(const QStringList &paths);
+    // The running list's file (from 1) and its length; 0 outside a list.
+    int listPosition() const { return m_listPosition; }
+    int listLength() const { return m_listLength; }
+    // Offers are taken without a question into this folder; empty when asking.
+    QString autoSaveFolder() const { return m_autoSaveFolder; }
     // The rate meter's tick: the caption to show, or nothing before the first tick.
     std::optional<QString> tickRateMeter();
     // Closes the socket and the transfer file; nothing more is said to the peer.
@@ -141,6 +150,11 @@ private:
     bool answerForEndedTransfer(bool accepted);
     QString setAsidePartial();
     void heardFromPeer();
+    bool refusedWhileWithdrawn();
+    void offerNextInList();
+    void continueList(const TransferReport &report);
+    void endList();
+    QString autoSavePath();
     void watch();
     qint64 now() const { return m_clock(); }
 
@@ -183,4 +197,12 @@ private:
     qint64 m_heardAt = 0;  // when the peer last answered the transfer, or it began
     qint64 m_offeredAt = 0;
     bool m_stalled = false;
+
+    // A list of files being offered in turn.
+    QStringList m_listQueue;
+    int m_listLength = 0;
+    int m_listPosition = 0;
+    int m_listSent = 0;
+    // The user ticked "without asking": where the next offers go.
+    QString m_autoSaveFolder;
 };

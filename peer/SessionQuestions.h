@@ -12,6 +12,13 @@ public:
 
     // A Yes/No question; true for Yes.
     virtual bool ask(const QString &text, const QString &title) = 0;
+    // The same with a check box under the text; *checked tells whether it was ticked.
+    virtual bool askWithCheck(const QString &text, const QString &title, const QString &checkText, bool *checked)
+    {
+        Q_UNUSED(checkText);
+        *checked = false;
+        return ask(text, title);
+    }
     // The path to save an offered file to, or empty when the user cancelled.
     virtual QString savePath(const QString &startName, const QString &filter) = 0;
     // A notice the user must acknowledge.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,10 +16,15 @@ public:
 
     // A Yes/No question, Yes the default button, no icon.
     virtual Answer ask(QWidget *parent, const QString &text, const QString &title) = 0;
+    // The same with a check box under the text; *checked tells whether it was ticked.
+    virtual Answer askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &checkText,
+                                bool *checked);
     // An information icon and an OK button.
     virtual void inform(QWidget *parent, const QString &text, const QString &title) = 0;
     // The path of an existing file, or empty when cancelled.
     virtual QString openFile(QWidget *parent, const QString &startName, const QString &filter) = 0;
+    // Several existing files at once; empty when cancelled.
+    virtual QStringList openFiles(QWidget *parent, const QString &startName, const QString &filter);
     // The path to save to, or empty when cancelled; asks before an existing file is replaced.
     virtual QString saveFile(QWidget *parent, const QString &startName, const QString &filter) = 0;
     // Shows the folder in the platform's file manager.

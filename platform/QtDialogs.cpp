@@ -1,5 +1,6 @@
 #include "QtDialogs.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -30,6 +31,19 @@ Dialogs::Answer QtDialogs::ask(QWidget *parent, const QString &text, const QStri
     return box.exec() == QMessageBox::Yes ? Yes : No;
 }
 
+Dialogs::Answer QtDialogs::askWithCheck(QWidget *parent, const QString &text, const QString &title,
+                                        const QString &checkText, bool *checked)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    auto *check = new QCheckBox(checkText, &box); // the box owns it
+    box.setCheckBox(check);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    *checked = check->isChecked();
+    return yes ? Yes : No;
+}
+
 void QtDialogs::inform(QWidget *parent, const QString &text, const QString &title)
 {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
@@ -42,6 +56,11 @@ QString QtDialogs::openFile(QWidget *parent, const QString &startName, const QSt
     return QFileDialog::getOpenFileName(parent, QString(), startName, qtFileFilter(filter));
 }
 
+QStringList QtDialogs::openFiles(QWidget *parent, const QString &startName, const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent, QString(), startName, qtFileFilter(filter));
+}
+
 QString QtDialogs::saveFile(QWidget *parent, const QString &startName, const QString &filter)
 {
     // QFileDialog asks before it replaces an existing file.
@@ -51,4 +70,17 @@ QString QtDialogs::saveFile(QWidget *parent, const QString &startName, const QSt
 void Dialogs::openFolder(const QString &folder)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+Dialogs::Answer Dialogs::askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &,
+                                      bool *checked)
+{
+    *checked = false;
+    return ask(parent, text, title);
+}
+
+QStringList Dialogs::openFiles(QWidget *parent, const QString &startName, const QString &filter)
+{
+    const QString one = openFile(parent, startName, filter);
+    return one.isEmpty() ? QStringList() : QStringList{one};
 }

@@ -1,5 +1,6 @@
 #include "PeerWindow.h"
 
+#include "peer/FileList.h"
 #include "peer/RateMeter.h"
 #include "peer/Session.h"
 #include "peer/SessionQuestions.h"
@@ -33,6 +34,10 @@ public:
     bool ask(const QString &text, const QString &title) override
     {
         return m_window.m_dialogs.ask(&m_window, text, title) == Dialogs::Yes;
+    }
+    bool askWithCheck(const QString &text, const QString &title, const QString &checkText, bool *checked) override
+    {
+        return m_window.m_dialogs.askWithCheck(&m_window, text, title, checkText, checked) == Dialogs::Yes;
     }
     QString savePath(const QString &startName, const QString &filter) override
     {
@@ -230,15 +235,18 @@ void PeerWindow::SelectFile()
 {
     // Home the first time, then the file last chosen, in its folder.
     const QString start = m_dialogFileName.isEmpty() ? QDir::homePath() : m_dialogFileName;
-    const QString chosen = m_dialogs.openFile(this, start, QStringLiteral("All Files (*.*)|*.*"));
-    if (!chosen.isEmpty())
-        m_dialogFileName = chosen;
-    txtFile->setText(m_dialogFileName);
+    const QStringList chosen = m_dialogs.openFiles(this, start, QStringLiteral("All Files (*.*)|*.*"));
+    if (!chosen.isEmpty()) {
+        m_dialogFileName = chosen.first();
+        m_selection = FileList::join(chosen);
+    }
+    // A cancel leaves the box with the last choice, as the one-file dialog did.
+    txtFile->setText(m_selection);
 }
 
 void PeerWindow::SendFile()
 {
-    m_session->SendFile(txtFile->text());
+    m_session->SendFiles(FileList::parse(txtFile->text()));
 }
 
 void PeerWindow::tickRateMeter()
@@ -295,6 +303,8 @@ void PeerWindow::showProgressText()
     const Session::SendPhase sending = m_session->sendPhase();
     if (m_session->isTransferring() && m_total > 0) {
         QString text = QStringLiteral("%p% \u2013 %1 of %2").arg(Units::size(m_done), Units::size(m_total));
+        if (m_session->listLength() > 0 && sending != Session::SendPhase::Idle)
+            text.prepend(QStringLiteral("File %1 of %2: ").arg(m_session->listPosition()).arg(m_session->listLength()));
         const qint64 elapsed = m_session->transferElapsedMs();
         // Time left at the average rate so far, once there is one to speak of.
         if (m_session->peerStalled()) {

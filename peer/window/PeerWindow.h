@@ -86,6 +86,7 @@ private:
     Session *m_session;
     QWidget *m_controls;
     QString m_dialogFileName; // what Select File opens on: the file last chosen
+    QString m_selection;      // the last choice, in the path box's form
     QString m_saveFolder;     // where the save dialog opens: the folder last saved to
     QString m_receivedFolder; // what Open Folder opens
     qint64 m_done = 0;

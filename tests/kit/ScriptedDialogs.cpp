@@ -8,6 +8,22 @@ Dialogs::Answer ScriptedDialogs::ask(QWidget *, const QString &text, const QStri
     return answers.isEmpty() ? No : answers.takeFirst();
 }
 
+Dialogs::Answer ScriptedDialogs::askWithCheck(QWidget *parent, const QString &text, const QString &title,
+                                              const QString &checkText, bool *checked)
+{
+    checkTexts.append(checkText);
+    *checked = checks.isEmpty() ? false : checks.takeFirst();
+    return ask(parent, text, title);
+}
+
+QStringList ScriptedDialogs::openFiles(QWidget *parent, const QString &startName, const QString &filter)
+{
+    if (openLists.isEmpty())
+        return Dialogs::openFiles(parent, startName, filter);
+    shown.append({Kind::Open, startName, filter});
+    return openLists.takeFirst();
+}
+
 void ScriptedDialogs::inform(QWidget *, const QString &text, const QString &title)
 {
     shown.append({Kind::Inform, text, title});

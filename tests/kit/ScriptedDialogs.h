@@ -25,13 +25,19 @@ public:
     QList<Answer> answers;   // for ask(); No when the queue is empty
     QStringList openPaths;   // for openFile(); "" (cancel) when empty
     QStringList savePaths;   // for saveFile(); "" (cancel) when empty
+    QList<QStringList> openLists; // for openFiles(); openPaths' next one when empty
+    QList<bool> checks;      // the check box of askWithCheck(); unticked when empty
+    QStringList checkTexts;  // the check box texts shown, one per askWithCheck()
 
     // Runs while the "modal" is open, as events would during a real one.
     std::function<void()> whileAsking;
     std::function<void()> whileSaving;
 
     Answer ask(QWidget *parent, const QString &text, const QString &title) override;
+    Answer askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &checkText,
+                        bool *checked) override;
     void inform(QWidget *parent, const QString &text, const QString &title) override;
+    QStringList openFiles(QWidget *parent, const QString &startName, const QString &filter) override;
     QString openFile(QWidget *parent, const QString &startName, const QString &filter) override;
     QString saveFile(QWidget *parent, const QString &startName, const QString &filter) override;
     void openFolder(const QString &folder) override; // recorded as Folder, nothing opens

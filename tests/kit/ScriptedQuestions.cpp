@@ -8,6 +8,12 @@ bool ScriptedQuestions::ask(const QString &text, const QString &title)
     return answers.isEmpty() ? false : answers.takeFirst();
 }
 
+bool ScriptedQuestions::askWithCheck(const QString &text, const QString &title, const QString &, bool *checked)
+{
+    *checked = checks.isEmpty() ? false : checks.takeFirst();
+    return ask(text, title);
+}
+
 QString ScriptedQuestions::savePath(const QString &startName, const QString &filter)
 {
     shown.append({Kind::Save, startName, filter});

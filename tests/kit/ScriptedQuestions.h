@@ -24,6 +24,7 @@ public:
     QList<Shown> shown;
     QList<bool> answers;   // for ask(); No when the queue is empty
     QStringList savePaths; // for savePath(); "" (cancel) when empty
+    QList<bool> checks;    // the check box of askWithCheck(); unticked when empty
 
     // Run while the "modal" is open, as events would during a real one.
     std::function<void()> whileAsking;
@@ -31,6 +32,7 @@ public:
     std::function<void()> whileInforming;
 
     bool ask(const QString &text, const QString &title) override;
+    bool askWithCheck(const QString &text, const QString &title, const QString &checkText, bool *checked) override;
     QString savePath(const QString &startName, const QString &filter) override;
     void inform(const QString &text, const QString &title) override;
 

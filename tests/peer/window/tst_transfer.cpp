@@ -499,7 +499,9 @@ void TransferTest::sendFileRefusesUnusablePath_data()
     QTest::addColumn<bool>("told");
     QTest::newRow("empty") << QString() << false;
     QTest::newRow("missing") << path(QStringLiteral("does-not-exist.bin")) << true;
-    QTest::newRow("folder") << m_dir.path() << true;
+    // A folder stands for the files in it; this one holds none.
+    QDir(m_dir.path()).mkpath(QStringLiteral("empty-folder"));
+    QTest::newRow("folder without files") << path(QStringLiteral("empty-folder")) << true;
 }
 
 void TransferTest::sendFileRefusesUnusablePath()
