@@ -133,7 +133,7 @@ void Session::continueList(const TransferReport &report)
         ++m_listSent;
     // After the handler that ended it has run to its end.
     QMetaObject::invokeMethod(this, [this] {
-        if (m_sendPhase == SendPhase::Idle && !m_lastChunkUnanswered)
+        if (m_sendPhase == SendPhase::Idle)
             offerNextInList();
     }, Qt::QueuedConnection);
 }
