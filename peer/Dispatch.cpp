@@ -110,7 +110,8 @@ bool Session::SendChat(const QString &text)
     const QString carried = TextCodec::fromWire(TextCodec::toWire(text));
     emit chatLine(strMyNick, carried);
     if (carried != text)
-        emit notice(QStringLiteral("Some characters of that line cannot be sent; %1 reads it as shown above.").arg(peerName()));
+        emit notice(QStringLiteral("Some characters of that line cannot be sent; %1 reads it as shown above.")
+                            .arg(peerName()));
     return true;
 }
 
@@ -152,7 +153,7 @@ void Session::onConnectionLost(const QString &reason)
         stopReceiving();
         const QString kept = setAsidePartial();
         emit notice(QStringLiteral("The file %1 is incomplete: %2%3.")
-                        .arg(name, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
+                            .arg(name, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
         reportReceived(TransferReport::Outcome::Lost, lost);
     }
     endList();

@@ -25,7 +25,8 @@ QStringList parse(const QString &text)
             break;
         }
         qsizetype end = i + 1;
-        while (end < trimmed.size() && !(trimmed[end] == u'"' && (end + 1 == trimmed.size() || trimmed[end + 1] == u' ')))
+        while (end < trimmed.size()
+               && !(trimmed[end] == u'"' && (end + 1 == trimmed.size() || trimmed[end + 1] == u' ')))
             ++end;
         const QString name = trimmed.mid(i + 1, end - i - 1);
         if (!name.isEmpty())
@@ -57,7 +58,7 @@ QStringList expand(const QStringList &paths, int *leftOut)
         }
         const QDir folder(path);
         const QFileInfoList entries =
-            folder.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+                folder.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo &entry : entries) {
             if (entry.isFile() && !entry.isSymLink())
                 files << entry.filePath();

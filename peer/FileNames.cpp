@@ -25,7 +25,7 @@ QString freeName(const QString &path)
     const QString tail = base == info.fileName() ? QString() : u'.' + suffix;
     const QDir folder = info.dir();
     for (int n = 2;; ++n) {
-        const QString candidate = folder.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(tail));
+        QString candidate = folder.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(tail));
         if (!taken(candidate))
             return candidate;
     }

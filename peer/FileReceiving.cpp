@@ -43,10 +43,11 @@ void Session::receiveOffer(const QString &payload)
         const QString size = m_offeredSize ? QStringLiteral(" (%1)").arg(Units::size(*m_offeredSize)) : QString();
         bool sameFolder = false;
         const bool yes = m_questions.askWithCheck(
-            strNick + QStringLiteral(" wants to send you [") + strFileName + u']' + size
-                + QStringLiteral(".  Do you wish to receive this file?"),
-            kOfferTitle,
-            QStringLiteral("Save the next files from %1 in the same folder without asking").arg(peerName()), &sameFolder);
+                strNick + QStringLiteral(" wants to send you [") + strFileName + u']' + size
+                        + QStringLiteral(".  Do you wish to receive this file?"),
+                kOfferTitle,
+                QStringLiteral("Save the next files from %1 in the same folder without asking").arg(peerName()),
+                &sameFolder);
         if (m_peerGone) {
             setReceivePhase(ReceivePhase::Idle);
             reportReceived(TransferReport::Outcome::Lost, QStringLiteral("%1 left before the answer").arg(peerName()));
@@ -66,14 +67,16 @@ void Session::receiveOffer(const QString &payload)
             setReceivePhase(ReceivePhase::Idle);
             send(Wire::kDontWant);
             if (m_peerGone)
-                reportReceived(TransferReport::Outcome::Lost, QStringLiteral("%1 left before the answer").arg(peerName()));
+                reportReceived(TransferReport::Outcome::Lost,
+                               QStringLiteral("%1 left before the answer").arg(peerName()));
             else
                 reportReceived(TransferReport::Outcome::Declined);
             return;
         }
         if (sameFolder) {
             m_autoSaveFolder = QFileInfo(path).absolutePath();
-            emit notice(QStringLiteral("The next files from %1 go into %2 without a question, until you stop a transfer.")
+            emit notice(
+                    QStringLiteral("The next files from %1 go into %2 without a question, until you stop a transfer.")
                             .arg(peerName(), m_autoSaveFolder));
         }
     }
@@ -102,14 +105,16 @@ QString Session::autoSavePath()
 {
     // As the question would have: the progress shows the offer, the phase is Asking.
     setReceivePhase(ReceivePhase::Asking);
-    const QString path = FileNames::freeName(QDir(m_autoSaveFolder).filePath(strFileName));
+    QString path = FileNames::freeName(QDir(m_autoSaveFolder).filePath(strFileName));
     const QStorageInfo storage(m_autoSaveFolder);
-    if (m_offeredSize && storage.isValid() && storage.bytesAvailable() >= 0 && *m_offeredSize > storage.bytesAvailable()) {
+    if (m_offeredSize && storage.isValid() && storage.bytesAvailable() >= 0
+        && *m_offeredSize > storage.bytesAvailable()) {
         setReceivePhase(ReceivePhase::Idle);
         send(Wire::kDontWant);
-        const QString why = QStringLiteral("%1 has only %2 free").arg(m_autoSaveFolder, Units::size(storage.bytesAvailable()));
+        const QString why =
+                QStringLiteral("%1 has only %2 free").arg(m_autoSaveFolder, Units::size(storage.bytesAvailable()));
         emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.")
-                        .arg(strFileName, Units::size(*m_offeredSize), peerName(), why));
+                            .arg(strFileName, Units::size(*m_offeredSize), peerName(), why));
         reportReceived(TransferReport::Outcome::Declined, why);
         return QString();
     }
@@ -146,7 +151,7 @@ void Session::receiveChunk(QByteArrayView payload, qsizetype arrivalBytes)
             const QString kept = setAsidePartial();
             reportReceived(TransferReport::Outcome::Failed, why);
             m_questions.inform(QStringLiteral("Writing %1 failed (%2); %3. The transfer is stopped.%4")
-                                   .arg(name, why, what, kept.isEmpty() ? QString() : u' ' + kept),
+                                       .arg(name, why, what, kept.isEmpty() ? QString() : u' ' + kept),
                                kOfferTitle);
             return;
         }
@@ -189,7 +194,7 @@ void Session::receiveEnd()
     }
     // The end came early: the sender stopped, or could not read its file further.
     emit notice(QStringLiteral("%1 stopped sending %2: the file is incomplete, %3; %4.")
-                    .arg(peerName(), m_incomingName, what, kept));
+                        .arg(peerName(), m_incomingName, what, kept));
     reportReceived(TransferReport::Outcome::Stopped, QStringLiteral("stopped by %1").arg(peerName()));
 }
 
@@ -202,7 +207,7 @@ void Session::stopOwnReceiving()
     stopReceiving();
     const QString kept = whole ? QString() : setAsidePartial();
     emit notice(QStringLiteral("You stopped receiving %1: %2%3.")
-                    .arg(m_incomingName, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
+                        .arg(m_incomingName, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
     reportReceived(TransferReport::Outcome::Stopped, QStringLiteral("stopped by you"));
 }
 

@@ -52,10 +52,10 @@ void Session::SendFile(const QString &path)
     }
     // The answer arrives as an event; the window stays usable meanwhile.
     setSendPhase(SendPhase::Offered);
-    const QString place = m_listLength > 0 ? QStringLiteral(", file %1 of %2,").arg(m_listPosition).arg(m_listLength)
-                                           : QString();
+    const QString place =
+            m_listLength > 0 ? QStringLiteral(", file %1 of %2,").arg(m_listPosition).arg(m_listLength) : QString();
     emit notice(QStringLiteral("You offer %1 (%2)%3 to %4 and wait for the answer.")
-                    .arg(m_outgoingName, Units::size(*strSendSize), place, peerName()));
+                        .arg(m_outgoingName, Units::size(*strSendSize), place, peerName()));
 }
 
 bool Session::refusedWhileWithdrawn()
@@ -64,7 +64,7 @@ bool Session::refusedWhileWithdrawn()
         return false;
     // Its answer would be taken for the answer to the new offer.
     emit notice(QStringLiteral("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
-                    .arg(peerName(), m_withdrawnOffer));
+                        .arg(peerName(), m_withdrawnOffer));
     return true;
 }
 
@@ -80,7 +80,8 @@ void Session::SendFiles(const QStringList &paths)
     int leftOut = 0;
     const QStringList files = FileList::expand(paths, &leftOut);
     if (files.isEmpty()) {
-        m_questions.inform(QStringLiteral("%1 holds no file to send.").arg(paths.join(QStringLiteral(", "))), kSendTitle);
+        m_questions.inform(QStringLiteral("%1 holds no file to send.").arg(paths.join(QStringLiteral(", "))),
+                           kSendTitle);
         return;
     }
     qint64 total = 0;
@@ -94,9 +95,9 @@ void Session::SendFiles(const QStringList &paths)
     if (files.size() > names.size())
         names << QStringLiteral("and %1 more").arg(files.size() - names.size());
     QString line = QStringLiteral("%1 %2, %3: %4")
-                       .arg(files.size())
-                       .arg(files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"), Units::size(total),
-                            names.join(QStringLiteral(", ")));
+                           .arg(files.size())
+                           .arg(files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"),
+                                Units::size(total), names.join(QStringLiteral(", ")));
     if (leftOut > 0)
         line += QStringLiteral(" (%1 sub-folders and special files left out)").arg(leftOut);
     emit notice(line + u'.');
@@ -132,10 +133,13 @@ void Session::continueList(const TransferReport &report)
     if (report.direction == TransferReport::Direction::Sent && report.outcome == TransferReport::Outcome::Completed)
         ++m_listSent;
     // After the handler that ended it has run to its end.
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_sendPhase == SendPhase::Idle)
-            offerNextInList();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_sendPhase == SendPhase::Idle)
+                    offerNextInList();
+            },
+            Qt::QueuedConnection);
 }
 
 void Session::endList()
@@ -307,11 +311,12 @@ void Session::withdrawOffer()
 {
     // Nothing goes to the peer; its question stays open until its user answers.
     m_withdrawnOffer = m_outgoingName;
-    const TransferReport report = sentReport(TransferReport::Outcome::Declined, QStringLiteral("you withdrew the offer"));
+    const TransferReport report =
+            sentReport(TransferReport::Outcome::Declined, QStringLiteral("you withdrew the offer"));
     endSending();
     emit notice(QStringLiteral("You withdrew the offer of %1. Should %2 still accept it, the transfer ends at once, "
                                "before any byte.")
-                    .arg(m_outgoingName, peerName()));
+                        .arg(m_outgoingName, peerName()));
     emit transferEnded(report);
 }
 
@@ -331,7 +336,7 @@ bool Session::answerForEndedTransfer(bool accepted)
         // The end at once: the peer closes its file with no byte in it.
         send(Wire::kStop);
         emit notice(QStringLiteral("%1 accepted your withdrawn offer of %2; it was ended at once, with no byte sent.")
-                        .arg(peerName(), name));
+                            .arg(peerName(), name));
     } else {
         emit notice(QStringLiteral("%1 declined your withdrawn offer of %2.").arg(peerName(), name));
     }

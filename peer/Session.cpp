@@ -47,7 +47,7 @@ void Session::greet(const QString &nickname)
     send(Wire::nick(nickname));
     if (strMyNick != nickname)
         emit notice(QStringLiteral("Some characters of your nickname cannot be sent; the peer reads it as \"%1\".")
-                        .arg(strMyNick));
+                            .arg(strMyNick));
 }
 
 void Session::close()
@@ -192,8 +192,8 @@ void Session::watch()
     if (!m_stalled && silent >= kStallMs) {
         m_stalled = true;
         emit notice(QStringLiteral("%1 has not answered for %2 s; Stop ends the transfer.")
-                        .arg(peerName())
-                        .arg(silent / 1000));
+                            .arg(peerName())
+                            .arg(silent / 1000));
     }
 }
 

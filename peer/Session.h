@@ -194,7 +194,7 @@ private:
 
     std::function<qint64()> m_clock;
     QTimer *m_watchTimer;
-    qint64 m_heardAt = 0;  // when the peer last answered the transfer, or it began
+    qint64 m_heardAt = 0; // when the peer last answered the transfer, or it began
     qint64 m_offeredAt = 0;
     bool m_stalled = false;
 

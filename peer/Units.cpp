@@ -14,7 +14,7 @@ QString size(qint64 bytes)
     double value = double(bytes) / 1024;
     int unit = 0;
     // Rounded first, so that 1023.96 KiB reads "1.0 MiB" and not "1024.0 KiB".
-    while (unit + 1 < int(std::size(units)) && qRound64(value * 10) >= 1024 * 10) {
+    while (unit + 1 < int(std::size(units)) && qRound64(value * 10) >= qint64(1024) * 10) {
         value /= 1024;
         ++unit;
     }

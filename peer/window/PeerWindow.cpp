@@ -4,11 +4,11 @@
 #include "peer/RateMeter.h"
 #include "peer/Session.h"
 #include "peer/SessionQuestions.h"
+#include "peer/TransferReport.h"
 #include "peer/Units.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgressBar.h"
 #include "platform/Twips.h"
-#include "peer/TransferReport.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -154,8 +154,8 @@ void PeerWindow::buildControls()
 
     // The transcript, the rate and the progress stay readable while a transfer
     // disables the panel.
-    for (QWidget *shown : {static_cast<QWidget *>(lblKBps), static_cast<QWidget *>(PBar),
-                           static_cast<QWidget *>(txtChat)}) {
+    for (QWidget *shown :
+         {static_cast<QWidget *>(lblKBps), static_cast<QWidget *>(PBar), static_cast<QWidget *>(txtChat)}) {
         QPalette palette = shown->palette();
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::HighlightedText,
                                          QPalette::Highlight, QPalette::Base, QPalette::Window, QPalette::Button})
@@ -326,8 +326,8 @@ void PeerWindow::showOfferWaiting(qint64 waitedMs)
     if (m_session->sendPhase() != Session::SendPhase::Offered)
         return;
     PBar->setFormat(QStringLiteral("Waiting for %1 to answer: %2")
-                        .arg(m_session->peerName(), Units::duration(waitedMs))
-                        .replace(u'%', QStringLiteral("%%")));
+                            .arg(m_session->peerName(), Units::duration(waitedMs))
+                            .replace(u'%', QStringLiteral("%%")));
 }
 
 void PeerWindow::showResult(const TransferReport &report)

@@ -26,8 +26,8 @@ public:
     QStringList openPaths;   // for openFile(); "" (cancel) when empty
     QStringList savePaths;   // for saveFile(); "" (cancel) when empty
     QList<QStringList> openLists; // for openFiles(); openPaths' next one when empty
-    QList<bool> checks;      // the check box of askWithCheck(); unticked when empty
-    QStringList checkTexts;  // the check box texts shown, one per askWithCheck()
+    QList<bool> checks;           // the check box of askWithCheck(); unticked when empty
+    QStringList checkTexts;       // the check box texts shown, one per askWithCheck()
 
     // Runs while the "modal" is open, as events would during a real one.
     std::function<void()> whileAsking;

@@ -48,7 +48,7 @@ QByteArray bytesOf(int index, int size)
 bool idle(const PeerWindow *peer)
 {
     return peer->session()->sendPhase() == Session::SendPhase::Idle
-        && peer->session()->receivePhase() == Session::ReceivePhase::Idle && peer->takesInput();
+            && peer->session()->receivePhase() == Session::ReceivePhase::Idle && peer->takesInput();
 }
 
 } // namespace
@@ -111,8 +111,8 @@ void FileListTest::parsePathBox_data()
                              << QStringList{"/tmp/a.txt", "/tmp/b.txt", "/tmp/c.png"};
     QTest::newRow("with blanks inside") << "\"/tmp/my photo.jpg\" \"/tmp/x y/z.txt\""
                                         << QStringList{"/tmp/my photo.jpg", "/tmp/x y/z.txt"};
-    QTest::newRow("a quote inside a name") << "\"/tmp/say \"hi\".txt\" \"/tmp/b\""
-                                           << QStringList{"/tmp/say \"hi\".txt", "/tmp/b"};
+    QTest::newRow("a quote inside a name")
+            << "\"/tmp/say \"hi\".txt\" \"/tmp/b\"" << QStringList{"/tmp/say \"hi\".txt", "/tmp/b"};
     QTest::newRow("several blanks between") << "\"/a\"   \"/b\"" << QStringList{"/a", "/b"};
     QTest::newRow("unclosed last") << "\"/a\" \"/b" << QStringList{"/a", "/b"};
     QTest::newRow("a folder") << "\"/tmp/photos\"" << QStringList{"/tmp/photos"};
@@ -144,7 +144,8 @@ void FileListTest::folderStandsForItsFiles()
     s.peer()->SendFile();
     QCOMPARE(s.sentUntilNow(), QByteArray("Namea.bin:3000"));
     const QString text = transcript(s.peer());
-    QVERIFY2(text.contains(QStringLiteral("3 files, 7.9 KiB: a.bin, b.bin, c.bin (2 sub-folders and special files left out).")),
+    QVERIFY2(text.contains(QStringLiteral(
+                     "3 files, 7.9 KiB: a.bin, b.bin, c.bin (2 sub-folders and special files left out).")),
              qPrintable(text));
 }
 
@@ -201,7 +202,8 @@ void FileListTest::listGoesAsOffersInTurn()
     QCOMPARE(s.next(4 + 920 + kStop.size()), "File" + bytesOf(2, 5000).mid(4080) + kStop);
     s.raw.send(kKeep);
     QTRY_VERIFY(transcript(s.peer()).contains(QStringLiteral("The list is through")));
-    QVERIFY(transcript(s.peer()).contains(QStringLiteral("The list is through: %1 of 3 files sent.").arg(declineSecond ? 2 : 3)));
+    QVERIFY(transcript(s.peer()).contains(
+            QStringLiteral("The list is through: %1 of 3 files sent.").arg(declineSecond ? 2 : 3)));
     QVERIFY(s.sync());
     QCOMPARE(s.sentUntilNow(), QByteArray());
     QVERIFY(idle(s.peer()));
@@ -276,7 +278,8 @@ void FileListTest::receiverTakesNextFilesWithoutAsking()
         return QTest::qWaitFor([&] { return idle(s.peer()); }, 5000);
     };
     QVERIFY(receive("first.txt", "one"));
-    QCOMPARE(s.dialogs.checkTexts, QStringList{QStringLiteral("Save the next files from Raw in the same folder without asking")});
+    QCOMPARE(s.dialogs.checkTexts,
+             QStringList{QStringLiteral("Save the next files from Raw in the same folder without asking")});
     QVERIFY(receive("photo.jpg", "new photo"));
     QVERIFY(receive("photo.jpg", "newer photo"));
     QVERIFY(receive("../escape.txt", "safe"));
@@ -291,7 +294,8 @@ void FileListTest::receiverTakesNextFilesWithoutAsking()
     QCOMPARE(readFile(inbox + QStringLiteral("/photo (4).jpg")), QByteArray("newer photo"));
     QCOMPARE(readFile(inbox + QStringLiteral("/escape.txt")), QByteArray("safe"));
     const QString text = transcript(s.peer());
-    QVERIFY2(text.contains(QStringLiteral("Saving photo.jpg from Raw as %1/photo (4).jpg, without a question.").arg(inbox)),
+    QVERIFY2(text.contains(
+                     QStringLiteral("Saving photo.jpg from Raw as %1/photo (4).jpg, without a question.").arg(inbox)),
              qPrintable(text));
     QCOMPARE(text.count(QStringLiteral("*** Received ")), 4);
 
@@ -350,8 +354,8 @@ void FileListTest::fiveFilesBetweenTwoPrograms()
     pair.clientDialogs.checks = {true};
     pair.clientDialogs.savePaths = {path(QStringLiteral("five-to/f0.bin"))};
     pair.server()->SendFile();
-    QTRY_VERIFY_WITH_TIMEOUT(transcript(pair.server()).contains(QStringLiteral("The list is through: 5 of 5 files sent.")),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+            transcript(pair.server()).contains(QStringLiteral("The list is through: 5 of 5 files sent.")), 20000);
     QTRY_VERIFY(idle(pair.client()) && idle(pair.server()));
     for (int i = 0; i < 5; ++i)
         QCOMPARE(readFile(path(QStringLiteral("five-to/f%1.bin").arg(i))), bytesOf(i, 1000 + i * 3000));

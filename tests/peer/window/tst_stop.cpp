@@ -14,8 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,7 +31,7 @@ const QByteArray kWant = "OKOK i want the file";
 const QByteArray kKeep = "OKOK keep sending!";
 const QByteArray kNope = "Nope dont want it!";
 const QByteArray kStop = "Stop the maddness!";
-constexpr int kChunk = 2040;
+constexpr qsizetype kChunk = 2040;
 
 QByteArray content(qint64 size, quint32 seed = 1)
 {
@@ -62,7 +62,7 @@ QByteArray sha256(const QByteArray &bytes)
 bool idle(const PeerWindow *peer)
 {
     return peer->session()->sendPhase() == Session::SendPhase::Idle
-        && peer->session()->receivePhase() == Session::ReceivePhase::Idle && peer->takesInput();
+            && peer->session()->receivePhase() == Session::ReceivePhase::Idle && peer->takesInput();
 }
 
 // The session's clock and its stall watch, driven by hand.
@@ -262,7 +262,8 @@ void StopTest::withdrawnOffer()
     QVERIFY(s.peer()->cmdSend->isEnabled());
     const QString text = transcript(s.peer());
     QVERIFY2(text.contains(QStringLiteral("You withdrew the offer of withdrawn.bin")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("Not sent: withdrawn.bin (4.9 KiB): you withdrew the offer.")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Not sent: withdrawn.bin (4.9 KiB): you withdrew the offer.")),
+             qPrintable(text));
     QCOMPARE(s.dialogs.count(Kind::Inform), 0);
 
     // The next offer is answered as usual.
@@ -314,7 +315,8 @@ void StopTest::stopBetweenTwoProgramsTellsBoth()
     } else {
         QVERIFY2(received.contains(QStringLiteral("You stopped receiving both-0.bin: ") + count + " received"),
                  qPrintable(received));
-        QVERIFY2(sent.contains(QStringLiteral("Bob stopped the transfer of both-0.bin: ") + count + " sent"), qPrintable(sent));
+        QVERIFY2(sent.contains(QStringLiteral("Bob stopped the transfer of both-0.bin: ") + count + " sent"),
+                 qPrintable(sent));
     }
     QCOMPARE(pair.clientDialogs.count(Kind::Inform), 0);
     // The digests of what went out and what was kept agree.
@@ -328,7 +330,7 @@ void StopTest::stopBetweenTwoProgramsTellsBoth()
     pair.server()->txtFile->setText(source);
     pair.server()->SendFile();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(again) && idle(pair.server()) && idle(pair.client())
-                                 && transcript(pair.client()).contains(QStringLiteral("Received both-")),
+                                     && transcript(pair.client()).contains(QStringLiteral("Received both-")),
                              30000);
     QVERIFY(readFile(again) == bytes);
 }
@@ -405,7 +407,8 @@ void StopTest::offerShowsItsWait()
     const QString source = path(QStringLiteral("waits.bin"));
     QVERIFY(writeFile(source, content(3000)));
     QVERIFY(s.offer(source).startsWith("Name"));
-    QVERIFY2(transcript(s.peer()).contains(QStringLiteral("You offer waits.bin (2.9 KiB) to Raw and wait for the answer.")),
+    QVERIFY2(transcript(s.peer()).contains(
+                     QStringLiteral("You offer waits.bin (2.9 KiB) to Raw and wait for the answer.")),
              qPrintable(transcript(s.peer())));
     QCOMPARE(s.peer()->PBar->text(), QStringLiteral("Waiting for Raw to answer: 0.0 s"));
     clock.advance(3000);
@@ -447,14 +450,15 @@ void StopTest::resultLinesCarryTheDigest()
     const QString sent = transcript(pair.server());
     const QString received = transcript(pair.client());
     QVERIFY2(sent.contains(QRegularExpression(
-                 QStringLiteral("\\*\\*\\* Sent digest-%1\\.bin: %2 in [0-9.]+ s( \\([^)]+/s\\))?\\. SHA-256 %3\n")
-                     .arg(size)
-                     .arg(QRegularExpression::escape(sizeText), digest))),
+                     QStringLiteral("\\*\\*\\* Sent digest-%1\\.bin: %2 in [0-9.]+ s( \\([^)]+/s\\))?\\. SHA-256 %3\n")
+                             .arg(size)
+                             .arg(QRegularExpression::escape(sizeText), digest))),
              qPrintable(sent));
     QVERIFY2(received.contains(QRegularExpression(
-                 QStringLiteral("\\*\\*\\* Received digest-%1\\.bin: %2 in [0-9.]+ s( \\([^)]+/s\\))?, saved as %3\\. SHA-256 %4\n")
-                     .arg(size)
-                     .arg(QRegularExpression::escape(sizeText), QRegularExpression::escape(target), digest))),
+                     QStringLiteral("\\*\\*\\* Received digest-%1\\.bin: %2 in [0-9.]+ s( \\([^)]+/s\\))?, saved as "
+                                    "%3\\. SHA-256 %4\n")
+                             .arg(size)
+                             .arg(QRegularExpression::escape(sizeText), QRegularExpression::escape(target), digest))),
              qPrintable(received));
     QVERIFY(!sent.contains(QStringLiteral("INCOMPLETE")) && !received.contains(QStringLiteral("INCOMPLETE")));
 }
@@ -534,7 +538,8 @@ void StopTest::progressTellsBytesAndTimeLeft()
     QVERIFY(!s.peer()->lblKBps->isEnabled());
     QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("KBps:"));
     const QPalette palette = s.peer()->lblKBps->palette();
-    QCOMPARE(palette.color(QPalette::Disabled, QPalette::WindowText), palette.color(QPalette::Active, QPalette::WindowText));
+    QCOMPARE(palette.color(QPalette::Disabled, QPalette::WindowText),
+             palette.color(QPalette::Active, QPalette::WindowText));
     s.raw.send(kStop);
     QTRY_VERIFY(idle(s.peer()));
     QCOMPARE(s.peer()->PBar->text(), QStringLiteral("0%"));
@@ -626,8 +631,9 @@ void StopTest::textTheWireCannotCarry()
     s.peer()->SendChat();
     QVERIFY(s.raw.waitForBytes(12));
     QCOMPARE(s.raw.take(12), QByteArray("Chatna?e \x80 ?"));
-    QCOMPARE(transcript(s.peer()), QStringLiteral("Alice:\tna?e \u20ac ?\n"
-                                                  "*** Some characters of that line cannot be sent; Raw reads it as shown above.\n"));
+    QCOMPARE(transcript(s.peer()),
+             QStringLiteral("Alice:\tna?e \u20ac ?\n"
+                            "*** Some characters of that line cannot be sent; Raw reads it as shown above.\n"));
     // A line the code page carries whole gets no notice.
     s.peer()->txtSend->setText(QStringLiteral("caf\u00e9"));
     s.peer()->SendChat();

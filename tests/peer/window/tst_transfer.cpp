@@ -115,8 +115,8 @@ void driveRateMeterByHand(PeerWindow *peer)
 
 bool idle(const PeerWindow *peer)
 {
-    return peer->session()->sendPhase() == Session::SendPhase::Idle && peer->session()->receivePhase() == Session::ReceivePhase::Idle
-        && peer->takesInput();
+    return peer->session()->sendPhase() == Session::SendPhase::Idle
+            && peer->session()->receivePhase() == Session::ReceivePhase::Idle && peer->takesInput();
 }
 
 bool barEmpty(const PeerWindow *peer)
@@ -220,8 +220,9 @@ void TransferTest::byteExactBothWays()
     QVERIFY(writeFile(target, "old content that must vanish"));
 
     QVERIFY(transfer(from, to, toDialogs, source, target));
-    QCOMPARE(toDialogs.lastText(Kind::Ask), QStringLiteral("%1 wants to send you [%2] (%3).  Do you wish to receive this file?")
-                                                .arg(from->session()->strMyNick, QFileInfo(source).fileName(), Units::size(size)));
+    QCOMPARE(toDialogs.lastText(Kind::Ask),
+             QStringLiteral("%1 wants to send you [%2] (%3).  Do you wish to receive this file?")
+                     .arg(from->session()->strMyNick, QFileInfo(source).fileName(), Units::size(size)));
     QCOMPARE(QFileInfo(toDialogs.lastText(Kind::Save)).fileName(), QFileInfo(source).fileName());
     const QByteArray got = readFile(target);
     QCOMPARE(got.size(), bytes.size());
@@ -715,7 +716,7 @@ void TransferTest::peerVanishesWhileReceiving()
     QCOMPARE(readFile(target + QStringLiteral(".part")), bytes.left(2040));
     const QString text = transcript(s.peer());
     QVERIFY2(text.contains(QStringLiteral("incomplete")) && text.contains(QStringLiteral("2040 of 10000"))
-                 && text.contains(QStringLiteral("kept as %1.part").arg(target)),
+                     && text.contains(QStringLiteral("kept as %1.part").arg(target)),
              qPrintable(text));
 }
 
