@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 ConnectWindow::ConnectWindow(Program &program)
@@ -17,6 +18,7 @@ ConnectWindow::ConnectWindow(Program &program)
 {
     setWindowTitle(QStringLiteral("Connect"));
     buildControls();
+    describeControls();
     load();
 }
 
@@ -75,6 +77,33 @@ void ConnectWindow::buildControls()
     tmrClient = new QTimer(this);
     tmrClient->setInterval(kRetryIntervalMs);
     connect(tmrClient, &QTimer::timeout, this, &ConnectWindow::tryToConnect);
+}
+
+void ConnectWindow::describeControls()
+{
+    const struct {
+        QWidget *control;
+        const char *name;
+        const char *description;
+    } controls[] = {
+        {Frame1, "Role", "Server listens for the peer; Client connects to the peer's address"},
+        {cmdServer, "Server", "Wait for the peer to connect to this machine"},
+        {cmdClient, "Client", "Connect to the peer's machine"},
+        {txtIP, "Server's address", "The address or host name of the peer that listens"},
+        {txtName, "Nickname", "The name the peer sees"},
+        {lblIP, "Your address", "This machine's address; a click or Alt+I copies it into the address box"},
+        {cmdConnect, "Connect", "Listen as server, or keep trying the server's address as client"},
+    };
+    for (const auto &c : controls) {
+        c.control->setAccessibleName(QString::fromLatin1(c.name));
+        c.control->setAccessibleDescription(QString::fromLatin1(c.description));
+    }
+
+    // The label takes no focus, so that the tab order stays as it is; a shortcut
+    // does what its click does.
+    auto *copyShortcut = new QShortcut(kCopyAddressKey, this);
+    connect(copyShortcut, &QShortcut::activated, this, &ConnectWindow::copyLocalIP);
+    lblIP->setToolTip(QStringLiteral("Click or press Alt+I to copy this address into the address box"));
 }
 
 void ConnectWindow::load()

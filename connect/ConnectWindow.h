@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QString>
 
 class ClickLabel;
@@ -30,6 +31,8 @@ public:
     QString strRole;
 
     static constexpr int kRetryIntervalMs = 100;
+    // Copies the own address into txtIP, as a click on lblIP does.
+    static constexpr QKeyCombination kCopyAddressKey{Qt::AltModifier, Qt::Key_I};
 
     // Handlers, public so that tests can drive them as the events would.
     void chooseServer();
@@ -53,6 +56,7 @@ protected:
 
 private:
     void buildControls();
+    void describeControls();
     void load();
 
     Program &m_program;

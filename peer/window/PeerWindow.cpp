@@ -56,6 +56,7 @@ PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     setModal(false);
     buildControls();
     setTabOrder();
+    describeControls();
 
     m_session = new Session(*m_questions, this);
     connect(m_session, &Session::chatLine, this, &PeerWindow::appendChatLine);
@@ -90,7 +91,7 @@ void PeerWindow::buildControls()
     txtSend->setObjectName(QStringLiteral("txtSend"));
     txtSend->setGeometry(Twips::rect(this, 120, 3240, 3855, 285));
 
-    cmdSendChat = new QPushButton(QStringLiteral("Send Chat"), this);
+    cmdSendChat = new QPushButton(QStringLiteral("Send &Chat"), this);
     cmdSendChat->setObjectName(QStringLiteral("cmdSendChat"));
     cmdSendChat->setGeometry(Twips::rect(this, 4080, 3240, 1215, 255));
     cmdSendChat->setDefault(true);
@@ -103,12 +104,12 @@ void PeerWindow::buildControls()
     const QRect line = Twips::rect(this, 240, 3600, 4920, 0);
     Line1->setGeometry(line.x(), line.y() - 1, line.width(), 2);
 
-    cmdSelect = new QPushButton(QStringLiteral("Select File"), this);
+    cmdSelect = new QPushButton(QStringLiteral("&Select File"), this);
     cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
     cmdSelect->setGeometry(Twips::rect(this, 120, 3720, 1215, 495));
     connect(cmdSelect, &QPushButton::clicked, this, &PeerWindow::SelectFile);
 
-    cmdSend = new QPushButton(QStringLiteral("Send File"), this);
+    cmdSend = new QPushButton(QStringLiteral("Send &File"), this);
     cmdSend->setObjectName(QStringLiteral("cmdSend"));
     cmdSend->setGeometry(Twips::rect(this, 1440, 3720, 1215, 495));
     connect(cmdSend, &QPushButton::clicked, this, &PeerWindow::SendFile);
@@ -140,6 +141,31 @@ void PeerWindow::setTabOrder()
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
     order.first()->setFocus();
+}
+
+void PeerWindow::describeControls()
+{
+    // What a screen reader says for each control; the buttons speak their captions.
+    const struct {
+        QWidget *control;
+        const char *name;
+        const char *description;
+    } controls[] = {
+        {txtChat, "Chat transcript", "The chat lines of both sides and the program's notices"},
+        {txtSend, "Chat message", "The line Send Chat sends"},
+        {cmdSendChat, "Send Chat", "Sends the chat message to the peer"},
+        {Line1, "Separator", "Separates the chat from the file controls"},
+        {cmdSelect, "Select File", "Chooses the file to send"},
+        {cmdSend, "Send File", "Offers the file to the peer"},
+        {txtFile, "File to send", "The path of the file Send File offers; a file dropped on the window lands here"},
+        {PBar, "Transfer progress", "How much of the file has passed"},
+        {lblKBps, "Transfer rate", "Kilobytes per second, once a second"},
+    };
+    for (const auto &c : controls) {
+        c.control->setAccessibleName(QString::fromLatin1(c.name));
+        c.control->setAccessibleDescription(QString::fromLatin1(c.description));
+    }
+    setAccessibleDescription(QStringLiteral("Chat with the peer and send each other files"));
 }
 
 void PeerWindow::closeEvent(QCloseEvent *event)

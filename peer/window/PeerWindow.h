@@ -60,6 +60,7 @@ private:
 
     void buildControls();
     void setTabOrder();
+    void describeControls();
     void appendChatLine(const QString &nickname, const QString &text);
     void appendNotice(const QString &text);
     void appendText(const QString &text);
