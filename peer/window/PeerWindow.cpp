@@ -1,5 +1,6 @@
 #include "PeerWindow.h"
 
+#include "peer/window/FileDrop.h"
 #include "peer/RateMeter.h"
 #include "peer/Session.h"
 #include "peer/SessionQuestions.h"
@@ -8,6 +9,7 @@
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +59,7 @@ PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     buildControls();
     setTabOrder();
     describeControls();
+    acceptFileDrops();
 
     m_session = new Session(*m_questions, this);
     connect(m_session, &Session::chatLine, this, &PeerWindow::appendChatLine);
@@ -166,6 +169,61 @@ void PeerWindow::describeControls()
         c.control->setAccessibleDescription(QString::fromLatin1(c.description));
     }
     setAccessibleDescription(QStringLiteral("Chat with the peer and send each other files"));
+}
+
+void PeerWindow::acceptFileDrops()
+{
+    setAcceptDrops(true);
+    // The text boxes would paste a dropped file's URL as text.
+    for (QWidget *box : {static_cast<QWidget *>(txtFile), static_cast<QWidget *>(txtSend), txtChat->viewport()})
+        box->installEventFilter(this);
+}
+
+bool PeerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    return takeFileDrag(event) || QDialog::eventFilter(watched, event);
+}
+
+void PeerWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    takeFileDrag(event);
+}
+
+void PeerWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    takeFileDrag(event);
+}
+
+void PeerWindow::dropEvent(QDropEvent *event)
+{
+    takeFileDrag(event);
+}
+
+bool PeerWindow::takeFileDrag(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto *drag = static_cast<QDropEvent *>(event);
+    if (!FileDrop::carriesFiles(drag->mimeData()))
+        return false;
+    // Always a copy: a source that offers a move must not delete its file.
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (type == QEvent::Drop)
+        takeDrop(FileDrop::judge(drag->mimeData()));
+    return true;
+}
+
+void PeerWindow::takeDrop(const FileDrop &drop)
+{
+    if (!drop.refusal.isEmpty()) {
+        appendNotice(drop.refusal);
+        return;
+    }
+    // As if Select File had chosen it: the next dialog opens there too.
+    m_dialogFileName = drop.path;
+    txtFile->setText(drop.path);
 }
 
 void PeerWindow::closeEvent(QCloseEvent *event)

@@ -6,6 +6,12 @@
 #include "platform/ClickLabel.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +34,29 @@ QList<QWidget *> controlsOf(QWidget *window)
     return found;
 }
 
+// Drags mime onto target and drops it there, offered as a copy or a move as a file
+// manager does; the action the window chose, or IgnoreAction when it refused.
+Qt::DropAction dropOnto(QWidget *target, const QList<QUrl> &urls)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    // File managers offer the paths as text too, which a text box would paste.
+    QStringList paths;
+    for (const QUrl &url : urls)
+        paths << url.toString();
+    mime.setText(paths.join(u'\n'));
+    const QPoint at = target->rect().center();
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return Qt::IgnoreAction;
+    QDropEvent drop(QPointF(at), offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
 } // namespace
 
 class DesktopTest : public QObject
@@ -39,6 +68,10 @@ private slots:
     void peerAccessKeys_data();
     void peerAccessKeys();
     void ownAddressByKeyboard();
+    void dropDecides_data();
+    void dropDecides();
+    void dropOnAnyControl_data();
+    void dropOnAnyControl();
 };
 
 void DesktopTest::everyControlIsDescribed_data()
@@ -134,6 +167,81 @@ void DesktopTest::ownAddressByKeyboard()
     QTest::keyClick(w->txtIP, ConnectWindow::kCopyAddressKey.key(), ConnectWindow::kCopyAddressKey.keyboardModifiers());
     QCOMPARE(w->txtIP->text(), program.localIP());
     QCOMPARE(tabOrder(w->cmdServer), (QList<QWidget *>{w->cmdServer, w->cmdClient, w->txtIP, w->cmdConnect, w->txtName}));
+}
+
+void DesktopTest::dropDecides_data()
+{
+    QTest::addColumn<QStringList>("dropped"); // names in a scratch folder, or URLs
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("one file") << QStringList{"a.bin"} << true << "";
+    QTest::newRow("two files") << QStringList{"a.bin", "b.bin"} << false << "2 items were dropped";
+    QTest::newRow("a file and a folder") << QStringList{"a.bin", "sub"} << false << "2 items were dropped";
+    QTest::newRow("a folder") << QStringList{"sub"} << false << "is a folder";
+    QTest::newRow("a missing file") << QStringList{"gone.bin"} << false << "does not exist";
+    QTest::newRow("a web address") << QStringList{"https://example.invalid/a.bin"} << false << "not a file on this machine";
+}
+
+void DesktopTest::dropDecides()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(bool, taken);
+    QFETCH(QString, notice);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QString name : {"a.bin", "b.bin"}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QList<QUrl> urls;
+    for (const QString &item : dropped)
+        urls << (item.contains(u':') ? QUrl(item) : QUrl::fromLocalFile(dir.filePath(item)));
+
+    ScriptedDialogs dialogs;
+    PeerWindow w(PeerWindow::Role::Client, dialogs);
+    w.txtFile->setText(QStringLiteral("before"));
+    QCOMPARE(dropOnto(&w, urls), Qt::CopyAction); // never a move: the source keeps its file
+    if (taken) {
+        QCOMPARE(w.txtFile->text(), dir.filePath(dropped.first()));
+        QCOMPARE(transcript(&w), QString());
+        // The next Select File opens on the dropped file, as after choosing it there.
+        dialogs.openPaths << QString();
+        w.SelectFile();
+        QCOMPARE(dialogs.lastText(ScriptedDialogs::Kind::Open), dir.filePath(dropped.first()));
+    } else {
+        QCOMPARE(w.txtFile->text(), QStringLiteral("before"));
+        QVERIFY2(transcript(&w).startsWith(QStringLiteral("*** Not taken: ")), qPrintable(transcript(&w)));
+        QVERIFY2(transcript(&w).contains(notice), qPrintable(transcript(&w)));
+    }
+}
+
+void DesktopTest::dropOnAnyControl_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("window") << "window";
+    QTest::newRow("file path box") << "txtFile";
+    QTest::newRow("chat input") << "txtSend";
+    QTest::newRow("transcript") << "txtChat";
+    QTest::newRow("progress bar") << "PBar";
+}
+
+void DesktopTest::dropOnAnyControl()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("a.bin")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    ScriptedDialogs dialogs;
+    PeerWindow w(PeerWindow::Role::Server, dialogs);
+    QWidget *onto = target == QLatin1String("window") ? &w
+                    : target == QLatin1String("txtChat") ? w.txtChat->viewport()
+                                                          : w.findChild<QWidget *>(target);
+    QVERIFY(onto);
+    w.txtSend->setText(QStringLiteral("typed"));
+    QCOMPARE(dropOnto(onto, {QUrl::fromLocalFile(file.fileName())}), Qt::CopyAction);
+    QCOMPARE(w.txtFile->text(), file.fileName());
+    QCOMPARE(w.txtSend->text(), QStringLiteral("typed")); // no URL pasted into a box
 }
 
 QTEST_MAIN(DesktopTest)
