@@ -20,6 +20,7 @@ ConnectWindow::ConnectWindow(Program &program)
     buildControls();
     describeControls();
     load();
+    connect(&m_program, &Program::attemptFailed, this, &ConnectWindow::showAttemptFailed);
 }
 
 void ConnectWindow::buildControls()
@@ -103,7 +104,6 @@ void ConnectWindow::describeControls()
     // does what its click does.
     auto *copyShortcut = new QShortcut(kCopyAddressKey, this);
     connect(copyShortcut, &QShortcut::activated, this, &ConnectWindow::copyLocalIP);
-    lblIP->setToolTip(QStringLiteral("Click or press Alt+I to copy this address into the address box"));
 }
 
 void ConnectWindow::load()
@@ -111,6 +111,7 @@ void ConnectWindow::load()
     txtIP->setEnabled(false);
     cmdConnect->setEnabled(false);
     lblIP->setText(m_program.localIP());
+    showStatus(QString(), QString());
 }
 
 void ConnectWindow::chooseServer()
@@ -142,7 +143,12 @@ void ConnectWindow::Connect()
     const QString caption = QStringLiteral("Welcome [") + txtName->text() + u']';
     if (strRole == QStringLiteral("Server")) {
         const QString error = m_program.listen(caption);
-        if (!error.isEmpty()) {
+        if (error.isEmpty()) {
+            showStatus(QStringLiteral("listening"),
+                       QStringLiteral("Listening on port %1 for the peer to connect").arg(m_program.port()));
+        } else {
+            showStatus(QStringLiteral("not listening"),
+                       QStringLiteral("Not listening on port %1: %2").arg(m_program.port()).arg(error));
             m_program.dialogs().inform(
                 this, QStringLiteral("The program cannot listen on port %1: %2").arg(m_program.port()).arg(error),
                 QStringLiteral("Connect"));
@@ -150,12 +156,46 @@ void ConnectWindow::Connect()
     } else if (strRole == QStringLiteral("Client")) {
         m_program.prepareClient(caption);
         tmrClient->start();
+        showTrying(txtIP->text());
     }
 }
 
 void ConnectWindow::tryToConnect()
 {
     m_program.attemptConnection(txtIP->text());
+    if (txtIP->text() != m_tryingAddress)
+        showTrying(txtIP->text());
+}
+
+void ConnectWindow::showStatus(const QString &brief, const QString &detail)
+{
+    // The specified caption stays in front; the controls stay where they are.
+    setWindowTitle(brief.isEmpty() ? QStringLiteral("Connect") : QStringLiteral("Connect - ") + brief);
+    m_status = detail;
+    setAccessibleDescription(detail);
+    cmdConnect->setToolTip(detail);
+    const QString copyHint = QStringLiteral("Click or press Alt+I to copy this address into the address box");
+    lblIP->setToolTip(detail.isEmpty() ? copyHint : detail + u'\n' + copyHint);
+}
+
+void ConnectWindow::showTrying(const QString &address)
+{
+    m_tryingAddress = address;
+    m_failedAttempts = 0;
+    showStatus(QStringLiteral("trying"), QStringLiteral("Trying to reach %1 on port %2").arg(address.trimmed()).arg(m_program.port()));
+}
+
+void ConnectWindow::showAttemptFailed(const QString &address, const QString &reason)
+{
+    // Word of an address no longer in the box is stale.
+    if (address != m_tryingAddress || !tmrClient->isActive())
+        return;
+    ++m_failedAttempts;
+    showStatus(reason, QStringLiteral("Trying to reach %1 on port %2; the last attempt failed: %3 (%4 failed so far)")
+                           .arg(address.trimmed())
+                           .arg(m_program.port())
+                           .arg(reason)
+                           .arg(m_failedAttempts));
 }
 
 QString ConnectWindow::nickname() const

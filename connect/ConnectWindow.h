@@ -41,6 +41,9 @@ public:
     void Connect();
     void tryToConnect();
 
+    // What the window is doing, in words: also its title's tail and the tooltips.
+    QString status() const { return m_status; }
+
     // What the window shows, for the hand-off.
     QString nickname() const;
     void stopRetrying();
@@ -58,7 +61,13 @@ private:
     void buildControls();
     void describeControls();
     void load();
+    void showStatus(const QString &brief, const QString &detail);
+    void showTrying(const QString &address);
+    void showAttemptFailed(const QString &address, const QString &reason);
 
     Program &m_program;
     bool m_handingOff = false;
+    QString m_status;
+    QString m_tryingAddress; // the address the status speaks of
+    int m_failedAttempts = 0;
 };

@@ -43,6 +43,12 @@ PeerWindow *Program::frmClient()
     if (!m_client) {
         m_client = makePeer(PeerWindow::Role::Client);
         connect(m_client->session()->Winsock, &SocketControl::Connected, this, &Program::clientHandOff);
+        SocketControl *socket = m_client->session()->Winsock;
+        connect(socket, &SocketControl::AttemptFailed, this, [this, socket](const QString &reason) {
+            // Once the connection stands, nobody waits for word of attempts.
+            if (m_connect && !m_active)
+                emit attemptFailed(socket->AttemptHost(), reason);
+        });
     }
     return m_client;
 }

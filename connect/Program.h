@@ -50,6 +50,8 @@ public:
 
 signals:
     void ended();
+    // Client role: an attempt to address failed before a connection stood.
+    void attemptFailed(const QString &address, const QString &reason);
 
 private:
     PeerWindow *makePeer(PeerWindow::Role role);

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace TestKit;
 
@@ -72,6 +73,9 @@ private slots:
     void dropDecides();
     void dropOnAnyControl_data();
     void dropOnAnyControl();
+    void connectWindowSays_data();
+    void connectWindowSays();
+    void connectWindowFollowsTheAddress();
 };
 
 void DesktopTest::everyControlIsDescribed_data()
@@ -242,6 +246,63 @@ void DesktopTest::dropOnAnyControl()
     QCOMPARE(dropOnto(onto, {QUrl::fromLocalFile(file.fileName())}), Qt::CopyAction);
     QCOMPARE(w.txtFile->text(), file.fileName());
     QCOMPARE(w.txtSend->text(), QStringLiteral("typed")); // no URL pasted into a box
+}
+
+void DesktopTest::connectWindowSays_data()
+{
+    QTest::addColumn<QString>("address"); // empty: the server role
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("listening") << "" << "Connect - listening" << "Listening on port %1 for the peer to connect";
+    // Nobody listens on the port.
+    QTest::newRow("refused") << "127.0.0.1" << "Connect - Connection refused"
+                             << "Trying to reach 127.0.0.1 on port %1; the last attempt failed: Connection refused";
+    // A name the resolver turns down itself, so that no query leaves the machine.
+    QTest::newRow("name not found") << "no-such-host..invalid" << "Connect - Host not found"
+                                    << "Trying to reach no-such-host..invalid on port %1; the last attempt failed: Host not found";
+}
+
+void DesktopTest::connectWindowSays()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, title);
+    QFETCH(QString, status);
+    ScriptedDialogs dialogs;
+    const quint16 port = freePort();
+    Program program(dialogs, port);
+    address.isEmpty() ? listenAsServer(program, QStringLiteral("A")) : connectAsClient(program, QStringLiteral("B"), address);
+    ConnectWindow *w = program.frmConnect();
+    const QString expected = status.arg(port);
+    QTRY_VERIFY2(w->status().startsWith(expected), qPrintable(w->status()));
+    QCOMPARE(w->windowTitle(), title);
+    QVERIFY(w->cmdConnect->toolTip().startsWith(expected));
+    QVERIFY(w->lblIP->toolTip().startsWith(expected));
+    QVERIFY(w->lblIP->toolTip().contains(QStringLiteral("Alt+I")));
+    QCOMPARE(w->accessibleDescription(), w->status());
+    if (!address.isEmpty()) {
+        // The retries go on and the count of failures grows.
+        QTRY_VERIFY2(w->status().endsWith(QStringLiteral("(3 failed so far)")), qPrintable(w->status()));
+        QVERIFY(w->tmrClient->isActive());
+    }
+}
+
+void DesktopTest::connectWindowFollowsTheAddress()
+{
+    ScriptedDialogs dialogs;
+    const quint16 port = freePort();
+    Program program(dialogs, port);
+    connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
+    ConnectWindow *w = program.frmConnect();
+    QCOMPARE(w->status(), QStringLiteral("Trying to reach 127.0.0.1 on port %1").arg(port));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Connect - trying"));
+    QTRY_VERIFY(w->status().contains(QStringLiteral("refused")));
+
+    // A corrected address is spoken of from the next tick, with its own outcome.
+    w->txtIP->setText(QStringLiteral("localhost"));
+    const QString trying = QStringLiteral("Trying to reach localhost on port %1").arg(port);
+    QTRY_VERIFY2(w->status().startsWith(trying), qPrintable(w->status()));
+    QTRY_VERIFY2(w->status().startsWith(trying + QStringLiteral("; the last attempt failed: Connection refused")),
+                 qPrintable(w->status()));
 }
 
 QTEST_MAIN(DesktopTest)
