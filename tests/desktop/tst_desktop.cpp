@@ -3,7 +3,10 @@
 #include "TestKit.h"
 
 #include "connect/ConnectWindow.h"
+#include "peer/window/Attention.h"
 #include "platform/ClickLabel.h"
+#include "platform/DesktopNotifier.h"
+#include "platform/Notifier.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,6 +26,15 @@
 using namespace TestKit;
 
 namespace {
+
+// Records what would have called the user back.
+struct ScriptedNotifier : Notifier
+{
+    void alert(QWidget *window) override { alerted << window; }
+    void notify(const QString &summary, const QString &body) override { calls << summary + u'|' + body; }
+    QList<QWidget *> alerted;
+    QStringList calls; // "summary|body"
+};
 
 // The specified controls of a window, found by their names' prefixes.
 QList<QWidget *> controlsOf(QWidget *window)
@@ -76,6 +88,11 @@ private slots:
     void connectWindowSays_data();
     void connectWindowSays();
     void connectWindowFollowsTheAddress();
+    void attention_data();
+    void attention();
+    void attentionTextIsBounded_data();
+    void attentionTextIsBounded();
+    void notificationBodyEscapedForMarkup();
 };
 
 void DesktopTest::everyControlIsDescribed_data()
@@ -303,6 +320,108 @@ void DesktopTest::connectWindowFollowsTheAddress()
     QTRY_VERIFY2(w->status().startsWith(trying), qPrintable(w->status()));
     QTRY_VERIFY2(w->status().startsWith(trying + QStringLiteral("; the last attempt failed: Connection refused")),
                  qPrintable(w->status()));
+}
+
+void DesktopTest::attention_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("serverActive"); // else the client's window is the active one
+    QTest::addColumn<QStringList>("serverCalls");
+    QTest::addColumn<QStringList>("clientCalls");
+    const QStringList none;
+    QTest::newRow("chat, in the background") << "chat" << false << QStringList{"Bob says|hi <b>there</b>"} << none;
+    // The client's window is in the background, but its own line is no news to it.
+    QTest::newRow("chat, looked at") << "chat" << true << none << none;
+    QTest::newRow("declined, in the background") << "decline" << false << QStringList{"Bob offers a file|a.bin"} << none;
+    QTest::newRow("declined, sender in the background") << "decline" << true << none
+                                                        << QStringList{"Alice declined the file|a.bin"};
+    QTest::newRow("received, in the background")
+        << "accept" << false << QStringList{"Bob offers a file|a.bin", "Received from Bob|a.bin"} << none;
+    QTest::newRow("sent, sender in the background") << "accept" << true << none << QStringList{"Sent to Alice|a.bin"};
+    QTest::newRow("peer leaves, in the background") << "leave" << false
+                                                    << QStringList{"Bob has left|The connection is closed."} << none;
+    QTest::newRow("peer leaves, looked at") << "leave" << true << none << none;
+}
+
+void DesktopTest::attention()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, serverActive);
+    QFETCH(QStringList, serverCalls);
+    QFETCH(QStringList, clientCalls);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.bin"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(5000, 'x')) == 5000);
+    file.close();
+
+    Pair pair;
+    ScriptedNotifier serverNotifier;
+    ScriptedNotifier clientNotifier;
+    pair.serverProgram->setNotifier(&serverNotifier);
+    pair.clientProgram->setNotifier(&clientNotifier);
+    QVERIFY(pair.connect(QStringLiteral("Alice"), QStringLiteral("Bob")));
+    PeerWindow *server = pair.server();
+    PeerWindow *client = pair.client();
+    PeerWindow *active = serverActive ? server : client;
+    active->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(active));
+    QVERIFY(!(serverActive ? client : server)->isActiveWindow());
+
+    if (action == QLatin1String("chat")) {
+        client->txtSend->setText(QStringLiteral("hi <b>there</b>"));
+        client->SendChat();
+        QTRY_VERIFY(transcript(server).contains(QStringLiteral("hi <b>there</b>")));
+    } else if (action == QLatin1String("leave")) {
+        client->close();
+        QTRY_VERIFY(transcript(server).contains(QStringLiteral("has left")));
+    } else {
+        const bool accept = action == QLatin1String("accept");
+        pair.serverDialogs.answers << (accept ? Dialogs::Yes : Dialogs::No);
+        pair.serverDialogs.savePaths << dir.filePath(QStringLiteral("saved.bin"));
+        QSignalSpy sent(client->session(), &Session::transferEnded);
+        QSignalSpy received(server->session(), &Session::transferEnded);
+        client->txtFile->setText(path);
+        client->SendFile();
+        QTRY_VERIFY(sent.count() == 1 && received.count() == 1);
+    }
+    QCOMPARE(serverNotifier.calls, serverCalls);
+    QCOMPARE(clientNotifier.calls, clientCalls);
+    // Each notification comes with the urgency hint of that window.
+    QCOMPARE(serverNotifier.alerted, QList<QWidget *>(serverCalls.size(), server));
+    QCOMPARE(clientNotifier.alerted, QList<QWidget *>(clientCalls.size(), client));
+}
+
+void DesktopTest::attentionTextIsBounded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("short") << "hello" << 10 << "hello";
+    QTest::newRow("line breaks and tabs") << "a\r\nb\tc\u2028d" << 10 << "a b c d";
+    QTest::newRow("other control characters") << QString::fromUtf8("x\x01\x1b[31my\x7f") << 20 << "x [31my";
+    QTest::newRow("exactly at the bound") << "abcdefghij" << 10 << "abcdefghij";
+    QTest::newRow("over the bound") << "abcdefghijk" << 10 << QString::fromUtf8("abcdefghi\u2026");
+    // U+1F600 is two UTF-16 units; the cut must not halve it.
+    QTest::newRow("cut at a surrogate pair") << QString::fromUtf8("abcdefgh\U0001F600xyz") << 10
+                                             << QString::fromUtf8("abcdefgh\u2026");
+}
+
+void DesktopTest::attentionTextIsBounded()
+{
+    QFETCH(QString, text);
+    QFETCH(int, max);
+    QFETCH(QString, shown);
+    QCOMPARE(Attention::bounded(text, max), shown);
+    QVERIFY(Attention::bounded(text, max).size() <= max);
+}
+
+void DesktopTest::notificationBodyEscapedForMarkup()
+{
+    const QString line = QStringLiteral("<b>bold</b> & <a href=\"x\">link</a>");
+    QCOMPARE(DesktopNotifier::bodyFor(line, true),
+             QStringLiteral("&lt;b&gt;bold&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;link&lt;/a&gt;"));
+    QCOMPARE(DesktopNotifier::bodyFor(line, false), line);
 }
 
 QTEST_MAIN(DesktopTest)
