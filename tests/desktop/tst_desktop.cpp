@@ -12,6 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -35,6 +39,19 @@ struct ScriptedNotifier : Notifier
     QList<QWidget *> alerted;
     QStringList calls; // "summary|body"
 };
+
+// What a button's caption needs: its text and the style's margins around it, but
+// not the style's minimum width for any button, which the specified layout
+// undercuts at every font size.
+QSize captionNeeds(QPushButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.features = button->isDefault() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
+    const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+    option.text.clear(); // no minimum width for a button without text
+    return button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, button);
+}
 
 // The specified controls of a window, found by their names' prefixes.
 QList<QWidget *> controlsOf(QWidget *window)
@@ -93,6 +110,8 @@ private slots:
     void attentionTextIsBounded_data();
     void attentionTextIsBounded();
     void notificationBodyEscapedForMarkup();
+    void captionsFitAnyFontSize_data();
+    void captionsFitAnyFontSize();
 };
 
 void DesktopTest::everyControlIsDescribed_data()
@@ -422,6 +441,47 @@ void DesktopTest::notificationBodyEscapedForMarkup()
     QCOMPARE(DesktopNotifier::bodyFor(line, true),
              QStringLiteral("&lt;b&gt;bold&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;link&lt;/a&gt;"));
     QCOMPARE(DesktopNotifier::bodyFor(line, false), line);
+}
+
+void DesktopTest::captionsFitAnyFontSize_data()
+{
+    QTest::addColumn<qreal>("points"); // 0: the platform's own font
+    QTest::newRow("platform font") << 0.0;
+    for (const qreal points : {6.0, 9.0, 11.0, 14.0, 18.0, 24.0})
+        QTest::addRow("%g pt", points) << points;
+}
+
+void DesktopTest::captionsFitAnyFontSize()
+{
+    QFETCH(qreal, points);
+    const QFont original = QApplication::font();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (points > 0)
+        font.setPointSizeF(points);
+    QApplication::setFont(font);
+
+    ScriptedDialogs dialogs;
+    Program program(dialogs, freePort());
+    program.start();
+    const QList<QWidget *> windows{program.frmConnect(), program.frmServer(), program.frmClient()};
+    for (QWidget *window : windows) {
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            const QSize needs = captionNeeds(button);
+            const QString what = QStringLiteral("%1 at %2 pt: needs %3 x %4, has %5 x %6")
+                                     .arg(button->objectName()).arg(QFontInfo(button->font()).pointSizeF())
+                                     .arg(needs.width()).arg(needs.height()).arg(button->width()).arg(button->height());
+            QVERIFY2(needs.width() <= button->width(), qPrintable(what));
+            // The text's own height fits inside the button, with its frame.
+            QVERIFY2(button->fontMetrics().height() <= button->height(), qPrintable(what));
+        }
+        // The windows grow as the font does, and never shrink below their specified size.
+        const qreal scale = qMax<qreal>(1.0, QFontInfo(font).pointSizeF()
+                                                 / QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF());
+        const QSize specified = window == windows.first() ? QSize(2415, 2385) : QSize(5385, 5505);
+        QCOMPARE(window->width(), qRound(specified.width() * window->logicalDpiX() * scale / 1440));
+        QCOMPARE(window->height(), qRound(specified.height() * window->logicalDpiY() * scale / 1440));
+    }
+    QApplication::setFont(original);
 }
 
 QTEST_MAIN(DesktopTest)
