@@ -11,14 +11,20 @@ int Twips::toPixels(int twips, int logicalDpi, qreal scale)
     return int(std::lround(twips * logicalDpi * scale / 1440.0));
 }
 
+qreal Twips::fontScale(qreal fontPoints, qreal platformPoints)
+{
+    if (fontPoints <= 0 || platformPoints <= 0)
+        return 1.0;
+    // A desktop whose own font is large clips the captions as much as a large
+    // application font does.
+    return qMax<qreal>(1.0, fontPoints / qMin(platformPoints, kLayoutPoints));
+}
+
 qreal Twips::fontScale(const QFont &font)
 {
     // Sizes as the fonts were matched, so that a font given in pixels counts too.
-    const qreal size = QFontInfo(font).pointSizeF();
-    const qreal platform = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF();
-    if (size <= 0 || platform <= 0)
-        return 1.0;
-    return qMax<qreal>(1.0, size / platform);
+    return fontScale(QFontInfo(font).pointSizeF(),
+                     QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF());
 }
 
 QRect Twips::rect(const QWidget *widget, int left, int top, int width, int height)

@@ -7,6 +7,7 @@
 #include "platform/ClickLabel.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/Notifier.h"
+#include "platform/Twips.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -112,6 +113,8 @@ private slots:
     void notificationBodyEscapedForMarkup();
     void captionsFitAnyFontSize_data();
     void captionsFitAnyFontSize();
+    void fontScale_data();
+    void fontScale();
 };
 
 void DesktopTest::everyControlIsDescribed_data()
@@ -475,13 +478,35 @@ void DesktopTest::captionsFitAnyFontSize()
             QVERIFY2(button->fontMetrics().height() <= button->height(), qPrintable(what));
         }
         // The windows grow as the font does, and never shrink below their specified size.
-        const qreal scale = qMax<qreal>(1.0, QFontInfo(font).pointSizeF()
-                                                 / QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF());
+        const qreal scale = Twips::fontScale(QFontInfo(font).pointSizeF(),
+                                             QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF());
         const QSize specified = window == windows.first() ? QSize(2415, 2385) : QSize(5385, 5505);
         QCOMPARE(window->width(), qRound(specified.width() * window->logicalDpiX() * scale / 1440));
         QCOMPARE(window->height(), qRound(specified.height() * window->logicalDpiY() * scale / 1440));
     }
     QApplication::setFont(original);
+}
+
+void DesktopTest::fontScale_data()
+{
+    QTest::addColumn<qreal>("font");
+    QTest::addColumn<qreal>("platform");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("the platform's font") << 9.0 << 9.0 << 1.0;
+    QTest::newRow("smaller than the platform's") << 7.0 << 9.0 << 1.0;
+    QTest::newRow("larger than the platform's") << 14.0 << 7.0 << 2.0;
+    QTest::newRow("larger than a small platform's") << 14.0 << 9.0 << 14.0 / 9.0;
+    // A desktop set to a large font: the application uses it as it is.
+    QTest::newRow("a large platform font") << 14.0 << 14.0 << 14.0 / 9.0;
+    QTest::newRow("unknown size") << -1.0 << 9.0 << 1.0;
+}
+
+void DesktopTest::fontScale()
+{
+    QFETCH(qreal, font);
+    QFETCH(qreal, platform);
+    QFETCH(qreal, scale);
+    QCOMPARE(Twips::fontScale(font, platform), scale);
 }
 
 QTEST_MAIN(DesktopTest)
