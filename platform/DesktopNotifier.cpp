@@ -1,6 +1,7 @@
 #include "DesktopNotifier.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -42,13 +43,18 @@ void DesktopNotifier::notify(const QString &summary, const QString &body)
     if (!bus.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    // The icon is installed under the desktop entry's name; the service finds both.
+    const QString entry = QGuiApplication::desktopFileName();
+    QVariantMap hints;
+    if (!entry.isEmpty())
+        hints.insert(QStringLiteral("desktop-entry"), entry);
     call << QStringLiteral("Tandem")  // app_name
          << uint(0)                   // replaces_id: a new notification each time
-         << QString()                 // app_icon
+         << entry                     // app_icon
          << summary                   // summary: plain text for every service
          << bodyFor(body, m_markup)   // body
          << QStringList()             // actions
-         << QVariantMap()             // hints
+         << hints                     // hints
          << int(-1);                  // expire_timeout: the service decides
     // Nobody waits for the answer; an absent service answers with an error nobody reads.
     bus.asyncCall(call);

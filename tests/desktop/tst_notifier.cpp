@@ -65,6 +65,7 @@ void NotifierTest::throughTheService()
     QVERIFY(serviceBus.registerObject(kPath, &service, QDBusConnection::ExportAllSlots));
     QVERIFY(serviceBus.registerService(kService));
 
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Entry"));
     DesktopNotifier notifier;
     QTRY_VERIFY(notifier.capabilitiesKnown());
     notifier.notify(QStringLiteral("<b>Bob</b> says"), QStringLiteral("<i>hi</i> & bye"));
@@ -72,8 +73,10 @@ void NotifierTest::throughTheService()
     const QVariantList call = service.shown.first();
     QCOMPARE(call[0].toString(), QStringLiteral("Tandem"));
     QCOMPARE(call[1].toUInt(), 0u);
+    QCOMPARE(call[2].toString(), QStringLiteral("org.example.Entry")); // the icon's name
     QCOMPARE(call[3].toString(), QStringLiteral("<b>Bob</b> says")); // the summary is never markup
     QCOMPARE(call[4].toString(), body);
+    QCOMPARE(call[6].toMap().value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("org.example.Entry"));
     QCOMPARE(call[7].toInt(), -1);
 
     serviceBus.unregisterService(kService);
