@@ -5,11 +5,13 @@
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 
 ConnectWindow::ConnectWindow(Program &program)
@@ -48,6 +50,11 @@ void ConnectWindow::buildControls()
     txtName = new QLineEdit(QStringLiteral("Guest"), this);
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->setGeometry(Twips::rect(this, 120, 1200, 2175, 285));
+
+    // What the retries are doing, at the end of the address box.
+    m_statusMark = txtIP->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_statusMark->setObjectName(QStringLiteral("statusMark"));
+    m_statusMark->setVisible(false);
 
     lblIP = new ClickLabel(this);
     lblIP->setObjectName(QStringLiteral("lblIP"));
@@ -111,7 +118,7 @@ void ConnectWindow::load()
     txtIP->setEnabled(false);
     cmdConnect->setEnabled(false);
     lblIP->setText(m_program.localIP());
-    showStatus(QString(), QString());
+    showStatus(Status::Idle, QString());
 }
 
 void ConnectWindow::chooseServer()
@@ -144,10 +151,10 @@ void ConnectWindow::Connect()
     if (strRole == QStringLiteral("Server")) {
         const QString error = m_program.listen(caption);
         if (error.isEmpty()) {
-            showStatus(QStringLiteral("listening"),
+            showStatus(Status::Listening,
                        QStringLiteral("Listening on port %1 for the peer to connect").arg(m_program.port()));
         } else {
-            showStatus(QStringLiteral("not listening"),
+            showStatus(Status::Idle,
                        QStringLiteral("Not listening on port %1: %2").arg(m_program.port()).arg(error));
             m_program.dialogs().inform(
                 this, QStringLiteral("The program cannot listen on port %1: %2").arg(m_program.port()).arg(error),
@@ -167,22 +174,33 @@ void ConnectWindow::tryToConnect()
         showTrying(txtIP->text());
 }
 
-void ConnectWindow::showStatus(const QString &brief, const QString &detail)
+void ConnectWindow::showStatus(Status status, const QString &detail)
 {
-    // The specified caption stays in front; the controls stay where they are.
-    setWindowTitle(brief.isEmpty() ? QStringLiteral("Connect") : QStringLiteral("Connect - ") + brief);
+    // Shown inside the address box and in tooltips: the controls stay where they
+    // are, and the title, elided in the narrow frame, stays "Connect".
     m_status = detail;
     setAccessibleDescription(detail);
     cmdConnect->setToolTip(detail);
+    txtIP->setToolTip(detail);
     const QString copyHint = QStringLiteral("Click or press Alt+I to copy this address into the address box");
     lblIP->setToolTip(detail.isEmpty() ? copyHint : detail + u'\n' + copyHint);
+    // The server's address box is disabled and empty: it tells that the window listens.
+    txtIP->setPlaceholderText(status == Status::Listening ? QStringLiteral("Listening on port %1").arg(m_program.port())
+                                                          : QString());
+    const bool marked = status == Status::Trying || status == Status::Failed;
+    if (marked) {
+        m_statusMark->setIcon(style()->standardIcon(status == Status::Failed ? QStyle::SP_MessageBoxWarning
+                                                                             : QStyle::SP_BrowserReload));
+        m_statusMark->setToolTip(detail);
+    }
+    m_statusMark->setVisible(marked);
 }
 
 void ConnectWindow::showTrying(const QString &address)
 {
     m_tryingAddress = address;
     m_failedAttempts = 0;
-    showStatus(QStringLiteral("trying"), QStringLiteral("Trying to reach %1 on port %2").arg(address.trimmed()).arg(m_program.port()));
+    showStatus(Status::Trying, QStringLiteral("Trying to reach %1 on port %2").arg(address.trimmed()).arg(m_program.port()));
 }
 
 void ConnectWindow::showAttemptFailed(const QString &address, const QString &reason)
@@ -191,7 +209,7 @@ void ConnectWindow::showAttemptFailed(const QString &address, const QString &rea
     if (address != m_tryingAddress || !tmrClient->isActive())
         return;
     ++m_failedAttempts;
-    showStatus(reason, QStringLiteral("Trying to reach %1 on port %2; the last attempt failed: %3 (%4 failed so far)")
+    showStatus(Status::Failed, QStringLiteral("Trying to reach %1 on port %2; the last attempt failed: %3 (%4 failed so far)")
                            .arg(address.trimmed())
                            .arg(m_program.port())
                            .arg(reason)

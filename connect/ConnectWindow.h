@@ -5,6 +5,7 @@
 #include <QString>
 
 class ClickLabel;
+class QAction;
 class Program;
 class QGroupBox;
 class QLineEdit;
@@ -41,8 +42,11 @@ public:
     void Connect();
     void tryToConnect();
 
-    // What the window is doing, in words: also its title's tail and the tooltips.
+    // What the window is doing, in words, as its tooltips tell it.
     QString status() const { return m_status; }
+    // The mark at the end of txtIP while the retries run: its tooltip says why the
+    // last attempt failed.
+    QAction *statusMark() const { return m_statusMark; }
 
     // What the window shows, for the hand-off.
     QString nickname() const;
@@ -61,13 +65,15 @@ private:
     void buildControls();
     void describeControls();
     void load();
-    void showStatus(const QString &brief, const QString &detail);
+    enum class Status { Idle, Listening, Trying, Failed };
+    void showStatus(Status status, const QString &detail);
     void showTrying(const QString &address);
     void showAttemptFailed(const QString &address, const QString &reason);
 
     Program &m_program;
     bool m_handingOff = false;
     QString m_status;
+    QAction *m_statusMark = nullptr;
     QString m_tryingAddress; // the address the status speaks of
     int m_failedAttempts = 0;
 };

@@ -290,21 +290,19 @@ void DesktopTest::dropOnAnyControl()
 void DesktopTest::connectWindowSays_data()
 {
     QTest::addColumn<QString>("address"); // empty: the server role
-    QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("status");
-    QTest::newRow("listening") << "" << "Connect - listening" << "Listening on port %1 for the peer to connect";
+    QTest::newRow("listening") << "" << "Listening on port %1 for the peer to connect";
     // Nobody listens on the port.
-    QTest::newRow("refused") << "127.0.0.1" << "Connect - Connection refused"
+    QTest::newRow("refused") << "127.0.0.1"
                              << "Trying to reach 127.0.0.1 on port %1; the last attempt failed: Connection refused";
     // A name the resolver turns down itself, so that no query leaves the machine.
-    QTest::newRow("name not found") << "no-such-host..invalid" << "Connect - Host not found"
+    QTest::newRow("name not found") << "no-such-host..invalid"
                                     << "Trying to reach no-such-host..invalid on port %1; the last attempt failed: Host not found";
 }
 
 void DesktopTest::connectWindowSays()
 {
     QFETCH(QString, address);
-    QFETCH(QString, title);
     QFETCH(QString, status);
     ScriptedDialogs dialogs;
     const quint16 port = freePort();
@@ -313,16 +311,28 @@ void DesktopTest::connectWindowSays()
     ConnectWindow *w = program.frmConnect();
     const QString expected = status.arg(port);
     QTRY_VERIFY2(w->status().startsWith(expected), qPrintable(w->status()));
-    QCOMPARE(w->windowTitle(), title);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Connect"));
     QVERIFY(w->cmdConnect->toolTip().startsWith(expected));
     QVERIFY(w->lblIP->toolTip().startsWith(expected));
     QVERIFY(w->lblIP->toolTip().contains(QStringLiteral("Alt+I")));
     QCOMPARE(w->accessibleDescription(), w->status());
-    if (!address.isEmpty()) {
+    if (address.isEmpty()) {
+        // The disabled, empty address box says it.
+        QCOMPARE(w->txtIP->placeholderText(), QStringLiteral("Listening on port %1").arg(port));
+        QCOMPARE(w->txtIP->text(), QString());
+        QVERIFY(!w->statusMark()->isVisible());
+    } else {
+        QVERIFY(w->txtIP->placeholderText().isEmpty());
+        QVERIFY(w->statusMark()->isVisible());
+        QVERIFY(w->statusMark()->toolTip().startsWith(expected));
         // The retries go on and the count of failures grows.
         QTRY_VERIFY2(w->status().endsWith(QStringLiteral("(3 failed so far)")), qPrintable(w->status()));
         QVERIFY(w->tmrClient->isActive());
     }
+    // No control moved.
+    QCOMPARE(w->txtIP->geometry(), Twips::rect(w, 120, 840, 2175, 285));
+    QCOMPARE(w->lblIP->geometry(), Twips::rect(w, 120, 1560, 2175, 255));
+    QCOMPARE(w->cmdConnect->geometry(), Twips::rect(w, 720, 1920, 975, 375));
 }
 
 void DesktopTest::connectWindowFollowsTheAddress()
@@ -330,10 +340,13 @@ void DesktopTest::connectWindowFollowsTheAddress()
     ScriptedDialogs dialogs;
     const quint16 port = freePort();
     Program program(dialogs, port);
-    connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
+    program.start();
     ConnectWindow *w = program.frmConnect();
+    QVERIFY(w->status().isEmpty());
+    QVERIFY(!w->statusMark()->isVisible());
+    connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
     QCOMPARE(w->status(), QStringLiteral("Trying to reach 127.0.0.1 on port %1").arg(port));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Connect - trying"));
+    QVERIFY(w->statusMark()->isVisible());
     QTRY_VERIFY(w->status().contains(QStringLiteral("refused")));
 
     // A corrected address is spoken of from the next tick, with its own outcome.
