@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QFileInfo>
 #include <QVariantMap>
 
 namespace {
@@ -14,9 +15,22 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 } // namespace
 
+bool DesktopNotifier::sessionBusExpected()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists();
+}
+
 DesktopNotifier::DesktopNotifier(QObject *parent)
     : QObject(parent)
+    , m_enabled(sessionBusExpected())
 {
+    // Without one, the D-Bus library would start a bus of its own for the X
+    // display, and that bus a notification daemon, which outlive the program.
+    if (!m_enabled)
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
@@ -39,6 +53,8 @@ void DesktopNotifier::alert(QWidget *window)
 
 void DesktopNotifier::notify(const QString &summary, const QString &body)
 {
+    if (!m_enabled)
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

@@ -19,6 +19,10 @@ public:
     // The service has said whether it reads markup (tests wait on it).
     bool capabilitiesKnown() const { return m_capabilitiesKnown; }
 
+    // A session bus is there to be used: named in the environment, or at its
+    // usual place. Otherwise none is started for us (no autolaunch).
+    static bool sessionBusExpected();
+
     // The body as the service shows it: escaped where the service reads markup.
     static QString bodyFor(const QString &plain, bool serviceReadsMarkup);
 
@@ -27,4 +31,5 @@ private:
     // may show an entity, but markup never takes effect.
     bool m_markup = true;
     bool m_capabilitiesKnown = false;
+    bool m_enabled = false;
 };

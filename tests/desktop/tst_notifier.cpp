@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVariantMap>
 
@@ -41,6 +43,7 @@ private slots:
     void throughTheService_data();
     void throughTheService();
     void withoutServiceNothingFails();
+    void noBusIsStarted();
 };
 
 void NotifierTest::throughTheService_data()
@@ -94,6 +97,21 @@ void NotifierTest::withoutServiceNothingFails()
     // The unanswered questions come back as errors that nobody reads.
     QTest::qWait(0);
     QVERIFY(!notifier.capabilitiesKnown());
+}
+
+void NotifierTest::noBusIsStarted()
+{
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir empty;
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", empty.path().toLocal8Bit());
+    QVERIFY(!DesktopNotifier::sessionBusExpected());
+    QFile socket(empty.filePath(QStringLiteral("bus")));
+    QVERIFY(socket.open(QIODevice::WriteOnly)); // where a user session's bus listens
+    QVERIFY(DesktopNotifier::sessionBusExpected());
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 }
 
 QTEST_MAIN(NotifierTest)
