@@ -1,4 +1,5 @@
 #include "connect/Program.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/EventLoop.h"
 #include "platform/QtDialogs.h"
 
@@ -42,7 +43,9 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     QtDialogs dialogs;
+    DesktopNotifier notifier;
     Program program(dialogs);
+    program.setNotifier(&notifier);
     QObject::connect(&program, &Program::ended, &app, [] { QCoreApplication::exit(0); });
     program.start();
     return app.exec();

@@ -5,10 +5,13 @@
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 
 ConnectWindow::ConnectWindow(Program &program)
@@ -17,7 +20,9 @@ ConnectWindow::ConnectWindow(Program &program)
 {
     setWindowTitle(QStringLiteral("Connect"));
     buildControls();
+    describeControls();
     load();
+    connect(&m_program, &Program::attemptFailed, this, &ConnectWindow::showAttemptFailed);
 }
 
 void ConnectWindow::buildControls()
@@ -45,6 +50,11 @@ void ConnectWindow::buildControls()
     txtName = new QLineEdit(QStringLiteral("Guest"), this);
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->setGeometry(Twips::rect(this, 120, 1200, 2175, 285));
+
+    // What the retries are doing, at the end of the address box.
+    m_statusMark = txtIP->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_statusMark->setObjectName(QStringLiteral("statusMark"));
+    m_statusMark->setVisible(false);
 
     lblIP = new ClickLabel(this);
     lblIP->setObjectName(QStringLiteral("lblIP"));
@@ -77,11 +87,38 @@ void ConnectWindow::buildControls()
     connect(tmrClient, &QTimer::timeout, this, &ConnectWindow::tryToConnect);
 }
 
+void ConnectWindow::describeControls()
+{
+    const struct {
+        QWidget *control;
+        const char *name;
+        const char *description;
+    } controls[] = {
+        {Frame1, "Role", "Server listens for the peer; Client connects to the peer's address"},
+        {cmdServer, "Server", "Wait for the peer to connect to this machine"},
+        {cmdClient, "Client", "Connect to the peer's machine"},
+        {txtIP, "Server's address", "The address or host name of the peer that listens"},
+        {txtName, "Nickname", "The name the peer sees"},
+        {lblIP, "Your address", "This machine's address; a click or Alt+I copies it into the address box"},
+        {cmdConnect, "Connect", "Listen as server, or keep trying the server's address as client"},
+    };
+    for (const auto &c : controls) {
+        c.control->setAccessibleName(QString::fromLatin1(c.name));
+        c.control->setAccessibleDescription(QString::fromLatin1(c.description));
+    }
+
+    // The label takes no focus, so that the tab order stays as it is; a shortcut
+    // does what its click does.
+    auto *copyShortcut = new QShortcut(kCopyAddressKey, this);
+    connect(copyShortcut, &QShortcut::activated, this, &ConnectWindow::copyLocalIP);
+}
+
 void ConnectWindow::load()
 {
     txtIP->setEnabled(false);
     cmdConnect->setEnabled(false);
     lblIP->setText(m_program.localIP());
+    showStatus(Status::Idle, QString());
 }
 
 void ConnectWindow::chooseServer()
@@ -113,7 +150,12 @@ void ConnectWindow::Connect()
     const QString caption = QStringLiteral("Welcome [") + txtName->text() + u']';
     if (strRole == QStringLiteral("Server")) {
         const QString error = m_program.listen(caption);
-        if (!error.isEmpty()) {
+        if (error.isEmpty()) {
+            showStatus(Status::Listening,
+                       QStringLiteral("Listening on port %1 for the peer to connect").arg(m_program.port()));
+        } else {
+            showStatus(Status::Idle,
+                       QStringLiteral("Not listening on port %1: %2").arg(m_program.port()).arg(error));
             m_program.dialogs().inform(
                 this, QStringLiteral("The program cannot listen on port %1: %2").arg(m_program.port()).arg(error),
                 QStringLiteral("Connect"));
@@ -121,12 +163,57 @@ void ConnectWindow::Connect()
     } else if (strRole == QStringLiteral("Client")) {
         m_program.prepareClient(caption);
         tmrClient->start();
+        showTrying(txtIP->text());
     }
 }
 
 void ConnectWindow::tryToConnect()
 {
     m_program.attemptConnection(txtIP->text());
+    if (txtIP->text() != m_tryingAddress)
+        showTrying(txtIP->text());
+}
+
+void ConnectWindow::showStatus(Status status, const QString &detail)
+{
+    // Shown inside the address box and in tooltips: the controls stay where they
+    // are, and the title, elided in the narrow frame, stays "Connect".
+    m_status = detail;
+    setAccessibleDescription(detail);
+    cmdConnect->setToolTip(detail);
+    txtIP->setToolTip(detail);
+    const QString copyHint = QStringLiteral("Click or press Alt+I to copy this address into the address box");
+    lblIP->setToolTip(detail.isEmpty() ? copyHint : detail + u'\n' + copyHint);
+    // The server's address box is disabled and empty: it tells that the window listens.
+    txtIP->setPlaceholderText(status == Status::Listening ? QStringLiteral("Listening on port %1").arg(m_program.port())
+                                                          : QString());
+    const bool marked = status == Status::Trying || status == Status::Failed;
+    if (marked) {
+        m_statusMark->setIcon(style()->standardIcon(status == Status::Failed ? QStyle::SP_MessageBoxWarning
+                                                                             : QStyle::SP_BrowserReload));
+        m_statusMark->setToolTip(detail);
+    }
+    m_statusMark->setVisible(marked);
+}
+
+void ConnectWindow::showTrying(const QString &address)
+{
+    m_tryingAddress = address;
+    m_failedAttempts = 0;
+    showStatus(Status::Trying, QStringLiteral("Trying to reach %1 on port %2").arg(address.trimmed()).arg(m_program.port()));
+}
+
+void ConnectWindow::showAttemptFailed(const QString &address, const QString &reason)
+{
+    // Word of an address no longer in the box is stale.
+    if (address != m_tryingAddress || !tmrClient->isActive())
+        return;
+    ++m_failedAttempts;
+    showStatus(Status::Failed, QStringLiteral("Trying to reach %1 on port %2; the last attempt failed: %3 (%4 failed so far)")
+                           .arg(address.trimmed())
+                           .arg(m_program.port())
+                           .arg(reason)
+                           .arg(m_failedAttempts));
 }
 
 QString ConnectWindow::nickname() const

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QString>
 
 class ClickLabel;
+class QAction;
 class Program;
 class QGroupBox;
 class QLineEdit;
@@ -30,6 +32,8 @@ public:
     QString strRole;
 
     static constexpr int kRetryIntervalMs = 100;
+    // Copies the own address into txtIP, as a click on lblIP does.
+    static constexpr QKeyCombination kCopyAddressKey{Qt::AltModifier, Qt::Key_I};
 
     // Handlers, public so that tests can drive them as the events would.
     void chooseServer();
@@ -37,6 +41,12 @@ public:
     void copyLocalIP();
     void Connect();
     void tryToConnect();
+
+    // What the window is doing, in words, as its tooltips tell it.
+    QString status() const { return m_status; }
+    // The mark at the end of txtIP while the retries run: its tooltip says why the
+    // last attempt failed.
+    QAction *statusMark() const { return m_statusMark; }
 
     // What the window shows, for the hand-off.
     QString nickname() const;
@@ -53,8 +63,17 @@ protected:
 
 private:
     void buildControls();
+    void describeControls();
     void load();
+    enum class Status { Idle, Listening, Trying, Failed };
+    void showStatus(Status status, const QString &detail);
+    void showTrying(const QString &address);
+    void showAttemptFailed(const QString &address, const QString &reason);
 
     Program &m_program;
     bool m_handingOff = false;
+    QString m_status;
+    QAction *m_statusMark = nullptr;
+    QString m_tryingAddress; // the address the status speaks of
+    int m_failedAttempts = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "connect/ConnectWindow.h"
 #include "peer/Session.h"
+#include "peer/window/Attention.h"
 #include "platform/SocketControl.h"
 
 Program::Program(Dialogs &dialogs, quint16 port)
@@ -15,6 +16,14 @@ Program::~Program()
     delete m_connect;
     delete m_server;
     delete m_client;
+}
+
+void Program::setNotifier(Notifier *notifier)
+{
+    m_notifier = notifier;
+    for (PeerWindow *peer : {m_server, m_client})
+        if (peer)
+            peer->findChild<Attention *>()->setNotifier(notifier);
 }
 
 void Program::start()
@@ -43,6 +52,12 @@ PeerWindow *Program::frmClient()
     if (!m_client) {
         m_client = makePeer(PeerWindow::Role::Client);
         connect(m_client->session()->Winsock, &SocketControl::Connected, this, &Program::clientHandOff);
+        SocketControl *socket = m_client->session()->Winsock;
+        connect(socket, &SocketControl::AttemptFailed, this, [this, socket](const QString &reason) {
+            // Once the connection stands, nobody waits for word of attempts.
+            if (m_connect && !m_active)
+                emit attemptFailed(socket->AttemptHost(), reason);
+        });
     }
     return m_client;
 }
@@ -51,6 +66,7 @@ PeerWindow *Program::makePeer(PeerWindow::Role role)
 {
     auto *peer = new PeerWindow(role, m_dialogs);
     connect(peer, &PeerWindow::closedByUser, this, &Program::endProgram);
+    new Attention(*peer, m_notifier);
     return peer;
 }
 

@@ -7,6 +7,7 @@
 
 class ConnectWindow;
 class Dialogs;
+class Notifier;
 
 // One run of the program: the Connect window and the two Peer windows, listening
 // and the connection attempts, the hand-off between the windows and the end of the
@@ -20,6 +21,9 @@ public:
 
     explicit Program(Dialogs &dialogs, quint16 port = kPort);
     ~Program() override;
+
+    // Who calls the user back to a Peer window in the background; none by default.
+    void setNotifier(Notifier *notifier);
 
     // Loads and shows the Connect window.
     void start();
@@ -50,6 +54,8 @@ public:
 
 signals:
     void ended();
+    // Client role: an attempt to address failed before a connection stood.
+    void attemptFailed(const QString &address, const QString &reason);
 
 private:
     PeerWindow *makePeer(PeerWindow::Role role);
@@ -65,4 +71,5 @@ private:
     PeerWindow *m_client = nullptr;
     PeerWindow *m_active = nullptr;
     bool m_ended = false;
+    Notifier *m_notifier = nullptr;
 };

@@ -90,9 +90,12 @@ void Session::handleMessage(QByteArrayView message)
     case Wire::Tag::OKOK:
         acknowledge();
         break;
-    case Wire::Tag::Chat:
-        emit chatLine(strNick, TextCodec::fromWire(payload));
+    case Wire::Tag::Chat: {
+        const QString text = TextCodec::fromWire(payload);
+        emit chatLine(strNick, text);
+        emit peerChat(text);
         break;
+    }
     case Wire::Tag::Unknown:
         break;
     }

@@ -96,6 +96,8 @@ public:
 signals:
     // A chat line for the transcript: own lines carry strMyNick, the peer's strNick.
     void chatLine(const QString &nickname, const QString &text);
+    // A chat line from the peer (shown through chatLine too); nicknames may be alike.
+    void peerChat(const QString &text);
     // A line of the program's own about the exchange.
     void notice(const QString &text);
     // The transfer's progress; total 0 empties the bar.

@@ -210,7 +210,12 @@ void SocketControl::Connect(const QString &remoteHost, quint16 remotePort)
         host = host.mid(1, host.size() - 2);
     m_attempt = new QTcpSocket(this);
     connect(m_attempt, &QTcpSocket::connected, this, &SocketControl::onAttemptConnected);
-    // A failed attempt reaches nobody: the retry timer sees it in State() and tries again.
+    // The retry timer sees a failed attempt in State() and tries again; this only
+    // says why it failed.
+    connect(m_attempt, &QTcpSocket::errorOccurred, this, [this, attempt = m_attempt] {
+        if (attempt == m_attempt)
+            emit AttemptFailed(attempt->errorString());
+    });
     m_attemptHost = remoteHost;
     m_attemptClock.start();
     ++m_attemptsStarted;

@@ -82,6 +82,8 @@ signals:
     void DataArrival(qint64 bytesTotal);
     // The peer closed the connection or it failed; reason is empty for an orderly close.
     void ConnectionLost(const QString &reason);
+    // An attempt failed before it connected (refused, no route, name not found).
+    void AttemptFailed(const QString &reason);
 
 private:
     void onIncoming(qintptr descriptor);

@@ -1,6 +1,7 @@
 #include "PeerWindow.h"
 
 #include "peer/FileList.h"
+#include "peer/window/FileDrop.h"
 #include "peer/RateMeter.h"
 #include "peer/Session.h"
 #include "peer/SessionQuestions.h"
@@ -12,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -72,6 +74,8 @@ PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     setModal(false);
     buildControls();
     setTabOrder();
+    describeControls();
+    acceptFileDrops();
 
     m_session = new Session(*m_questions, this);
     connect(m_session, &Session::chatLine, this, &PeerWindow::appendChatLine);
@@ -114,7 +118,7 @@ void PeerWindow::buildControls()
     txtSend->setObjectName(QStringLiteral("txtSend"));
     txtSend->setGeometry(Twips::rect(this, 120, 3240, 3855, 285));
 
-    cmdSendChat = new QPushButton(QStringLiteral("Send Chat"), form);
+    cmdSendChat = new QPushButton(QStringLiteral("Send &Chat"), form);
     cmdSendChat->setObjectName(QStringLiteral("cmdSendChat"));
     cmdSendChat->setGeometry(Twips::rect(this, 4080, 3240, 1215, 255));
     cmdSendChat->setDefault(true);
@@ -127,12 +131,12 @@ void PeerWindow::buildControls()
     const QRect line = Twips::rect(this, 240, 3600, 4920, 0);
     Line1->setGeometry(line.x(), line.y() - 1, line.width(), 2);
 
-    cmdSelect = new QPushButton(QStringLiteral("Select File"), form);
+    cmdSelect = new QPushButton(QStringLiteral("&Select File"), form);
     cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
     cmdSelect->setGeometry(Twips::rect(this, 120, 3720, 1215, 495));
     connect(cmdSelect, &QPushButton::clicked, this, &PeerWindow::SelectFile);
 
-    cmdSend = new QPushButton(QStringLiteral("Send File"), form);
+    cmdSend = new QPushButton(QStringLiteral("Send &File"), form);
     cmdSend->setObjectName(QStringLiteral("cmdSend"));
     cmdSend->setGeometry(Twips::rect(this, 1440, 3720, 1215, 495));
     connect(cmdSend, &QPushButton::clicked, this, &PeerWindow::SendFile);
@@ -164,14 +168,14 @@ void PeerWindow::buildControls()
     }
 
     // In the free space right of Send File; out of the tab order while hidden.
-    cmdOpenFolder = new QPushButton(QStringLiteral("Open Folder"), this);
+    cmdOpenFolder = new QPushButton(QStringLiteral("&Open Folder"), this);
     cmdOpenFolder->setObjectName(QStringLiteral("cmdOpenFolder"));
     cmdOpenFolder->setGeometry(Twips::rect(this, 2760, 3720, 1215, 495));
     cmdOpenFolder->setFocusPolicy(Qt::NoFocus);
     cmdOpenFolder->hide();
     connect(cmdOpenFolder, &QPushButton::clicked, this, &PeerWindow::OpenFolder);
 
-    cmdStop = new QPushButton(QStringLiteral("Stop"), this);
+    cmdStop = new QPushButton(QStringLiteral("S&top"), this);
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
     cmdStop->setGeometry(Twips::rect(this, 4080, 3720, 1215, 495));
     cmdStop->setToolTip(QStringLiteral("Stop the transfer or withdraw the offer (Esc)"));
@@ -192,6 +196,86 @@ void PeerWindow::setTabOrder()
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
     order.first()->setFocus();
+}
+
+void PeerWindow::describeControls()
+{
+    // What a screen reader says for each control; the buttons speak their captions.
+    const struct {
+        QWidget *control;
+        const char *name;
+        const char *description;
+    } controls[] = {
+        {txtChat, "Chat transcript", "The chat lines of both sides and the program's notices"},
+        {txtSend, "Chat message", "The line Send Chat sends"},
+        {cmdSendChat, "Send Chat", "Sends the chat message to the peer"},
+        {Line1, "Separator", "Separates the chat from the file controls"},
+        {cmdSelect, "Select File", "Chooses the file to send"},
+        {cmdSend, "Send File", "Offers the file to the peer"},
+        {txtFile, "File to send", "The path of the file Send File offers; a file dropped on the window lands here"},
+        {PBar, "Transfer progress", "How much of the file has passed"},
+        {lblKBps, "Transfer rate", "Kilobytes per second, once a second"},
+    };
+    for (const auto &c : controls) {
+        c.control->setAccessibleName(QString::fromLatin1(c.name));
+        c.control->setAccessibleDescription(QString::fromLatin1(c.description));
+    }
+    setAccessibleDescription(QStringLiteral("Chat with the peer and send each other files"));
+}
+
+void PeerWindow::acceptFileDrops()
+{
+    setAcceptDrops(true);
+    // The text boxes would paste a dropped file's URL as text.
+    for (QWidget *box : {static_cast<QWidget *>(txtFile), static_cast<QWidget *>(txtSend), txtChat->viewport()})
+        box->installEventFilter(this);
+}
+
+bool PeerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    return takeFileDrag(event) || QDialog::eventFilter(watched, event);
+}
+
+void PeerWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    takeFileDrag(event);
+}
+
+void PeerWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    takeFileDrag(event);
+}
+
+void PeerWindow::dropEvent(QDropEvent *event)
+{
+    takeFileDrag(event);
+}
+
+bool PeerWindow::takeFileDrag(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto *drag = static_cast<QDropEvent *>(event);
+    if (!FileDrop::carriesFiles(drag->mimeData()))
+        return false;
+    // Always a copy: a source that offers a move must not delete its file.
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (type == QEvent::Drop)
+        takeDrop(FileDrop::judge(drag->mimeData()));
+    return true;
+}
+
+void PeerWindow::takeDrop(const FileDrop &drop)
+{
+    if (!drop.refusal.isEmpty()) {
+        appendNotice(drop.refusal);
+        return;
+    }
+    // As if Select File had chosen it: the next dialog opens there too.
+    m_dialogFileName = drop.path;
+    txtFile->setText(drop.path);
 }
 
 void PeerWindow::closeEvent(QCloseEvent *event)

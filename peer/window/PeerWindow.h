@@ -6,6 +6,7 @@
 #include <memory>
 
 class Dialogs;
+struct FileDrop;
 class ProgressBar;
 class Session;
 class QFrame;
@@ -63,6 +64,10 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void reject() override;
 
 private:
@@ -70,6 +75,11 @@ private:
 
     void buildControls();
     void setTabOrder();
+    void describeControls();
+    // A file dropped anywhere on the window, text boxes included.
+    void acceptFileDrops();
+    bool takeFileDrag(QEvent *event);
+    void takeDrop(const FileDrop &drop);
     void appendChatLine(const QString &nickname, const QString &text);
     void appendNotice(const QString &text);
     void appendText(const QString &text);

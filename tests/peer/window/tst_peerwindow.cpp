@@ -87,9 +87,10 @@ void SessionTest::peerWindowLayout()
         QCOMPARE(w->cmdSendChat->geometry(), Twips::rect(w, 4080, 3240, 1215, 255));
         QCOMPARE(w->PBar->geometry(), Twips::rect(w, 240, 4680, 4455, 255));
         QVERIFY(w->txtChat->isReadOnly());
-        QCOMPARE(w->cmdSendChat->text(), QStringLiteral("Send Chat"));
-        QCOMPARE(w->cmdSelect->text(), QStringLiteral("Select File"));
-        QCOMPARE(w->cmdSend->text(), QStringLiteral("Send File"));
+        // The captions as specified, with an access key each.
+        QCOMPARE(w->cmdSendChat->text(), QStringLiteral("Send &Chat"));
+        QCOMPARE(w->cmdSelect->text(), QStringLiteral("&Select File"));
+        QCOMPARE(w->cmdSend->text(), QStringLiteral("Send &File"));
         QCOMPARE(w->lblKBps->text(), QStringLiteral("KBps:"));
         QCOMPARE(w->PBar->Value(), 0.0);
         // No two visible controls overlap.

@@ -1,0 +1,526 @@
+// Living on a desktop: screen readers, the keyboard, larger fonts, drops and
+// the user's attention.
+#include "TestKit.h"
+
+#include "connect/ConnectWindow.h"
+#include "peer/window/Attention.h"
+#include "platform/ClickLabel.h"
+#include "platform/DesktopNotifier.h"
+#include "platform/Notifier.h"
+#include "platform/Twips.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace TestKit;
+
+namespace {
+
+// Records what would have called the user back.
+struct ScriptedNotifier : Notifier
+{
+    void alert(QWidget *window) override { alerted << window; }
+    void notify(const QString &summary, const QString &body) override { calls << summary + u'|' + body; }
+    QList<QWidget *> alerted;
+    QStringList calls; // "summary|body"
+};
+
+// What a button's caption needs: its text and the style's margins around it, but
+// not the style's minimum width for any button, which the specified layout
+// undercuts at every font size.
+QSize captionNeeds(QPushButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.features = button->isDefault() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
+    const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+    option.text.clear(); // no minimum width for a button without text
+    return button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, button);
+}
+
+// The specified controls of a window, found by their names' prefixes.
+QList<QWidget *> controlsOf(QWidget *window)
+{
+    static const QRegularExpression named(QStringLiteral("^(cmd|txt|lbl|Frame|Line|PBar)"));
+    QList<QWidget *> found;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (named.match(w->objectName()).hasMatch())
+            found << w;
+    return found;
+}
+
+// Drags mime onto target and drops it there, offered as a copy or a move as a file
+// manager does; the action the window chose, or IgnoreAction when it refused.
+Qt::DropAction dropOnto(QWidget *target, const QList<QUrl> &urls)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    // File managers offer the paths as text too, which a text box would paste.
+    QStringList paths;
+    for (const QUrl &url : urls)
+        paths << url.toString();
+    mime.setText(paths.join(u'\n'));
+    const QPoint at = target->rect().center();
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return Qt::IgnoreAction;
+    QDropEvent drop(QPointF(at), offered, &mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+} // namespace
+
+class DesktopTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyControlIsDescribed_data();
+    void everyControlIsDescribed();
+    void peerAccessKeys_data();
+    void peerAccessKeys();
+    void ownAddressByKeyboard();
+    void dropDecides_data();
+    void dropDecides();
+    void dropOnAnyControl_data();
+    void dropOnAnyControl();
+    void connectWindowSays_data();
+    void connectWindowSays();
+    void connectWindowFollowsTheAddress();
+    void attention_data();
+    void attention();
+    void attentionTextIsBounded_data();
+    void attentionTextIsBounded();
+    void notificationBodyEscapedForMarkup();
+    void captionsFitAnyFontSize_data();
+    void captionsFitAnyFontSize();
+    void fontScale_data();
+    void fontScale();
+};
+
+void DesktopTest::everyControlIsDescribed_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("controls");
+    QTest::newRow("Connect") << "connect" << 7;
+    QTest::newRow("Peer, server role") << "server" << 9;
+    QTest::newRow("Peer, client role") << "client" << 9;
+}
+
+void DesktopTest::everyControlIsDescribed()
+{
+    QFETCH(QString, window);
+    QFETCH(int, controls);
+    ScriptedDialogs dialogs;
+    Program program(dialogs, freePort());
+    program.start();
+    QWidget *w = window == QLatin1String("connect") ? static_cast<QWidget *>(program.frmConnect())
+                 : window == QLatin1String("server") ? program.frmServer()
+                                                      : program.frmClient();
+    const QList<QWidget *> found = controlsOf(w);
+    QCOMPARE(found.size(), controls);
+    QSet<QString> names;
+    for (QWidget *control : found) {
+        // As the accessibility layer hands it to a screen reader.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        const QString name = accessible->text(QAccessible::Name);
+        QVERIFY2(!name.trimmed().isEmpty(), qPrintable(control->objectName()));
+        QVERIFY2(!accessible->text(QAccessible::Description).trimmed().isEmpty(), qPrintable(control->objectName()));
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names << name;
+    }
+}
+
+void DesktopTest::peerAccessKeys_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::newRow("server role") << true;
+    QTest::newRow("client role") << false;
+}
+
+void DesktopTest::peerAccessKeys()
+{
+    QFETCH(bool, server);
+    ScriptedDialogs dialogs;
+    PeerWindow w(server ? PeerWindow::Role::Server : PeerWindow::Role::Client, dialogs);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    const QList<QPair<QPushButton *, QString>> buttons{
+        {w.cmdSendChat, QStringLiteral("Send Chat")},
+        {w.cmdSelect, QStringLiteral("Select File")},
+        {w.cmdSend, QStringLiteral("Send File")},
+    };
+    QSet<int> keys;
+    for (const auto &[button, caption] : buttons) {
+        // The caption shows as specified; one letter of it is the access key.
+        QCOMPARE(QString(button->text()).remove(u'&'), caption);
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        QVERIFY2(!key.isEmpty(), qPrintable(caption));
+        QVERIFY2(!keys.contains(key[0].toCombined()), qPrintable(caption));
+        keys << key[0].toCombined();
+
+        // Alt and the key press that button and no other.
+        QList<QSignalSpy *> spies;
+        for (const auto &other : buttons)
+            spies << new QSignalSpy(other.first, &QPushButton::clicked);
+        QTest::keyClick(&w, key[0].key(), key[0].keyboardModifiers());
+        const qsizetype pressed = buttons.indexOf(qMakePair(button, caption));
+        QTRY_COMPARE(spies[pressed]->count(), 1); // a mnemonic clicks after a short animation
+        for (qsizetype i = 0; i < buttons.size(); ++i)
+            QVERIFY2(spies[i]->count() == (buttons[i].first == button ? 1 : 0), qPrintable(caption + " " + buttons[i].second));
+        qDeleteAll(spies);
+    }
+}
+
+void DesktopTest::ownAddressByKeyboard()
+{
+    ScriptedDialogs dialogs;
+    Program program(dialogs, freePort());
+    program.start();
+    ConnectWindow *w = program.frmConnect();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // The label stays out of the tab order; a shortcut copies it from anywhere.
+    QCOMPARE(w->lblIP->focusPolicy(), Qt::NoFocus);
+    w->chooseClient();
+    w->txtIP->setFocus();
+    QCOMPARE(w->txtIP->text(), QStringLiteral("Server's IP"));
+    QTest::keyClick(w->txtIP, ConnectWindow::kCopyAddressKey.key(), ConnectWindow::kCopyAddressKey.keyboardModifiers());
+    QCOMPARE(w->txtIP->text(), program.localIP());
+    QCOMPARE(tabOrder(w->cmdServer), (QList<QWidget *>{w->cmdServer, w->cmdClient, w->txtIP, w->cmdConnect, w->txtName}));
+}
+
+void DesktopTest::dropDecides_data()
+{
+    QTest::addColumn<QStringList>("dropped"); // names in a scratch folder, or URLs
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("one file") << QStringList{"a.bin"} << true << "";
+    QTest::newRow("two files") << QStringList{"a.bin", "b.bin"} << false << "2 items were dropped";
+    QTest::newRow("a file and a folder") << QStringList{"a.bin", "sub"} << false << "2 items were dropped";
+    QTest::newRow("a folder") << QStringList{"sub"} << false << "is a folder";
+    QTest::newRow("a missing file") << QStringList{"gone.bin"} << false << "does not exist";
+    QTest::newRow("a web address") << QStringList{"https://example.invalid/a.bin"} << false << "not a file on this machine";
+}
+
+void DesktopTest::dropDecides()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(bool, taken);
+    QFETCH(QString, notice);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QString name : {"a.bin", "b.bin"}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QList<QUrl> urls;
+    for (const QString &item : dropped)
+        urls << (item.contains(u':') ? QUrl(item) : QUrl::fromLocalFile(dir.filePath(item)));
+
+    ScriptedDialogs dialogs;
+    PeerWindow w(PeerWindow::Role::Client, dialogs);
+    w.txtFile->setText(QStringLiteral("before"));
+    QCOMPARE(dropOnto(&w, urls), Qt::CopyAction); // never a move: the source keeps its file
+    if (taken) {
+        QCOMPARE(w.txtFile->text(), dir.filePath(dropped.first()));
+        QCOMPARE(transcript(&w), QString());
+        // The next Select File opens on the dropped file, as after choosing it there.
+        dialogs.openPaths << QString();
+        w.SelectFile();
+        QCOMPARE(dialogs.lastText(ScriptedDialogs::Kind::Open), dir.filePath(dropped.first()));
+    } else {
+        QCOMPARE(w.txtFile->text(), QStringLiteral("before"));
+        QVERIFY2(transcript(&w).startsWith(QStringLiteral("*** Not taken: ")), qPrintable(transcript(&w)));
+        QVERIFY2(transcript(&w).contains(notice), qPrintable(transcript(&w)));
+    }
+}
+
+void DesktopTest::dropOnAnyControl_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("window") << "window";
+    QTest::newRow("file path box") << "txtFile";
+    QTest::newRow("chat input") << "txtSend";
+    QTest::newRow("transcript") << "txtChat";
+    QTest::newRow("progress bar") << "PBar";
+}
+
+void DesktopTest::dropOnAnyControl()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("a.bin")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    ScriptedDialogs dialogs;
+    PeerWindow w(PeerWindow::Role::Server, dialogs);
+    QWidget *onto = target == QLatin1String("window") ? &w
+                    : target == QLatin1String("txtChat") ? w.txtChat->viewport()
+                                                          : w.findChild<QWidget *>(target);
+    QVERIFY(onto);
+    w.txtSend->setText(QStringLiteral("typed"));
+    QCOMPARE(dropOnto(onto, {QUrl::fromLocalFile(file.fileName())}), Qt::CopyAction);
+    QCOMPARE(w.txtFile->text(), file.fileName());
+    QCOMPARE(w.txtSend->text(), QStringLiteral("typed")); // no URL pasted into a box
+}
+
+void DesktopTest::connectWindowSays_data()
+{
+    QTest::addColumn<QString>("address"); // empty: the server role
+    QTest::addColumn<QString>("status");
+    QTest::newRow("listening") << "" << "Listening on port %1 for the peer to connect";
+    // Nobody listens on the port.
+    QTest::newRow("refused") << "127.0.0.1"
+                             << "Trying to reach 127.0.0.1 on port %1; the last attempt failed: Connection refused";
+    // A name the resolver turns down itself, so that no query leaves the machine.
+    QTest::newRow("name not found") << "no-such-host..invalid"
+                                    << "Trying to reach no-such-host..invalid on port %1; the last attempt failed: Host not found";
+}
+
+void DesktopTest::connectWindowSays()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, status);
+    ScriptedDialogs dialogs;
+    const quint16 port = freePort();
+    Program program(dialogs, port);
+    address.isEmpty() ? listenAsServer(program, QStringLiteral("A")) : connectAsClient(program, QStringLiteral("B"), address);
+    ConnectWindow *w = program.frmConnect();
+    const QString expected = status.arg(port);
+    QTRY_VERIFY2(w->status().startsWith(expected), qPrintable(w->status()));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Connect"));
+    QVERIFY(w->cmdConnect->toolTip().startsWith(expected));
+    QVERIFY(w->lblIP->toolTip().startsWith(expected));
+    QVERIFY(w->lblIP->toolTip().contains(QStringLiteral("Alt+I")));
+    QCOMPARE(w->accessibleDescription(), w->status());
+    if (address.isEmpty()) {
+        // The disabled, empty address box says it.
+        QCOMPARE(w->txtIP->placeholderText(), QStringLiteral("Listening on port %1").arg(port));
+        QCOMPARE(w->txtIP->text(), QString());
+        QVERIFY(!w->statusMark()->isVisible());
+    } else {
+        QVERIFY(w->txtIP->placeholderText().isEmpty());
+        QVERIFY(w->statusMark()->isVisible());
+        QVERIFY(w->statusMark()->toolTip().startsWith(expected));
+        // The retries go on and the count of failures grows.
+        QTRY_VERIFY2(w->status().endsWith(QStringLiteral("(3 failed so far)")), qPrintable(w->status()));
+        QVERIFY(w->tmrClient->isActive());
+    }
+    // No control moved.
+    QCOMPARE(w->txtIP->geometry(), Twips::rect(w, 120, 840, 2175, 285));
+    QCOMPARE(w->lblIP->geometry(), Twips::rect(w, 120, 1560, 2175, 255));
+    QCOMPARE(w->cmdConnect->geometry(), Twips::rect(w, 720, 1920, 975, 375));
+}
+
+void DesktopTest::connectWindowFollowsTheAddress()
+{
+    ScriptedDialogs dialogs;
+    const quint16 port = freePort();
+    Program program(dialogs, port);
+    program.start();
+    ConnectWindow *w = program.frmConnect();
+    QVERIFY(w->status().isEmpty());
+    QVERIFY(!w->statusMark()->isVisible());
+    connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
+    QCOMPARE(w->status(), QStringLiteral("Trying to reach 127.0.0.1 on port %1").arg(port));
+    QVERIFY(w->statusMark()->isVisible());
+    QTRY_VERIFY(w->status().contains(QStringLiteral("refused")));
+
+    // A corrected address is spoken of from the next tick, with its own outcome.
+    w->txtIP->setText(QStringLiteral("localhost"));
+    const QString trying = QStringLiteral("Trying to reach localhost on port %1").arg(port);
+    QTRY_VERIFY2(w->status().startsWith(trying), qPrintable(w->status()));
+    QTRY_VERIFY2(w->status().startsWith(trying + QStringLiteral("; the last attempt failed: Connection refused")),
+                 qPrintable(w->status()));
+}
+
+void DesktopTest::attention_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("serverActive"); // else the client's window is the active one
+    QTest::addColumn<QStringList>("serverCalls");
+    QTest::addColumn<QStringList>("clientCalls");
+    const QStringList none;
+    QTest::newRow("chat, in the background") << "chat" << false << QStringList{"Bob says|hi <b>there</b>"} << none;
+    // The client's window is in the background, but its own line is no news to it.
+    QTest::newRow("chat, looked at") << "chat" << true << none << none;
+    QTest::newRow("declined, in the background") << "decline" << false << QStringList{"Bob offers a file|a.bin"} << none;
+    QTest::newRow("declined, sender in the background") << "decline" << true << none
+                                                        << QStringList{"Alice declined the file|a.bin"};
+    QTest::newRow("received, in the background")
+        << "accept" << false << QStringList{"Bob offers a file|a.bin", "Received from Bob|a.bin"} << none;
+    QTest::newRow("sent, sender in the background") << "accept" << true << none << QStringList{"Sent to Alice|a.bin"};
+    QTest::newRow("peer leaves, in the background") << "leave" << false
+                                                    << QStringList{"Bob has left|The connection is closed."} << none;
+    QTest::newRow("peer leaves, looked at") << "leave" << true << none << none;
+}
+
+void DesktopTest::attention()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, serverActive);
+    QFETCH(QStringList, serverCalls);
+    QFETCH(QStringList, clientCalls);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.bin"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(5000, 'x')) == 5000);
+    file.close();
+
+    Pair pair;
+    ScriptedNotifier serverNotifier;
+    ScriptedNotifier clientNotifier;
+    pair.serverProgram->setNotifier(&serverNotifier);
+    pair.clientProgram->setNotifier(&clientNotifier);
+    QVERIFY(pair.connect(QStringLiteral("Alice"), QStringLiteral("Bob")));
+    PeerWindow *server = pair.server();
+    PeerWindow *client = pair.client();
+    PeerWindow *active = serverActive ? server : client;
+    active->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(active));
+    QVERIFY(!(serverActive ? client : server)->isActiveWindow());
+
+    if (action == QLatin1String("chat")) {
+        client->txtSend->setText(QStringLiteral("hi <b>there</b>"));
+        client->SendChat();
+        QTRY_VERIFY(transcript(server).contains(QStringLiteral("hi <b>there</b>")));
+    } else if (action == QLatin1String("leave")) {
+        client->close();
+        QTRY_VERIFY(transcript(server).contains(QStringLiteral("has left")));
+    } else {
+        const bool accept = action == QLatin1String("accept");
+        pair.serverDialogs.answers << (accept ? Dialogs::Yes : Dialogs::No);
+        pair.serverDialogs.savePaths << dir.filePath(QStringLiteral("saved.bin"));
+        QSignalSpy sent(client->session(), &Session::transferEnded);
+        QSignalSpy received(server->session(), &Session::transferEnded);
+        client->txtFile->setText(path);
+        client->SendFile();
+        QTRY_VERIFY(sent.count() == 1 && received.count() == 1);
+    }
+    QCOMPARE(serverNotifier.calls, serverCalls);
+    QCOMPARE(clientNotifier.calls, clientCalls);
+    // Each notification comes with the urgency hint of that window.
+    QCOMPARE(serverNotifier.alerted, QList<QWidget *>(serverCalls.size(), server));
+    QCOMPARE(clientNotifier.alerted, QList<QWidget *>(clientCalls.size(), client));
+}
+
+void DesktopTest::attentionTextIsBounded_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("short") << "hello" << 10 << "hello";
+    QTest::newRow("line breaks and tabs") << "a\r\nb\tc\u2028d" << 10 << "a b c d";
+    QTest::newRow("other control characters") << QString::fromUtf8("x\x01\x1b[31my\x7f") << 20 << "x [31my";
+    QTest::newRow("exactly at the bound") << "abcdefghij" << 10 << "abcdefghij";
+    QTest::newRow("over the bound") << "abcdefghijk" << 10 << QString::fromUtf8("abcdefghi\u2026");
+    // U+1F600 is two UTF-16 units; the cut must not halve it.
+    QTest::newRow("cut at a surrogate pair") << QString::fromUtf8("abcdefgh\U0001F600xyz") << 10
+                                             << QString::fromUtf8("abcdefgh\u2026");
+}
+
+void DesktopTest::attentionTextIsBounded()
+{
+    QFETCH(QString, text);
+    QFETCH(int, max);
+    QFETCH(QString, shown);
+    QCOMPARE(Attention::bounded(text, max), shown);
+    QVERIFY(Attention::bounded(text, max).size() <= max);
+}
+
+void DesktopTest::notificationBodyEscapedForMarkup()
+{
+    const QString line = QStringLiteral("<b>bold</b> & <a href=\"x\">link</a>");
+    QCOMPARE(DesktopNotifier::bodyFor(line, true),
+             QStringLiteral("&lt;b&gt;bold&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;link&lt;/a&gt;"));
+    QCOMPARE(DesktopNotifier::bodyFor(line, false), line);
+}
+
+void DesktopTest::captionsFitAnyFontSize_data()
+{
+    QTest::addColumn<qreal>("points"); // 0: the platform's own font
+    QTest::newRow("platform font") << 0.0;
+    for (const qreal points : {6.0, 9.0, 11.0, 14.0, 18.0, 24.0})
+        QTest::addRow("%g pt", points) << points;
+}
+
+void DesktopTest::captionsFitAnyFontSize()
+{
+    QFETCH(qreal, points);
+    const QFont original = QApplication::font();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (points > 0)
+        font.setPointSizeF(points);
+    QApplication::setFont(font);
+
+    ScriptedDialogs dialogs;
+    Program program(dialogs, freePort());
+    program.start();
+    const QList<QWidget *> windows{program.frmConnect(), program.frmServer(), program.frmClient()};
+    for (QWidget *window : windows) {
+        for (QPushButton *button : window->findChildren<QPushButton *>()) {
+            const QSize needs = captionNeeds(button);
+            const QString what = QStringLiteral("%1 at %2 pt: needs %3 x %4, has %5 x %6")
+                                     .arg(button->objectName()).arg(QFontInfo(button->font()).pointSizeF())
+                                     .arg(needs.width()).arg(needs.height()).arg(button->width()).arg(button->height());
+            QVERIFY2(needs.width() <= button->width(), qPrintable(what));
+            // The text's own height fits inside the button, with its frame.
+            QVERIFY2(button->fontMetrics().height() <= button->height(), qPrintable(what));
+        }
+        // The windows grow as the font does, and never shrink below their specified size.
+        const qreal scale = Twips::fontScale(QFontInfo(font).pointSizeF(),
+                                             QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF());
+        const QSize specified = window == windows.first() ? QSize(2415, 2385) : QSize(5385, 5505);
+        QCOMPARE(window->width(), qRound(specified.width() * window->logicalDpiX() * scale / 1440));
+        QCOMPARE(window->height(), qRound(specified.height() * window->logicalDpiY() * scale / 1440));
+    }
+    QApplication::setFont(original);
+}
+
+void DesktopTest::fontScale_data()
+{
+    QTest::addColumn<qreal>("font");
+    QTest::addColumn<qreal>("platform");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("the platform's font") << 9.0 << 9.0 << 1.0;
+    QTest::newRow("smaller than the platform's") << 7.0 << 9.0 << 1.0;
+    QTest::newRow("larger than the platform's") << 14.0 << 7.0 << 2.0;
+    QTest::newRow("larger than a small platform's") << 14.0 << 9.0 << 14.0 / 9.0;
+    // A desktop set to a large font: the application uses it as it is.
+    QTest::newRow("a large platform font") << 14.0 << 14.0 << 14.0 / 9.0;
+    QTest::newRow("unknown size") << -1.0 << 9.0 << 1.0;
+}
+
+void DesktopTest::fontScale()
+{
+    QFETCH(qreal, font);
+    QFETCH(qreal, platform);
+    QFETCH(qreal, scale);
+    QCOMPARE(Twips::fontScale(font, platform), scale);
+}
+
+QTEST_MAIN(DesktopTest)
+#include "tst_desktop.moc"
