@@ -4,11 +4,13 @@
 
 class QMimeData;
 
-// What a drop onto the Peer window asks for: one file to send, or why what was
-// dropped cannot be sent as it stands.
+#include <QStringList>
+
+// What a drop onto the Peer window asks for: the files and folders to send, or why
+// what was dropped cannot be sent as it stands.
 struct FileDrop
 {
-    QString path;    // the file to send; empty when refused
+    QStringList paths; // what to send; empty when refused
     QString refusal; // why it cannot be sent; empty when accepted
 
     // Only drops that carry URLs are taken; text goes where it falls.

@@ -215,6 +215,8 @@ void PeerWindow::describeControls()
         {txtFile, "File to send", "The path of the file Send File offers; a file dropped on the window lands here"},
         {PBar, "Transfer progress", "How much of the file has passed"},
         {lblKBps, "Transfer rate", "Kilobytes per second, once a second"},
+        {cmdStop, "Stop", "Stops the transfer or withdraws the offer at once"},
+        {cmdOpenFolder, "Open Folder", "Opens the folder the last file was saved in"},
     };
     for (const auto &c : controls) {
         c.control->setAccessibleName(QString::fromLatin1(c.name));
@@ -273,9 +275,10 @@ void PeerWindow::takeDrop(const FileDrop &drop)
         appendNotice(drop.refusal);
         return;
     }
-    // As if Select File had chosen it: the next dialog opens there too.
-    m_dialogFileName = drop.path;
-    txtFile->setText(drop.path);
+    // As if Select File had chosen them: the next dialog opens there too.
+    m_dialogFileName = drop.paths.first();
+    m_selection = FileList::join(drop.paths);
+    txtFile->setText(m_selection);
 }
 
 void PeerWindow::closeEvent(QCloseEvent *event)

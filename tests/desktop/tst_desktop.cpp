@@ -1,6 +1,7 @@
 // Living on a desktop: screen readers, the keyboard, larger fonts, drops and
 // the user's attention.
 #include "TestKit.h"
+#include "peer/FileList.h"
 
 #include "connect/ConnectWindow.h"
 #include "peer/window/Attention.h"
@@ -122,8 +123,8 @@ void DesktopTest::everyControlIsDescribed_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("controls");
     QTest::newRow("Connect") << "connect" << 7;
-    QTest::newRow("Peer, server role") << "server" << 9;
-    QTest::newRow("Peer, client role") << "client" << 9;
+    QTest::newRow("Peer, server role") << "server" << 11;
+    QTest::newRow("Peer, client role") << "client" << 11;
 }
 
 void DesktopTest::everyControlIsDescribed()
@@ -218,10 +219,11 @@ void DesktopTest::dropDecides_data()
     QTest::addColumn<bool>("taken");
     QTest::addColumn<QString>("notice");
     QTest::newRow("one file") << QStringList{"a.bin"} << true << "";
-    QTest::newRow("two files") << QStringList{"a.bin", "b.bin"} << false << "2 items were dropped";
-    QTest::newRow("a file and a folder") << QStringList{"a.bin", "sub"} << false << "2 items were dropped";
-    QTest::newRow("a folder") << QStringList{"sub"} << false << "is a folder";
+    QTest::newRow("two files") << QStringList{"a.bin", "b.bin"} << true << "";
+    QTest::newRow("a file and a folder") << QStringList{"a.bin", "sub"} << true << "";
+    QTest::newRow("a folder") << QStringList{"sub"} << true << "";
     QTest::newRow("a missing file") << QStringList{"gone.bin"} << false << "does not exist";
+    QTest::newRow("a file and a missing one") << QStringList{"a.bin", "gone.bin"} << false << "does not exist";
     QTest::newRow("a web address") << QStringList{"https://example.invalid/a.bin"} << false << "not a file on this machine";
 }
 
@@ -246,7 +248,12 @@ void DesktopTest::dropDecides()
     w.txtFile->setText(QStringLiteral("before"));
     QCOMPARE(dropOnto(&w, urls), Qt::CopyAction); // never a move: the source keeps its file
     if (taken) {
-        QCOMPARE(w.txtFile->text(), dir.filePath(dropped.first()));
+        // The box holds them as the open dialog would write them, one file as it is.
+        QStringList paths;
+        for (const QString &item : dropped)
+            paths << dir.filePath(item);
+        QCOMPARE(FileList::parse(w.txtFile->text()), paths);
+        QCOMPARE(w.txtFile->text(), FileList::join(paths));
         QCOMPARE(transcript(&w), QString());
         // The next Select File opens on the dropped file, as after choosing it there.
         dialogs.openPaths << QString();
