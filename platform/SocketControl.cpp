@@ -500,6 +500,11 @@ qint64 SocketControl::BytesWaiting() const
     return m_in.size();
 }
 
+qint64 SocketControl::BytesToWrite() const
+{
+    return m_fd < 0 ? 0 : m_out.size() - m_outSent;
+}
+
 void SocketControl::GetData(QByteArray &buffer)
 {
     if (m_in.isEmpty())

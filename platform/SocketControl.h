@@ -66,6 +66,9 @@ public:
     // a few tens of microseconds before the thread goes to sleep, as long as
     // recent answers came that fast. Costs nothing otherwise.
     void ExpectAnswer();
+    // Bytes handed over and not yet given to the system: a side that ends the
+    // connection waits for them, since closing drops them.
+    qint64 BytesToWrite() const;
 
     // When the attempt under way started and to where (for the retry timer).
     QString AttemptHost() const { return m_attemptHost; }

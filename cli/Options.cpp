@@ -1,0 +1,169 @@
+#include "Options.h"
+
+namespace {
+
+// "--name=value" and "--name value" both give the value.
+struct Cursor
+{
+    const QStringList &arguments;
+    int at = 0;
+
+    bool atEnd() const { return at >= arguments.size(); }
+    QString take() { return arguments.at(at++); }
+};
+
+std::optional<int> parseSeconds(const QString &text)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !(seconds >= 0) || seconds > 86400.0 * 365)
+        return std::nullopt;
+    return int(seconds * 1000 + 0.5);
+}
+
+} // namespace
+
+QString Options::parse(const QStringList &arguments)
+{
+    Cursor cursor{arguments};
+    bool roleGiven = false;
+    bool modeGiven = false;
+    bool receiveOnly = false; // --to, --yes or --overwrite seen
+    bool timeoutGiven = false;
+
+    while (!cursor.atEnd()) {
+        QString word = cursor.take();
+        std::optional<QString> inlineValue;
+        if (word.startsWith(QLatin1String("--")) && word.contains(u'=')) {
+            const qsizetype eq = word.indexOf(u'=');
+            inlineValue = word.mid(eq + 1);
+            word = word.left(eq);
+        }
+        auto value = [&](QString *out) -> QString {
+            if (inlineValue) {
+                *out = *inlineValue;
+                return QString();
+            }
+            if (cursor.atEnd())
+                return QStringLiteral("%1 needs a value").arg(word);
+            *out = cursor.take();
+            return QString();
+        };
+        auto flag = [&]() -> QString {
+            return inlineValue ? QStringLiteral("%1 takes no value").arg(word) : QString();
+        };
+        QString error;
+
+        if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
+            wantsHelp = true;
+            return QString();
+        } else if (word == QLatin1String("--nick")) {
+            error = value(&nickname);
+        } else if (word == QLatin1String("--timeout")) {
+            QString text;
+            error = value(&text);
+            if (error.isEmpty()) {
+                timeoutMs = parseSeconds(text);
+                if (!timeoutMs)
+                    error = QStringLiteral("--timeout needs a number of seconds, not \"%1\"").arg(text);
+            }
+            timeoutGiven = true;
+        } else if (word == QLatin1String("--to")) {
+            error = value(&folder);
+            receiveOnly = true;
+        } else if (word == QLatin1String("--yes")) {
+            error = flag();
+            yes = true;
+            receiveOnly = true;
+        } else if (word == QLatin1String("--overwrite")) {
+            error = flag();
+            overwrite = true;
+            receiveOnly = true;
+        } else if (word == QLatin1String("--chat")) {
+            error = flag();
+            chat = true;
+        } else if (word.startsWith(u'-') && word.size() > 1) {
+            error = QStringLiteral("unknown option %1").arg(word);
+        } else if (word == QLatin1String("listen") || word == QLatin1String("connect")) {
+            if (roleGiven)
+                error = QStringLiteral("only one of listen and connect");
+            roleGiven = true;
+            role = word == QLatin1String("listen") ? Role::Listen : Role::Connect;
+            if (role == Role::Connect) {
+                if (cursor.atEnd())
+                    error = QStringLiteral("connect needs a HOST");
+                else
+                    host = cursor.take();
+            }
+        } else if (word == QLatin1String("send") || word == QLatin1String("receive")) {
+            if (modeGiven)
+                error = QStringLiteral("only one of send and receive");
+            modeGiven = true;
+            mode = word == QLatin1String("send") ? Mode::Send : Mode::Receive;
+            if (mode == Mode::Send) {
+                if (cursor.atEnd())
+                    error = QStringLiteral("send needs a FILE");
+                else
+                    file = cursor.take();
+            }
+        } else {
+            error = QStringLiteral("unexpected \"%1\"").arg(word);
+        }
+        if (!error.isEmpty())
+            return error;
+    }
+
+    if (!roleGiven)
+        return QStringLiteral("listen or connect HOST is needed");
+    if (timeoutGiven && role != Role::Connect)
+        return QStringLiteral("--timeout goes with connect");
+    if (receiveOnly && mode != Mode::Receive)
+        return QStringLiteral("--to, --yes and --overwrite go with receive");
+    if (role == Role::Connect && host.trimmed().isEmpty())
+        return QStringLiteral("connect needs a HOST");
+    if (mode == Mode::Send && file.isEmpty())
+        return QStringLiteral("send needs a FILE");
+    return QString();
+}
+
+QString Options::usage()
+{
+    return QStringLiteral("Usage: tandem-cli [--nick NAME] (listen | connect HOST [--timeout SECONDS])\n"
+                          "                  [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]\n");
+}
+
+QString Options::helpText()
+{
+    return usage() + QStringLiteral(
+        "\n"
+        "Chat with a peer and send each other files over one TCP connection, with the\n"
+        "same protocol as the desktop program.\n"
+        "\n"
+        "  listen                wait for the peer on TCP port 4050 (Server role)\n"
+        "  connect HOST          connect to HOST on port 4050, trying every 100 ms\n"
+        "  --timeout SECONDS     give up connecting after this long (default: never)\n"
+        "  --nick NAME           the nickname the peer sees (default: Guest)\n"
+        "  send FILE             offer FILE, send it once accepted, then end\n"
+        "  receive               take the peer's files until the peer leaves\n"
+        "  --to DIR              save received files in DIR (default: .)\n"
+        "  --yes                 take every file without asking; an existing file is\n"
+        "                        kept and the new one saved as \"name (2).ext\"\n"
+        "  --overwrite           replace existing files without asking\n"
+        "  --chat                chat on standard input and output (implied without\n"
+        "                        send or receive); end of input ends the chat\n"
+        "  -h, --help            show this help\n"
+        "\n"
+        "Each transfer prints one line on standard output, for instance\n"
+        "  sent name=\"a.iso\" outcome=completed bytes=5000 size=5000 seconds=0.012"
+        " rate=416666 sha256=...\n"
+        "Ctrl-C stops a running transfer the protocol's way; a second Ctrl-C ends at once.\n"
+        "\n"
+        "Exit status:\n"
+        "  0  every transfer it sent or took completed\n"
+        "  1  a file could not be read or written\n"
+        "  2  usage error\n"
+        "  3  an offer was declined\n"
+        "  4  a transfer was stopped (Ctrl-C here, or by the peer)\n"
+        "  5  the connection ended before a transfer did\n"
+        "  6  could not listen, or the server did not answer in time\n");
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The command line of the terminal peer, parsed.
+struct Options
+{
+    enum class Role { Listen, Connect };
+    enum class Mode { Chat, Send, Receive };
+
+    QString nickname = QStringLiteral("Guest");
+    Role role = Role::Listen;
+    QString host;
+    std::optional<int> timeoutMs; // connect: give up after this long; empty tries for ever
+    Mode mode = Mode::Chat;
+    QString file;                 // send
+    QString folder = QStringLiteral("."); // receive --to
+    bool yes = false;
+    bool overwrite = false;
+    bool chat = false;            // --chat; a run without send or receive chats anyway
+    bool wantsHelp = false;
+    quint16 port = 4050;
+
+    // Empty on success, else what is wrong, for the usage message.
+    QString parse(const QStringList &arguments);
+    // Chat lines are read from standard input.
+    bool chats() const { return chat || mode == Mode::Chat; }
+
+    static QString usage();
+    static QString helpText();
+};

@@ -1,0 +1,583 @@
+#include "TerminalPeer.h"
+
+#include "cli/ExitStatus.h"
+#include "cli/TerminalText.h"
+#include "peer/Rendezvous.h"
+#include "peer/Session.h"
+#include "platform/SocketControl.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QTimer>
+
+using TerminalText::forTerminal;
+
+namespace {
+
+// Erases the progress line: a carriage return and "erase to the end of the line".
+constexpr QByteArrayView kEraseLine = "\r\x1b[K";
+constexpr int kProgressEveryMs = 100;
+// How long the end of a run waits for bytes still on their way out.
+constexpr int kDrainLimitMs = 3000;
+
+QString humanBytes(double bytes)
+{
+    static const char *const units[] = {"B", "kB", "MB", "GB", "TB"};
+    int unit = 0;
+    while (bytes >= 1000.0 && unit < 4) {
+        bytes /= 1000.0;
+        ++unit;
+    }
+    return unit == 0 ? QStringLiteral("%1 B").arg(qint64(bytes))
+                     : QStringLiteral("%1 %2").arg(bytes, 0, 'f', 1).arg(QLatin1String(units[unit]));
+}
+
+QString clockText(qint64 seconds)
+{
+    if (seconds >= 3600)
+        return QStringLiteral("%1:%2:%3").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
+            .arg(seconds % 60, 2, 10, QChar(u'0'));
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0'));
+}
+
+bool isYes(const QString &answer)
+{
+    const QString a = answer.trimmed().toLower();
+    return a == QLatin1String("y") || a == QLatin1String("yes");
+}
+
+const char *outcomeName(TransferReport::Outcome outcome)
+{
+    switch (outcome) {
+    case TransferReport::Outcome::Completed:
+        return "completed";
+    case TransferReport::Outcome::Declined:
+        return "declined";
+    case TransferReport::Outcome::Stopped:
+        return "stopped";
+    case TransferReport::Outcome::Failed:
+        return "failed";
+    case TransferReport::Outcome::Lost:
+        return "lost";
+    }
+    return "failed";
+}
+
+} // namespace
+
+TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *err, QObject *parent)
+    : QObject(parent)
+    , m_options(options)
+    , m_out(out)
+    , m_err(err)
+{
+    m_session = new Session(*this, this);
+    m_pumpTimer = new QTimer(this);
+    m_pumpTimer->setSingleShot(true);
+    connect(m_pumpTimer, &QTimer::timeout, this, &TerminalPeer::pump);
+    m_rendezvous = new Rendezvous(*m_session, options.nickname, options.port, this);
+    connect(m_rendezvous, &Rendezvous::connected, this, &TerminalPeer::onConnected);
+    connect(m_rendezvous, &Rendezvous::gaveUp, this, [this] {
+        notice(QStringLiteral("%1 did not answer on port %2.").arg(m_options.host, QString::number(m_options.port)));
+        finishSoon(ExitStatus::kNoConnection);
+    });
+    connect(m_session, &Session::chatLine, this, &TerminalPeer::onChatLine);
+    connect(m_session, &Session::notice, this, [this](const QString &text) { notice(text); });
+    connect(m_session, &Session::progressChanged, this, &TerminalPeer::onProgress);
+    connect(m_session, &Session::phaseChanged, this, &TerminalPeer::onPhase);
+    connect(m_session, &Session::transferEnded, this, &TerminalPeer::onTransferEnded);
+    connect(m_session, &Session::peerLeft, this, &TerminalPeer::onPeerLeft);
+}
+
+TerminalPeer::~TerminalPeer()
+{
+    // The session asks through this object until its very end.
+    delete m_rendezvous;
+    delete m_session;
+}
+
+void TerminalPeer::setTerminals(bool input, bool errors)
+{
+    m_inputIsTerminal = input;
+    m_errorsIsTerminal = errors;
+}
+
+void TerminalPeer::start()
+{
+    if (m_options.mode == Options::Mode::Send) {
+        const QFileInfo info(m_options.file);
+        if (!info.isFile() || !info.isReadable()) {
+            notice(QStringLiteral("%1 is no file that can be read.").arg(m_options.file));
+            finishSoon(ExitStatus::kFailed);
+            return;
+        }
+    } else if (m_options.mode == Options::Mode::Receive) {
+        const QFileInfo info(m_options.folder);
+        if (!info.isDir() || !info.isWritable()) {
+            notice(QStringLiteral("%1 is no folder that can be written to.").arg(m_options.folder));
+            finishSoon(ExitStatus::kFailed);
+            return;
+        }
+    }
+    if (m_options.role == Options::Role::Listen) {
+        const QString error = m_rendezvous->listen();
+        if (!error.isEmpty()) {
+            notice(QStringLiteral("Cannot listen on port %1: %2").arg(QString::number(m_options.port), error));
+            finishSoon(ExitStatus::kNoConnection);
+            return;
+        }
+        notice(QStringLiteral("Listening on port %1 as %2.").arg(QString::number(m_options.port), m_options.nickname));
+    } else {
+        notice(QStringLiteral("Connecting to %1 on port %2 as %3.")
+                   .arg(m_options.host, QString::number(m_options.port), m_options.nickname));
+        m_rendezvous->connectTo(m_options.host, m_options.timeoutMs.value_or(-1));
+    }
+}
+
+void TerminalPeer::onConnected()
+{
+    m_connected = true;
+    m_sinceFreeMessage.start(); // the greeting
+    notice(QStringLiteral("Connected."));
+    if (m_options.mode == Options::Mode::Send)
+        m_outgoing.prepend(QString()); // the offer before anything typed meanwhile
+    pump();
+    checkDone();
+}
+
+void TerminalPeer::pump()
+{
+    while (!m_outgoing.isEmpty()) {
+        if (!m_connected || m_peerGone || m_finishing || m_session->isTransferring())
+            return; // the end of the transfer pumps again
+        const qint64 since = m_sinceFreeMessage.elapsed();
+        if (since < kFreeMessageGapMs) {
+            m_pumpTimer->start(int(kFreeMessageGapMs - since));
+            return;
+        }
+        const QString next = m_outgoing.takeFirst();
+        m_sinceFreeMessage.start();
+        if (!next.isEmpty()) {
+            sendChat(next);
+            continue;
+        }
+        m_session->SendFile(m_options.file);
+        // A file that cannot be opened was told through inform().
+        if (m_session->sendPhase() == Session::SendPhase::Idle) {
+            m_sendNotStarted = true;
+            finishSoon(ExitStatus::kFailed);
+            return;
+        }
+    }
+    checkDone();
+}
+
+// Standard input.
+
+void TerminalPeer::input(QByteArrayView bytes)
+{
+    m_inputBuffer.append(bytes.data(), bytes.size());
+    qsizetype end;
+    while ((end = m_inputBuffer.indexOf('\n')) >= 0) {
+        QByteArray line = m_inputBuffer.left(end);
+        m_inputBuffer.remove(0, end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        takeLine(QString::fromUtf8(line));
+    }
+}
+
+void TerminalPeer::endOfInput()
+{
+    if (m_inputEnded)
+        return;
+    if (!m_inputBuffer.isEmpty()) {
+        const QByteArray rest = m_inputBuffer;
+        m_inputBuffer.clear();
+        takeLine(QString::fromUtf8(rest));
+    }
+    m_inputEnded = true;
+    if (m_questionLoop)
+        m_questionLoop->quit();
+    checkDone();
+}
+
+void TerminalPeer::takeLine(QString line)
+{
+    if (m_questionLoop) {
+        m_answer = line;
+        m_questionLoop->quit();
+        return;
+    }
+    if (!m_options.chats()) {
+        m_answers << line; // for the next question
+        return;
+    }
+    // A line of spaces is no chat line; it must not hold the queue either.
+    if (QString(line).remove(u' ').isEmpty())
+        return;
+    m_outgoing << line;
+    pump();
+}
+
+void TerminalPeer::sendChat(const QString &line)
+{
+    m_sendingOwnLine = true;
+    m_session->SendChat(line);
+    m_sendingOwnLine = false;
+}
+
+void TerminalPeer::interrupt()
+{
+    if (m_finishing)
+        return;
+    ++m_interrupts;
+    if (m_interrupts > 1) {
+        finishSoon();
+        return;
+    }
+    if (m_questionLoop) {
+        m_questionLoop->quit();
+        return; // the question ends as no; checkDone() follows its report
+    }
+    if (m_session->stop()) {
+        notice(QStringLiteral("Stopping the transfer (Ctrl-C again ends at once)."));
+        // A peer that never answers the stop must not hold the run.
+        QTimer::singleShot(10000, this, [this] { finishSoon(); });
+        return;
+    }
+    finishSoon();
+}
+
+// What the session tells.
+
+void TerminalPeer::onChatLine(const QString &nickname, const QString &text)
+{
+    if (m_sendingOwnLine)
+        return; // the terminal shows what was typed already
+    const QByteArray line = ('<' + forTerminal(nickname) + QStringLiteral("> ") + forTerminal(text)).toUtf8() + '\n';
+    if (m_options.chats())
+        writeOut(line);
+    else
+        writeErr(line);
+}
+
+void TerminalPeer::onPhase()
+{
+    if (m_session->isTransferring()) {
+        if (!m_transferClock.isValid())
+            m_transferClock.start();
+        return;
+    }
+    m_transferClock.invalidate();
+    clearProgress();
+    pump();
+}
+
+void TerminalPeer::onProgress(qint64 done, qint64 total)
+{
+    if (!m_errorsIsTerminal || m_finishing)
+        return;
+    if (total <= 0 || !m_session->isTransferring()) {
+        clearProgress();
+        return;
+    }
+    if (m_progressShown && m_progressClock.isValid() && m_progressClock.elapsed() < kProgressEveryMs)
+        return;
+    m_progressClock.start();
+    const qint64 elapsed = m_transferClock.isValid() ? m_transferClock.elapsed() : 0;
+    const double rate = elapsed > 0 ? done * 1000.0 / elapsed : 0.0;
+    const int percent = int(done * 100 / total);
+    constexpr int kWidth = 24;
+    const int filled = percent * kWidth / 100;
+    QString line = QStringLiteral("%1% [%2%3] %4 / %5")
+                       .arg(percent, 3)
+                       .arg(QString(filled, u'#'), QString(kWidth - filled, u'-'))
+                       .arg(humanBytes(done), humanBytes(total));
+    if (rate > 0) {
+        line += QStringLiteral("  %1/s  %2 left").arg(humanBytes(rate), clockText(qint64((total - done) / rate + 0.5)));
+    }
+    QByteArray bytes = kEraseLine.toByteArray() + line.toUtf8();
+    m_err->write(bytes);
+    m_progressShown = true;
+}
+
+void TerminalPeer::onTransferEnded(const TransferReport &report)
+{
+    const bool sent = report.direction == TransferReport::Direction::Sent;
+    m_reports << report;
+    m_reportCounts << (sent || m_options.mode == Options::Mode::Receive);
+    if (sent)
+        m_sendEnded = true;
+    writeOut(summaryLine(report));
+    checkDone();
+}
+
+void TerminalPeer::onPeerLeft()
+{
+    m_peerGone = true;
+    if (m_questionLoop)
+        m_questionLoop->quit();
+    checkDone();
+}
+
+// The questions of the session.
+
+QString TerminalPeer::offerText() const
+{
+    QString text = forTerminal(m_session->peerName()) + QStringLiteral(" offers ")
+        + forTerminal(m_session->strFileName);
+    const QString size = forTerminal(m_session->strFileSize);
+    text += QStringLiteral(" (%1 bytes)").arg(size);
+    return text;
+}
+
+bool TerminalPeer::ask(const QString &, const QString &)
+{
+    if (m_options.mode != Options::Mode::Receive) {
+        notice(offerText() + QStringLiteral("; declined: this run does not receive."));
+        return false;
+    }
+    if (m_interrupts > 0) {
+        notice(offerText() + QStringLiteral("; declined."));
+        return false;
+    }
+    if (m_options.yes) {
+        notice(offerText() + QStringLiteral("; taking it."));
+        return true;
+    }
+    const std::optional<QString> answer = waitForAnswer(offerText() + QStringLiteral(". Receive it? [y/N] "));
+    return answer && isYes(*answer);
+}
+
+QString TerminalPeer::savePath(const QString &startName, const QString &)
+{
+    const QString bare = startName.isEmpty() ? QStringLiteral("received file") : startName;
+    QString suggestion = QDir(m_options.folder).absoluteFilePath(bare);
+    if (m_options.yes) {
+        // Never over an existing file unless asked to: the next free name instead.
+        const QString path = m_options.overwrite ? suggestion : freeName(suggestion);
+        notice(QStringLiteral("Saving to %1").arg(path));
+        return path;
+    }
+    for (;;) {
+        const std::optional<QString> answer =
+            waitForAnswer(QStringLiteral("Save as [%1]: ").arg(forTerminal(suggestion)));
+        if (!answer || m_interrupts > 0)
+            return QString();
+        QString path = answer->trimmed().isEmpty() ? suggestion : answer->trimmed();
+        if (path == u'~' || path.startsWith(QLatin1String("~/")))
+            path = QDir::homePath() + path.mid(1);
+        if (QFileInfo(path).isDir())
+            path = QDir(path).filePath(bare);
+        path = QFileInfo(path).absoluteFilePath();
+        if (!QFileInfo::exists(path) || m_options.overwrite)
+            return path;
+        const std::optional<QString> replace =
+            waitForAnswer(QStringLiteral("%1 exists. Replace it? [y/N] ").arg(forTerminal(path)));
+        if (!replace || m_interrupts > 0)
+            return QString();
+        if (isYes(*replace))
+            return path;
+        suggestion = freeName(path);
+    }
+}
+
+void TerminalPeer::inform(const QString &text, const QString &)
+{
+    notice(text);
+}
+
+std::optional<QString> TerminalPeer::waitForAnswer(const QString &prompt)
+{
+    clearProgress();
+    m_err->write(prompt.toUtf8());
+    std::optional<QString> answer;
+    if (!m_answers.isEmpty()) {
+        answer = m_answers.takeFirst();
+    } else if (!m_inputEnded && !m_peerGone && m_interrupts == 0) {
+        // Modal, as the session expects: the connection's events go on meanwhile.
+        QEventLoop loop;
+        m_questionLoop = &loop;
+        loop.exec();
+        m_questionLoop = nullptr;
+        answer = m_answer;
+        m_answer.reset();
+    }
+    // A typed answer ended its own line on the terminal.
+    if (!answer || !m_inputIsTerminal)
+        m_err->write(answer ? forTerminal(*answer).toUtf8() + '\n' : QByteArray("\n"));
+    if (m_peerGone)
+        return std::nullopt;
+    return answer;
+}
+
+QString TerminalPeer::freeName(const QString &path) const
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    // "name.tar.gz" counts as "name.tar" and ".gz"; a leading dot is part of the name.
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 2;; ++n) {
+        const QString candidate = info.dir().filePath(QStringLiteral("%1 (%2)%3").arg(stem, QString::number(n), suffix));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+// The end of the run.
+
+void TerminalPeer::checkDone()
+{
+    if (m_finishing || m_questionLoop)
+        return;
+    if (m_peerGone) {
+        finishSoon();
+        return;
+    }
+    if (!m_connected) {
+        if (m_interrupts > 0)
+            finishSoon();
+        return;
+    }
+    const bool busy = m_session->isTransferring() || m_session->receivePhase() != Session::ReceivePhase::Idle;
+    if (m_interrupts > 0 && !busy) {
+        finishSoon();
+        return;
+    }
+    switch (m_options.mode) {
+    case Options::Mode::Send:
+        if (m_sendEnded && (!m_options.chat || (m_inputEnded && m_outgoing.isEmpty())))
+            finishSoon();
+        break;
+    case Options::Mode::Receive:
+        break; // until the peer leaves
+    case Options::Mode::Chat:
+        if (m_inputEnded && m_outgoing.isEmpty() && !busy)
+            finishSoon();
+        break;
+    }
+}
+
+void TerminalPeer::finishSoon(std::optional<int> status)
+{
+    if (status && !m_forcedStatus)
+        m_forcedStatus = status;
+    if (m_finishing)
+        return;
+    m_finishing = true;
+    m_drainClock.start();
+    // Never from inside a handler of the session's: it closes the socket.
+    QMetaObject::invokeMethod(this, &TerminalPeer::finishNow, Qt::QueuedConnection);
+}
+
+void TerminalPeer::finishNow()
+{
+    if (m_finished)
+        return;
+    if (m_questionLoop) {
+        m_questionLoop->quit();
+        QMetaObject::invokeMethod(this, &TerminalPeer::finishNow, Qt::QueuedConnection);
+        return;
+    }
+    m_rendezvous->cancel();
+    // The last message (an end, a refusal, a chat line) must leave before the close.
+    if (m_session->Winsock->BytesToWrite() > 0 && m_drainClock.elapsed() < kDrainLimitMs) {
+        QTimer::singleShot(5, this, &TerminalPeer::finishNow);
+        return;
+    }
+    m_session->close();
+    clearProgress();
+    m_status = runStatus();
+    m_finished = true;
+    emit finished(m_status);
+}
+
+int TerminalPeer::statusOf(TransferReport::Outcome outcome)
+{
+    switch (outcome) {
+    case TransferReport::Outcome::Completed:
+        return ExitStatus::kCompleted;
+    case TransferReport::Outcome::Declined:
+        return ExitStatus::kDeclined;
+    case TransferReport::Outcome::Stopped:
+        return ExitStatus::kStopped;
+    case TransferReport::Outcome::Failed:
+        return ExitStatus::kFailed;
+    case TransferReport::Outcome::Lost:
+        return ExitStatus::kLost;
+    }
+    return ExitStatus::kFailed;
+}
+
+int TerminalPeer::runStatus() const
+{
+    if (m_forcedStatus)
+        return *m_forcedStatus;
+    // The first transfer that did not complete tells how the run went.
+    for (int i = 0; i < m_reports.size(); ++i) {
+        if (m_reportCounts.at(i) && m_reports.at(i).outcome != TransferReport::Outcome::Completed)
+            return statusOf(m_reports.at(i).outcome);
+    }
+    if (m_options.mode == Options::Mode::Send && !m_sendEnded) {
+        if (m_sendNotStarted)
+            return ExitStatus::kFailed;
+        if (m_interrupts > 0)
+            return ExitStatus::kStopped;
+        return ExitStatus::kLost;
+    }
+    return ExitStatus::kCompleted;
+}
+
+QByteArray TerminalPeer::summaryLine(const TransferReport &report)
+{
+    using TerminalText::quoted;
+    const bool sent = report.direction == TransferReport::Direction::Sent;
+    const qint64 ms = report.elapsedMs;
+    QByteArray line = sent ? "sent" : "received";
+    line += " name=" + quoted(report.fileName);
+    line += " path=" + quoted(report.path);
+    line += QByteArray(" outcome=") + outcomeName(report.outcome);
+    line += " bytes=" + QByteArray::number(report.bytes);
+    if (report.size)
+        line += " size=" + QByteArray::number(*report.size);
+    line += " seconds=" + QByteArray::number(ms / 1000.0, 'f', 3);
+    line += " rate=" + QByteArray::number(ms > 0 ? report.bytes * 1000 / ms : report.bytes);
+    line += " sha256=" + report.sha256;
+    if (!report.reason.isEmpty())
+        line += " reason=" + quoted(report.reason);
+    return line + '\n';
+}
+
+// Output.
+
+void TerminalPeer::notice(const QString &text)
+{
+    writeErr(QStringLiteral("*** %1\n").arg(forTerminal(text)).toUtf8());
+}
+
+void TerminalPeer::writeOut(const QByteArray &bytes)
+{
+    clearProgress();
+    m_out->write(bytes);
+}
+
+void TerminalPeer::writeErr(const QByteArray &bytes)
+{
+    clearProgress();
+    m_err->write(bytes);
+}
+
+void TerminalPeer::clearProgress()
+{
+    if (!m_progressShown)
+        return;
+    m_progressShown = false;
+    m_err->write(kEraseLine.data(), kEraseLine.size());
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "cli/Options.h"
+#include "peer/SessionQuestions.h"
+#include "peer/TransferReport.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+class QEventLoop;
+class QIODevice;
+class QTimer;
+class Rendezvous;
+class Session;
+
+// One run of the terminal peer: it makes the connection, then chats, sends or
+// receives through a session as the command line asks, and tells the end with an
+// exit status. Standard input arrives through input() and endOfInput(); standard
+// output and error are the two devices, so a test runs it in its own process.
+class TerminalPeer : public QObject, private SessionQuestions
+{
+    Q_OBJECT
+public:
+    TerminalPeer(const Options &options, QIODevice *out, QIODevice *err, QObject *parent = nullptr);
+    ~TerminalPeer() override;
+
+    // A terminal's user gets prompts and a progress bar; a pipe or file gets neither.
+    void setTerminals(bool input, bool errors);
+    // Listens or starts the attempts; finished() tells the end.
+    void start();
+    // What standard input delivers, as it comes, and its end.
+    void input(QByteArrayView bytes);
+    void endOfInput();
+    // Ctrl-C: a running transfer is stopped the protocol's way before the run ends,
+    // a question is answered no; a second one ends the run at once.
+    void interrupt();
+
+    Session &session() { return *m_session; }
+    Rendezvous &rendezvous() { return *m_rendezvous; }
+    const QList<TransferReport> &reports() const { return m_reports; }
+    bool hasFinished() const { return m_finished; }
+    int exitStatus() const { return m_status; }
+
+    // A message of free length (greeting, chat line, offer) ends at the peer where
+    // the stream goes quiet: the next one waits this long, so two never merge.
+    static constexpr int kFreeMessageGapMs = 200;
+
+    // The line on standard output for one transfer.
+    static QByteArray summaryLine(const TransferReport &report);
+    static int statusOf(TransferReport::Outcome outcome);
+
+signals:
+    void finished(int status);
+
+private:
+    bool ask(const QString &text, const QString &title) override;
+    QString savePath(const QString &startName, const QString &filter) override;
+    void inform(const QString &text, const QString &title) override;
+
+    void onConnected();
+    void onChatLine(const QString &nickname, const QString &text);
+    void onProgress(qint64 done, qint64 total);
+    void onPhase();
+    void onTransferEnded(const TransferReport &report);
+    void onPeerLeft();
+
+    void takeLine(QString line);
+    void sendChat(const QString &line);
+    void pump();
+    std::optional<QString> waitForAnswer(const QString &prompt);
+    QString offerText() const;
+    QString freeName(const QString &path) const;
+
+    void checkDone();
+    void finishSoon(std::optional<int> status = std::nullopt);
+    void finishNow();
+    int runStatus() const;
+
+    void notice(const QString &text);
+    void writeOut(const QByteArray &bytes);
+    void writeErr(const QByteArray &bytes);
+    void clearProgress();
+
+    Options m_options;
+    QIODevice *m_out;
+    QIODevice *m_err;
+    bool m_inputIsTerminal = false;
+    bool m_errorsIsTerminal = false;
+    Session *m_session;
+    Rendezvous *m_rendezvous;
+
+    QByteArray m_inputBuffer;
+    bool m_inputEnded = false;
+    QStringList m_answers;   // lines waiting for a question, when input is no chat
+    // What waits to go out: chat typed before the connection, during a transfer or
+    // too soon after the last message of free length; the offer is an empty entry.
+    QStringList m_outgoing;
+    QElapsedTimer m_sinceFreeMessage;
+    QTimer *m_pumpTimer;
+    QEventLoop *m_questionLoop = nullptr;
+    std::optional<QString> m_answer;
+    bool m_sendingOwnLine = false;
+
+    bool m_connected = false;
+    bool m_peerGone = false;
+    int m_interrupts = 0;
+    bool m_sendEnded = false;
+    bool m_sendNotStarted = false;
+    QList<TransferReport> m_reports;
+    QList<bool> m_reportCounts; // whether each report decides the exit status
+
+    QElapsedTimer m_transferClock;
+    QElapsedTimer m_progressClock;
+    bool m_progressShown = false;
+
+    bool m_finishing = false;
+    bool m_finished = false;
+    std::optional<int> m_forcedStatus;
+    QElapsedTimer m_drainClock;
+    int m_status = 0;
+};
