@@ -1,0 +1,729 @@
+// The terminal peer in the test's process: against the desktop program's windows,
+// against a hand-written peer that checks the exact bytes, and its exit statuses.
+#include "RawPeer.h"
+#include "ScriptedDialogs.h"
+#include "TestKit.h"
+
+#include "cli/ExitStatus.h"
+#include "cli/Options.h"
+#include "cli/TerminalPeer.h"
+#include "cli/TerminalText.h"
+#include "connect/Program.h"
+#include "peer/Protocol.h"
+#include "peer/Rendezvous.h"
+#include "peer/Session.h"
+#include "peer/window/PeerWindow.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace TestKit;
+
+namespace {
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// Waits on the condition in a real event loop: QTest's waits sleep 10 ms between
+// rounds, which would hold a transfer to one chunk per round.
+bool spin(const std::function<bool()> &condition, int timeoutMs = 10000)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    check.start(1);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
+}
+
+// One field of the summary line that starts with direction.
+QByteArray field(const QByteArray &out, const char *direction, const char *key)
+{
+    for (const QByteArray &line : out.split('\n')) {
+        if (!line.startsWith(QByteArray(direction) + ' '))
+            continue;
+        const QRegularExpression re(QStringLiteral(" %1=(\"(?:[^\"\\\\]|\\\\.)*\"|\\S*)").arg(QLatin1String(key)));
+        const QRegularExpressionMatch m = re.match(QString::fromUtf8(line));
+        return m.hasMatch() ? m.captured(1).toUtf8() : QByteArray("<no field>");
+    }
+    return "<no line>";
+}
+
+// A terminal peer whose standard output and error are buffers.
+struct Terminal
+{
+    QBuffer out;
+    QBuffer err;
+    std::unique_ptr<TerminalPeer> peer;
+    QString parseError;
+
+    Terminal(const QStringList &arguments, quint16 port, bool terminals = false)
+    {
+        Options options;
+        parseError = options.parse(arguments);
+        options.port = port;
+        out.open(QIODevice::WriteOnly);
+        err.open(QIODevice::WriteOnly);
+        peer = std::make_unique<TerminalPeer>(options, &out, &err);
+        peer->setTerminals(terminals, terminals);
+    }
+    bool finish(int timeoutMs = 10000)
+    {
+        return spin([this] { return peer->hasFinished(); }, timeoutMs);
+    }
+    Session &session() { return peer->session(); }
+    QByteArray everything() const { return out.data() + err.data(); }
+};
+
+// The terminal peer listening, a raw peer connected and both greeted.
+struct RawFixture
+{
+    QTemporaryDir dir;
+    quint16 port = freePort();
+    std::unique_ptr<Terminal> cli;
+    RawPeer raw;
+    bool terminals = false;
+
+    bool start(QStringList arguments, const QByteArray &rawNick = "Raw")
+    {
+        for (QString &a : arguments)
+            a.replace(QLatin1String("$DIR"), dir.path());
+        cli = std::make_unique<Terminal>(QStringList{QStringLiteral("--nick"), QStringLiteral("Bob"),
+                                                     QStringLiteral("listen")} + arguments, port, terminals);
+        if (!cli->parseError.isEmpty())
+            return false;
+        cli->peer->start();
+        if (!raw.connectTo(port) || !raw.waitForBytes(7) || raw.take(7) != "NickBob")
+            return false;
+        raw.send("Nick" + rawNick);
+        return QTest::qWaitFor([&] { return cli->session().strNick == QString::fromLatin1(rawNick); }, 5000);
+    }
+    // The next n bytes the terminal peer sends.
+    QByteArray next(qsizetype n)
+    {
+        raw.waitForBytes(n);
+        return raw.take(n);
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
+
+using Script = std::function<void(RawFixture &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Script)
+
+class TerminalPeerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void commandLine_data();
+    void commandLine();
+    void chatAndReceiveAgainstTheDesktopProgram();
+    void sendToTheDesktopProgram();
+    void exactBytesOfASend();
+    void exactBytesOfAReceive();
+    void exitStatus_data();
+    void exitStatus();
+    void connectRetriesUntilTheServerListens();
+    void connectGivesUp();
+    void savingBesideAnExistingFile_data();
+    void savingBesideAnExistingFile();
+    void hostilePeerReachesTheTerminalHarmless();
+    void sanitising_data();
+    void sanitising();
+    void progressOnlyOnATerminal_data();
+    void progressOnlyOnATerminal();
+    void progressShowsRateAndTimeLeft();
+};
+
+void TerminalPeerTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error"); // a part of the error; empty when it parses
+    QTest::addColumn<QString>("check"); // fields after parsing
+
+    const auto row = [](const char *name, const QString &args, const char *error, const char *check) {
+        QTest::newRow(name) << args.split(u' ', Qt::SkipEmptyParts) << QString::fromLatin1(error)
+                            << QString::fromLatin1(check);
+    };
+    row("listen", QStringLiteral("listen"), "", "Guest listen chat");
+    row("connect", QStringLiteral("connect host"), "", "Guest connect:host chat");
+    row("nick", QStringLiteral("--nick Ann listen"), "", "Ann listen chat");
+    row("nick=", QStringLiteral("--nick=Ann listen"), "", "Ann listen chat");
+    row("send", QStringLiteral("connect h --timeout 2.5 send f.txt"), "", "Guest connect:h timeout:2500 send:f.txt");
+    row("receive", QStringLiteral("listen receive --to d --yes --overwrite --chat"), "",
+        "Guest listen receive:d yes overwrite chat");
+    row("options first", QStringLiteral("--chat --nick N listen"), "", "N listen chat");
+    row("help", QStringLiteral("--help"), "", "help");
+    row("no role", QStringLiteral("send f"), "listen or connect", "");
+    row("nothing", QString(), "listen or connect", "");
+    row("two roles", QStringLiteral("listen connect h"), "only one of listen", "");
+    row("no host", QStringLiteral("connect"), "needs a HOST", "");
+    row("no file", QStringLiteral("listen send"), "needs a FILE", "");
+    row("send and receive", QStringLiteral("listen send f receive"), "only one of send", "");
+    row("timeout on listen", QStringLiteral("listen --timeout 3"), "goes with connect", "");
+    row("bad timeout", QStringLiteral("connect h --timeout soon"), "number of seconds", "");
+    row("negative timeout", QStringLiteral("connect h --timeout -1"), "number of seconds", "");
+    row("yes without receive", QStringLiteral("listen send f --yes"), "go with receive", "");
+    row("to without receive", QStringLiteral("listen --to d"), "go with receive", "");
+    row("no nick value", QStringLiteral("listen --nick"), "needs a value", "");
+    row("unknown option", QStringLiteral("listen --port 5"), "unknown option --port", "");
+    row("stray word", QStringLiteral("listen now"), "unexpected", "");
+}
+
+void TerminalPeerTest::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QFETCH(QString, check);
+    Options o;
+    const QString got = o.parse(arguments);
+    if (!error.isEmpty()) {
+        QVERIFY2(got.contains(error), qPrintable(got));
+        return;
+    }
+    QVERIFY2(got.isEmpty(), qPrintable(got));
+    QStringList fields;
+    if (o.wantsHelp) {
+        fields << QStringLiteral("help");
+    } else {
+        fields << o.nickname;
+        fields << (o.role == Options::Role::Listen ? QStringLiteral("listen") : QStringLiteral("connect:") + o.host);
+        if (o.timeoutMs)
+            fields << QStringLiteral("timeout:%1").arg(*o.timeoutMs);
+        if (o.mode == Options::Mode::Send)
+            fields << QStringLiteral("send:") + o.file;
+        if (o.mode == Options::Mode::Receive)
+            fields << QStringLiteral("receive:") + o.folder;
+        if (o.yes)
+            fields << QStringLiteral("yes");
+        if (o.overwrite)
+            fields << QStringLiteral("overwrite");
+        if (o.chats())
+            fields << QStringLiteral("chat");
+        QCOMPARE(o.port, quint16(4050)); // the product's port, whatever the command line
+    }
+    QCOMPARE(fields.join(u' '), check);
+}
+
+void TerminalPeerTest::chatAndReceiveAgainstTheDesktopProgram()
+{
+    QTemporaryDir dir;
+    const quint16 port = freePort();
+    ScriptedDialogs dialogs;
+    Program desktop(dialogs, port);
+    listenAsServer(desktop, QStringLiteral("Alice"));
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("connect"), QStringLiteral("127.0.0.1"),
+                  QStringLiteral("receive"), QStringLiteral("--to"), dir.path(), QStringLiteral("--yes"),
+                  QStringLiteral("--chat")},
+                 port);
+    cli.peer->start();
+    QVERIFY(QTest::qWaitFor([&] {
+        return desktop.activePeer() && desktop.activePeer()->session()->strNick == QLatin1String("Bob")
+            && cli.session().strNick == QLatin1String("Alice");
+    }, 5000));
+    PeerWindow *window = desktop.activePeer();
+
+    // Chat both ways; lines typed in a row still arrive one by one.
+    cli.peer->input("hello from the terminal\nand a second line\n");
+    QTRY_VERIFY_WITH_TIMEOUT(transcript(window).contains(QStringLiteral("Bob:\tand a second line")), 5000);
+    const QString chat = transcript(window);
+    QVERIFY2(chat.indexOf(QStringLiteral("Bob:\thello from the terminal\n")) >= 0
+                 && chat.indexOf(QStringLiteral("Bob:\thello from the terminal\n"))
+                     < chat.indexOf(QStringLiteral("Bob:\tand a second line")),
+             qPrintable(chat));
+    window->txtSend->setText(QStringLiteral("hi terminal"));
+    window->SendChat();
+    QTRY_VERIFY(cli.out.data().contains("<Alice> hi terminal\n"));
+
+    // A file from the desktop, byte for byte.
+    const QByteArray bytes = randomBytes(100000, 1);
+    const QString source = dir.filePath(QStringLiteral("from-desktop.bin"));
+    QVERIFY(writeFile(source, bytes));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in")) || true);
+    window->txtFile->setText(source);
+    window->SendFile();
+    QVERIFY(spin([&] { return cli.peer->reports().size() == 1; }));
+    // Saved beside the original, which it must not replace.
+    const QString saved = dir.filePath(QStringLiteral("from-desktop (2).bin"));
+    QCOMPARE(readFile(saved), bytes);
+    QCOMPARE(readFile(source), bytes);
+    QCOMPARE(field(cli.out.data(), "received", "outcome"), QByteArray("completed"));
+    QCOMPARE(field(cli.out.data(), "received", "sha256"), sha256(bytes));
+    QCOMPARE(field(cli.out.data(), "received", "path"), '"' + saved.toUtf8() + '"');
+
+    // The desktop user closes the window: the run ends, every transfer complete.
+    window->close();
+    QVERIFY(cli.finish());
+    QCOMPARE(cli.peer->exitStatus(), ExitStatus::kCompleted);
+}
+
+void TerminalPeerTest::sendToTheDesktopProgram()
+{
+    QTemporaryDir dir;
+    const quint16 port = freePort();
+    ScriptedDialogs dialogs;
+    const QString target = dir.filePath(QStringLiteral("saved.bin"));
+
+    // 4080 bytes: two whole chunks and the empty last one.
+    for (const qsizetype size : {qsizetype(4080), qsizetype(300001)}) {
+        const QByteArray bytes = randomBytes(size, quint32(size));
+        const QString source = dir.filePath(QStringLiteral("data-%1.bin").arg(size));
+        QVERIFY(writeFile(source, bytes));
+        dialogs.answers = {Dialogs::Yes};
+        dialogs.savePaths = {target};
+        Program desktop(dialogs, port);
+        listenAsServer(desktop, QStringLiteral("Alice"));
+        Terminal cli({QStringLiteral("connect"), QStringLiteral("localhost"), QStringLiteral("send"), source}, port);
+        cli.peer->start();
+        QVERIFY(cli.finish(20000));
+        QCOMPARE(cli.peer->exitStatus(), ExitStatus::kCompleted);
+        QCOMPARE(readFile(target), bytes);
+        QVERIFY(dialogs.lastText(ScriptedDialogs::Kind::Ask).startsWith(QStringLiteral("Guest wants to send you [data-")));
+        QCOMPARE(field(cli.out.data(), "sent", "sha256"), sha256(bytes));
+        QCOMPARE(field(cli.out.data(), "sent", "bytes"), QByteArray::number(size));
+        QTRY_VERIFY(transcript(desktop.activePeer()).contains(QStringLiteral("Guest has left.")));
+    }
+}
+
+void TerminalPeerTest::exactBytesOfASend()
+{
+    RawFixture f;
+    const QByteArray bytes = randomBytes(5000, 7);
+    QVERIFY(writeFile(f.path(QStringLiteral("report.txt")), bytes));
+    QVERIFY(f.start({QStringLiteral("send"), QStringLiteral("$DIR/report.txt")}));
+    QCOMPARE(f.next(19), QByteArray("Namereport.txt:5000"));
+    f.raw.send("OKOK i want the file");
+    QCOMPARE(f.next(2044), "File" + bytes.left(2040));
+    f.raw.send("OKOK keep sending!");
+    QCOMPARE(f.next(2044), "File" + bytes.mid(2040, 2040));
+    f.raw.send("OKOK keep sending!");
+    QCOMPARE(f.next(924 + 18), "File" + bytes.mid(4080) + "Stop the maddness!");
+    QVERIFY(!f.cli->peer->hasFinished()); // the end is complete once the peer has taken it
+    f.raw.send("OKOK keep sending!");
+    QVERIFY(f.cli->finish());
+    QCOMPARE(f.cli->peer->exitStatus(), ExitStatus::kCompleted);
+    QVERIFY(f.raw.received.isEmpty());
+    const QByteArray line = f.cli->out.data();
+    QVERIFY2(line.startsWith("sent name=\"report.txt\" path=\"" + f.path(QStringLiteral("report.txt")).toUtf8()
+                             + "\" outcome=completed bytes=5000 size=5000 seconds="),
+             line.constData());
+    QCOMPARE(field(line, "sent", "sha256"), sha256(bytes));
+    QTRY_COMPARE(f.raw.socket.state(), QAbstractSocket::UnconnectedState);
+}
+
+void TerminalPeerTest::exactBytesOfAReceive()
+{
+    RawFixture f;
+    QVERIFY(f.start({QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"), QStringLiteral("$DIR")}));
+    f.raw.send("Name../../a:b.txt:5");
+    QCOMPARE(f.next(20), QByteArray("OKOK i want the file"));
+    f.raw.send("Filehello");
+    QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+    f.raw.send("File");
+    QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+    f.raw.send("Stop the maddness!");
+    QTRY_COMPARE(f.cli->peer->reports().size(), 1);
+    // The offered name is reduced to a bare name inside the folder.
+    const QString saved = f.path(Wire::safeFileName(QStringLiteral("../../a")));
+    QCOMPARE(readFile(saved), QByteArray("hello"));
+    QCOMPARE(field(f.cli->out.data(), "received", "path"), '"' + saved.toUtf8() + '"');
+    QCOMPARE(field(f.cli->out.data(), "received", "size"), QByteArray("<no field>")); // "b.txt:5" is no number
+    QVERIFY(!f.cli->peer->hasFinished());
+    f.raw.socket.disconnectFromHost();
+    QVERIFY(f.cli->finish());
+    QCOMPARE(f.cli->peer->exitStatus(), ExitStatus::kCompleted);
+}
+
+void TerminalPeerTest::exitStatus_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("outcome");
+
+    const QStringList send{QStringLiteral("send"), QStringLiteral("$DIR/five.bin")};
+    const QStringList receive{QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"), QStringLiteral("$DIR")};
+    const auto accept = [](RawFixture &f) {
+        QCOMPARE(f.next(17), QByteArray("Namefive.bin:5000"));
+        f.raw.send("OKOK i want the file");
+        QCOMPARE(f.next(2044).left(4), QByteArray("File"));
+    };
+    const auto offer = [](RawFixture &f) {
+        f.raw.send("Namefive.bin:5000");
+        QCOMPARE(f.next(20), QByteArray("OKOK i want the file"));
+        f.raw.send("File" + QByteArray(2040, 'a'));
+        QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+    };
+
+    QTest::newRow("sent, completed") << send << Script([=](RawFixture &f) {
+        accept(f);
+        f.raw.send("OKOK keep sending!");
+        f.next(2044);
+        f.raw.send("OKOK keep sending!");
+        f.next(924 + 18);
+        f.raw.send("OKOK keep sending!");
+    }) << ExitStatus::kCompleted << QByteArray("completed");
+    QTest::newRow("sent, declined") << send << Script([](RawFixture &f) {
+        QCOMPARE(f.next(17), QByteArray("Namefive.bin:5000"));
+        f.raw.send("Nope dont want it!");
+    }) << ExitStatus::kDeclined << QByteArray("declined");
+    QTest::newRow("sent, peer leaves before answering") << send << Script([](RawFixture &f) {
+        QCOMPARE(f.next(17), QByteArray("Namefive.bin:5000"));
+        f.raw.socket.disconnectFromHost();
+    }) << ExitStatus::kLost << QByteArray("lost");
+    QTest::newRow("sent, peer stops it") << send << Script([=](RawFixture &f) {
+        accept(f);
+        f.raw.send("Nope dont want it!");
+    }) << ExitStatus::kStopped << QByteArray("stopped");
+    QTest::newRow("sent, Ctrl-C") << send << Script([=](RawFixture &f) {
+        accept(f);
+        f.cli->peer->interrupt();
+        f.raw.send("OKOK keep sending!");
+        // The end in place of the next chunk.
+        QCOMPARE(f.next(18), QByteArray("Stop the maddness!"));
+    }) << ExitStatus::kStopped << QByteArray("stopped");
+    QTest::newRow("sent, Ctrl-C before the answer") << send << Script([](RawFixture &f) {
+        QCOMPARE(f.next(17), QByteArray("Namefive.bin:5000"));
+        f.cli->peer->interrupt();
+    }) << ExitStatus::kStopped << QByteArray("<no line>");
+    QTest::newRow("sent, connection lost mid-way") << send << Script([=](RawFixture &f) {
+        accept(f);
+        f.raw.socket.abort();
+    }) << ExitStatus::kLost << QByteArray("lost");
+    QTest::newRow("received, completed") << receive << Script([=](RawFixture &f) {
+        offer(f);
+        f.raw.send("File" + QByteArray(2040, 'b'));
+        QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+        f.raw.send("File" + QByteArray(920, 'c'));
+        QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+        f.raw.send("Stop the maddness!");
+        QTRY_COMPARE(f.cli->peer->reports().size(), 1);
+        f.raw.socket.disconnectFromHost();
+    }) << ExitStatus::kCompleted << QByteArray("completed");
+    QTest::newRow("received, Ctrl-C") << receive << Script([=](RawFixture &f) {
+        offer(f);
+        f.cli->peer->interrupt();
+        f.raw.send("File" + QByteArray(2040, 'b'));
+        // A refusal in place of the acknowledgement.
+        QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+    }) << ExitStatus::kStopped << QByteArray("stopped");
+    QTest::newRow("received, Ctrl-C at the last chunk completes") << receive << Script([=](RawFixture &f) {
+        offer(f);
+        f.raw.send("File" + QByteArray(2040, 'b'));
+        QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+        f.cli->peer->interrupt();
+        f.raw.send("File" + QByteArray(920, 'c'));
+        QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+        f.raw.send("Stop the maddness!");
+    }) << ExitStatus::kCompleted << QByteArray("completed");
+    QTest::newRow("received, sender ends early") << receive << Script([=](RawFixture &f) {
+        offer(f);
+        f.raw.send("Stop the maddness!");
+        QTRY_COMPARE(f.cli->peer->reports().size(), 1);
+        f.raw.socket.disconnectFromHost();
+    }) << ExitStatus::kStopped << QByteArray("stopped");
+    QTest::newRow("received, peer leaves mid-way") << receive << Script([=](RawFixture &f) {
+        offer(f);
+        f.raw.socket.disconnectFromHost();
+    }) << ExitStatus::kLost << QByteArray("lost");
+    QTest::newRow("received, cannot be written") << receive + QStringList{QStringLiteral("--overwrite")}
+        << Script([](RawFixture &f) {
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("taken")));
+        f.raw.send("Nametaken:5");
+        QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+        f.raw.socket.disconnectFromHost();
+    }) << ExitStatus::kFailed << QByteArray("failed");
+    QTest::newRow("received, declined at the question") << QStringList{QStringLiteral("receive")}
+        << Script([](RawFixture &f) {
+        // Typed ahead: the question, modal, takes it.
+        f.cli->peer->input("n\n");
+        f.raw.send("Namefive.bin:5000");
+        QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+        QVERIFY(f.cli->err.data().contains("Raw offers five.bin (5000 bytes). Receive it? [y/N] n\n"));
+        f.raw.socket.disconnectFromHost();
+    }) << ExitStatus::kDeclined << QByteArray("declined");
+    QTest::newRow("chat only, offers declined without counting") << QStringList{QStringLiteral("--chat")}
+        << Script([](RawFixture &f) {
+        f.raw.send("Namefive.bin:5000");
+        QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+        f.cli->peer->endOfInput();
+    }) << ExitStatus::kCompleted << QByteArray("declined");
+}
+
+void TerminalPeerTest::exitStatus()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Script, script);
+    QFETCH(int, status);
+    QFETCH(QByteArray, outcome);
+    RawFixture f;
+    QVERIFY(writeFile(f.path(QStringLiteral("five.bin")), randomBytes(5000, 5)));
+    QVERIFY(f.start(arguments));
+    script(f);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(f.cli->finish());
+    QCOMPARE(f.cli->peer->exitStatus(), status);
+    const char *direction = arguments.contains(QStringLiteral("send")) ? "sent" : "received";
+    QCOMPARE(field(f.cli->out.data(), direction, "outcome"), outcome);
+    // The end closes the connection.
+    QTRY_COMPARE(f.raw.socket.state(), QAbstractSocket::UnconnectedState);
+}
+
+void TerminalPeerTest::connectRetriesUntilTheServerListens()
+{
+    const quint16 port = freePort();
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("connect"), QStringLiteral("127.0.0.1")},
+                 port);
+    cli.peer->start();
+    // Nobody listens yet: new attempts follow one another.
+    QTRY_VERIFY(cli.peer->rendezvous().attemptsStarted() >= 3);
+    ScriptedDialogs dialogs;
+    Program desktop(dialogs, port);
+    listenAsServer(desktop, QStringLiteral("Alice"));
+    QTRY_VERIFY(desktop.activePeer() && desktop.activePeer()->session()->strNick == QLatin1String("Bob"));
+    QTRY_COMPARE(cli.session().strNick, QStringLiteral("Alice"));
+    const int attempts = cli.peer->rendezvous().attemptsStarted();
+    QTest::qWait(300); // no attempt replaces the connection that stands
+    QCOMPARE(cli.peer->rendezvous().attemptsStarted(), attempts);
+    cli.peer->endOfInput(); // a chat run ends with its input
+    QVERIFY(cli.finish());
+    QCOMPARE(cli.peer->exitStatus(), ExitStatus::kCompleted);
+}
+
+void TerminalPeerTest::connectGivesUp()
+{
+    Terminal cli({QStringLiteral("connect"), QStringLiteral("127.0.0.1"), QStringLiteral("--timeout"),
+                  QStringLiteral("0.3")},
+                 freePort());
+    cli.peer->start();
+    QVERIFY(cli.finish());
+    QCOMPARE(cli.peer->exitStatus(), ExitStatus::kNoConnection);
+    QVERIFY(cli.err.data().contains("did not answer"));
+}
+
+void TerminalPeerTest::savingBesideAnExistingFile_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<QString>("savedAs");
+    QTest::addColumn<bool>("oldKept");
+
+    const QString yes = QStringLiteral("--yes");
+    const QString overwrite = QStringLiteral("--overwrite");
+    QTest::newRow("--yes keeps the old file") << QStringList{yes} << QByteArray() << QStringLiteral("f (2).txt") << true;
+    QTest::newRow("--yes --overwrite replaces it") << QStringList{yes, overwrite} << QByteArray() << QStringLiteral("f.txt")
+                                                   << false;
+    QTest::newRow("asked: replace") << QStringList{} << QByteArray("y\n\ny\n") << QStringLiteral("f.txt") << false;
+    QTest::newRow("asked: keep, take the free name") << QStringList{} << QByteArray("y\n\nn\n\n")
+                                                     << QStringLiteral("f (2).txt") << true;
+    QTest::newRow("asked: another name") << QStringList{} << QByteArray("yes\n$DIR/other.txt\n")
+                                         << QStringLiteral("other.txt") << true;
+    QTest::newRow("asked: --overwrite asks nothing more") << QStringList{overwrite} << QByteArray("y\n\n")
+                                                          << QStringLiteral("f.txt") << false;
+}
+
+void TerminalPeerTest::savingBesideAnExistingFile()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, typed);
+    QFETCH(QString, savedAs);
+    QFETCH(bool, oldKept);
+    RawFixture f;
+    QVERIFY(writeFile(f.path(QStringLiteral("f.txt")), "old"));
+    QVERIFY(f.start(QStringList{QStringLiteral("receive"), QStringLiteral("--to"), QStringLiteral("$DIR")} + options));
+    // Answers typed ahead wait for their questions.
+    f.cli->peer->input(typed.replace("$DIR", f.dir.path().toUtf8()));
+    f.raw.send("Namef.txt:3");
+    QCOMPARE(f.next(20), QByteArray("OKOK i want the file"));
+    f.raw.send("Filenew");
+    QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+    f.raw.send("Stop the maddness!");
+    QTRY_COMPARE(f.cli->peer->reports().size(), 1);
+    QCOMPARE(readFile(f.path(savedAs)), QByteArray("new"));
+    QCOMPARE(readFile(f.path(QStringLiteral("f.txt"))), oldKept ? QByteArray("old") : QByteArray("new"));
+}
+
+void TerminalPeerTest::hostilePeerReachesTheTerminalHarmless()
+{
+    RawFixture f;
+    // Escape sequences (colour, title, clear screen), BEL, backspace, DEL, CR and
+    // bytes the code page leaves undefined, in the nickname, a chat line and an offer.
+    const QByteArray nasty = "\x1b[31mEvil\x1b]0;owned\x07\x1b[2J\b\x7f\r\x81\x8d\x8f\x90\x9d";
+    QVERIFY(f.start({QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"), QStringLiteral("$DIR"),
+                     QStringLiteral("--chat")},
+                    nasty));
+    f.raw.send("Chat" + nasty + "line");
+    QTRY_VERIFY(f.cli->out.data().contains("line\n"));
+    f.raw.send("Name" + nasty + ".txt:2");
+    QCOMPARE(f.next(20), QByteArray("OKOK i want the file"));
+    f.raw.send("Filehi");
+    QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+    f.raw.send("Stop the maddness!");
+    QTRY_COMPARE(f.cli->peer->reports().size(), 1);
+    f.raw.socket.disconnectFromHost();
+    QVERIFY(f.cli->finish());
+
+    const QByteArray all = f.cli->everything();
+    for (const char c : all) {
+        const uchar u = uchar(c);
+        QVERIFY2(u == '\n' || (u >= 0x20 && u != 0x7f), qPrintable(QStringLiteral("byte %1 reached the terminal").arg(u)));
+    }
+    // No C1 control as UTF-8 either (U+0080 to U+009F).
+    QVERIFY(!QString::fromUtf8(all).contains(QRegularExpression(QStringLiteral("[\\x{80}-\\x{9f}]"))));
+    // What is left is still readable.
+    QVERIFY2(f.cli->out.data().contains("<[31mEvil]0;owned[2J> [31mEvil]0;owned[2Jline\n"), f.cli->out.data().constData());
+    QVERIFY(f.cli->err.data().contains("[31mEvil]0;owned[2J offers "));
+    // The saved file's name has no control character either.
+    const QStringList files = QDir(f.dir.path()).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    for (const QChar c : files.first())
+        QVERIFY(c.unicode() >= 0x20 && c.unicode() != 0x7f && (c.unicode() < 0x80 || c.unicode() > 0x9f));
+}
+
+void TerminalPeerTest::sanitising_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("quoted");
+
+    QTest::newRow("plain") << QStringLiteral("Grüße, Ünal") << QStringLiteral("Grüße, Ünal")
+                           << QByteArray("\"Grüße, Ünal\"");
+    QTest::newRow("C0 and ESC") << QStringLiteral("a\x1b[1mb\r\nc\x07") << QStringLiteral("a[1mbc")
+                                << QByteArray("\"a\\x1b[1mb\\r\\nc\\x07\"");
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a b") << QByteArray("\"a\\tb\"");
+    QTest::newRow("C1 CSI") << QString(QChar(0x9b)) + QStringLiteral("31m") << QStringLiteral("31m")
+                            << QByteArray("\"\\u{9b}31m\"");
+    QTest::newRow("bidi override") << QStringLiteral("txt") + QChar(0x202e) + QStringLiteral("exe.doc")
+                                   << QStringLiteral("txtexe.doc") << QByteArray("\"txt\\u{202e}exe.doc\"");
+    QTest::newRow("bidi isolate, marks, zero width") << QString(QChar(0x2066)) + QChar(0x200f) + QChar(0x200b)
+            + QStringLiteral("x") << QStringLiteral("x") << QByteArray("\"\\u{2066}\\u{200f}\\u{200b}x\"");
+    QTest::newRow("line separator") << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") << QStringLiteral("ab")
+                                    << QByteArray("\"a\\u{2028}b\"");
+    QTest::newRow("quotes") << QStringLiteral("say \"hi\" \\o/") << QStringLiteral("say \"hi\" \\o/")
+                            << QByteArray("\"say \\\"hi\\\" \\\\o/\"");
+    QTest::newRow("lone surrogate") << QString(QChar(0xd800)) + QStringLiteral("z") << QStringLiteral("\uFFFDz")
+                                    << QByteArray("\"\xEF\xBF\xBDz\"");
+}
+
+void TerminalPeerTest::sanitising()
+{
+    QFETCH(QString, peer);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, quoted);
+    QCOMPARE(TerminalText::forTerminal(peer), shown);
+    QCOMPARE(TerminalText::quoted(peer), quoted);
+}
+
+void TerminalPeerTest::progressOnlyOnATerminal_data()
+{
+    QTest::addColumn<bool>("terminal");
+    QTest::newRow("terminal") << true;
+    QTest::newRow("pipe") << false;
+}
+
+void TerminalPeerTest::progressOnlyOnATerminal()
+{
+    QFETCH(bool, terminal);
+    QTemporaryDir dir;
+    const quint16 port = freePort();
+    const QByteArray bytes = randomBytes(3000000, 3);
+    const QString source = dir.filePath(QStringLiteral("big.bin"));
+    QVERIFY(writeFile(source, bytes));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in")));
+    Terminal receiver({QStringLiteral("listen"), QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"),
+                       dir.filePath(QStringLiteral("in"))},
+                      port, terminal);
+    Terminal sender({QStringLiteral("connect"), QStringLiteral("127.0.0.1"), QStringLiteral("send"), source}, port,
+                    terminal);
+    receiver.peer->start();
+    sender.peer->start();
+    QVERIFY2(sender.finish(30000), (sender.err.data() + receiver.err.data()).constData());
+    QVERIFY(receiver.finish(30000));
+    QCOMPARE(sender.peer->exitStatus(), ExitStatus::kCompleted);
+    QCOMPARE(receiver.peer->exitStatus(), ExitStatus::kCompleted);
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("in/big.bin"))), bytes);
+    QCOMPARE(field(sender.out.data(), "sent", "sha256"), field(receiver.out.data(), "received", "sha256"));
+    // Standard output holds the summary alone, either way.
+    QCOMPARE(sender.out.data().count('\n'), 1);
+    for (Terminal *t : {&sender, &receiver}) {
+        const QByteArray err = t->err.data();
+        const bool bar = err.contains("\r\x1b[K") && err.contains("% [") && err.contains(" / 3.0 MB");
+        QVERIFY2(bar == terminal, err.constData());
+        if (terminal) // the bar is gone before the lines that follow it
+            QVERIFY(err.contains("\r\x1b[K***") || err.endsWith("\r\x1b[K"));
+        else
+            QVERIFY(!err.contains('\r') && !err.contains('\x1b'));
+    }
+}
+
+void TerminalPeerTest::progressShowsRateAndTimeLeft()
+{
+    RawFixture f;
+    f.terminals = true;
+    QVERIFY(writeFile(f.path(QStringLiteral("five.bin")), randomBytes(5000, 5)));
+    QVERIFY(f.start({QStringLiteral("send"), QStringLiteral("$DIR/five.bin")}));
+    QCOMPARE(f.next(17), QByteArray("Namefive.bin:5000"));
+    f.raw.send("OKOK i want the file");
+    f.next(2044);
+    QTest::qWait(150); // the bar is redrawn at most every 100 ms
+    f.raw.send("OKOK keep sending!");
+    f.next(2044);
+    const QByteArray err = f.cli->err.data();
+    QVERIFY2(err.contains("\r\x1b[K 81% [###################-----] 4.1 kB / 5.0 kB  "), err.constData());
+    const qsizetype at = err.lastIndexOf(" 81% [");
+    QVERIFY2(QRegularExpression(QStringLiteral("^ 81% \\[#+-+\\] 4.1 kB / 5.0 kB  [0-9.]+ [k]?B/s  0:[0-9]{2} left$"))
+                 .match(QString::fromUtf8(err.mid(at)))
+                 .hasMatch(),
+             err.mid(at).constData());
+    f.raw.send("OKOK keep sending!");
+    f.next(924 + 18);
+    f.raw.send("OKOK keep sending!");
+    QVERIFY(f.cli->finish());
+    // The bar is erased before the summary and the end.
+    QVERIFY(f.cli->err.data().endsWith("\r\x1b[K") || f.cli->err.data().contains("\r\x1b[K***"));
+    QCOMPARE(f.cli->out.data().count('\n'), 1);
+}
+
+QTEST_MAIN(TerminalPeerTest)
+#include "tst_terminalpeer.moc"
