@@ -9,10 +9,12 @@ if(NOT result EQUAL 0)
 endif()
 set(expected
   bin/tandem
+  bin/tandem-cli
   share/applications/org.tandem.Tandem.desktop
   share/metainfo/org.tandem.Tandem.metainfo.xml
   share/icons/hicolor/scalable/apps/org.tandem.Tandem.svg
-  share/man/man1/tandem.1)
+  share/man/man1/tandem.1
+  share/man/man1/tandem-cli.1)
 foreach(size 16 22 24 32 48 64 128 256 512)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/org.tandem.Tandem.png)
 endforeach()
