@@ -2,7 +2,7 @@
 # Two real terminal peers over loopback: a file each way, byte for byte, with the
 # same digest in both summary lines; and the exit statuses a script relies on.
 set -u
-cli=$1
+cli=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -32,16 +32,19 @@ listen() {
     tries=0
     while [ $tries -lt 20 ]; do
         port=$((20000 + $(od -An -N2 -tu2 /dev/urandom) % 40000))
+        # The last run's log must not pass for this one's before it is truncated.
+        rm -f l.out l.err
         TANDEM_TEST_PORT=$port $limit "$cli" --nick L listen "$@" > l.out 2> l.err < /dev/null &
         listener=$!
-        while kill -0 $listener 2> /dev/null && ! grep -q "Listening on port" l.err; do
+        while kill -0 $listener 2> /dev/null && ! grep -qs "Listening on port" l.err; do
             sleep 0.05
         done
-        grep -q "Listening on port" l.err && return 0
+        grep -qs "Listening on port" l.err && return 0
         wait $listener
         tries=$((tries + 1))
     done
-    echo "no free port"
+    echo "no listener came up:"
+    cat l.err
     exit 1
 }
 
