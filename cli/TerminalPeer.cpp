@@ -2,8 +2,10 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/TerminalText.h"
+#include "peer/FileNames.h"
 #include "peer/Rendezvous.h"
 #include "peer/Session.h"
+#include "peer/Units.h"
 #include "platform/SocketControl.h"
 
 #include <QDir>
@@ -19,28 +21,11 @@ namespace {
 // Erases the progress line: a carriage return and "erase to the end of the line".
 constexpr QByteArrayView kEraseLine = "\r\x1b[K";
 constexpr int kProgressEveryMs = 100;
-// How long the end of a run waits for bytes still on their way out.
-constexpr int kDrainLimitMs = 3000;
-
-QString humanBytes(double bytes)
-{
-    static const char *const units[] = {"B", "kB", "MB", "GB", "TB"};
-    int unit = 0;
-    while (bytes >= 1000.0 && unit < 4) {
-        bytes /= 1000.0;
-        ++unit;
-    }
-    return unit == 0 ? QStringLiteral("%1 B").arg(qint64(bytes))
-                     : QStringLiteral("%1 %2").arg(bytes, 0, 'f', 1).arg(QLatin1String(units[unit]));
-}
-
-QString clockText(qint64 seconds)
-{
-    if (seconds >= 3600)
-        return QStringLiteral("%1:%2:%3").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
-            .arg(seconds % 60, 2, 10, QChar(u'0'));
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0'));
-}
+// How long the end of a run waits for bytes still on their way out, and for the
+// chunk that a stopped receive must refuse.
+constexpr int kDrainLimitMs = 5000;
+// How long a stopped transfer may wait for the peer before the run ends anyway.
+constexpr int kStopLimitMs = 10000;
 
 bool isYes(const QString &answer)
 {
@@ -242,12 +227,16 @@ void TerminalPeer::interrupt()
         m_questionLoop->quit();
         return; // the question ends as no; checkDone() follows its report
     }
-    if (m_session->stop()) {
-        notice(QStringLiteral("Stopping the transfer (Ctrl-C again ends at once)."));
-        // A peer that never answers the stop must not hold the run.
-        QTimer::singleShot(10000, this, [this] { finishSoon(); });
+    if (m_session->isTransferring()) {
+        // A receiver refuses the chunk on its way: the run lasts until it came.
+        if (m_session->receivePhase() == Session::ReceivePhase::Receiving)
+            m_refusalAfter = m_session->bytesHandled();
+        m_session->stop(); // reports at once; checkDone() follows
+        // A peer that never answers must not hold the run.
+        QTimer::singleShot(kStopLimitMs, this, [this] { finishSoon(); });
         return;
     }
+    // An offer that waits is no transfer yet: leaving ends it.
     finishSoon();
 }
 
@@ -266,12 +255,8 @@ void TerminalPeer::onChatLine(const QString &nickname, const QString &text)
 
 void TerminalPeer::onPhase()
 {
-    if (m_session->isTransferring()) {
-        if (!m_transferClock.isValid())
-            m_transferClock.start();
+    if (m_session->isTransferring())
         return;
-    }
-    m_transferClock.invalidate();
     clearProgress();
     pump();
 }
@@ -287,17 +272,19 @@ void TerminalPeer::onProgress(qint64 done, qint64 total)
     if (m_progressShown && m_progressClock.isValid() && m_progressClock.elapsed() < kProgressEveryMs)
         return;
     m_progressClock.start();
-    const qint64 elapsed = m_transferClock.isValid() ? m_transferClock.elapsed() : 0;
-    const double rate = elapsed > 0 ? done * 1000.0 / elapsed : 0.0;
+    const qint64 elapsed = m_session->transferElapsedMs();
     const int percent = int(done * 100 / total);
     constexpr int kWidth = 24;
     const int filled = percent * kWidth / 100;
     QString line = QStringLiteral("%1% [%2%3] %4 / %5")
                        .arg(percent, 3)
                        .arg(QString(filled, u'#'), QString(kWidth - filled, u'-'))
-                       .arg(humanBytes(done), humanBytes(total));
-    if (rate > 0) {
-        line += QStringLiteral("  %1/s  %2 left").arg(humanBytes(rate), clockText(qint64((total - done) / rate + 0.5)));
+                       .arg(Units::size(done), Units::size(total));
+    if (m_session->peerStalled()) {
+        line += QStringLiteral("  stalled");
+    } else if (elapsed > 0 && done > 0) {
+        const qint64 leftMs = (total - done) * elapsed / done;
+        line += QStringLiteral("  %1  %2 left").arg(Units::rate(done, elapsed), Units::duration(leftMs));
     }
     QByteArray bytes = kEraseLine.toByteArray() + line.toUtf8();
     m_err->write(bytes);
@@ -358,7 +345,7 @@ QString TerminalPeer::savePath(const QString &startName, const QString &)
     QString suggestion = QDir(m_options.folder).absoluteFilePath(bare);
     if (m_options.yes) {
         // Never over an existing file unless asked to: the next free name instead.
-        const QString path = m_options.overwrite ? suggestion : freeName(suggestion);
+        const QString path = m_options.overwrite ? suggestion : FileNames::freeName(suggestion);
         notice(QStringLiteral("Saving to %1").arg(path));
         return path;
     }
@@ -381,7 +368,7 @@ QString TerminalPeer::savePath(const QString &startName, const QString &)
             return QString();
         if (isYes(*replace))
             return path;
-        suggestion = freeName(path);
+        suggestion = FileNames::freeName(path);
     }
 }
 
@@ -412,23 +399,6 @@ std::optional<QString> TerminalPeer::waitForAnswer(const QString &prompt)
     if (m_peerGone)
         return std::nullopt;
     return answer;
-}
-
-QString TerminalPeer::freeName(const QString &path) const
-{
-    if (!QFileInfo::exists(path))
-        return path;
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    // "name.tar.gz" counts as "name.tar" and ".gz"; a leading dot is part of the name.
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    const QString suffix = dot > 0 ? name.mid(dot) : QString();
-    for (int n = 2;; ++n) {
-        const QString candidate = info.dir().filePath(QStringLiteral("%1 (%2)%3").arg(stem, QString::number(n), suffix));
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
 }
 
 // The end of the run.
@@ -487,8 +457,9 @@ void TerminalPeer::finishNow()
         return;
     }
     m_rendezvous->cancel();
+    const bool refusalDue = m_refusalAfter && !m_peerGone && m_session->bytesHandled() == *m_refusalAfter;
     // The last message (an end, a refusal, a chat line) must leave before the close.
-    if (m_session->Winsock->BytesToWrite() > 0 && m_drainClock.elapsed() < kDrainLimitMs) {
+    if ((refusalDue || m_session->Winsock->BytesToWrite() > 0) && m_drainClock.elapsed() < kDrainLimitMs) {
         QTimer::singleShot(5, this, &TerminalPeer::finishNow);
         return;
     }

@@ -75,7 +75,6 @@ private:
     void pump();
     std::optional<QString> waitForAnswer(const QString &prompt);
     QString offerText() const;
-    QString freeName(const QString &path) const;
 
     void checkDone();
     void finishSoon(std::optional<int> status = std::nullopt);
@@ -110,12 +109,13 @@ private:
     bool m_connected = false;
     bool m_peerGone = false;
     int m_interrupts = 0;
+    // Our stopped receive refuses the next message after this many handled bytes.
+    std::optional<qint64> m_refusalAfter;
     bool m_sendEnded = false;
     bool m_sendNotStarted = false;
     QList<TransferReport> m_reports;
     QList<bool> m_reportCounts; // whether each report decides the exit status
 
-    QElapsedTimer m_transferClock;
     QElapsedTimer m_progressClock;
     bool m_progressShown = false;
 

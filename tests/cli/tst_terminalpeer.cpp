@@ -447,15 +447,6 @@ void TerminalPeerTest::exitStatus_data()
         // A refusal in place of the acknowledgement.
         QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
     }) << ExitStatus::kStopped << QByteArray("stopped");
-    QTest::newRow("received, Ctrl-C at the last chunk completes") << receive << Script([=](RawFixture &f) {
-        offer(f);
-        f.raw.send("File" + QByteArray(2040, 'b'));
-        QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
-        f.cli->peer->interrupt();
-        f.raw.send("File" + QByteArray(920, 'c'));
-        QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
-        f.raw.send("Stop the maddness!");
-    }) << ExitStatus::kCompleted << QByteArray("completed");
     QTest::newRow("received, sender ends early") << receive << Script([=](RawFixture &f) {
         offer(f);
         f.raw.send("Stop the maddness!");
@@ -688,7 +679,7 @@ void TerminalPeerTest::progressOnlyOnATerminal()
     QCOMPARE(sender.out.data().count('\n'), 1);
     for (Terminal *t : {&sender, &receiver}) {
         const QByteArray err = t->err.data();
-        const bool bar = err.contains("\r\x1b[K") && err.contains("% [") && err.contains(" / 3.0 MB");
+        const bool bar = err.contains("\r\x1b[K") && err.contains("% [") && err.contains(" / 2.9 MiB");
         QVERIFY2(bar == terminal, err.constData());
         if (terminal) // the bar is gone before the lines that follow it
             QVERIFY(err.contains("\r\x1b[K***") || err.endsWith("\r\x1b[K"));
@@ -710,9 +701,9 @@ void TerminalPeerTest::progressShowsRateAndTimeLeft()
     f.raw.send("OKOK keep sending!");
     f.next(2044);
     const QByteArray err = f.cli->err.data();
-    QVERIFY2(err.contains("\r\x1b[K 81% [###################-----] 4.1 kB / 5.0 kB  "), err.constData());
+    QVERIFY2(err.contains("\r\x1b[K 81% [###################-----] 4.0 KiB / 4.9 KiB  "), err.constData());
     const qsizetype at = err.lastIndexOf(" 81% [");
-    QVERIFY2(QRegularExpression(QStringLiteral("^ 81% \\[#+-+\\] 4.1 kB / 5.0 kB  [0-9.]+ [k]?B/s  0:[0-9]{2} left$"))
+    QVERIFY2(QRegularExpression(QStringLiteral("^ 81% \\[#+-+\\] 4.0 KiB / 4.9 KiB  [0-9.]+ (bytes|KiB)/s  [0-9.]+ s left$"))
                  .match(QString::fromUtf8(err.mid(at)))
                  .hasMatch(),
              err.mid(at).constData());
