@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include <cmath>
+
 namespace {
 
 // "--name=value" and "--name value" both give the value.
@@ -18,7 +20,7 @@ std::optional<int> parseSeconds(const QString &text)
     const double seconds = text.toDouble(&ok);
     if (!ok || !(seconds >= 0) || seconds > 86400.0 * 365)
         return std::nullopt;
-    return int(seconds * 1000 + 0.5);
+    return int(std::lround(seconds * 1000));
 }
 
 } // namespace
@@ -134,36 +136,36 @@ QString Options::usage()
 
 QString Options::helpText()
 {
-    return usage() + QStringLiteral(
-        "\n"
-        "Chat with a peer and send each other files over one TCP connection, with the\n"
-        "same protocol as the desktop program.\n"
-        "\n"
-        "  listen                wait for the peer on TCP port 4050 (Server role)\n"
-        "  connect HOST          connect to HOST on port 4050, trying every 100 ms\n"
-        "  --timeout SECONDS     give up connecting after this long (default: never)\n"
-        "  --nick NAME           the nickname the peer sees (default: Guest)\n"
-        "  send FILE             offer FILE, send it once accepted, then end\n"
-        "  receive               take the peer's files until the peer leaves\n"
-        "  --to DIR              save received files in DIR (default: .)\n"
-        "  --yes                 take every file without asking; an existing file is\n"
-        "                        kept and the new one saved as \"name (2).ext\"\n"
-        "  --overwrite           replace existing files without asking\n"
-        "  --chat                chat on standard input and output (implied without\n"
-        "                        send or receive); end of input ends the chat\n"
-        "  -h, --help            show this help\n"
-        "\n"
-        "Each transfer prints one line on standard output, for instance\n"
-        "  sent name=\"a.iso\" outcome=completed bytes=5000 size=5000 seconds=0.012"
-        " rate=416666 sha256=...\n"
-        "Ctrl-C stops a running transfer the protocol's way; a second Ctrl-C ends at once.\n"
-        "\n"
-        "Exit status:\n"
-        "  0  every transfer it sent or took completed\n"
-        "  1  a file could not be read or written\n"
-        "  2  usage error\n"
-        "  3  an offer was declined\n"
-        "  4  a transfer was stopped (Ctrl-C here, or by the peer)\n"
-        "  5  the connection ended before a transfer did\n"
-        "  6  could not listen, or the server did not answer in time\n");
+    return usage()
+            + QStringLiteral("\n"
+                             "Chat with a peer and send each other files over one TCP connection, with the\n"
+                             "same protocol as the desktop program.\n"
+                             "\n"
+                             "  listen                wait for the peer on TCP port 4050 (Server role)\n"
+                             "  connect HOST          connect to HOST on port 4050, trying every 100 ms\n"
+                             "  --timeout SECONDS     give up connecting after this long (default: never)\n"
+                             "  --nick NAME           the nickname the peer sees (default: Guest)\n"
+                             "  send FILE             offer FILE, send it once accepted, then end\n"
+                             "  receive               take the peer's files until the peer leaves\n"
+                             "  --to DIR              save received files in DIR (default: .)\n"
+                             "  --yes                 take every file without asking; an existing file is\n"
+                             "                        kept and the new one saved as \"name (2).ext\"\n"
+                             "  --overwrite           replace existing files without asking\n"
+                             "  --chat                chat on standard input and output (implied without\n"
+                             "                        send or receive); end of input ends the chat\n"
+                             "  -h, --help            show this help\n"
+                             "\n"
+                             "Each transfer prints one line on standard output, for instance\n"
+                             "  sent name=\"a.iso\" outcome=completed bytes=5000 size=5000 seconds=0.012"
+                             " rate=416666 sha256=...\n"
+                             "Ctrl-C stops a running transfer the protocol's way; a second Ctrl-C ends at once.\n"
+                             "\n"
+                             "Exit status:\n"
+                             "  0  every transfer it sent or took completed\n"
+                             "  1  a file could not be read or written\n"
+                             "  2  usage error\n"
+                             "  3  an offer was declined\n"
+                             "  4  a transfer was stopped (Ctrl-C here, or by the peer)\n"
+                             "  5  the connection ended before a transfer did\n"
+                             "  6  could not listen, or the server did not answer in time\n");
 }

@@ -16,11 +16,11 @@ struct Options
     QString host;
     std::optional<int> timeoutMs; // connect: give up after this long; empty tries for ever
     Mode mode = Mode::Chat;
-    QString file;                 // send
+    QString file;                         // send
     QString folder = QStringLiteral("."); // receive --to
     bool yes = false;
     bool overwrite = false;
-    bool chat = false;            // --chat; a run without send or receive chats anyway
+    bool chat = false; // --chat; a run without send or receive chats anyway
     bool wantsHelp = false;
     quint16 port = 4050;
 

@@ -116,7 +116,7 @@ void TerminalPeer::start()
         notice(QStringLiteral("Listening on port %1 as %2.").arg(QString::number(m_options.port), m_options.nickname));
     } else {
         notice(QStringLiteral("Connecting to %1 on port %2 as %3.")
-                   .arg(m_options.host, QString::number(m_options.port), m_options.nickname));
+                       .arg(m_options.host, QString::number(m_options.port), m_options.nickname));
         m_rendezvous->connectTo(m_options.host, m_options.timeoutMs.value_or(-1));
     }
 }
@@ -189,7 +189,7 @@ void TerminalPeer::endOfInput()
     checkDone();
 }
 
-void TerminalPeer::takeLine(QString line)
+void TerminalPeer::takeLine(const QString &line)
 {
     if (m_questionLoop) {
         m_answer = line;
@@ -277,9 +277,9 @@ void TerminalPeer::onProgress(qint64 done, qint64 total)
     constexpr int kWidth = 24;
     const int filled = percent * kWidth / 100;
     QString line = QStringLiteral("%1% [%2%3] %4 / %5")
-                       .arg(percent, 3)
-                       .arg(QString(filled, u'#'), QString(kWidth - filled, u'-'))
-                       .arg(Units::size(done), Units::size(total));
+                           .arg(percent, 3)
+                           .arg(QString(filled, u'#'), QString(kWidth - filled, u'-'))
+                           .arg(Units::size(done), Units::size(total));
     if (m_session->peerStalled()) {
         line += QStringLiteral("  stalled");
     } else if (elapsed > 0 && done > 0) {
@@ -314,8 +314,8 @@ void TerminalPeer::onPeerLeft()
 
 QString TerminalPeer::offerText() const
 {
-    QString text = forTerminal(m_session->peerName()) + QStringLiteral(" offers ")
-        + forTerminal(m_session->strFileName);
+    QString text =
+            forTerminal(m_session->peerName()) + QStringLiteral(" offers ") + forTerminal(m_session->strFileName);
     const QString size = forTerminal(m_session->strFileSize);
     text += QStringLiteral(" (%1 bytes)").arg(size);
     return text;
@@ -345,13 +345,13 @@ QString TerminalPeer::savePath(const QString &startName, const QString &)
     QString suggestion = QDir(m_options.folder).absoluteFilePath(bare);
     if (m_options.yes) {
         // Never over an existing file unless asked to: the next free name instead.
-        const QString path = m_options.overwrite ? suggestion : FileNames::freeName(suggestion);
+        QString path = m_options.overwrite ? suggestion : FileNames::freeName(suggestion);
         notice(QStringLiteral("Saving to %1").arg(path));
         return path;
     }
     for (;;) {
         const std::optional<QString> answer =
-            waitForAnswer(QStringLiteral("Save as [%1]: ").arg(forTerminal(suggestion)));
+                waitForAnswer(QStringLiteral("Save as [%1]: ").arg(forTerminal(suggestion)));
         if (!answer || m_interrupts > 0)
             return QString();
         QString path = answer->trimmed().isEmpty() ? suggestion : answer->trimmed();
@@ -363,7 +363,7 @@ QString TerminalPeer::savePath(const QString &startName, const QString &)
         if (!QFileInfo::exists(path) || m_options.overwrite)
             return path;
         const std::optional<QString> replace =
-            waitForAnswer(QStringLiteral("%1 exists. Replace it? [y/N] ").arg(forTerminal(path)));
+                waitForAnswer(QStringLiteral("%1 exists. Replace it? [y/N] ").arg(forTerminal(path)));
         if (!replace || m_interrupts > 0)
             return QString();
         if (isYes(*replace))

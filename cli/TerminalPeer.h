@@ -70,7 +70,7 @@ private:
     void onTransferEnded(const TransferReport &report);
     void onPeerLeft();
 
-    void takeLine(QString line);
+    void takeLine(const QString &line);
     void sendChat(const QString &line);
     void pump();
     std::optional<QString> waitForAnswer(const QString &prompt);
@@ -96,7 +96,7 @@ private:
 
     QByteArray m_inputBuffer;
     bool m_inputEnded = false;
-    QStringList m_answers;   // lines waiting for a question, when input is no chat
+    QStringList m_answers; // lines waiting for a question, when input is no chat
     // What waits to go out: chat typed before the connection, during a transfer or
     // too soon after the last message of free length; the offer is an empty entry.
     QStringList m_outgoing;

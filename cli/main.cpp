@@ -58,8 +58,9 @@ int main(int argc, char *argv[])
     Options options;
     const QString error = options.parse(QCoreApplication::arguments().mid(1));
     if (!error.isEmpty()) {
-        print(stderr, QStringLiteral("tandem-cli: %1\n").arg(error) + Options::usage()
-                          + QStringLiteral("Try 'tandem-cli --help' for more.\n"));
+        print(stderr,
+              QStringLiteral("tandem-cli: %1\n").arg(error) + Options::usage()
+                      + QStringLiteral("Try 'tandem-cli --help' for more.\n"));
         return ExitStatus::kUsage;
     }
     if (options.wantsHelp) {

@@ -126,8 +126,9 @@ struct RawFixture
     {
         for (QString &a : arguments)
             a.replace(QLatin1String("$DIR"), dir.path());
-        cli = std::make_unique<Terminal>(QStringList{QStringLiteral("--nick"), QStringLiteral("Bob"),
-                                                     QStringLiteral("listen")} + arguments, port, terminals);
+        cli = std::make_unique<Terminal>(
+                QStringList{QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen")} + arguments,
+                port, terminals);
         if (!cli->parseError.isEmpty())
             return false;
         cli->peer->start();
@@ -252,15 +253,17 @@ void TerminalPeerTest::chatAndReceiveAgainstTheDesktopProgram()
     ScriptedDialogs dialogs;
     Program desktop(dialogs, port);
     listenAsServer(desktop, QStringLiteral("Alice"));
-    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("connect"), QStringLiteral("127.0.0.1"),
-                  QStringLiteral("receive"), QStringLiteral("--to"), dir.path(), QStringLiteral("--yes"),
-                  QStringLiteral("--chat")},
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("connect"),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("receive"), QStringLiteral("--to"), dir.path(),
+                  QStringLiteral("--yes"), QStringLiteral("--chat")},
                  port);
     cli.peer->start();
-    QVERIFY(QTest::qWaitFor([&] {
-        return desktop.activePeer() && desktop.activePeer()->session()->strNick == QLatin1String("Bob")
-            && cli.session().strNick == QLatin1String("Alice");
-    }, 5000));
+    QVERIFY(QTest::qWaitFor(
+            [&] {
+                return desktop.activePeer() && desktop.activePeer()->session()->strNick == QLatin1String("Bob")
+                        && cli.session().strNick == QLatin1String("Alice");
+            },
+            5000));
     PeerWindow *window = desktop.activePeer();
 
     // Chat both ways; lines typed in a row still arrive one by one.
@@ -268,8 +271,8 @@ void TerminalPeerTest::chatAndReceiveAgainstTheDesktopProgram()
     QTRY_VERIFY_WITH_TIMEOUT(transcript(window).contains(QStringLiteral("Bob:\tand a second line")), 5000);
     const QString chat = transcript(window);
     QVERIFY2(chat.indexOf(QStringLiteral("Bob:\thello from the terminal\n")) >= 0
-                 && chat.indexOf(QStringLiteral("Bob:\thello from the terminal\n"))
-                     < chat.indexOf(QStringLiteral("Bob:\tand a second line")),
+                     && chat.indexOf(QStringLiteral("Bob:\thello from the terminal\n"))
+                             < chat.indexOf(QStringLiteral("Bob:\tand a second line")),
              qPrintable(chat));
     window->txtSend->setText(QStringLiteral("hi terminal"));
     window->SendChat();
@@ -318,7 +321,8 @@ void TerminalPeerTest::sendToTheDesktopProgram()
         QVERIFY(cli.finish(20000));
         QCOMPARE(cli.peer->exitStatus(), ExitStatus::kCompleted);
         QCOMPARE(readFile(target), bytes);
-        QVERIFY(dialogs.lastText(ScriptedDialogs::Kind::Ask).startsWith(QStringLiteral("Guest wants to send you [data-")));
+        QVERIFY(dialogs.lastText(ScriptedDialogs::Kind::Ask)
+                        .startsWith(QStringLiteral("Guest wants to send you [data-")));
         QCOMPARE(field(cli.out.data(), "sent", "sha256"), sha256(bytes));
         QCOMPARE(field(cli.out.data(), "sent", "bytes"), QByteArray::number(size));
         QTRY_VERIFY(transcript(desktop.activePeer()).contains(QStringLiteral("Guest has left.")));
@@ -354,7 +358,8 @@ void TerminalPeerTest::exactBytesOfASend()
 void TerminalPeerTest::exactBytesOfAReceive()
 {
     RawFixture f;
-    QVERIFY(f.start({QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"), QStringLiteral("$DIR")}));
+    QVERIFY(f.start(
+            {QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"), QStringLiteral("$DIR")}));
     f.raw.send("Name../../a:b.txt:5");
     QCOMPARE(f.next(20), QByteArray("OKOK i want the file"));
     f.raw.send("Filehello");
@@ -382,7 +387,8 @@ void TerminalPeerTest::exitStatus_data()
     QTest::addColumn<QByteArray>("outcome");
 
     const QStringList send{QStringLiteral("send"), QStringLiteral("$DIR/five.bin")};
-    const QStringList receive{QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"), QStringLiteral("$DIR")};
+    const QStringList receive{QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"),
+                              QStringLiteral("$DIR")};
     const auto accept = [](RawFixture &f) {
         QCOMPARE(f.next(17), QByteArray("Namefive.bin:5000"));
         f.raw.send("OKOK i want the file");
@@ -457,28 +463,31 @@ void TerminalPeerTest::exitStatus_data()
         offer(f);
         f.raw.socket.disconnectFromHost();
     }) << ExitStatus::kLost << QByteArray("lost");
-    QTest::newRow("received, cannot be written") << receive + QStringList{QStringLiteral("--overwrite")}
-        << Script([](RawFixture &f) {
-        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("taken")));
-        f.raw.send("Nametaken:5");
-        QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
-        f.raw.socket.disconnectFromHost();
-    }) << ExitStatus::kFailed << QByteArray("failed");
-    QTest::newRow("received, declined at the question") << QStringList{QStringLiteral("receive")}
-        << Script([](RawFixture &f) {
-        // Typed ahead: the question, modal, takes it.
-        f.cli->peer->input("n\n");
-        f.raw.send("Namefive.bin:5000");
-        QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
-        QVERIFY(f.cli->err.data().contains("Raw offers five.bin (5000 bytes). Receive it? [y/N] n\n"));
-        f.raw.socket.disconnectFromHost();
-    }) << ExitStatus::kDeclined << QByteArray("declined");
-    QTest::newRow("chat only, offers declined without counting") << QStringList{QStringLiteral("--chat")}
-        << Script([](RawFixture &f) {
-        f.raw.send("Namefive.bin:5000");
-        QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
-        f.cli->peer->endOfInput();
-    }) << ExitStatus::kCompleted << QByteArray("declined");
+    QTest::newRow("received, cannot be written")
+            << receive + QStringList{QStringLiteral("--overwrite")} << Script([](RawFixture &f) {
+                   QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("taken")));
+                   f.raw.send("Nametaken:5");
+                   QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+                   f.raw.socket.disconnectFromHost();
+               })
+            << ExitStatus::kFailed << QByteArray("failed");
+    QTest::newRow("received, declined at the question")
+            << QStringList{QStringLiteral("receive")} << Script([](RawFixture &f) {
+                   // Typed ahead: the question, modal, takes it.
+                   f.cli->peer->input("n\n");
+                   f.raw.send("Namefive.bin:5000");
+                   QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+                   QVERIFY(f.cli->err.data().contains("Raw offers five.bin (5000 bytes). Receive it? [y/N] n\n"));
+                   f.raw.socket.disconnectFromHost();
+               })
+            << ExitStatus::kDeclined << QByteArray("declined");
+    QTest::newRow("chat only, offers declined without counting")
+            << QStringList{QStringLiteral("--chat")} << Script([](RawFixture &f) {
+                   f.raw.send("Namefive.bin:5000");
+                   QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+                   f.cli->peer->endOfInput();
+               })
+            << ExitStatus::kCompleted << QByteArray("declined");
 }
 
 void TerminalPeerTest::exitStatus()
@@ -504,8 +513,9 @@ void TerminalPeerTest::exitStatus()
 void TerminalPeerTest::connectRetriesUntilTheServerListens()
 {
     const quint16 port = freePort();
-    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("connect"), QStringLiteral("127.0.0.1")},
-                 port);
+    Terminal cli(
+            {QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("connect"), QStringLiteral("127.0.0.1")},
+            port);
     cli.peer->start();
     // Nobody listens yet: new attempts follow one another.
     QTRY_VERIFY(cli.peer->rendezvous().attemptsStarted() >= 3);
@@ -542,16 +552,17 @@ void TerminalPeerTest::savingBesideAnExistingFile_data()
 
     const QString yes = QStringLiteral("--yes");
     const QString overwrite = QStringLiteral("--overwrite");
-    QTest::newRow("--yes keeps the old file") << QStringList{yes} << QByteArray() << QStringLiteral("f (2).txt") << true;
-    QTest::newRow("--yes --overwrite replaces it") << QStringList{yes, overwrite} << QByteArray() << QStringLiteral("f.txt")
-                                                   << false;
+    QTest::newRow("--yes keeps the old file")
+            << QStringList{yes} << QByteArray() << QStringLiteral("f (2).txt") << true;
+    QTest::newRow("--yes --overwrite replaces it")
+            << QStringList{yes, overwrite} << QByteArray() << QStringLiteral("f.txt") << false;
     QTest::newRow("asked: replace") << QStringList{} << QByteArray("y\n\ny\n") << QStringLiteral("f.txt") << false;
-    QTest::newRow("asked: keep, take the free name") << QStringList{} << QByteArray("y\n\nn\n\n")
-                                                     << QStringLiteral("f (2).txt") << true;
+    QTest::newRow("asked: keep, take the free name")
+            << QStringList{} << QByteArray("y\n\nn\n\n") << QStringLiteral("f (2).txt") << true;
     QTest::newRow("asked: another name") << QStringList{} << QByteArray("yes\n$DIR/other.txt\n")
                                          << QStringLiteral("other.txt") << true;
-    QTest::newRow("asked: --overwrite asks nothing more") << QStringList{overwrite} << QByteArray("y\n\n")
-                                                          << QStringLiteral("f.txt") << false;
+    QTest::newRow("asked: --overwrite asks nothing more")
+            << QStringList{overwrite} << QByteArray("y\n\n") << QStringLiteral("f.txt") << false;
 }
 
 void TerminalPeerTest::savingBesideAnExistingFile()
@@ -598,12 +609,14 @@ void TerminalPeerTest::hostilePeerReachesTheTerminalHarmless()
     const QByteArray all = f.cli->everything();
     for (const char c : all) {
         const uchar u = uchar(c);
-        QVERIFY2(u == '\n' || (u >= 0x20 && u != 0x7f), qPrintable(QStringLiteral("byte %1 reached the terminal").arg(u)));
+        QVERIFY2(u == '\n' || (u >= 0x20 && u != 0x7f),
+                 qPrintable(QStringLiteral("byte %1 reached the terminal").arg(u)));
     }
     // No C1 control as UTF-8 either (U+0080 to U+009F).
     QVERIFY(!QString::fromUtf8(all).contains(QRegularExpression(QStringLiteral("[\\x{80}-\\x{9f}]"))));
     // What is left is still readable.
-    QVERIFY2(f.cli->out.data().contains("<[31mEvil]0;owned[2J> [31mEvil]0;owned[2Jline\n"), f.cli->out.data().constData());
+    QVERIFY2(f.cli->out.data().contains("<[31mEvil]0;owned[2J> [31mEvil]0;owned[2Jline\n"),
+             f.cli->out.data().constData());
     QVERIFY(f.cli->err.data().contains("[31mEvil]0;owned[2J offers "));
     // The saved file's name has no control character either.
     const QStringList files = QDir(f.dir.path()).entryList(QDir::Files);
@@ -627,8 +640,9 @@ void TerminalPeerTest::sanitising_data()
                             << QByteArray("\"\\u{9b}31m\"");
     QTest::newRow("bidi override") << QStringLiteral("txt") + QChar(0x202e) + QStringLiteral("exe.doc")
                                    << QStringLiteral("txtexe.doc") << QByteArray("\"txt\\u{202e}exe.doc\"");
-    QTest::newRow("bidi isolate, marks, zero width") << QString(QChar(0x2066)) + QChar(0x200f) + QChar(0x200b)
-            + QStringLiteral("x") << QStringLiteral("x") << QByteArray("\"\\u{2066}\\u{200f}\\u{200b}x\"");
+    QTest::newRow("bidi isolate, marks, zero width")
+            << QString(QChar(0x2066)) + QChar(0x200f) + QChar(0x200b) + QStringLiteral("x") << QStringLiteral("x")
+            << QByteArray("\"\\u{2066}\\u{200f}\\u{200b}x\"");
     QTest::newRow("line separator") << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") << QStringLiteral("ab")
                                     << QByteArray("\"a\\u{2028}b\"");
     QTest::newRow("quotes") << QStringLiteral("say \"hi\" \\o/") << QStringLiteral("say \"hi\" \\o/")
@@ -662,8 +676,8 @@ void TerminalPeerTest::progressOnlyOnATerminal()
     const QString source = dir.filePath(QStringLiteral("big.bin"));
     QVERIFY(writeFile(source, bytes));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in")));
-    Terminal receiver({QStringLiteral("listen"), QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"),
-                       dir.filePath(QStringLiteral("in"))},
+    Terminal receiver({QStringLiteral("listen"), QStringLiteral("receive"), QStringLiteral("--yes"),
+                       QStringLiteral("--to"), dir.filePath(QStringLiteral("in"))},
                       port, terminal);
     Terminal sender({QStringLiteral("connect"), QStringLiteral("127.0.0.1"), QStringLiteral("send"), source}, port,
                     terminal);
@@ -703,9 +717,10 @@ void TerminalPeerTest::progressShowsRateAndTimeLeft()
     const QByteArray err = f.cli->err.data();
     QVERIFY2(err.contains("\r\x1b[K 81% [###################-----] 4.0 KiB / 4.9 KiB  "), err.constData());
     const qsizetype at = err.lastIndexOf(" 81% [");
-    QVERIFY2(QRegularExpression(QStringLiteral("^ 81% \\[#+-+\\] 4.0 KiB / 4.9 KiB  [0-9.]+ (bytes|KiB)/s  [0-9.]+ s left$"))
-                 .match(QString::fromUtf8(err.mid(at)))
-                 .hasMatch(),
+    QVERIFY2(QRegularExpression(
+                     QStringLiteral("^ 81% \\[#+-+\\] 4.0 KiB / 4.9 KiB  [0-9.]+ (bytes|KiB)/s  [0-9.]+ s left$"))
+                     .match(QString::fromUtf8(err.mid(at)))
+                     .hasMatch(),
              err.mid(at).constData());
     f.raw.send("OKOK keep sending!");
     f.next(924 + 18);
