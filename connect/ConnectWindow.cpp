@@ -1,15 +1,20 @@
 #include "ConnectWindow.h"
 
+#include "connect/FoundServers.h"
 #include "connect/Program.h"
 #include "platform/ClickLabel.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
@@ -181,7 +186,7 @@ void ConnectWindow::showStatus(Status status, const QString &detail)
     m_status = detail;
     setAccessibleDescription(detail);
     cmdConnect->setToolTip(detail);
-    txtIP->setToolTip(detail);
+    showAddressTip();
     const QString copyHint = QStringLiteral("Click or press Alt+I to copy this address into the address box");
     lblIP->setToolTip(detail.isEmpty() ? copyHint : detail + u'\n' + copyHint);
     // The server's address box is disabled and empty: it tells that the window listens.
@@ -232,6 +237,87 @@ void ConnectWindow::closeForHandOff()
     tmrClient->stop();
     setAttribute(Qt::WA_DeleteOnClose); // its timer goes with it
     close();
+}
+
+void ConnectWindow::offerFoundServers(FoundServers *servers)
+{
+    m_suggestionFilter = new FoundServersFilter(this);
+    m_suggestionFilter->setSourceModel(servers);
+    // The list narrows itself to what was typed; the completer shows it as it is.
+    m_suggestions = new QCompleter(m_suggestionFilter, this);
+    m_suggestions->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_suggestions->setCaseSensitivity(Qt::CaseInsensitive);
+    m_suggestions->setMaxVisibleItems(8);
+    txtIP->setCompleter(m_suggestions);
+    // Before the box's own completion step, so that it shows the narrowed list.
+    connect(txtIP, &QLineEdit::textEdited, m_suggestionFilter, &FoundServersFilter::setTyped);
+    txtIP->installEventFilter(this);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_suggestionFilter, signal, this, &ConnectWindow::fitSuggestions);
+    connect(m_suggestionFilter, &QAbstractItemModel::dataChanged, this, &ConnectWindow::fitSuggestions);
+    connect(m_suggestionFilter, &QAbstractItemModel::layoutChanged, this, &ConnectWindow::fitSuggestions);
+    connect(m_suggestionFilter, &QAbstractItemModel::modelReset, this, &ConnectWindow::fitSuggestions);
+
+    auto explain = [this, servers] {
+        const QString found = QStringLiteral("Press Down for the servers found on the network.");
+        const QString none = QStringLiteral("No automatic discovery of servers is available here: "
+                                            "type the server's address.");
+        m_discoveryTip = servers->available() ? found : none;
+        showAddressTip();
+    };
+    connect(servers, &FoundServers::availableChanged, this, explain);
+    explain();
+}
+
+void ConnectWindow::showAddressTip()
+{
+    // What the window is doing first, then what discovery offers.
+    QStringList lines;
+    for (const QString &line : {m_status, m_discoveryTip}) {
+        if (!line.isEmpty())
+            lines << line;
+    }
+    txtIP->setToolTip(lines.join(u'\n'));
+}
+
+void ConnectWindow::fitSuggestions()
+{
+    // The list may be wider than the box: it floats above the window, and an
+    // entry cut short would hide the very address it offers.
+    QAbstractItemView *popup = m_suggestions->popup();
+    const QFontMetrics metrics(popup->font());
+    int widest = 0;
+    for (int row = 0; row < m_suggestionFilter->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(m_suggestionFilter->index(row, 0).data().toString()));
+    const int scrollBar = popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int margins = 2 * popup->frameWidth() + scrollBar + 4 * metrics.averageCharWidth();
+    const int limit = screen() ? screen()->availableGeometry().width() * 2 / 3 : 640;
+    popup->setMinimumWidth(std::min(widest + margins, limit));
+}
+
+void ConnectWindow::showSuggestions()
+{
+    if (!m_suggestions)
+        return;
+    m_suggestionFilter->setTyped(QString());
+    if (m_suggestionFilter->rowCount() == 0)
+        return;
+    m_suggestions->complete();
+    // Down then Enter takes the first server found.
+    m_suggestions->popup()->setCurrentIndex(m_suggestions->completionModel()->index(0, 0));
+}
+
+bool ConnectWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtIP && event->type() == QEvent::KeyPress && m_suggestions
+        && !m_suggestions->popup()->isVisible()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
+            showSuggestions();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ConnectWindow::closeEvent(QCloseEvent *event)

@@ -6,7 +6,10 @@
 
 class ClickLabel;
 class QAction;
+class FoundServers;
+class FoundServersFilter;
 class Program;
+class QCompleter;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -54,11 +57,18 @@ public:
     // Hand-off: the window goes without ending the program.
     void closeForHandOff();
 
+    // The address box suggests these servers: Down opens the list with the first
+    // one chosen, typing narrows it, picking one puts its address in the box.
+    void offerFoundServers(FoundServers *servers);
+    QCompleter *suggestions() const { return m_suggestions; }
+    void showSuggestions();
+
 signals:
     void closedByUser();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void reject() override;
 
 private:
@@ -69,6 +79,8 @@ private:
     void showStatus(Status status, const QString &detail);
     void showTrying(const QString &address);
     void showAttemptFailed(const QString &address, const QString &reason);
+    void fitSuggestions();
+    void showAddressTip();
 
     Program &m_program;
     bool m_handingOff = false;
@@ -76,4 +88,7 @@ private:
     QAction *m_statusMark = nullptr;
     QString m_tryingAddress; // the address the status speaks of
     int m_failedAttempts = 0;
+    QCompleter *m_suggestions = nullptr;
+    FoundServersFilter *m_suggestionFilter = nullptr;
+    QString m_discoveryTip;
 };

@@ -1,15 +1,20 @@
 #include "Program.h"
 
 #include "connect/ConnectWindow.h"
+#include "connect/FoundServers.h"
 #include "peer/Session.h"
 #include "peer/window/Attention.h"
+#include "platform/AvahiBrowser.h"
+#include "platform/AvahiPublisher.h"
 #include "platform/SocketControl.h"
+
+#include <QTimer>
 
 Program::Program(Dialogs &dialogs, quint16 port)
     : m_dialogs(dialogs)
     , m_port(port)
-{
-}
+    , m_found(new FoundServers(this))
+{ }
 
 Program::~Program()
 {
@@ -30,7 +35,40 @@ void Program::start()
 {
     m_connect = new ConnectWindow(*this);
     connect(m_connect, &ConnectWindow::closedByUser, this, &Program::endProgram);
+    m_connect->offerFoundServers(m_found);
     m_connect->show();
+    // Browsing starts once the window is up: the bus never delays it.
+    if (!m_source) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_source && !m_browsingOver)
+                setServiceSource(new AvahiBrowser(QLatin1String(AvahiPublisher::kType), this));
+        });
+    }
+}
+
+void Program::setServiceSource(ServiceSource *source)
+{
+    m_source = source;
+    m_found->setSource(source);
+}
+
+void Program::stopBrowsing()
+{
+    // Our own browser goes at once, its lookups with it; a source given from
+    // outside belongs to its giver.
+    m_browsingOver = true;
+    ServiceSource *source = m_source;
+    m_found->setSource(nullptr);
+    m_source = nullptr;
+    if (source && source->parent() == this)
+        delete source;
+}
+
+void Program::stopDiscovery()
+{
+    stopBrowsing();
+    if (m_publisher)
+        m_publisher->withdraw();
 }
 
 ConnectWindow *Program::frmConnect() const
@@ -82,7 +120,19 @@ QString Program::listen(const QString &caption)
     SocketControl *socket = server->session()->Winsock;
     socket->Close();
     socket->setLocalPort(m_port);
-    return socket->Listen() ? QString() : socket->ListenError();
+    if (!socket->Listen()) {
+        if (m_publisher)
+            m_publisher->withdraw();
+        return socket->ListenError();
+    }
+    // Announced for as long as we listen, under the nickname. Nothing is
+    // suggested in this role; and while the daemon still looks up a server of
+    // the same name for us, it would miss that the name is taken.
+    stopBrowsing();
+    if (!m_publisher)
+        m_publisher = new AvahiPublisher(this);
+    m_publisher->publish(m_connect ? m_connect->nickname() : QString(), m_port);
+    return QString();
 }
 
 void Program::prepareClient(const QString &caption)
@@ -126,6 +176,7 @@ void Program::clientHandOff()
 void Program::showPeer(PeerWindow *peer)
 {
     m_active = peer;
+    stopDiscovery();
     // The nickname as the box holds it now, also when edited after Connect.
     peer->session()->greet(m_connect->nickname());
     peer->show();
@@ -137,5 +188,6 @@ void Program::endProgram()
     if (m_ended)
         return;
     m_ended = true;
+    stopDiscovery();
     emit ended();
 }

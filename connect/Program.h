@@ -5,9 +5,12 @@
 #include <QObject>
 #include <QPointer>
 
+class AvahiPublisher;
 class ConnectWindow;
 class Dialogs;
 class Notifier;
+class FoundServers;
+class ServiceSource;
 
 // One run of the program: the Connect window and the two Peer windows, listening
 // and the connection attempts, the hand-off between the windows and the end of the
@@ -27,6 +30,13 @@ public:
 
     // Loads and shows the Connect window.
     void start();
+
+    // Where the servers suggested in the Client role come from; set before
+    // start(). Without one, the run browses with Avahi on the system bus.
+    void setServiceSource(ServiceSource *source);
+    FoundServers *foundServers() const { return m_found; }
+    // The announcement of our server while it listens; made when first listening.
+    AvahiPublisher *publisher() const { return m_publisher; }
 
     ConnectWindow *frmConnect() const;
     // Each Peer window comes into being, hidden, when first used.
@@ -63,6 +73,8 @@ private:
     void clientHandOff();
     void showPeer(PeerWindow *peer);
     void endProgram();
+    void stopBrowsing();
+    void stopDiscovery();
 
     Dialogs &m_dialogs;
     quint16 m_port;
@@ -72,4 +84,8 @@ private:
     PeerWindow *m_active = nullptr;
     bool m_ended = false;
     Notifier *m_notifier = nullptr;
+    FoundServers *m_found;
+    QPointer<ServiceSource> m_source;
+    bool m_browsingOver = false;
+    AvahiPublisher *m_publisher = nullptr;
 };
