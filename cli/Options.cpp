@@ -97,6 +97,11 @@ QString Options::parse(const QStringList &arguments)
                 else
                     host = cursor.take();
             }
+        } else if (word == QLatin1String("browse")) {
+            if (roleGiven)
+                error = QStringLiteral("only one of listen, connect and browse");
+            roleGiven = true;
+            role = Role::Browse;
         } else if (word == QLatin1String("send") || word == QLatin1String("receive")) {
             if (modeGiven)
                 error = QStringLiteral("only one of send and receive");
@@ -117,8 +122,10 @@ QString Options::parse(const QStringList &arguments)
 
     if (!roleGiven)
         return QStringLiteral("listen or connect HOST is needed");
-    if (timeoutGiven && role != Role::Connect)
-        return QStringLiteral("--timeout goes with connect");
+    if (timeoutGiven && role == Role::Listen)
+        return QStringLiteral("--timeout goes with connect or browse");
+    if (role == Role::Browse && (modeGiven || receiveOnly || chat))
+        return QStringLiteral("browse takes no send, receive or --chat");
     if (receiveOnly && mode != Mode::Receive)
         return QStringLiteral("--to, --yes and --overwrite go with receive");
     if (role == Role::Connect && host.trimmed().isEmpty())
@@ -131,7 +138,8 @@ QString Options::parse(const QStringList &arguments)
 QString Options::usage()
 {
     return QStringLiteral("Usage: tandem-cli [--nick NAME] (listen | connect HOST [--timeout SECONDS])\n"
-                          "                  [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]\n");
+                          "                  [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]\n"
+                          "       tandem-cli browse [--timeout SECONDS]\n");
 }
 
 QString Options::helpText()
@@ -144,6 +152,9 @@ QString Options::helpText()
                              "  listen                wait for the peer on TCP port 4050 (Server role)\n"
                              "  connect HOST          connect to HOST on port 4050, trying every 100 ms\n"
                              "  --timeout SECONDS     give up connecting after this long (default: never)\n"
+                             "  browse                list the servers announced on the local network (through\n"
+                             "                        Avahi), one a line: nickname, host, address and port,\n"
+                             "                        separated by tabs; --timeout: look this long (default 3)\n"
                              "  --nick NAME           the nickname the peer sees (default: Guest)\n"
                              "  send FILE             offer FILE, send it once accepted, then end\n"
                              "  receive               take the peer's files until the peer leaves\n"
@@ -167,5 +178,6 @@ QString Options::helpText()
                              "  3  an offer was declined\n"
                              "  4  a transfer was stopped (Ctrl-C here, or by the peer)\n"
                              "  5  the connection ended before a transfer did\n"
-                             "  6  could not listen, or the server did not answer in time\n");
+                             "  6  could not listen, or the server did not answer in time;\n"
+                             "     browse: no discovery here (no avahi-daemon or no system bus)\n");
 }

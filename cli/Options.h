@@ -8,13 +8,15 @@
 // The command line of the terminal peer, parsed.
 struct Options
 {
-    enum class Role { Listen, Connect };
+    enum class Role { Listen, Connect, Browse };
     enum class Mode { Chat, Send, Receive };
 
     QString nickname = QStringLiteral("Guest");
     Role role = Role::Listen;
     QString host;
     std::optional<int> timeoutMs; // connect: give up after this long; empty tries for ever
+                                  // browse: look this long (default kBrowseMs)
+    static constexpr int kBrowseMs = 3000;
     Mode mode = Mode::Chat;
     QString file;                         // send
     QString folder = QStringLiteral("."); // receive --to

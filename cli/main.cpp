@@ -1,3 +1,4 @@
+#include "cli/Browse.h"
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "cli/TerminalPeer.h"
@@ -77,6 +78,8 @@ int main(int argc, char *argv[])
     QFile err;
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (options.role == Options::Role::Browse)
+        return browseServers(options, &out, &err);
     TerminalPeer peer(options, &out, &err);
     peer.setTerminals(::isatty(STDIN_FILENO), ::isatty(STDERR_FILENO));
     QObject::connect(&peer, &TerminalPeer::finished, &app, [](int status) { QCoreApplication::exit(status); });

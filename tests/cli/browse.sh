@@ -1,0 +1,48 @@
+#!/bin/sh
+# tandem-cli browse against a real Avahi daemon; run by tests/platform/with-avahi.sh.
+set -u
+cli=$1
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+tab=$(printf '\t')
+
+avahi-publish -s Ann _tandem._tcp 4050 proto=tandem1 > /dev/null 2>&1 &
+ann=$!
+avahi-publish -s "$(printf 'Eve\tX\033[2J\342\200\256gnp')" _tandem._tcp 4051 > /dev/null 2>&1 &
+eve=$!
+trap 'kill $ann $eve 2> /dev/null' EXIT
+
+# Both are announced before we look.
+tries=0
+until [ "$(avahi-browse -rtp _tandem._tcp | grep -c '^=')" -ge 2 ]; do
+    tries=$((tries + 1))
+    [ $tries -lt 100 ] || { fail "avahi never resolved both services"; exit 1; }
+done
+
+out=$("$cli" browse --timeout 3)
+status=$?
+[ $status -eq 0 ] || fail "browse: exit status $status"
+echo "$out"
+echo "$out" | grep -q "^Ann${tab}[^${tab}]*${tab}[0-9.:a-f%]*${tab}4050\$" || fail "Ann is not listed with port 4050"
+echo "$out" | grep -q "^Eve X\[2Jgnp${tab}" || fail "the hostile name is not shown cleaned"
+# Four fields on every line, and nothing a terminal would act on.
+echo "$out" | awk -F'\t' 'NF != 4 { exit 1 }' || fail "a line without exactly four fields"
+if printf '%s' "$out" | LC_ALL=C grep -q "$(printf '\033')"; then
+    fail "an escape character reached the output"
+fi
+
+# Without the daemon: a clear word and its own exit status, after the time asked.
+$TANDEM_AVAHI_STOP
+"$cli" browse --timeout 0.5 > none.out 2> none.err
+status=$?
+[ $status -eq 6 ] || fail "browse without a daemon: exit status $status, expected 6"
+grep -q "no discovery" none.err || fail "browse without a daemon says nothing on standard error"
+[ -s none.out ] && fail "browse without a daemon printed servers"
+rm -f none.out none.err
+$TANDEM_AVAHI_START
+
+[ $failures -eq 0 ] && echo "PASSED"
+exit $failures
