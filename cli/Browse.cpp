@@ -12,7 +12,7 @@
 
 int browseServers(const Options &options, QIODevice *out, QIODevice *err)
 {
-    AvahiBrowser browser(QLatin1String(AvahiPublisher::kType));
+    AvahiBrowser browser{QLatin1String(AvahiPublisher::kType)};
     FoundServers servers;
     servers.setSource(&browser);
 
