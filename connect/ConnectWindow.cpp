@@ -271,9 +271,11 @@ void ConnectWindow::offerFoundServers(FoundServers *servers)
 
 void ConnectWindow::showAddressTip()
 {
-    // What the window is doing first, then what discovery offers.
+    // What the window is doing first, then what discovery offers; a server
+    // is offered nothing.
     QStringList lines;
-    for (const QString &line : {m_status, m_discoveryTip}) {
+    const QString discovery = strRole == QLatin1String("Server") ? QString() : m_discoveryTip;
+    for (const QString &line : {m_status, discovery}) {
         if (!line.isEmpty())
             lines << line;
     }

@@ -319,6 +319,7 @@ private slots:
         client.setServiceSource(&quiet);
         TestKit::listenAsServer(server, QStringLiteral("Fay"));
         QTRY_VERIFY_WITH_TIMEOUT(browseShows(QStringLiteral("Fay"), port), kWaitMs);
+        QVERIFY(!server.frmConnect()->txtIP->toolTip().contains(QLatin1String("Down")));
 
         TestKit::connectAsClient(client, QStringLiteral("Gus"));
         QTRY_VERIFY(server.activePeer());
