@@ -1,6 +1,7 @@
 // The message handler, the peer's nickname and chat.
 #include "Session.h"
 
+#include "peer/PeerText.h"
 #include "peer/Protocol.h"
 #include "platform/SocketControl.h"
 #include "platform/TextCodec.h"
@@ -82,7 +83,8 @@ void Session::handleMessage(QByteArrayView message)
         receiveEnd();
         break;
     case Wire::Tag::Nick:
-        strNick = TextCodec::fromWire(payload);
+        // Kept as it is shown: it appears in every later line and notice.
+        strNick = PeerText::nickname(TextCodec::fromWire(payload));
         break;
     case Wire::Tag::Nope:
         decline();

@@ -1,7 +1,7 @@
 #include "PeerWindow.h"
 
 #include "peer/FileList.h"
-#include "peer/window/FileDrop.h"
+#include "peer/PeerText.h"
 #include "peer/RateMeter.h"
 #include "peer/Session.h"
 #include "peer/SessionQuestions.h"
@@ -9,6 +9,7 @@
 #include "peer/Units.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgressBar.h"
+#include "peer/window/FileDrop.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
@@ -22,7 +23,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 // The session's questions as this window's modal dialogs.
@@ -113,6 +116,8 @@ void PeerWindow::buildControls()
     txtChat->setReadOnly(true);
     txtChat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtChat->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Nobody can undo in a locked box: the undo history would only keep every line twice.
+    txtChat->document()->setUndoRedoEnabled(false);
 
     txtSend = new QLineEdit(form);
     txtSend->setObjectName(QStringLiteral("txtSend"));
@@ -346,25 +351,40 @@ void PeerWindow::tickRateMeter()
 
 void PeerWindow::appendChatLine(const QString &nickname, const QString &text)
 {
-    // The transcript shows CR LF, and a lone CR or LF, as one line break.
-    QString line = nickname + QStringLiteral(":\t") + text + QStringLiteral("\r\n");
-    line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    line.replace(u'\r', u'\n');
-    appendText(line);
+    appendText(PeerText::chatLines(nickname, text).join(u'\n') + u'\n');
 }
 
 void PeerWindow::appendNotice(const QString &text)
 {
-    appendText(QStringLiteral("*** ") + text + u'\n');
+    appendText(PeerText::notice(text) + u'\n');
 }
 
 void PeerWindow::appendText(const QString &text)
 {
+    QTextDocument *document = txtChat->document();
     // At the end of the transcript, whatever the user has selected in it.
-    QTextCursor end(txtChat->document());
+    QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(text);
+    if (document->characterCount() > kTranscriptChars)
+        dropEarlyLines();
     txtChat->verticalScrollBar()->setValue(txtChat->verticalScrollBar()->maximum());
+}
+
+void PeerWindow::dropEarlyLines()
+{
+    // The oldest lines go, down to three quarters of the bound so that this runs
+    // seldom; a note at the top says so.
+    QTextDocument *document = txtChat->document();
+    const QString note = PeerText::notice(QStringLiteral("Earlier lines were dropped.")) + u'\n';
+    const int excess = document->characterCount() - kTranscriptChars * 3 / 4;
+    QTextBlock last = document->findBlock(excess);
+    if (last.next().isValid())
+        last = last.next();
+    QTextCursor cursor(document);
+    cursor.setPosition(0);
+    cursor.setPosition(last.position(), QTextCursor::KeepAnchor);
+    cursor.insertText(note);
 }
 
 void PeerWindow::showProgress(qint64 done, qint64 total)

@@ -28,6 +28,9 @@ public:
     PeerWindow(Role role, Dialogs &dialogs, QWidget *parent = nullptr);
     ~PeerWindow() override;
 
+    // The transcript keeps the most recent text up to this many characters.
+    static constexpr int kTranscriptChars = 2'000'000;
+
     Role role() const { return m_role; }
     Session *session() const { return m_session; }
     // The window's own controls, which a transfer disables as a whole; Stop and
@@ -83,6 +86,7 @@ private:
     void appendChatLine(const QString &nickname, const QString &text);
     void appendNotice(const QString &text);
     void appendText(const QString &text);
+    void dropEarlyLines();
     void showProgress(qint64 done, qint64 total);
     void showPhase();
     void showOfferWaiting(qint64 waitedMs);

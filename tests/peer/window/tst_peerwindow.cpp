@@ -3,6 +3,7 @@
 #include "TestKit.h"
 
 #include "connect/ConnectWindow.h"
+#include "peer/PeerText.h"
 #include "peer/RateMeter.h"
 #include "platform/ProgressBar.h"
 #include "platform/SocketControl.h"
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 using namespace TestKit;
@@ -37,6 +39,7 @@ private slots:
     void dispatch();
     void secondNickReplacesFirst();
     void chatLineAtEndDespiteSelection();
+    void transcriptKeepsRecentText();
     void sendChat_data();
     void sendChat();
     void enterSendsChatFromInput();
@@ -163,7 +166,10 @@ void SessionTest::dispatch_data()
     QTest::newRow("chat") << QByteArray("Chathi") << "Bob:\thi\n" << "Bob";
     QTest::newRow("chat alone") << QByteArray("Chat") << "Bob:\t\n" << "Bob";
     QTest::newRow("chat of a tag") << QByteArray("ChatNick") << "Bob:\tNick\n" << "Bob";
-    QTest::newRow("chat with CR LF") << QByteArray("Chatone\r\ntwo") << "Bob:\tone\ntwo\n" << "Bob";
+    QTest::newRow("chat with CR LF") << QByteArray("Chatone\r\ntwo") << "Bob:\tone\n  \u2026\ttwo\n" << "Bob";
+    QTest::newRow("chat forging our line") << QByteArray("Chathi\nAlice:\tfake\r*** Bob has left.")
+                                           << "Bob:\thi\n  \u2026\tAlice:\tfake\n  \u2026\t*** Bob has left.\n" << "Bob";
+    QTest::newRow("nick with controls") << QByteArray("Nick*** Bob\r\nhas\tleft") << "" << "Bobhasleft";
     QTest::newRow("chat markup as text") << QByteArray("Chat<b>bold</b>") << "Bob:\t<b>bold</b>\n" << "Bob";
     QTest::newRow("chat western") << QByteArray("Chat\x80 caf\xe9") << QStringLiteral("Bob:\t\u20ac caf\u00e9\n") << "Bob";
     QTest::newRow("nick empty") << QByteArray("Nick") << "" << "";
@@ -224,6 +230,27 @@ void SessionTest::chatLineAtEndDespiteSelection()
     session.peer()->txtChat->setTextCursor(selection);
     QVERIFY(session.arrive("Chatsecond"));
     QCOMPARE(transcript(session.peer()), QStringLiteral("Bob:\tfirst\nBob:\tsecond\n"));
+}
+
+// A peer that floods us with long lines fills the transcript only up to its bound;
+// the newest lines stay whole and a note says that older ones went.
+void SessionTest::transcriptKeepsRecentText()
+{
+    RawSession session;
+    QVERIFY(session.start());
+    const int lines = 2 * PeerWindow::kTranscriptChars / PeerText::kChatChars + 2;
+    for (int i = 0; i < lines; ++i)
+        QVERIFY(session.arrive("Chat" + QByteArray::number(i) + ' ' + QByteArray(100000, 'a' + i % 26)));
+    QVERIFY(session.arrive("Chatlast words"));
+    QTextDocument *document = session.peer()->txtChat->document();
+    QVERIFY(document->characterCount() <= PeerWindow::kTranscriptChars);
+    QVERIFY(document->characterCount() > PeerWindow::kTranscriptChars / 2);
+    const QString text = transcript(session.peer());
+    QVERIFY(text.startsWith(QStringLiteral("*** Earlier lines were dropped.\n")));
+    QVERIFY(text.endsWith(QStringLiteral("\nRaw:\tlast words\n")));
+    QVERIFY(text.contains(QStringLiteral("\nRaw:\t%1 ").arg(lines - 1)));
+    QCOMPARE(text.count(QStringLiteral("Earlier lines")), 1);
+    QVERIFY(!document->isUndoAvailable());
 }
 
 void SessionTest::sendChat_data()

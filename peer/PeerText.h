@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Whatever the peer sends is shown to our user only through these rules, so that
+// it can neither pass for our own words or the program's notices nor make the
+// display slow: no control characters, bounded lengths, and every line of a
+// peer's chat visibly its own.
+namespace PeerText {
+
+// The program's own lines begin with this; no line built from peer text can.
+inline constexpr QStringView kNoticePrefix = u"*** ";
+// Begins every further line of a chat text: a line break in the text, or a line
+// too long to show as one.
+inline constexpr QStringView kContinuation = u"  \u2026\t";
+// Shown lines are cut into pieces of this many characters at most.
+inline constexpr qsizetype kLineChars = 1000;
+// At most this much of one chat text is shown; the rest is replaced by a note.
+inline constexpr qsizetype kChatChars = 64 * 1024;
+// Nicknames and other short peer texts (names, sizes) inside our own lines.
+inline constexpr qsizetype kShortChars = 64;
+inline constexpr qsizetype kNameChars = 200;
+
+// A nickname as we keep and show it: control and formatting characters (line
+// breaks, tabs, direction overrides) dropped, no leading notice marker, bounded.
+QString nickname(const QString &raw);
+
+// A short piece of peer text inside one of our own lines (a file name, a size):
+// one line, no control characters, at most maxChars characters.
+QString inLine(const QString &raw, qsizetype maxChars = kShortChars);
+
+// The transcript lines of one chat text: the first begins "nick:<TAB>", every
+// further one with kContinuation. Line breaks in the text (CR LF, CR or LF) start
+// a new line; other control characters but the tab are dropped.
+QStringList chatLines(const QString &nick, const QString &text);
+
+// A notice of the program's own, as one line.
+QString notice(const QString &text);
+
+} // namespace PeerText
