@@ -27,6 +27,10 @@ Tag tagOf(QByteArrayView message);
 // The bytes after the tag; empty for a message of four bytes or fewer.
 QByteArrayView payloadOf(QByteArrayView message);
 
+// What an "OKOK" message answers, from as much of its fixed text as arrived.
+enum class Answer { Acceptance, ChunkAnswer, Either };
+Answer answerOf(QByteArrayView message);
+
 QByteArray nick(const QString &nickname);
 QByteArray chat(const QString &text);
 QByteArray offer(const QString &fileName, qint64 size);
@@ -44,11 +48,15 @@ Offer parseOffer(const QString &payload);
 std::optional<qint64> parseSize(const QString &text);
 
 // The name a peer offers, reduced to a bare file name that cannot leave the folder
-// the user chooses: no folder parts, no "." or "..", no control characters.
+// the user chooses: no folder parts, no control characters, no dots or blanks at
+// the end; a hidden name or a device name of other systems gets a "_" in front;
+// at most kMaxNameChars characters, keeping the extension.
 QString safeFileName(const QString &offeredName);
 inline constexpr const char *kDefaultFileName = "received file";
+inline constexpr qsizetype kMaxNameChars = 200;
 
-// The save dialog's filter: the last three characters of the name stand for its type.
+// The save dialog's filter: the name's own type (the text after its last dot), and
+// all files.
 QString saveFilter(const QString &fileName);
 
 } // namespace Wire

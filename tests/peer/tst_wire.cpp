@@ -177,6 +177,17 @@ void WireTest::safeFileNames_data()
     QTest::newRow("C1 control") << QStringLiteral("a\u0085b") << "ab";
     QTest::newRow("blank") << "   " << fallback;
     QTest::newRow("markup kept as text") << "<i>x.txt" << "<i>x.txt";
+    QTest::newRow("dots at the end") << "report.txt..." << "report.txt";
+    QTest::newRow("dots and blanks at the end") << "report.exe . . " << "report.exe";
+    QTest::newRow("only dots and blanks") << ". . ..." << fallback;
+    QTest::newRow("hidden") << ".bashrc" << "_.bashrc";
+    QTest::newRow("hidden in a folder") << "home/.ssh" << "_.ssh";
+    QTest::newRow("device") << "CON" << "_CON";
+    QTest::newRow("device with a type") << "NUL.txt" << "_NUL.txt";
+    QTest::newRow("device in lower case") << "com1.tar.gz" << "_com1.tar.gz";
+    QTest::newRow("not a device") << "CONSOLE.txt" << "CONSOLE.txt";
+    QTest::newRow("direction override") << QStringLiteral("x\u202etxt.exe") << "xtxt.exe";
+    QTest::newRow("long, type kept") << QString(300, u'n') + ".jpeg" << QString(195, u'n') + ".jpeg";
 }
 
 void WireTest::safeFileNames()
@@ -190,10 +201,18 @@ void WireTest::saveFilter_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("filter");
-    QTest::newRow("txt") << "report.txt" << "File Type (*.txt)|*.txt";
-    QTest::newRow("last three") << "photo.jpeg" << "File Type (*.peg)|*.peg";
-    QTest::newRow("short") << "ab" << "File Type (*.ab)|*.ab";
-    QTest::newRow("empty") << "" << "File Type (*.)|*.";
+    const QString all = QStringLiteral("All files (*)|*");
+    QTest::newRow("txt") << "report.txt" << "File Type (*.txt)|*.txt|" + all;
+    QTest::newRow("long type") << "photo.jpeg" << "File Type (*.jpeg)|*.jpeg|" + all;
+    QTest::newRow("short type") << "a.c" << "File Type (*.c)|*.c|" + all;
+    QTest::newRow("last dot") << "backup.tar.gz" << "File Type (*.gz)|*.gz|" + all;
+    QTest::newRow("no type") << "received file" << all;
+    QTest::newRow("no type, short") << "ab" << all;
+    QTest::newRow("hidden name") << ".profile" << all;
+    QTest::newRow("dot at the end") << "x." << all;
+    QTest::newRow("empty") << "" << all;
+    QTest::newRow("pattern characters") << "a.*|x" << all;
+    QTest::newRow("blank in type") << "a.b c" << all;
 }
 
 void WireTest::saveFilter()
