@@ -44,7 +44,7 @@ void Session::dispatchMessages(bool quiet)
         QByteArrayView message;
         switch (m_splitter.next(expectedChunkLength(), quiet, &message)) {
         case MessageSplitter::Result::NeedQuiet:
-            m_quietTimer->start();
+            m_quietTimer->start(quietMs());
             return;
         case MessageSplitter::Result::NeedMore: {
             m_quietTimer->stop();
@@ -90,7 +90,7 @@ void Session::handleMessage(QByteArrayView message)
         decline();
         break;
     case Wire::Tag::OKOK:
-        acknowledge();
+        acknowledge(message);
         break;
     case Wire::Tag::Chat: {
         const QString text = TextCodec::fromWire(payload);
@@ -107,7 +107,7 @@ bool Session::SendChat(const QString &text)
 {
     if (isBlank(text))
         return false;
-    if (!Winsock->SendData(Wire::chat(text))) {
+    if (!send(Wire::chat(text))) {
         emit notice(QStringLiteral("Not sent: there is no connection to %1.").arg(peerName()));
         return false;
     }
@@ -125,6 +125,7 @@ void Session::onConnectionLost(const QString &reason)
     if (m_peerGone)
         return;
     m_peerGone = true;
+    m_outbox.clear();
     // What arrived before the end is still a message.
     Winsock->GetData(m_splitter.inbox());
     dispatchMessages(true);

@@ -2,6 +2,7 @@
 #include "Session.h"
 
 #include "peer/FileNames.h"
+#include "peer/PeerText.h"
 #include "peer/Protocol.h"
 #include "peer/SessionQuestions.h"
 #include "peer/Units.h"
@@ -17,14 +18,32 @@ const QString kOfferTitle = QStringLiteral("File Exchange Requested");
 
 void Session::receiveOffer(const QString &payload)
 {
+    const Wire::Offer offer = Wire::parseOffer(payload);
+    const QString shownName = PeerText::inLine(offer.fileName, Wire::kMaxNameChars);
     // Two transfers are never mixed in one file.
     if (busyWithTransfer()) {
         send(Wire::kDontWant);
+        if (m_sendPhase == SendPhase::Offered && m_receivePhase == ReceivePhase::Idle) {
+            // Both users offered at the same moment: the peer declines ours the same way.
+            m_crossedOffer = shownName;
+            emit notice(QStringLiteral("%1 offered [%2] just as you offered [%3]; it was declined, since both "
+                                       "cannot go at once.").arg(peerName(), shownName, m_outgoingName));
+        } else {
+            emit notice(QStringLiteral("%1 offered [%2] while a transfer was under way; it was declined.")
+                            .arg(peerName(), shownName));
+        }
         return;
     }
-    const Wire::Offer offer = Wire::parseOffer(payload);
+    // Without a usable size the chunks have no known length and the end cannot be found.
+    const std::optional<qint64> size = Wire::parseSize(offer.sizeText);
+    if (!size) {
+        send(Wire::kDontWant);
+        emit notice(QStringLiteral("%1 offered [%2] with the size \"%3\", which is no number of bytes; it was "
+                                   "declined.").arg(peerName(), shownName, PeerText::inLine(offer.sizeText)));
+        return;
+    }
     strFileSize = offer.sizeText;
-    m_offeredSize = Wire::parseSize(strFileSize);
+    m_offeredSize = size;
     strFileName = Wire::safeFileName(offer.fileName);
     m_incomingName = strFileName;
     m_bytesWritten = 0;

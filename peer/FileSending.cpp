@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 const QString kSendTitle = QStringLiteral("Send File");
@@ -28,6 +29,7 @@ void Session::SendFile(const QString &path)
     strFileName.clear();
     blnOK = false;
     strFileSize.clear();
+    m_crossedOffer.reset();
 
     const QFileInfo info(path);
     if (info.isDir()) {
@@ -44,7 +46,7 @@ void Session::SendFile(const QString &path)
     m_outgoingPath = info.absoluteFilePath();
     // The name offered is that of the file actually sent.
     m_outgoingName = info.fileName();
-    if (!Winsock->SendData(Wire::offer(m_outgoingName, *strSendSize))) {
+    if (!send(Wire::offer(m_outgoingName, *strSendSize))) {
         m_transferFile.close();
         m_questions.inform(QStringLiteral("The offer was not sent: there is no connection to %1.").arg(peerName()),
                            kSendTitle);
@@ -152,20 +154,34 @@ void Session::endList()
     m_listLength = m_listPosition = 0;
 }
 
-void Session::acknowledge()
+void Session::acknowledge(QByteArrayView message)
 {
     blnOK = true;
-    if (m_lastChunkUnanswered) {
-        const TransferReport report = *m_lastChunkUnanswered;
-        m_lastChunkUnanswered.reset();
-        emit transferEnded(report);
-        return;
+    // The two answers are told apart: each answers only its own question.
+    switch (Wire::answerOf(message)) {
+    case Wire::Answer::Acceptance:
+        // The peer has gone on to our next offer: the last chunk's answer is not coming.
+        if (m_lastChunkUnanswered)
+            emit transferEnded(*std::exchange(m_lastChunkUnanswered, std::nullopt));
+        if (m_sendPhase != SendPhase::Offered)
+            return;
+        break;
+    case Wire::Answer::ChunkAnswer:
+    case Wire::Answer::Either:
+        if (m_lastChunkUnanswered) {
+            emit transferEnded(*std::exchange(m_lastChunkUnanswered, std::nullopt));
+            return;
+        }
+        if (Wire::answerOf(message) == Wire::Answer::ChunkAnswer && m_sendPhase != SendPhase::Sending)
+            return;
+        break;
     }
     if (answerForEndedTransfer(true))
         return;
     if (m_sendPhase == SendPhase::Idle)
         return; // the answer to a last chunk, or to nothing of ours
     if (m_sendPhase == SendPhase::Offered) {
+        m_crossedOffer.reset();
         // One buffer for every chunk: resizing within its capacity allocates nothing.
         strChunk.resize(Wire::kTagLength + Wire::kChunkSize);
         memcpy(strChunk.data(), Wire::kFileTag.data(), Wire::kTagLength);
@@ -275,6 +291,12 @@ void Session::decline()
     case SendPhase::Offered:
         endSending();
         emit transferEnded(sentReport(TransferReport::Outcome::Declined));
+        if (const std::optional<QString> theirs = std::exchange(m_crossedOffer, std::nullopt)) {
+            m_questions.inform(QStringLiteral("Your offer of [%1] crossed %2's offer of [%3]: neither file is sent. "
+                                              "Offer it again when you like.").arg(m_outgoingName, peerName(), *theirs),
+                               kCanceledTitle);
+            return;
+        }
         m_questions.inform(strNick + QStringLiteral(" declined your file transfer request."), kCanceledTitle);
         return;
     case SendPhase::Sending: {

@@ -19,6 +19,29 @@ Match matchFixed(QByteArrayView data, QByteArrayView fixed)
     return fixed.startsWith(data) ? Match::Prefix : Match::None;
 }
 
+// Where an offer ends when one of the fixed texts follows its size straight away
+// (the answer that the peer sent too soon after it): a size is decimal digits only,
+// so nothing after them belongs to it. 0 when no such text follows.
+qsizetype offerFollowedByFixed(QByteArrayView data, bool quiet)
+{
+    if (!data.startsWith("Name"))
+        return 0;
+    const qsizetype colon = data.indexOf(':');
+    if (colon < 0)
+        return 0;
+    qsizetype end = colon + 1;
+    while (end < data.size() && data[end] >= '0' && data[end] <= '9')
+        ++end;
+    if (end == colon + 1 || end == data.size())
+        return 0;
+    for (QByteArrayView fixed : kFixedTexts) {
+        const Match match = matchFixed(data.sliced(end), fixed);
+        if (match == Match::Whole || (match == Match::Prefix && quiet))
+            return end;
+    }
+    return 0;
+}
+
 } // namespace
 
 QByteArray &MessageSplitter::inbox()
@@ -71,6 +94,15 @@ bool MessageSplitter::skipRestOfFixed()
 
 MessageSplitter::Result MessageSplitter::next(qint64 fileLength, bool quiet, QByteArrayView *message)
 {
+    if (m_droppingRest) {
+        // A piece of a message that was too long is never a message of its own.
+        m_dropped += pending();
+        m_read = m_buffer.size();
+        if (!quiet)
+            return Result::NeedQuiet;
+        m_droppingRest = false;
+        return Result::NeedMore;
+    }
     if (!m_cutFixed.isEmpty() && !skipRestOfFixed())
         return Result::NeedMore;
     const QByteArrayView data = unread();
@@ -103,8 +135,13 @@ MessageSplitter::Result MessageSplitter::next(qint64 fileLength, bool quiet, QBy
         }
     }
 
-    if (data.size() >= kMaxMessage)
+    if (const qsizetype end = offerFollowedByFixed(data, quiet))
+        return take(end, message);
+    if (data.size() >= kMaxMessage) {
+        // What follows until the stream goes quiet is the rest of this message.
+        m_droppingRest = true;
         return take(kMaxMessage, message);
+    }
     if (quiet) {
         for (QByteArrayView fixed : kFixedTexts) {
             if (matchFixed(data, fixed) == Match::Prefix) {

@@ -7,8 +7,10 @@
 // none of its own: a message may arrive in pieces, and several in one read.
 //   - the fixed texts are known by their exact text;
 //   - a "File" message during a receive has the payload length the receiver expects;
+//   - an offer ends at its size when a fixed text follows the digits at once;
 //   - any other message is everything that has arrived once the stream stays quiet,
-//     bounded so that a peer that never pauses cannot fill our memory.
+//     bounded so that a peer that never pauses cannot fill our memory; the rest of
+//     a message cut at the bound is dropped up to the next quiet.
 class MessageSplitter
 {
 public:
@@ -30,6 +32,8 @@ public:
     Result next(qint64 fileLength, bool quiet, QByteArrayView *message);
 
     qsizetype pending() const { return m_buffer.size() - m_read; }
+    // Bytes dropped as the rest of messages that were too long.
+    qint64 dropped() const { return m_dropped; }
 
 private:
     QByteArrayView unread() const { return QByteArrayView(m_buffer).sliced(m_read); }
@@ -41,4 +45,6 @@ private:
     // The start of a fixed text that was taken when the stream went quiet: its rest,
     // when it comes, belongs to it and is no message of its own.
     QByteArray m_cutFixed;
+    bool m_droppingRest = false;
+    qint64 m_dropped = 0;
 };

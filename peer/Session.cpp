@@ -36,6 +36,11 @@ Session::Session(SessionQuestions &questions, QObject *parent)
     m_watchTimer->setObjectName(QStringLiteral("watchTimer"));
     m_watchTimer->setInterval(kWatchMs);
     connect(m_watchTimer, &QTimer::timeout, this, &Session::watch);
+
+    m_paceTimer = new QTimer(this);
+    m_paceTimer->setSingleShot(true);
+    m_paceTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_paceTimer, &QTimer::timeout, this, &Session::flushOutbox);
 }
 
 Session::~Session() = default;
@@ -52,6 +57,7 @@ void Session::greet(const QString &nickname)
 
 void Session::close()
 {
+    m_outbox.clear();
     Winsock->Close();
     if (m_transferFile.isOpen())
         m_transferFile.close();
@@ -203,9 +209,72 @@ void Session::countBytes(qint64 bytes)
         *strBytes += bytes;
 }
 
-void Session::send(QByteArrayView bytes)
+int Session::quietMs() const
 {
-    Winsock->SendData(bytes);
+    // A message in several segments pauses for about a round trip while the sender
+    // waits for acknowledgements; on a LAN that is far below the floor.
+    const qint64 rtt = Winsock->RoundTripMicros();
+    if (rtt <= 0)
+        return kQuietMs;
+    return int(qBound(qint64(kQuietMs), kQuietMs + rtt * 3 / 2000, qint64(kMaxQuietMs)));
+}
+
+int Session::paceGapMs(qsizetype messageBytes) const
+{
+    // Twice the peer's quiet period, as far as we can know it, after the last byte of
+    // the message has gone: a long one leaves over several round trips.
+    const qint64 rtt = qMax<qint64>(Winsock->RoundTripMicros(), 0);
+    int roundTrips = 0;
+    for (qsizetype window = kInitialWindowBytes; window < messageBytes && roundTrips < 16; window *= 2)
+        ++roundTrips;
+    return int(qMin<qint64>(2 * qint64(quietMs()) + roundTrips * rtt / 1000, 4 * kMaxQuietMs));
+}
+
+bool Session::send(QByteArrayView bytes)
+{
+    if (m_wireForTesting) {
+        m_wireForTesting(bytes);
+        return true;
+    }
+    if (Winsock->State() != SocketControl::sckConnected)
+        return false;
+    if (!m_outbox.isEmpty() || (m_sinceFreeLength.isValid() && m_sinceFreeLength.elapsed() < m_paceGapMs)) {
+        m_outbox.append(bytes.toByteArray());
+        flushOutbox();
+        return true;
+    }
+    return write(bytes);
+}
+
+bool Session::write(QByteArrayView bytes)
+{
+    if (!Winsock->SendData(bytes))
+        return false;
+    // The peer finds the end of these only by the quiet after them: whatever we send
+    // next waits until that quiet has surely been seen.
+    const Wire::Tag tag = Wire::tagOf(bytes);
+    if (tag == Wire::Tag::Nick || tag == Wire::Tag::Chat || tag == Wire::Tag::Name) {
+        m_sinceFreeLength.start();
+        m_paceGapMs = paceGapMs(bytes.size());
+    }
+    return true;
+}
+
+void Session::flushOutbox()
+{
+    while (!m_outbox.isEmpty()) {
+        const qint64 wait = m_paceGapMs - m_sinceFreeLength.elapsed();
+        if (wait > 0) {
+            m_paceTimer->start(int(wait) + 1);
+            return;
+        }
+        write(m_outbox.takeFirst());
+    }
+}
+
+void Session::setWireForTesting(std::function<void(QByteArrayView)> wire)
+{
+    m_wireForTesting = std::move(wire);
 }
 
 QString Session::peerName() const

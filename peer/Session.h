@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QFile>
 #include <QObject>
 #include <QString>
@@ -82,16 +83,25 @@ public:
     // A transfer runs: the window takes no input meanwhile.
     bool isTransferring() const;
     // Bytes of all the messages handled so far (tests wait on it).
-    qint64 bytesHandled() const { return m_bytesHandled; }
+    qint64 bytesHandled() const { return m_bytesHandled + m_splitter.dropped(); }
     // The name a Peer window shows for the peer in notices.
     QString peerName() const;
 
-    // How long the stream must stay quiet before a message of free length is complete.
+    // How long the stream must stay quiet before a message of free length is complete:
+    // a few milliseconds, more on a path with a long round trip.
+    int quietMs() const;
     static constexpr int kQuietMs = 5;
     // How long a running transfer may go unanswered before the user is told.
     static constexpr qint64 kStallMs = 10000;
     // How often the stall watch looks, and a waiting offer tells its time.
     static constexpr int kWatchMs = 1000;
+    static constexpr int kMaxQuietMs = 3000;
+    // What TCP sends of a message before its first acknowledgement, about.
+    static constexpr qsizetype kInitialWindowBytes = 10 * 1448;
+
+    // For the fuzz target and its like: what the session sends goes to wire instead
+    // of the socket, at once.
+    void setWireForTesting(std::function<void(QByteArrayView)> wire);
 
 signals:
     // A chat line for the transcript: own lines carry strMyNick, the peer's strNick.
@@ -120,7 +130,7 @@ private:
     void onConnectionLost(const QString &reason);
 
     // File sending.
-    void acknowledge();
+    void acknowledge(QByteArrayView message);
     void decline();
     void sendNextChunk();
     void readAhead();
@@ -143,7 +153,11 @@ private:
     void setSendPhase(SendPhase phase);
     void setReceivePhase(ReceivePhase phase);
     void countBytes(qint64 bytes);
-    void send(QByteArrayView bytes);
+    // Every message goes out through send(), in order; false without a connection.
+    bool send(QByteArrayView bytes);
+    bool write(QByteArrayView bytes);
+    void flushOutbox();
+    int paceGapMs(qsizetype messageBytes) const;
 
     // Stop, and the watch over an unanswered peer.
     void stopSending();
@@ -163,6 +177,12 @@ private:
     SessionQuestions &m_questions;
     MessageSplitter m_splitter;
     QTimer *m_quietTimer;
+    // Messages held back until the peer has seen the end of our last free-length one.
+    QList<QByteArray> m_outbox;
+    QElapsedTimer m_sinceFreeLength;
+    int m_paceGapMs = 0;
+    QTimer *m_paceTimer;
+    std::function<void(QByteArrayView)> m_wireForTesting;
 
     QFile m_transferFile;
     SendPhase m_sendPhase = SendPhase::Idle;
@@ -177,6 +197,8 @@ private:
     // The file whose last chunk the peer has yet to answer: that answer is no reply
     // to a later offer, and it decides how the transfer ended.
     std::optional<TransferReport> m_lastChunkUnanswered;
+    // The peer's offer that crossed our waiting one, as shown to the user.
+    std::optional<QString> m_crossedOffer;
 
     ReceivePhase m_receivePhase = ReceivePhase::Idle;
     std::optional<qint64> m_offeredSize;

@@ -505,6 +505,17 @@ qint64 SocketControl::BytesToWrite() const
     return m_fd < 0 ? 0 : m_out.size() - m_outSent;
 }
 
+qint64 SocketControl::RoundTripMicros() const
+{
+    if (m_fd < 0)
+        return -1;
+    tcp_info info{};
+    socklen_t length = sizeof(info);
+    if (getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || info.tcpi_rtt == 0)
+        return -1;
+    return info.tcpi_rtt;
+}
+
 void SocketControl::GetData(QByteArray &buffer)
 {
     if (m_in.isEmpty())

@@ -61,6 +61,8 @@ public:
     void GetData(QByteArray &buffer);
     // Bytes that have arrived and not yet been read.
     qint64 BytesWaiting() const;
+    // The connection's smoothed round-trip time as TCP measures it, or -1 without one.
+    qint64 RoundTripMicros() const;
     // The message just sent will be answered at once (a chunk, or a chunk's
     // acknowledgement): after the handler has returned, the answer is polled for
     // a few tens of microseconds before the thread goes to sleep, as long as

@@ -79,6 +79,8 @@ private slots:
     void partialFixedTextOnQuiet();
     void fileChunkWaitsWithoutQuiet();
     void neverPausingPeerIsBounded();
+    void answerJoinedToAnOffer_data();
+    void answerJoinedToAnOffer();
 };
 
 void SplitterTest::everyCut_data()
@@ -189,13 +191,51 @@ void SplitterTest::neverPausingPeerIsBounded()
 {
     MessageSplitter splitter;
     QByteArrayView message;
-    splitter.append(QByteArrayLiteral("Chat") + QByteArray(MessageSplitter::kMaxMessage * 2, 'y'));
+    splitter.append(QByteArrayLiteral("Chat") + QByteArray(MessageSplitter::kMaxMessage, 'y'));
     QCOMPARE(splitter.next(-1, false, &message), MessageSplitter::Result::Message);
     QCOMPARE(message.size(), MessageSplitter::kMaxMessage);
-    QCOMPARE(splitter.next(-1, false, &message), MessageSplitter::Result::Message);
-    QCOMPARE(message.size(), MessageSplitter::kMaxMessage);
+    // The rest, however it goes on, is no message of its own: not even when it
+    // looks like one.
+    splitter.append("Namefake.txt:1");
     QCOMPARE(splitter.next(-1, false, &message), MessageSplitter::Result::NeedQuiet);
-    QCOMPARE(splitter.pending(), qsizetype(4));
+    splitter.append(QByteArray(MessageSplitter::kMaxMessage * 2, 'z'));
+    QCOMPARE(splitter.next(-1, false, &message), MessageSplitter::Result::NeedQuiet);
+    QCOMPARE(splitter.pending(), qsizetype(0));
+    QCOMPARE(splitter.next(-1, true, &message), MessageSplitter::Result::NeedMore);
+    QCOMPARE(splitter.dropped(), qint64(4 + 14 + 2 * MessageSplitter::kMaxMessage));
+
+    // After the quiet, messages are found as before.
+    splitter.append("Chatnext");
+    QCOMPARE(splitter.next(-1, true, &message), MessageSplitter::Result::Message);
+    QCOMPARE(message.toByteArray(), QByteArray("Chatnext"));
+}
+
+// An answer sent too soon after an offer is not taken for part of its size: the
+// size is digits only. Where the text after the digits could be part of some other
+// payload, the quiet alone decides.
+void SplitterTest::answerJoinedToAnOffer_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<Messages>("messages");
+    QTest::newRow("decline") << QByteArray("Namea.txt:5Nope dont want it!") << Messages{"Namea.txt:5", "Nope dont want it!"};
+    QTest::newRow("acceptance") << QByteArray("Name:0OKOK i want the file") << Messages{"Name:0", "OKOK i want the file"};
+    QTest::newRow("two answers") << QByteArray("Namex:12Nope dont want it!OKOK keep sending!")
+                                 << Messages{"Namex:12", "Nope dont want it!", "OKOK keep sending!"};
+    QTest::newRow("cut answer") << QByteArray("Namex:12Nope do") << Messages{"Namex:12", "Nope do"};
+    QTest::newRow("no digits") << QByteArray("Namex:Nope dont want it!") << Messages{"Namex:Nope dont want it!"};
+    QTest::newRow("not a fixed text") << QByteArray("Namex:12abc") << Messages{"Namex:12abc"};
+    QTest::newRow("no colon") << QByteArray("Name5Nope dont want it!") << Messages{"Name5Nope dont want it!"};
+    QTest::newRow("chat keeps its words") << QByteArray("Chat5Nope dont want it!") << Messages{"Chat5Nope dont want it!"};
+}
+
+void SplitterTest::answerJoinedToAnOffer()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(Messages, messages);
+    QCOMPARE(split({stream}, -1), messages);
+    // However the stream was cut on its way.
+    for (qsizetype cut = 1; cut < stream.size(); ++cut)
+        QCOMPARE(split({stream.left(cut), stream.mid(cut)}, -1), messages);
 }
 
 QTEST_APPLESS_MAIN(SplitterTest)
