@@ -14,7 +14,17 @@ Program::Program(Dialogs &dialogs, quint16 port)
     : m_dialogs(dialogs)
     , m_port(port)
     , m_found(new FoundServers(this))
-{ }
+{
+    m_greetingTimer = new QTimer(this);
+    m_greetingTimer->setSingleShot(true);
+    m_greetingTimer->setInterval(kGreetingLimitMs);
+    connect(m_greetingTimer, &QTimer::timeout, this, &Program::candidateFailed);
+}
+
+void Program::setGreetingLimitMs(int ms)
+{
+    m_greetingTimer->setInterval(ms);
+}
 
 Program::~Program()
 {
@@ -81,6 +91,8 @@ PeerWindow *Program::frmServer()
     if (!m_server) {
         m_server = makePeer(PeerWindow::Role::Server);
         connect(m_server->session()->Winsock, &SocketControl::ConnectionRequest, this, &Program::serverHandOff);
+        connect(m_server->session(), &Session::firstMessage, this, &Program::candidateSpoke);
+        connect(m_server->session(), &Session::peerLeft, this, &Program::candidateFailed);
     }
     return m_server;
 }
@@ -115,6 +127,8 @@ QString Program::localIP()
 
 QString Program::listen(const QString &caption)
 {
+    m_candidate = nullptr;
+    m_greetingTimer->stop();
     PeerWindow *server = frmServer();
     server->setWindowTitle(caption);
     SocketControl *socket = server->session()->Winsock;
@@ -156,13 +170,50 @@ void Program::attemptConnection(const QString &address)
 void Program::serverHandOff(int requestId)
 {
     // The hand-off runs once; a later request is refused.
-    if (m_active || !m_connect)
+    if (m_active || m_candidate || !m_connect)
         return;
     SocketControl *socket = m_server->session()->Winsock;
     if (socket->State() != SocketControl::sckClosed)
         socket->Close();
     socket->Accept(requestId);
+    // A port scan connects and goes, saying nothing: the window takes over only once
+    // the peer has said something. Our greeting goes out at once all the same.
+    m_candidate = m_server;
+    m_greetingTimer->start();
+    m_server->session()->greet(m_connect->nickname());
+}
+
+void Program::candidateSpoke()
+{
+    if (!m_candidate || m_candidate != m_server)
+        return;
+    m_candidate = nullptr;
+    m_greetingTimer->stop();
     showPeer(m_server);
+}
+
+void Program::candidateFailed()
+{
+    if (!m_candidate)
+        return;
+    m_candidate = nullptr;
+    m_greetingTimer->stop();
+    // Not from inside the failing session's own signal.
+    QMetaObject::invokeMethod(this, &Program::listenAgain, Qt::QueuedConnection);
+}
+
+void Program::listenAgain()
+{
+    if (m_active || !m_connect || !m_server)
+        return;
+    // A fresh window and session, hidden as before: nothing of the failed
+    // connection stays, and the user has seen nothing of it.
+    PeerWindow *old = m_server;
+    const QString caption = old->windowTitle();
+    m_server = nullptr;
+    old->session()->close();
+    old->deleteLater();
+    listen(caption);
 }
 
 void Program::clientHandOff()
@@ -170,6 +221,7 @@ void Program::clientHandOff()
     if (m_active || !m_connect)
         return;
     m_connect->stopRetrying();
+    m_client->session()->greet(m_connect->nickname());
     showPeer(m_client);
 }
 
@@ -177,8 +229,6 @@ void Program::showPeer(PeerWindow *peer)
 {
     m_active = peer;
     stopDiscovery();
-    // The nickname as the box holds it now, also when edited after Connect.
-    peer->session()->greet(m_connect->nickname());
     peer->show();
     m_connect->closeForHandOff();
 }

@@ -11,6 +11,7 @@ class Dialogs;
 class Notifier;
 class FoundServers;
 class ServiceSource;
+class QTimer;
 
 // One run of the program: the Connect window and the two Peer windows, listening
 // and the connection attempts, the hand-off between the windows and the end of the
@@ -61,6 +62,9 @@ public:
 
     // An attempt to the unchanged address runs this long before a new one replaces it.
     static constexpr int kAttemptLimitMs = 3000;
+    // A connection that says nothing for this long is no peer: listening goes on.
+    static constexpr int kGreetingLimitMs = 5000;
+    void setGreetingLimitMs(int ms);
 
 signals:
     void ended();
@@ -71,6 +75,9 @@ private:
     PeerWindow *makePeer(PeerWindow::Role role);
     void serverHandOff(int requestId);
     void clientHandOff();
+    void candidateSpoke();
+    void candidateFailed();
+    void listenAgain();
     void showPeer(PeerWindow *peer);
     void endProgram();
     void stopBrowsing();
@@ -82,6 +89,9 @@ private:
     PeerWindow *m_server = nullptr;
     PeerWindow *m_client = nullptr;
     PeerWindow *m_active = nullptr;
+    // The server's accepted connection until its peer has said something.
+    PeerWindow *m_candidate = nullptr;
+    QTimer *m_greetingTimer;
     bool m_ended = false;
     Notifier *m_notifier = nullptr;
     FoundServers *m_found;

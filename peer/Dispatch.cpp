@@ -72,6 +72,10 @@ void Session::handleMessage(QByteArrayView message)
     const Wire::Tag tag = Wire::tagOf(message);
     if (tag == Wire::Tag::File || tag == Wire::Tag::Stop || tag == Wire::Tag::OKOK || tag == Wire::Tag::Nope)
         heardFromPeer();
+    if (tag != Wire::Tag::Unknown && !m_heardFromPeer) {
+        m_heardFromPeer = true;
+        emit firstMessage();
+    }
     switch (tag) {
     case Wire::Tag::File:
         receiveChunk(payload, message.size());

@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <sys/stat.h>
 
 namespace {
 const QString kOfferTitle = QStringLiteral("File Exchange Requested");
-}
+const QString kRemoved = QStringLiteral("the file or its folder was removed");
+} // namespace
 
 void Session::receiveOffer(const QString &payload)
 {
@@ -159,9 +161,19 @@ void Session::receiveChunk(QByteArrayView payload, qsizetype arrivalBytes)
         return;
     }
     if (m_receivePhase == ReceivePhase::Receiving) {
-        if (m_transferFile.write(payload.data(), payload.size()) != payload.size()) {
+        // A write that stops part way tells no reason; the next one for the rest does.
+        qint64 done = 0;
+        while (done < payload.size()) {
+            const qint64 n = m_transferFile.write(payload.data() + done, payload.size() - done);
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        m_bytesWritten += done;
+        const bool removed = done == payload.size() && !targetStillThere();
+        if (done != payload.size() || removed) {
             // Answered with "Nope" in place of the acknowledgement: the sender stops.
-            const QString why = m_transferFile.errorString();
+            const QString why = removed ? kRemoved : m_transferFile.errorString();
             const QString what = receivedSoFar();
             const QString name = m_transferFile.fileName();
             countBytes(arrivalBytes);
@@ -174,7 +186,6 @@ void Session::receiveChunk(QByteArrayView payload, qsizetype arrivalBytes)
                                kOfferTitle);
             return;
         }
-        m_bytesWritten += payload.size();
     }
     countBytes(arrivalBytes);
     send(Wire::kKeepSending);
@@ -195,8 +206,9 @@ void Session::receiveEnd()
         emit progressChanged(0, 0);
         return;
     }
-    const bool flushed = m_transferFile.flush();
-    const QString why = m_transferFile.errorString();
+    const bool removed = !targetStillThere();
+    const bool flushed = m_transferFile.flush() && !removed;
+    const QString why = removed ? kRemoved : m_transferFile.errorString();
     const QString name = m_transferFile.fileName();
     const QString what = receivedSoFar();
     const bool whole = !m_offeredSize || m_bytesWritten == *m_offeredSize;
@@ -249,6 +261,13 @@ QString Session::setAsidePartial()
         return QStringLiteral("the part that arrived stays as %1").arg(path);
     m_transferFile.setFileName(part);
     return QStringLiteral("the part that arrived is kept as %1").arg(part);
+}
+
+bool Session::targetStillThere() const
+{
+    // The open file is gone from every folder once its name or folder was removed.
+    struct stat status;
+    return fstat(m_transferFile.handle(), &status) != 0 || status.st_nlink > 0;
 }
 
 void Session::stopReceiving()

@@ -9,7 +9,12 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -36,9 +41,9 @@ void Session::SendFile(const QString &path)
         m_questions.inform(QStringLiteral("%1 is a folder, not a file.").arg(path), kSendTitle);
         return;
     }
-    m_transferFile.setFileName(path);
-    if (!m_transferFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        m_questions.inform(QStringLiteral("%1 cannot be opened: %2").arg(path, m_transferFile.errorString()), kSendTitle);
+    QString why;
+    if (!openRegularFile(path, &why)) {
+        m_questions.inform(QStringLiteral("%1 cannot be offered: %2").arg(path, why), kSendTitle);
         return;
     }
     strSendSize = m_transferFile.size();
@@ -152,6 +157,30 @@ void Session::endList()
     emit notice(QStringLiteral("%1 of the %2 files of the list were not sent.").arg(unsent).arg(m_listLength));
     m_listQueue.clear();
     m_listLength = m_listPosition = 0;
+}
+
+bool Session::openRegularFile(const QString &path, QString *why)
+{
+    // Without blocking: a pipe would wait for a writer, with the window frozen.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *why = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    // Only a regular file has a length to offer; a device or a pipe has none.
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        *why = QStringLiteral("it is not a regular file (a device, a pipe or a socket has no length to offer)");
+        return false;
+    }
+    m_transferFile.setFileName(QString());
+    if (!m_transferFile.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *why = m_transferFile.errorString();
+        return false;
+    }
+    return true;
 }
 
 void Session::acknowledge(QByteArrayView message)

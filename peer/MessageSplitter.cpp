@@ -22,7 +22,7 @@ Match matchFixed(QByteArrayView data, QByteArrayView fixed)
 // Where an offer ends when one of the fixed texts follows its size straight away
 // (the answer that the peer sent too soon after it): a size is decimal digits only,
 // so nothing after them belongs to it. 0 when no such text follows.
-qsizetype offerFollowedByFixed(QByteArrayView data, bool quiet)
+qsizetype offerFollowedByFixed(QByteArrayView data)
 {
     if (!data.startsWith("Name"))
         return 0;
@@ -34,9 +34,9 @@ qsizetype offerFollowedByFixed(QByteArrayView data, bool quiet)
         ++end;
     if (end == colon + 1 || end == data.size())
         return 0;
+    // Only a whole text: a piece of one might as well be the end of a bad size.
     for (QByteArrayView fixed : kFixedTexts) {
-        const Match match = matchFixed(data.sliced(end), fixed);
-        if (match == Match::Whole || (match == Match::Prefix && quiet))
+        if (matchFixed(data.sliced(end), fixed) == Match::Whole)
             return end;
     }
     return 0;
@@ -135,7 +135,7 @@ MessageSplitter::Result MessageSplitter::next(qint64 fileLength, bool quiet, QBy
         }
     }
 
-    if (const qsizetype end = offerFollowedByFixed(data, quiet))
+    if (const qsizetype end = offerFollowedByFixed(data))
         return take(end, message);
     if (data.size() >= kMaxMessage) {
         // What follows until the stream goes quiet is the rest of this message.

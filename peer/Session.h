@@ -104,6 +104,8 @@ public:
     void setWireForTesting(std::function<void(QByteArrayView)> wire);
 
 signals:
+    // The peer's first message of one of the seven tags is about to be handled.
+    void firstMessage();
     // A chat line for the transcript: own lines carry strMyNick, the peer's strNick.
     void chatLine(const QString &nickname, const QString &text);
     // A chat line from the peer (shown through chatLine too); nicknames may be alike.
@@ -130,6 +132,7 @@ private:
     void onConnectionLost(const QString &reason);
 
     // File sending.
+    bool openRegularFile(const QString &path, QString *why);
     void acknowledge(QByteArrayView message);
     void decline();
     void sendNextChunk();
@@ -145,6 +148,7 @@ private:
     void receiveEnd();
     bool busyWithTransfer() const;
     qint64 expectedChunkLength() const;
+    bool targetStillThere() const;
     void stopReceiving();
     QString receivedSoFar() const;
 
@@ -208,6 +212,7 @@ private:
     Sha256 m_digest;
     std::optional<qint64> m_transferStartedAt; // on the clock below
     bool m_peerGone = false;
+    bool m_heardFromPeer = false;
     qint64 m_bytesHandled = 0;
 
     // Our stop: the peer's answer to the chunk we had sent is still to come; a

@@ -56,7 +56,7 @@ RawSession::RawSession()
 
 bool RawSession::open()
 {
-    if (!raw.connectTo(port) || !QTest::qWaitFor([this] { return peer() != nullptr; }, 5000) || !raw.waitForBytes(9))
+    if (!raw.connectTo(port) || !raw.waitForBytes(9))
         return false;
     greeting = raw.take(raw.received.size());
     return true;
@@ -67,14 +67,20 @@ bool RawSession::start()
     if (!open() || greeting != "NickAlice")
         return false;
     raw.send("NickRaw");
-    return QTest::qWaitFor([this] { return peer()->session()->strNick == QLatin1String("Raw"); }, 5000);
+    return QTest::qWaitFor([this] { return peer() && peer()->session()->strNick == QLatin1String("Raw"); }, 5000);
+}
+
+Session *RawSession::session() const
+{
+    return program->frmServer()->session();
 }
 
 bool RawSession::arrive(const QByteArray &bytes)
 {
-    const qint64 before = peer()->session()->bytesHandled();
+    Session *core = session();
+    const qint64 before = core->bytesHandled();
     raw.send(bytes);
-    return QTest::qWaitFor([&] { return peer()->session()->bytesHandled() >= before + bytes.size(); }, 5000);
+    return QTest::qWaitFor([&] { return core->bytesHandled() >= before + bytes.size(); }, 5000);
 }
 
 QByteArray RawSession::next(qsizetype n)

@@ -37,11 +37,14 @@ struct Pair
 struct RawSession
 {
     RawSession();
-    // Connects and waits for the hand-off and the program's greeting, kept in greeting.
+    // Connects and waits for the program's greeting, kept in greeting. The Peer
+    // window takes over once the raw peer has sent its first message.
     bool open();
     // open(), then the raw peer greets as "Raw" and the program has taken it.
     bool start();
     PeerWindow *peer() const { return program->activePeer(); }
+    // The session of the server-role window, also before it has taken over.
+    Session *session() const;
 
     // Sends bytes as one arrival and waits until the program has handled them.
     bool arrive(const QByteArray &bytes);

@@ -221,7 +221,7 @@ void SplitterTest::answerJoinedToAnOffer_data()
     QTest::newRow("acceptance") << QByteArray("Name:0OKOK i want the file") << Messages{"Name:0", "OKOK i want the file"};
     QTest::newRow("two answers") << QByteArray("Namex:12Nope dont want it!OKOK keep sending!")
                                  << Messages{"Namex:12", "Nope dont want it!", "OKOK keep sending!"};
-    QTest::newRow("cut answer") << QByteArray("Namex:12Nope do") << Messages{"Namex:12", "Nope do"};
+    QTest::newRow("piece of an answer") << QByteArray("Namex:12Nope do") << Messages{"Namex:12Nope do"};
     QTest::newRow("no digits") << QByteArray("Namex:Nope dont want it!") << Messages{"Namex:Nope dont want it!"};
     QTest::newRow("not a fixed text") << QByteArray("Namex:12abc") << Messages{"Namex:12abc"};
     QTest::newRow("no colon") << QByteArray("Name5Nope dont want it!") << Messages{"Name5Nope dont want it!"};

@@ -145,11 +145,17 @@ void SessionTest::greetingBytes()
     session.program->frmConnect()->txtName->setText(QStringLiteral("Carol"));
     QVERIFY(session.open());
     QCOMPARE(session.greeting, QByteArray("NickCarol"));
-    QCOMPARE(session.peer()->session()->strMyNick, QStringLiteral("Carol"));
-    QCOMPARE(session.peer()->windowTitle(), QStringLiteral("Welcome [Alice]"));
-    QCOMPARE(session.peer()->session()->strNick, QString());
+    QCOMPARE(session.session()->strMyNick, QStringLiteral("Carol"));
+    QCOMPARE(session.program->frmServer()->windowTitle(), QStringLiteral("Welcome [Alice]"));
+    QCOMPARE(session.session()->strNick, QString());
+    // The window takes over once the peer has said something.
+    QVERIFY(!session.peer());
+    QVERIFY(session.program->frmConnect());
 
     QVERIFY(session.arrive("NickBob"));
+    QVERIFY(session.peer());
+    QVERIFY(session.peer()->isVisible());
+    QTRY_VERIFY(!session.program->frmConnect());
     QCOMPARE(session.peer()->session()->strNick, QStringLiteral("Bob"));
     session.peer()->txtSend->setText(QStringLiteral("hello"));
     session.peer()->SendChat();
@@ -271,7 +277,7 @@ void SessionTest::sendChat()
     QFETCH(QByteArray, sent);
     QFETCH(QString, line);
     RawSession session;
-    QVERIFY(session.open());
+    QVERIFY(session.start());
     PeerWindow *peer = session.peer();
     peer->txtSend->setText(input);
     peer->SendChat();
@@ -287,7 +293,7 @@ void SessionTest::sendChat()
 void SessionTest::enterSendsChatFromInput()
 {
     RawSession session;
-    QVERIFY(session.open());
+    QVERIFY(session.start());
     PeerWindow *peer = session.peer();
     peer->activateWindow();
     peer->txtSend->setFocus();
@@ -301,7 +307,7 @@ void SessionTest::enterSendsChatFromInput()
 void SessionTest::rateLabel()
 {
     RawSession session;
-    QVERIFY(session.open());
+    QVERIFY(session.start());
     PeerWindow *peer = session.peer();
     peer->tmrKBps->stop(); // the test drives the ticks
     QCOMPARE(peer->tmrKBps->interval(), 1000);
