@@ -277,6 +277,22 @@ void Session::setWireForTesting(std::function<void(QByteArrayView)> wire)
     m_wireForTesting = std::move(wire);
 }
 
+void Session::arriveForTesting(QByteArrayView bytes)
+{
+    m_splitter.append(bytes);
+    dispatchMessages(false);
+}
+
+void Session::quietForTesting()
+{
+    dispatchMessages(true);
+}
+
+void Session::peerLeftForTesting()
+{
+    onConnectionLost(QString());
+}
+
 QString Session::peerName() const
 {
     return strNick.isEmpty() ? QStringLiteral("The peer") : strNick;

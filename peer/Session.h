@@ -100,8 +100,11 @@ public:
     static constexpr qsizetype kInitialWindowBytes = 10 * 1448;
 
     // For the fuzz target and its like: what the session sends goes to wire instead
-    // of the socket, at once.
+    // of the socket, at once; bytes arrive, and the stream goes quiet, when told.
     void setWireForTesting(std::function<void(QByteArrayView)> wire);
+    void arriveForTesting(QByteArrayView bytes);
+    void quietForTesting();
+    void peerLeftForTesting();
 
 signals:
     // The peer's first message of one of the seven tags is about to be handled.

@@ -8,3 +8,4 @@ need_packages --optional xvfb xdotool openbox
 build "$TOP/build-test" all -DBUILD_TESTING=ON -DTANDEM_BENCH=OFF -DTANDEM_WERROR=ON
 cd "$TOP/build-test"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+"$TOP/scripts/sanitize.sh"

@@ -1,0 +1,167 @@
+// The session core against any bytes a peer may send, in any state: the input is a
+// script of arrivals, quiet moments, the user's actions and the answers to its
+// questions, some of which run while a question is open.
+#include "ScriptedQuestions.h"
+
+#include "peer/Protocol.h"
+#include "peer/Session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+QTemporaryDir *g_dir = nullptr;
+
+QString fixture(int which)
+{
+    switch (which % 7) {
+    case 0: return g_dir->filePath(QStringLiteral("empty.bin"));
+    case 1: return g_dir->filePath(QStringLiteral("small.bin"));
+    case 2: return g_dir->filePath(QStringLiteral("three-chunks.bin"));
+    case 3: return g_dir->filePath(QStringLiteral("exactly-two.bin"));
+    case 4: return g_dir->filePath(QStringLiteral("missing.bin"));
+    case 5: return g_dir->path();
+    default: return QStringLiteral("/dev/null");
+    }
+}
+
+void makeFixtures()
+{
+    const std::pair<const char *, int> files[] = {
+        {"empty.bin", 0}, {"small.bin", 100}, {"three-chunks.bin", 5000}, {"exactly-two.bin", 4080}};
+    for (const auto &[name, size] : files) {
+        QFile file(g_dir->filePath(QString::fromLatin1(name)));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(QByteArray(size, 'f'));
+    }
+}
+
+struct Run
+{
+    const uint8_t *data;
+    size_t size;
+    size_t at = 0;
+    int depth = 0;
+    ScriptedQuestions questions;
+    Session session{questions};
+    QByteArray sent;
+
+    bool more() const { return at < size; }
+    uint8_t byte() { return more() ? data[at++] : 0; }
+    QByteArray bytes(size_t n)
+    {
+        n = qMin(n, size - at);
+        const QByteArray out(reinterpret_cast<const char *>(data + at), qsizetype(n));
+        at += n;
+        return out;
+    }
+
+    Run(const uint8_t *d, size_t s)
+        : data(d)
+        , size(s)
+    {
+        session.setWireForTesting([this](QByteArrayView bytes) {
+            // Keep what was sent small: only its length matters here.
+            sent = bytes.first(qMin<qsizetype>(bytes.size(), 64)).toByteArray();
+        });
+        // While a box is open, the script goes on, nested, as events would.
+        auto nested = [this] {
+            if (depth < 3 && more() && (byte() & 1)) {
+                ++depth;
+                step();
+                --depth;
+            }
+        };
+        questions.whileAsking = nested;
+        questions.whileSaving = nested;
+        questions.whileInforming = nested;
+    }
+
+    void step()
+    {
+        const uint8_t op = byte();
+        switch (op & 7) {
+        case 0: { // an arrival of free bytes
+            const size_t n = (op & 0x80) ? size_t(byte()) * 64 : byte();
+            session.arriveForTesting(bytes(n));
+            break;
+        }
+        case 1:
+            session.quietForTesting();
+            break;
+        case 2: // a message of the protocol, whole
+            session.arriveForTesting(message(byte()));
+            break;
+        case 3:
+            session.SendChat(QString::fromLatin1(bytes(byte() % 32)));
+            break;
+        case 4:
+            session.SendFile(fixture(byte()));
+            break;
+        case 5: { // the answers to the next questions
+            const uint8_t bits = byte();
+            for (int i = 0; i < 4; ++i) {
+                questions.answers << bool(bits & (1 << i));
+                questions.savePaths << ((bits & (16 << i)) ? g_dir->filePath(QStringLiteral("saved-%1.bin").arg(i))
+                                                           : QString());
+            }
+            break;
+        }
+        case 6:
+            session.tickRateMeter();
+            break;
+        default:
+            if (op & 0x80)
+                session.peerLeftForTesting();
+            break;
+        }
+    }
+
+    QByteArray message(uint8_t which)
+    {
+        switch (which % 9) {
+        case 0: return Wire::kWantFile.toByteArray();
+        case 1: return Wire::kKeepSending.toByteArray();
+        case 2: return Wire::kDontWant.toByteArray();
+        case 3: return Wire::kStop.toByteArray();
+        case 4: { // the chunk the receive expects now, or a whole one
+            const int length = which & 0x80 ? 2040 : int(byte()) * 8;
+            return "File" + QByteArray(qMin(length, 2040), 'c');
+        }
+        case 5: return "Nick" + bytes(byte() % 16);
+        case 6: return "Namefuzz.bin:" + QByteArray::number(int(byte()) * (which & 0x80 ? 97 : 1));
+        case 7: return "Chat" + bytes(byte() % 64);
+        default: return "Name" + bytes(byte() % 32);
+        }
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    g_dir = new QTemporaryDir;
+    makeFixtures();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    {
+        Run run(data, size);
+        while (run.more())
+            run.step();
+        run.session.quietForTesting();
+    }
+    // Saved files of one input are no state of the next.
+    for (int i = 0; i < 4; ++i)
+        QFile::remove(g_dir->filePath(QStringLiteral("saved-%1.bin").arg(i)));
+    return 0;
+}
