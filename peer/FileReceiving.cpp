@@ -28,8 +28,8 @@ void Session::receiveOffer(const QString &payload)
         if (m_sendPhase == SendPhase::Offered && m_receivePhase == ReceivePhase::Idle) {
             // Both users offered at the same moment: the peer declines ours the same way.
             m_crossedOffer = shownName;
-            emit notice(QStringLiteral("%1 offered [%2] just as you offered [%3]; it was declined, since both "
-                                       "cannot go at once.").arg(peerName(), shownName, m_outgoingName));
+            emit notice(QStringLiteral("%1 offered [%2] just as you offered [%3]; declined, as the two cannot "
+                                       "cross.").arg(peerName(), shownName, m_outgoingName));
         } else {
             emit notice(QStringLiteral("%1 offered [%2] while a transfer was under way; it was declined.")
                             .arg(peerName(), shownName));
