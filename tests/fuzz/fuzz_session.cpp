@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -160,7 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             run.step();
         run.session.quietForTesting();
     }
-    // Saved files of one input are no state of the next.
+    // Deletions the session left for the event loop, and saved files: nothing of
+    // one input is left for the next.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (int i = 0; i < 4; ++i)
         QFile::remove(g_dir->filePath(QStringLiteral("saved-%1.bin").arg(i)));
     return 0;
