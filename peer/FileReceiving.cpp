@@ -16,6 +16,12 @@
 namespace {
 const QString kOfferTitle = QStringLiteral("File Exchange Requested");
 const QString kRemoved = QStringLiteral("the file or its folder was removed");
+
+bool isPipeOrSocket(const QString &path)
+{
+    struct stat status;
+    return stat(QFile::encodeName(path).constData(), &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
 } // namespace
 
 void Session::receiveOffer(const QString &payload)
@@ -103,15 +109,16 @@ void Session::receiveOffer(const QString &payload)
     }
     m_transferFile.setFileName(path);
     // Unbuffered, so that a write that fails fails at its own chunk and the sender
-    // can still be stopped.
+    // can still be stopped. A pipe would hold the window in open() until a reader came.
     // A name of our own choosing never replaces a file that is there.
     const QIODevice::OpenMode replace = m_autoSaveFolder.isEmpty() ? QIODevice::Truncate : QIODevice::NewOnly;
-    if (!m_transferFile.open(QIODevice::WriteOnly | replace | QIODevice::Unbuffered)) {
+    const bool pipe = isPipeOrSocket(path);
+    if (pipe || !m_transferFile.open(QIODevice::WriteOnly | replace | QIODevice::Unbuffered)) {
+        const QString why = pipe ? QStringLiteral("a pipe or a socket is not a regular file") : m_transferFile.errorString();
         setReceivePhase(ReceivePhase::Idle);
         send(Wire::kDontWant);
-        reportReceived(TransferReport::Outcome::Failed, m_transferFile.errorString());
-        m_questions.inform(QStringLiteral("%1 cannot be created: %2").arg(path, m_transferFile.errorString()),
-                           kOfferTitle);
+        reportReceived(TransferReport::Outcome::Failed, why);
+        m_questions.inform(QStringLiteral("%1 cannot be created: %2").arg(path, why), kOfferTitle);
         return;
     }
     m_bytesWritten = 0;

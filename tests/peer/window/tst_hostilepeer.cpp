@@ -102,6 +102,7 @@ private slots:
     void connectionsThatSayNothingLeaveListening();
     void onlyRegularFilesAreOffered_data();
     void onlyRegularFilesAreOffered();
+    void pipeIsNoSaveTarget();
     void fullDiskNamesReasonAndBytesInFile();
     void removedTargetIsReported_data();
     void removedTargetIsReported();
@@ -402,6 +403,23 @@ void HostilePeerTest::onlyRegularFilesAreOffered()
     QFile::remove(link);
     QVERIFY(QFile::link(target, link));
     QCOMPARE(s.offer(link), QByteArray("Namelink.txt:3"));
+}
+
+// Saving into a pipe would hold the window until some reader came.
+void HostilePeerTest::pipeIsNoSaveTarget()
+{
+    const QString pipe = path(QStringLiteral("save-fifo"));
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    RawSession s;
+    QVERIFY(s.start());
+    s.dialogs.answers = {Dialogs::Yes};
+    s.dialogs.savePaths = {pipe};
+    s.raw.send("Namein.bin:10");
+    QCOMPARE(s.next(kNope.size()), kNope);
+    QTRY_COMPARE(s.dialogs.count(Kind::Inform), 1);
+    QVERIFY2(s.dialogs.lastText(Kind::Inform).contains(QStringLiteral("not a regular file")),
+             qPrintable(s.dialogs.lastText(Kind::Inform)));
+    QVERIFY(idle(s.peer()));
 }
 
 // The write that fails part way through a chunk: the reason is the system's, and
