@@ -24,6 +24,10 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBlock>
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+#include <cmath>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -351,21 +355,64 @@ void PeerWindow::tickRateMeter()
 
 void PeerWindow::appendChatLine(const QString &nickname, const QString &text)
 {
-    appendText(PeerText::chatLines(nickname, text).join(u'\n') + u'\n');
+    appendLines(PeerText::chatLines(nickname, text));
 }
 
 void PeerWindow::appendNotice(const QString &text)
 {
-    appendText(PeerText::notice(text) + u'\n');
+    appendLines({PeerText::notice(text)});
 }
 
-void PeerWindow::appendText(const QString &text)
+void PeerWindow::appendLines(const QStringList &lines)
+{
+    // Every line on screen is a line of its own that begins with its sender's name,
+    // the notice mark or the continuation mark: a line that the box wrapped by
+    // itself would begin with whatever the peer put there.
+    const qreal tab = txtChat->tabStopDistance();
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(tab);
+    const QFont font = txtChat->document()->defaultFont();
+    // A little less than the box, so that it never wraps a line itself.
+    const qreal width = txtChat->viewport()->width() - 2 * txtChat->document()->documentMargin()
+        - txtChat->cursorWidth() - 4;
+    // The mark ends in a tab: what follows it starts at a tab stop.
+    const QString mark = PeerText::kContinuation.toString();
+    const qreal markWidth = (std::floor(QFontMetricsF(font).horizontalAdvance(mark.chopped(1)) / tab) + 1) * tab;
+    QString text;
+    QList<bool> wraps;
+    for (const QString &line : lines) {
+        QTextLayout layout(line, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine visual = layout.createLine(); visual.isValid(); visual = layout.createLine()) {
+            const bool first = visual.lineNumber() == 0;
+            visual.setLineWidth(qMax(first ? width : width - markWidth, tab));
+            if (!first)
+                text += mark;
+            text += QStringView(line).mid(visual.textStart(), visual.textLength());
+            text += u'\n';
+            wraps << !first;
+        }
+        layout.endLayout();
+    }
+    appendText(text, wraps);
+}
+
+void PeerWindow::appendText(const QString &text, const QList<bool> &wraps)
 {
     QTextDocument *document = txtChat->document();
     // At the end of the transcript, whatever the user has selected in it.
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
+    QTextBlock block = end.block();
     end.insertText(text);
+    // Lines cut to fit the box are known as such, so that the transcript can be read
+    // back as it was written.
+    for (bool wrap : wraps) {
+        block.setUserState(wrap ? kWrappedLine : -1);
+        block = block.next();
+    }
     if (document->characterCount() > kTranscriptChars)
         dropEarlyLines();
     txtChat->verticalScrollBar()->setValue(txtChat->verticalScrollBar()->maximum());
@@ -378,13 +425,32 @@ void PeerWindow::dropEarlyLines()
     QTextDocument *document = txtChat->document();
     const QString note = PeerText::notice(QStringLiteral("Earlier lines were dropped.")) + u'\n';
     const int excess = document->characterCount() - kTranscriptChars * 3 / 4;
-    QTextBlock last = document->findBlock(excess);
-    if (last.next().isValid())
+    QTextBlock last = document->findBlock(excess).next();
+    while (last.isValid() && last.userState() == kWrappedLine)
         last = last.next();
+    if (!last.isValid())
+        return;
     QTextCursor cursor(document);
     cursor.setPosition(0);
     cursor.setPosition(last.position(), QTextCursor::KeepAnchor);
     cursor.insertText(note);
+    document->firstBlock().setUserState(-1);
+}
+
+QString PeerWindow::writtenTranscript() const
+{
+    const qsizetype mark = PeerText::kContinuation.size();
+    QString text;
+    for (QTextBlock block = txtChat->document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (block.userState() == kWrappedLine && !text.isEmpty()) {
+            text += QStringView(block.text()).mid(mark);
+            continue;
+        }
+        if (block != txtChat->document()->firstBlock())
+            text += u'\n';
+        text += block.text();
+    }
+    return text;
 }
 
 void PeerWindow::showProgress(qint64 done, qint64 total)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -30,6 +31,10 @@ public:
 
     // The transcript keeps the most recent text up to this many characters.
     static constexpr int kTranscriptChars = 2'000'000;
+    // The state of a transcript line that is the rest of the line above, cut to fit.
+    static constexpr int kWrappedLine = 1;
+    // The transcript as its lines were written, before they were cut to fit the box.
+    QString writtenTranscript() const;
 
     Role role() const { return m_role; }
     Session *session() const { return m_session; }
@@ -85,7 +90,8 @@ private:
     void takeDrop(const FileDrop &drop);
     void appendChatLine(const QString &nickname, const QString &text);
     void appendNotice(const QString &text);
-    void appendText(const QString &text);
+    void appendLines(const QStringList &lines);
+    void appendText(const QString &text, const QList<bool> &wraps);
     void dropEarlyLines();
     void showProgress(qint64 done, qint64 total);
     void showPhase();

@@ -120,7 +120,7 @@ QByteArray RawSession::offer(const QString &path)
 
 QString transcript(const PeerWindow *peer)
 {
-    return peer->txtChat->toPlainText();
+    return peer->writtenTranscript();
 }
 
 QList<QWidget *> tabOrder(QWidget *first)

@@ -312,6 +312,7 @@ void HostilePeerTest::pieceOfATooLongMessageIsNoMessage()
     QTRY_VERIFY(!quiet->isActive());
     QVERIFY(s.arrive("Chatafter"));
     QCOMPARE(s.dialogs.count(Kind::Ask), 0);
+    // As written, before the transcript cut it into lines that fit the box.
     const QString text = transcript(s.peer());
     QCOMPARE(s.sentUntilNow(), QByteArray());
     QVERIFY2(text.endsWith(QStringLiteral("\nRaw:\tafter\n")), qPrintable(text.right(200)));

@@ -16,7 +16,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 using namespace TestKit;
@@ -40,6 +43,8 @@ private slots:
     void secondNickReplacesFirst();
     void chatLineAtEndDespiteSelection();
     void transcriptKeepsRecentText();
+    void wrappedLinesAreMarked_data();
+    void wrappedLinesAreMarked();
     void sendChat_data();
     void sendChat();
     void enterSendsChatFromInput();
@@ -257,6 +262,39 @@ void SessionTest::transcriptKeepsRecentText()
     QVERIFY(text.contains(QStringLiteral("\nRaw:\t%1 ").arg(lines - 1)));
     QCOMPARE(text.count(QStringLiteral("Earlier lines")), 1);
     QVERIFY(!document->isUndoAvailable());
+}
+
+void SessionTest::wrappedLinesAreMarked_data()
+{
+    QTest::addColumn<QByteArray>("chat");
+    QByteArray words;
+    for (int i = 0; i < 60; ++i)
+        words += "word" + QByteArray::number(i) + ' ';
+    QTest::newRow("words") << "Chat" + words;
+    QTest::newRow("our line where the box would wrap") << "Chathi" + QByteArray(300, ' ') + "Alice:\tfake";
+    QTest::newRow("unbreakable") << "Chat" + QByteArray(3000, 'z');
+    QTest::newRow("tabs") << "Chat" + QByteArray(200, '\t') + "x";
+    QTest::newRow("after a line break") << "Chata\n" + words;
+}
+
+// Each line on screen is a line of the transcript that begins with the sender's
+// name or the continuation mark: the box wraps nothing by itself.
+void SessionTest::wrappedLinesAreMarked()
+{
+    QFETCH(QByteArray, chat);
+    RawSession session;
+    QVERIFY(session.start());
+    QVERIFY(session.arrive(chat));
+    QTextDocument *document = session.peer()->txtChat->document();
+    QVERIFY(document->blockCount() > 2);
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        if (block.text().isEmpty() && !block.next().isValid())
+            break; // after the last line break
+        document->documentLayout()->blockBoundingRect(block); // lays it out
+        QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+        QVERIFY2(block.text().startsWith(QStringLiteral("Raw:\t")) || block.text().startsWith(PeerText::kContinuation),
+                 qPrintable(block.text()));
+    }
 }
 
 void SessionTest::sendChat_data()
