@@ -187,26 +187,27 @@ void Session::acknowledge(QByteArrayView message)
 {
     blnOK = true;
     // The two answers are told apart: each answers only its own question.
-    switch (Wire::answerOf(message)) {
-    case Wire::Answer::Acceptance:
-        // The peer has gone on to our next offer: the last chunk's answer is not coming.
+    const Wire::Answer answer = Wire::answerOf(message);
+    if (answer == Wire::Answer::Acceptance) {
+        // The peer has gone on to an offer of ours: no chunk's answer is coming now.
         if (m_lastChunkUnanswered)
             emit transferEnded(*std::exchange(m_lastChunkUnanswered, std::nullopt));
-        if (m_sendPhase != SendPhase::Offered)
+        m_stoppedChunkUnanswered = false;
+        if (answerForEndedTransfer(true) || m_sendPhase != SendPhase::Offered)
             return;
-        break;
-    case Wire::Answer::ChunkAnswer:
-    case Wire::Answer::Either:
+    } else {
         if (m_lastChunkUnanswered) {
             emit transferEnded(*std::exchange(m_lastChunkUnanswered, std::nullopt));
             return;
         }
-        if (Wire::answerOf(message) == Wire::Answer::ChunkAnswer && m_sendPhase != SendPhase::Sending)
+        if (answer == Wire::Answer::ChunkAnswer) {
+            // Answers a chunk: the one before our stop, or one of the transfer under way.
+            if (std::exchange(m_stoppedChunkUnanswered, false) || m_sendPhase != SendPhase::Sending)
+                return;
+        } else if (answerForEndedTransfer(true)) {
             return;
-        break;
+        }
     }
-    if (answerForEndedTransfer(true))
-        return;
     if (m_sendPhase == SendPhase::Idle)
         return; // the answer to a last chunk, or to nothing of ours
     if (m_sendPhase == SendPhase::Offered) {

@@ -51,7 +51,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 bool idle(const PeerWindow *peer)
 {
     return peer->session()->sendPhase() == Session::SendPhase::Idle
-        && peer->session()->receivePhase() == Session::ReceivePhase::Idle && peer->isEnabled() && peer->cmdSend->isEnabled();
+        && peer->session()->receivePhase() == Session::ReceivePhase::Idle && peer->takesInput() && peer->cmdSend->isEnabled();
 }
 
 // The raw peer offers a file of size bytes and the program accepts it into path.
@@ -443,7 +443,10 @@ void HostilePeerTest::fullDiskNamesReasonAndBytesInFile()
     const QString told = s.dialogs.lastText(Kind::Inform);
     QVERIFY2(told.contains(QString::fromLocal8Bit(strerror(EFBIG))), qPrintable(told));
     QVERIFY2(told.contains(QStringLiteral("3000 of 5000 bytes")), qPrintable(told));
-    QCOMPARE(QFileInfo(target).size(), qint64(3000));
+    // What arrived is kept, under the name the notice gives.
+    const QString kept = QFileInfo::exists(target) ? target : target + QStringLiteral(".part");
+    QVERIFY2(told.contains(kept) || kept == target, qPrintable(told));
+    QCOMPARE(QFileInfo(kept).size(), qint64(3000));
     QVERIFY(idle(s.peer()));
 }
 

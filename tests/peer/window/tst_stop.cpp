@@ -475,8 +475,9 @@ void StopTest::offerQuestionShowsTheSize_data()
     QTest::newRow("4.2 MiB") << QByteArray("4404019") << " (4.2 MiB)";
     QTest::newRow("just under 1 MiB") << QByteArray("1048575") << " (1.0 MiB)";
     QTest::newRow("5 GiB") << QByteArray("5368709123") << " (5.0 GiB)";
-    QTest::newRow("no number") << QByteArray("lots") << "";
-    QTest::newRow("empty") << QByteArray("") << "";
+    // An offer without a usable size is declined before anyone is asked.
+    QTest::newRow("no number") << QByteArray("lots") << "(not asked)";
+    QTest::newRow("empty") << QByteArray("") << "(not asked)";
 }
 
 void StopTest::offerQuestionShowsTheSize()
@@ -488,6 +489,10 @@ void StopTest::offerQuestionShowsTheSize()
     s.dialogs.answers = {Dialogs::No};
     s.raw.send("Namereport.txt:" + sizeText);
     QCOMPARE(s.next(kNope.size()), kNope);
+    if (shown == QLatin1String("(not asked)")) {
+        QCOMPARE(s.dialogs.count(Kind::Ask), 0);
+        return;
+    }
     QCOMPARE(s.dialogs.lastText(Kind::Ask),
              QStringLiteral("Raw wants to send you [report.txt]%1.  Do you wish to receive this file?").arg(shown));
 }
