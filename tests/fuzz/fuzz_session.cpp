@@ -120,6 +120,10 @@ struct Run
         default:
             if (op & 0x80)
                 session.peerLeftForTesting();
+            else if (op & 0x40)
+                session.stop(); // the user's Stop, in whatever phase
+            else if (op & 0x20)
+                session.SendFiles({fixture(byte()), fixture(byte())});
             break;
         }
     }
