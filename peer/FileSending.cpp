@@ -320,13 +320,15 @@ void Session::decline()
         return; // no offer of ours is waiting
     case SendPhase::Offered:
         endSending();
-        emit transferEnded(sentReport(TransferReport::Outcome::Declined));
         if (const std::optional<QString> theirs = std::exchange(m_crossedOffer, std::nullopt)) {
+            emit transferEnded(sentReport(TransferReport::Outcome::Declined,
+                                          QStringLiteral("it crossed %1's offer").arg(peerName())));
             m_questions.inform(QStringLiteral("Your offer of [%1] crossed %2's offer of [%3]: neither file is sent. "
                                               "Offer it again when you like.").arg(m_outgoingName, peerName(), *theirs),
                                kCanceledTitle);
             return;
         }
+        emit transferEnded(sentReport(TransferReport::Outcome::Declined));
         m_questions.inform(strNick + QStringLiteral(" declined your file transfer request."), kCanceledTitle);
         return;
     case SendPhase::Sending: {

@@ -145,6 +145,9 @@ void HostilePeerTest::crossingOffersEndOnBothSides()
     QCOMPARE(pair.clientDialogs.count(Kind::Ask), 0);
     QVERIFY(transcript(pair.server()).contains(QStringLiteral("*** Bob offered [from-bob.txt] just as you offered")));
     QVERIFY(transcript(pair.client()).contains(QStringLiteral("*** Alice offered [from-alice.txt] just as you offered")));
+    QVERIFY(!transcript(pair.server()).contains(QStringLiteral("declined.\n")));
+    QVERIFY(transcript(pair.server()).contains(QStringLiteral("it crossed Bob's offer")));
+    QVERIFY(transcript(pair.client()).contains(QStringLiteral("it crossed Alice's offer")));
 
     // And afterwards a file goes through as usual.
     pair.clientDialogs.answers = {Dialogs::Yes};
