@@ -13,11 +13,18 @@
 #include <QTemporaryDir>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 
 namespace {
 
 QTemporaryDir *g_dir = nullptr;
+
+// Where accepted files go; emptied after every input.
+QString savesFolder()
+{
+    return g_dir->filePath(QStringLiteral("saves"));
+}
 
 QString fixture(int which)
 {
@@ -109,7 +116,7 @@ struct Run
             const uint8_t bits = byte();
             for (int i = 0; i < 4; ++i) {
                 questions.answers << bool(bits & (1 << i));
-                questions.savePaths << ((bits & (16 << i)) ? g_dir->filePath(QStringLiteral("saved-%1.bin").arg(i))
+                questions.savePaths << ((bits & (16 << i)) ? savesFolder() + QStringLiteral("/saved-%1.bin").arg(i)
                                                            : QString());
             }
             break;
@@ -153,7 +160,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
     g_dir = new QTemporaryDir;
+    std::atexit([] { delete g_dir; }); // before the application goes
     makeFixtures();
+    QDir().mkpath(savesFolder());
     return 0;
 }
 
@@ -168,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Deletions the session left for the event loop, and saved files: nothing of
     // one input is left for the next.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < 4; ++i)
-        QFile::remove(g_dir->filePath(QStringLiteral("saved-%1.bin").arg(i)));
+    QDir(savesFolder()).removeRecursively();
+    QDir().mkpath(savesFolder());
     return 0;
 }
