@@ -9,10 +9,12 @@
 #include "cli/TerminalPeer.h"
 #include "cli/TerminalText.h"
 #include "connect/Program.h"
+#include "peer/PeerText.h"
 #include "peer/Protocol.h"
 #include "peer/Rendezvous.h"
 #include "peer/Session.h"
 #include "peer/window/PeerWindow.h"
+#include "platform/TextCodec.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -135,7 +137,9 @@ struct RawFixture
         if (!raw.connectTo(port) || !raw.waitForBytes(7) || raw.take(7) != "NickBob")
             return false;
         raw.send("Nick" + rawNick);
-        return QTest::qWaitFor([&] { return cli->session().strNick == QString::fromLatin1(rawNick); }, 5000);
+        // The nickname as the session keeps it: cleaned of what cannot be shown.
+        const QString nick = PeerText::nickname(TextCodec::fromWire(rawNick));
+        return QTest::qWaitFor([&] { return cli->session().strNick == nick; }, 5000);
     }
     // The next n bytes the terminal peer sends.
     QByteArray next(qsizetype n)
@@ -360,7 +364,8 @@ void TerminalPeerTest::exactBytesOfAReceive()
     RawFixture f;
     QVERIFY(f.start(
             {QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"), QStringLiteral("$DIR")}));
-    f.raw.send("Name../../a:b.txt:5");
+    // (An offer whose size is no number is declined unasked; see the hostile peer tests.)
+    f.raw.send("Name../../a.txt:5");
     QCOMPARE(f.next(20), QByteArray("OKOK i want the file"));
     f.raw.send("Filehello");
     QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
@@ -369,10 +374,10 @@ void TerminalPeerTest::exactBytesOfAReceive()
     f.raw.send("Stop the maddness!");
     QTRY_COMPARE(f.cli->peer->reports().size(), 1);
     // The offered name is reduced to a bare name inside the folder.
-    const QString saved = f.path(Wire::safeFileName(QStringLiteral("../../a")));
+    const QString saved = f.path(Wire::safeFileName(QStringLiteral("../../a.txt")));
     QCOMPARE(readFile(saved), QByteArray("hello"));
     QCOMPARE(field(f.cli->out.data(), "received", "path"), '"' + saved.toUtf8() + '"');
-    QCOMPARE(field(f.cli->out.data(), "received", "size"), QByteArray("<no field>")); // "b.txt:5" is no number
+    QCOMPARE(field(f.cli->out.data(), "received", "size"), QByteArray("5"));
     QVERIFY(!f.cli->peer->hasFinished());
     f.raw.socket.disconnectFromHost();
     QVERIFY(f.cli->finish());
