@@ -45,7 +45,6 @@ def close(desktop, window, key="Return"):
 
 
 def round_of(desktop, programs, number, shots):
-    press_both(desktop, programs)
     # Each side ends with a box: the crossing, or one side's question and then
     # the other side's decline notice.
     def settled():
@@ -55,7 +54,24 @@ def round_of(desktop, programs, number, shots):
         if any(s["question"] for s in seen):
             return "asked", seen
         return None
-    outcome, seen = wait_for(f"the boxes of round {number}", settled, timeout=30)
+    # Right after a box has gone, a window may not take a click yet. A click that
+    # was taken shows a box on one side at least within milliseconds; with no box
+    # at all, no offer went out, and pressing again is safe. (Two offers locked
+    # for good would leave both buttons disabled: pressing again changes nothing.)
+    try:
+        for press in range(3):
+            press_both(desktop, programs)
+            try:
+                outcome, seen = wait_for(f"the boxes of round {number}", settled, timeout=5)
+                break
+            except Failure:
+                if press == 2:
+                    raise
+                print(f"round {number}: no box after the clicks, pressing again")
+    except Failure:
+        if shots:
+            desktop.shot(os.path.join(shots, f"crossing-stuck-{number}.png"), [p.peer_window for p in programs])
+        raise
     if shots and number == 1:
         desktop.shot(os.path.join(shots, f"crossing-round-{number}.png"),
                      [p.peer_window for p in programs] + [w for s in seen for w in s["canceled"] + s["question"]])
