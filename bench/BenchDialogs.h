@@ -11,11 +11,11 @@
 class BenchDialogs : public Dialogs
 {
 public:
-    QString savePath;         // where the next accepted file goes
-    int askDelayMs = 0;       // the question stays open this long, events running
+    QString savePath;   // where the next accepted file goes
+    int askDelayMs = 0; // the question stays open this long, events running
     Answer answer = Yes;
 
-    std::function<void()> onAccepted;                       // the save path was handed out
+    std::function<void()> onAccepted;                               // the save path was handed out
     std::function<void(const QString &, const QString &)> onInform; // text, title
 
     Answer ask(QWidget *parent, const QString &text, const QString &title) override;

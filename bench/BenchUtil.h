@@ -30,7 +30,7 @@ inline int64_t cpuUs()
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     return (int64_t(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec
-        + usage.ru_stime.tv_usec;
+            + usage.ru_stime.tv_usec;
 }
 
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
@@ -69,7 +69,9 @@ class Histogram
 public:
     static constexpr int kBuckets = 20000;
 
-    Histogram() : m_counts(kBuckets + 1, 0) {}
+    Histogram()
+        : m_counts(kBuckets + 1, 0)
+    { }
 
     void add(int64_t us)
     {
@@ -99,8 +101,8 @@ public:
     std::string summary() const
     {
         char text[160];
-        snprintf(text, sizeof text, "n=%lld p50=%lld p99=%lld max=%lld", (long long)count(),
-                 (long long)percentile(0.5), (long long)percentile(0.99), (long long)max());
+        snprintf(text, sizeof text, "n=%lld p50=%lld p99=%lld max=%lld", (long long)count(), (long long)percentile(0.5),
+                 (long long)percentile(0.99), (long long)max());
         return text;
     }
 

@@ -28,7 +28,7 @@ class NoQuestions : public SessionQuestions
 public:
     bool ask(const QString &, const QString &) override { return false; }
     QString savePath(const QString &, const QString &) override { return QString(); }
-    void inform(const QString &, const QString &) override {}
+    void inform(const QString &, const QString &) override { }
 };
 
 } // namespace

@@ -49,7 +49,8 @@ class BenchPeer : public QObject
 {
 public:
     BenchPeer(Program &program, BenchDialogs &dialogs, bool server, const QString &host, const QString &nick)
-        : m_program(program), m_dialogs(dialogs)
+        : m_program(program)
+        , m_dialogs(dialogs)
     {
         m_dialogs.onAccepted = [this] { startReceive(); };
         m_dialogs.onInform = [this](const QString &text, const QString &title) { informed(text, title); };
@@ -147,7 +148,8 @@ private:
             const int64_t cpu0 = bench::cpuUs();
             const int64_t t0 = bench::nowNs();
             QTimer::singleShot(rest.toInt(), this, [cpu0, t0] {
-                say("idle cpu=%lld wall=%lld", (long long)(bench::cpuUs() - cpu0), (long long)((bench::nowNs() - t0) / 1000));
+                say("idle cpu=%lld wall=%lld", (long long)(bench::cpuUs() - cpu0),
+                    (long long)((bench::nowNs() - t0) / 1000));
             });
         } else if (verb == QLatin1String("chat")) {
             m_chatInitiator = true;
@@ -196,8 +198,8 @@ private:
         } else if (m_receiving && m_peer->session()->receivePhase() == Session::ReceivePhase::Idle) {
             m_receiving = false;
             say("received t0=%lld t1=%lld cpu=%lld hwm=%lld size=%lld arrivals=%lld paints=%lld", (long long)m_t0,
-                (long long)t1, (long long)cpu, hwm, (long long)QFileInfo(m_dialogs.savePath).size(), (long long)m_arrivals,
-                (long long)m_paints);
+                (long long)t1, (long long)cpu, hwm, (long long)QFileInfo(m_dialogs.savePath).size(),
+                (long long)m_arrivals, (long long)m_paints);
         }
     }
 
@@ -251,9 +253,11 @@ private:
         const int index = words[1].toInt();
         // Answered from the event loop, as a user's click would come.
         if (ping) {
-            QMetaObject::invokeMethod(this, [this, index] { sendChatLine("pong", index); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                    this, [this, index] { sendChatLine("pong", index); }, Qt::QueuedConnection);
         } else if (--m_chatLeft > 0) {
-            QMetaObject::invokeMethod(this, [this, index] { sendChatLine("ping", index + 1); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                    this, [this, index] { sendChatLine("ping", index + 1); }, Qt::QueuedConnection);
         } else {
             say("chat-done %s", m_latency.summary().c_str());
         }

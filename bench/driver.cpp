@@ -29,8 +29,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/random.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -90,7 +90,9 @@ QList<Variant> g_variants;
 class Proc
 {
 public:
-    explicit Proc(const QString &name) : m_name(name) {}
+    explicit Proc(const QString &name)
+        : m_name(name)
+    { }
     ~Proc() { stop(); }
 
     void start(const QString &program, const QStringList &args, const QStringList &extraEnv = {})
@@ -130,7 +132,9 @@ public:
             const int64_t left = (deadline - bench::nowNs()) / 1000000;
             if (left <= 0)
                 fail(QStringLiteral("%1: no \"%2\" within %3 s (see %4.log)")
-                         .arg(m_name, QLatin1String(verb)).arg(timeoutMs / 1000).arg(m_name));
+                             .arg(m_name, QLatin1String(verb))
+                             .arg(timeoutMs / 1000)
+                             .arg(m_name));
             if (m_process.state() == QProcess::NotRunning && m_process.bytesAvailable() == 0)
                 fail(QStringLiteral("%1 ended before \"%2\" (see %3.log)").arg(m_name, QLatin1String(verb), m_name));
             m_process.waitForReadyRead(int(std::min<int64_t>(left, 200)));
@@ -208,17 +212,17 @@ public:
         m_client = QStringLiteral("tdb-c-") + id;
         const QString a = QStringLiteral("tdbs") + id, b = QStringLiteral("tdbc") + id;
         const QList<QStringList> steps = {
-            {"netns", "add", m_server},
-            {"netns", "add", m_client},
-            {"link", "add", a, "type", "veth", "peer", "name", b},
-            {"link", "set", a, "netns", m_server},
-            {"link", "set", b, "netns", m_client},
-            {"-n", m_server, "addr", "add", "198.18.0.1/30", "dev", a},
-            {"-n", m_client, "addr", "add", "198.18.0.2/30", "dev", b},
-            {"-n", m_server, "link", "set", a, "mtu", "1500", "up"},
-            {"-n", m_client, "link", "set", b, "mtu", "1500", "up"},
-            {"-n", m_server, "link", "set", "lo", "up"},
-            {"-n", m_client, "link", "set", "lo", "up"},
+                {"netns", "add", m_server},
+                {"netns", "add", m_client},
+                {"link", "add", a, "type", "veth", "peer", "name", b},
+                {"link", "set", a, "netns", m_server},
+                {"link", "set", b, "netns", m_client},
+                {"-n", m_server, "addr", "add", "198.18.0.1/30", "dev", a},
+                {"-n", m_client, "addr", "add", "198.18.0.2/30", "dev", b},
+                {"-n", m_server, "link", "set", a, "mtu", "1500", "up"},
+                {"-n", m_client, "link", "set", b, "mtu", "1500", "up"},
+                {"-n", m_server, "link", "set", "lo", "up"},
+                {"-n", m_client, "link", "set", "lo", "up"},
         };
         for (const QStringList &step : steps) {
             if (run(QStringLiteral("ip"), step) != 0) {
@@ -272,15 +276,18 @@ public:
         m_made = true;
         // The hub makes the server's tap; the wirefilter, holding a pipe as its
         // console, makes the client's.
-        if (run(QStringLiteral("ip"), {"netns", "exec", m_server, "vde_switch", "--daemon", "--hub", "--tap", a, "--sock",
-                                      m_dir + QStringLiteral("/sw"), "--pidfile", m_dir + QStringLiteral("/sw.pid")}) != 0) {
+        if (run(QStringLiteral("ip"),
+                {"netns", "exec", m_server, "vde_switch", "--daemon", "--hub", "--tap", a, "--sock",
+                 m_dir + QStringLiteral("/sw"), "--pidfile", m_dir + QStringLiteral("/sw.pid")})
+            != 0) {
             *why = QStringLiteral("vde_switch did not start (is vde2 installed?)");
             return false;
         }
         m_filter.setStandardOutputFile(m_dir + QStringLiteral("/wirefilter.log"));
         m_filter.setStandardErrorFile(m_dir + QStringLiteral("/wirefilter.log"), QIODevice::Append);
-        m_filter.start(QStringLiteral("ip"), {"netns", "exec", m_client, "wirefilter", "-v",
-                                              m_dir + QStringLiteral("/sw:tap://") + b, "-d", QString::number(delayMs)});
+        m_filter.start(QStringLiteral("ip"),
+                       {"netns", "exec", m_client, "wirefilter", "-v", m_dir + QStringLiteral("/sw:tap://") + b, "-d",
+                        QString::number(delayMs)});
         if (!m_filter.waitForStarted(5000)) {
             *why = QStringLiteral("wirefilter did not start");
             return false;
@@ -288,12 +295,12 @@ public:
         for (int i = 0; i < 100 && run(QStringLiteral("ip"), {"-n", m_client, "link", "show", b}) != 0; ++i)
             m_filter.waitForFinished(50);
         const QList<QStringList> steps = {
-            {"-n", m_server, "addr", "add", "198.18.0.5/30", "dev", a},
-            {"-n", m_client, "addr", "add", "198.18.0.6/30", "dev", b},
-            {"-n", m_server, "link", "set", a, "mtu", "1500", "up"},
-            {"-n", m_client, "link", "set", b, "mtu", "1500", "up"},
-            {"-n", m_server, "link", "set", "lo", "up"},
-            {"-n", m_client, "link", "set", "lo", "up"},
+                {"-n", m_server, "addr", "add", "198.18.0.5/30", "dev", a},
+                {"-n", m_client, "addr", "add", "198.18.0.6/30", "dev", b},
+                {"-n", m_server, "link", "set", a, "mtu", "1500", "up"},
+                {"-n", m_client, "link", "set", b, "mtu", "1500", "up"},
+                {"-n", m_server, "link", "set", "lo", "up"},
+                {"-n", m_client, "link", "set", "lo", "up"},
         };
         for (const QStringList &step : steps) {
             if (!ip(step))
@@ -380,8 +387,8 @@ void checkReceived(const Source &source, const QString &received)
 
 struct Transfer
 {
-    double seconds = 0;      // from the offer to the receiver's end
-    double cpuSender = 0;    // seconds
+    double seconds = 0;   // from the offer to the receiver's end
+    double cpuSender = 0; // seconds
     double cpuReceiver = 0;
     qint64 cycleP50 = 0, cycleP99 = 0, cycleMax = 0; // us
 };
@@ -489,15 +496,25 @@ struct Row
 };
 QList<Row> g_rows;
 
-QString fmt(double value, int decimals) { return QString::number(value, 'f', decimals); }
+QString fmt(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
 
-void heading(const QString &text) { g_rows.append({text, {}, {}, {}, {}, QStringLiteral("#")}); }
+void heading(const QString &text)
+{
+    g_rows.append({text, {}, {}, {}, {}, QStringLiteral("#")});
+}
 void row(const QString &label, const QString &unit, const QString &ours, const QString &reference,
          const QString &target = QStringLiteral("-"), std::optional<bool> met = std::nullopt)
 {
-    g_rows.append({label, unit, ours, reference, target, met ? (*met ? QStringLiteral("met") : QStringLiteral("MISSED")) : QString()});
+    g_rows.append({label, unit, ours, reference, target,
+                   met ? (*met ? QStringLiteral("met") : QStringLiteral("MISSED")) : QString()});
 }
-void note(const QString &text) { g_rows.append({text, {}, {}, {}, {}, QStringLiteral("!")}); }
+void note(const QString &text)
+{
+    g_rows.append({text, {}, {}, {}, {}, QStringLiteral("!")});
+}
 
 void printTable()
 {
@@ -543,9 +560,9 @@ struct Series
 QString describe(const Transfer &t)
 {
     return QStringLiteral("%1 s (cpu %2 + %3 s, round trip p50 %4 us, p99 %5 us)")
-        .arg(fmt(t.seconds, 3), fmt(t.cpuSender, 2), fmt(t.cpuReceiver, 2))
-        .arg(t.cycleP50)
-        .arg(t.cycleP99);
+            .arg(fmt(t.seconds, 3), fmt(t.cpuSender, 2), fmt(t.cpuReceiver, 2))
+            .arg(t.cycleP50)
+            .arg(t.cycleP99);
 }
 
 // Figures 1 and 2: our pair both ways, the blocking and the spinning reference
@@ -560,16 +577,27 @@ void throughput(const Link &link, const Source &source, const QString &dir, int 
             for (int way = 0; way < 2; ++way) {
                 const Transfer t = transferOurs(link, source, dir + QStringLiteral("/received-ours"), nullptr, nullptr,
                                                 nullptr, nullptr, g_variants[v], way == 1);
-                progress(QStringLiteral("%1 run %2/%3: %4, %5: %6").arg(link.name).arg(i + 1).arg(repeat)
-                             .arg(g_variants[v].label, QLatin1String(kWays[way]), describe(t)));
+                progress(QStringLiteral("%1 run %2/%3: %4, %5: %6")
+                                 .arg(link.name)
+                                 .arg(i + 1)
+                                 .arg(repeat)
+                                 .arg(g_variants[v].label, QLatin1String(kWays[way]), describe(t)));
                 ours[v * 2 + way].add(t);
             }
         }
         Transfer t = transferReference(link, source, dir + QStringLiteral("/received-ref"));
-        progress(QStringLiteral("%1 run %2/%3: blocking reference %4").arg(link.name).arg(i + 1).arg(repeat).arg(describe(t)));
+        progress(QStringLiteral("%1 run %2/%3: blocking reference %4")
+                         .arg(link.name)
+                         .arg(i + 1)
+                         .arg(repeat)
+                         .arg(describe(t)));
         ref.add(t);
         t = transferReference(link, source, dir + QStringLiteral("/received-ref"), true);
-        progress(QStringLiteral("%1 run %2/%3: spinning reference %4").arg(link.name).arg(i + 1).arg(repeat).arg(describe(t)));
+        progress(QStringLiteral("%1 run %2/%3: spinning reference %4")
+                         .arg(link.name)
+                         .arg(i + 1)
+                         .arg(repeat)
+                         .arg(describe(t)));
         spinRef.add(t);
     }
     const double mb = double(source.size) / 1e6;
@@ -584,12 +612,12 @@ void throughput(const Link &link, const Source &source, const QString &dir, int 
     row(QStringLiteral("spinning reference: CPU, both sides"), QStringLiteral("s/100 MiB"), QStringLiteral("-"),
         fmt(median(spinRef.cpu) * per100, 2));
     note(QStringLiteral("round trip p50: blocking reference %1 us, spinning reference %2 us")
-             .arg(fmt(median(ref.p50), 0), fmt(median(spinRef.p50), 0)));
+                 .arg(fmt(median(ref.p50), 0), fmt(median(spinRef.p50), 0)));
     for (qsizetype v = 0; v < g_variants.size(); ++v) {
         for (int way = 0; way < 2; ++way) {
             const Series &o = ours[v * 2 + way];
-            const QString prefix = (v == 0 ? QString() : g_variants[v].label + QStringLiteral(", ")) + QLatin1String(kWays[way])
-                + QStringLiteral(": ");
+            const QString prefix = (v == 0 ? QString() : g_variants[v].label + QStringLiteral(", "))
+                    + QLatin1String(kWays[way]) + QStringLiteral(": ");
             const double ratio = median(o.time) / median(ref.time);
             const double spinRatio = median(o.time) / median(spinRef.time);
             const double cpu = median(o.cpu) * per100;
@@ -597,15 +625,15 @@ void throughput(const Link &link, const Source &source, const QString &dir, int 
                 fmt(mb / median(ref.time), 1));
             row(prefix + QStringLiteral("time / blocking reference"), QStringLiteral("ratio"), fmt(ratio, 2), QString(),
                 QStringLiteral("<= 0.70"), ratio <= 0.70);
-            row(prefix + QStringLiteral("time / spinning reference"), QStringLiteral("ratio"), fmt(spinRatio, 2), QString(),
-                QStringLiteral("<= 1.6"), spinRatio <= 1.6);
+            row(prefix + QStringLiteral("time / spinning reference"), QStringLiteral("ratio"), fmt(spinRatio, 2),
+                QString(), QStringLiteral("<= 1.6"), spinRatio <= 1.6);
             row(prefix + QStringLiteral("CPU, both sides"), QStringLiteral("s/100 MiB"), fmt(cpu, 2), fmt(refCpu, 2),
                 QStringLiteral("<= ref"), cpu <= refCpu);
             const double p99 = median(o.p99) / 1000;
             row(prefix + QStringLiteral("round trip p50 / p99"), QStringLiteral("us"),
                 QStringLiteral("%1 / %2").arg(fmt(median(o.p50), 0), fmt(median(o.p99), 0)),
-                QStringLiteral("%1 / %2").arg(fmt(median(ref.p50), 0), fmt(median(ref.p99), 0)), QStringLiteral("p99 < 5 ms"),
-                p99 < 5);
+                QStringLiteral("%1 / %2").arg(fmt(median(ref.p50), 0), fmt(median(ref.p99), 0)),
+                QStringLiteral("p99 < 5 ms"), p99 < 5);
             row(prefix + QStringLiteral("slowest round trip"), QStringLiteral("ms"), fmt(median(o.max) / 1000, 3),
                 fmt(median(ref.max) / 1000, 3));
         }
@@ -633,7 +661,8 @@ void delayed(const Source &source, const QString &dir, int repeat, int delayMs)
         Transfer t = transferOurs(link, source, dir + QStringLiteral("/received-ours"));
         progress(QStringLiteral("delay run %1/%2: ours %3").arg(i + 1).arg(repeat).arg(describe(t)));
         ours.add(t);
-        t = transferOurs(link, source, dir + QStringLiteral("/received-ours"), nullptr, nullptr, nullptr, nullptr, noSpin);
+        t = transferOurs(link, source, dir + QStringLiteral("/received-ours"), nullptr, nullptr, nullptr, nullptr,
+                         noSpin);
         progress(QStringLiteral("delay run %1/%2: ours, no spin %3").arg(i + 1).arg(repeat).arg(describe(t)));
         plain.add(t);
         t = transferReference(link, source, dir + QStringLiteral("/received-ref"));
@@ -645,16 +674,19 @@ void delayed(const Source &source, const QString &dir, int repeat, int delayMs)
     const double bound = median(ref.time);
     const double ratio = median(ours.time) / bound;
     const double cpu = median(ours.cpu) * per100, cpuPlain = median(plain.cpu) * per100;
-    row(QStringLiteral("round-trip bound (blocking reference)"), QStringLiteral("s"), QStringLiteral("-"), fmt(bound, 3));
+    row(QStringLiteral("round-trip bound (blocking reference)"), QStringLiteral("s"), QStringLiteral("-"),
+        fmt(bound, 3));
     note(QStringLiteral("%1 round trips of %2 ms each (reference p50 %3 ms)")
-             .arg(chunks, 0, 'f', 0)
-             .arg(fmt(bound / chunks * 1000, 3), fmt(median(ref.p50) / 1000, 3)));
-    row(QStringLiteral("ours: time / bound"), QStringLiteral("ratio"), fmt(ratio, 3), QString(), QStringLiteral("<= 1.05"),
-        ratio <= 1.05);
-    row(QStringLiteral("ours, no spin: time / bound"), QStringLiteral("ratio"), fmt(median(plain.time) / bound, 3), QString());
-    row(QStringLiteral("ours: CPU, both sides"), QStringLiteral("s/100 MiB"), fmt(cpu, 2), fmt(median(ref.cpu) * per100, 2),
-        QStringLiteral("<= no-spin"), cpu <= cpuPlain * 1.10);
-    row(QStringLiteral("ours, no spin (TANDEM_NO_SPIN=1): the same"), QStringLiteral("s/100 MiB"), fmt(cpuPlain, 2), QString());
+                 .arg(chunks, 0, 'f', 0)
+                 .arg(fmt(bound / chunks * 1000, 3), fmt(median(ref.p50) / 1000, 3)));
+    row(QStringLiteral("ours: time / bound"), QStringLiteral("ratio"), fmt(ratio, 3), QString(),
+        QStringLiteral("<= 1.05"), ratio <= 1.05);
+    row(QStringLiteral("ours, no spin: time / bound"), QStringLiteral("ratio"), fmt(median(plain.time) / bound, 3),
+        QString());
+    row(QStringLiteral("ours: CPU, both sides"), QStringLiteral("s/100 MiB"), fmt(cpu, 2),
+        fmt(median(ref.cpu) * per100, 2), QStringLiteral("<= no-spin"), cpu <= cpuPlain * 1.10);
+    row(QStringLiteral("ours, no spin (TANDEM_NO_SPIN=1): the same"), QStringLiteral("s/100 MiB"), fmt(cpuPlain, 2),
+        QString());
     note(QStringLiteral("spin / no spin: %1 (within 10 % counts as not above)").arg(fmt(cpu / cpuPlain, 3)));
 }
 
@@ -671,8 +703,8 @@ void waiting(const Source &source, const QString &dir)
         const Event declined = pair.client->expect("declined", 20000);
         const double wall = double(declined.num("t1") - declined.num("t0")) / 1e3;
         const double share = double(declined.num("cpu")) / wall * 100;
-        row(QStringLiteral("offering side, offer unanswered %1 s").arg(fmt(wall / 1e6, 1)), QStringLiteral("% of a core"),
-            fmt(share, 3), QStringLiteral("-"), QStringLiteral("< 1"), share < 1);
+        row(QStringLiteral("offering side, offer unanswered %1 s").arg(fmt(wall / 1e6, 1)),
+            QStringLiteral("% of a core"), fmt(share, 3), QStringLiteral("-"), QStringLiteral("< 1"), share < 1);
     }
     {
         progress(QStringLiteral("idle: a connected pair for 5 s"));
@@ -681,7 +713,8 @@ void waiting(const Source &source, const QString &dir)
         pair.client->send(QStringLiteral("idle 5000"));
         const Event s = pair.server->expect("idle", 20000);
         const Event c = pair.client->expect("idle", 20000);
-        const double share = (double(s.num("cpu")) / double(s.num("wall")) + double(c.num("cpu")) / double(c.num("wall"))) * 100;
+        const double share =
+                (double(s.num("cpu")) / double(s.num("wall")) + double(c.num("cpu")) / double(c.num("wall"))) * 100;
         row(QStringLiteral("connected idle pair, both sides, 5 s"), QStringLiteral("% of a core"), fmt(share, 3),
             QStringLiteral("-"), QStringLiteral("< 1"), share < 1);
     }
@@ -693,7 +726,8 @@ void memory(const Source &source, const QString &dir)
     progress(QStringLiteral("memory: %1 MiB transfer").arg(source.size / kMiB));
     const Link loopback{QStringLiteral("loopback"), {}, {}};
     Event serverMark, clientMark, sent, received;
-    transferOurs(loopback, source, dir + QStringLiteral("/received-memory"), &serverMark, &clientMark, &sent, &received);
+    transferOurs(loopback, source, dir + QStringLiteral("/received-memory"), &serverMark, &clientMark, &sent,
+                 &received);
     const double sender = double(sent.num("hwm") - clientMark.num("rss")) / 1024;
     const double receiver = double(received.num("hwm") - serverMark.num("rss")) / 1024;
     if (!serverMark.num("reset") || !clientMark.num("reset"))
@@ -703,7 +737,7 @@ void memory(const Source &source, const QString &dir)
     row(QStringLiteral("receiving side, the same"), QStringLiteral("MiB"), fmt(receiver, 1), QStringLiteral("-"),
         QStringLiteral("< 20"), receiver < 20);
     note(QStringLiteral("after connecting: sender %1 MiB, receiver %2 MiB resident")
-             .arg(fmt(double(clientMark.num("rss")) / 1024, 1), fmt(double(serverMark.num("rss")) / 1024, 1)));
+                 .arg(fmt(double(clientMark.num("rss")) / 1024, 1), fmt(double(serverMark.num("rss")) / 1024, 1)));
 }
 
 // Figure 6: chat lines one at a time, each answered before the next goes.
@@ -721,7 +755,9 @@ void chat(int lines)
     row(QStringLiteral("the same, 99th percentile"), QStringLiteral("ms"), fmt(double(there.num("p99")) / 1000, 3),
         QStringLiteral("-"));
     note(QStringLiteral("%1 lines there and %2 answers back (median %3 ms)")
-             .arg(there.num("n")).arg(back.num("n")).arg(fmt(double(back.num("p50")) / 1000, 3)));
+                 .arg(there.num("n"))
+                 .arg(back.num("n"))
+                 .arg(fmt(double(back.num("p50")) / 1000, 3)));
 }
 
 // Figure 5: a sparse file past 4 GiB.
@@ -768,19 +804,40 @@ int main(int argc, char *argv[])
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
         const QString value = args.value(i + 1);
-        if (a == QLatin1String("--repeat")) { repeat = std::max(1, value.toInt()); ++i; }
-        else if (a == QLatin1String("--size-mib")) { sizeMiB = value.toLongLong(); ++i; }
-        else if (a == QLatin1String("--memory-mib")) { memoryMiB = value.toLongLong(); ++i; }
-        else if (a == QLatin1String("--delay-mib")) { delayMiB = value.toLongLong(); ++i; }
-        else if (a == QLatin1String("--delay-ms")) { delayMs = std::max(1, value.toInt()); ++i; }
-        else if (a == QLatin1String("--only")) { only = value.split(u','); ++i; }
-        else if (a == QLatin1String("--dir")) { baseDir = value; ++i; }
-        else if (a == QLatin1String("--peer-env")) { peerEnv << value; ++i; }
-        else if (a == QLatin1String("--variant")) { variants << value; ++i; }
-        else if (a == QLatin1String("--large")) { withLarge = true; }
-        else {
-            fprintf(stderr, "usage: tandem_bench [--repeat N] [--size-mib N] [--memory-mib N] [--delay-mib N] [--delay-ms N] [--only LIST] [--large] "
-                            "[--dir DIR] [--peer-env NAME=VALUE] [--variant BINDIR[,NAME=VALUE...]]\n");
+        if (a == QLatin1String("--repeat")) {
+            repeat = std::max(1, value.toInt());
+            ++i;
+        } else if (a == QLatin1String("--size-mib")) {
+            sizeMiB = value.toLongLong();
+            ++i;
+        } else if (a == QLatin1String("--memory-mib")) {
+            memoryMiB = value.toLongLong();
+            ++i;
+        } else if (a == QLatin1String("--delay-mib")) {
+            delayMiB = value.toLongLong();
+            ++i;
+        } else if (a == QLatin1String("--delay-ms")) {
+            delayMs = std::max(1, value.toInt());
+            ++i;
+        } else if (a == QLatin1String("--only")) {
+            only = value.split(u',');
+            ++i;
+        } else if (a == QLatin1String("--dir")) {
+            baseDir = value;
+            ++i;
+        } else if (a == QLatin1String("--peer-env")) {
+            peerEnv << value;
+            ++i;
+        } else if (a == QLatin1String("--variant")) {
+            variants << value;
+            ++i;
+        } else if (a == QLatin1String("--large")) {
+            withLarge = true;
+        } else {
+            fprintf(stderr,
+                    "usage: tandem_bench [--repeat N] [--size-mib N] [--memory-mib N] [--delay-mib N] [--delay-ms N] "
+                    "[--only LIST] [--large] "
+                    "[--dir DIR] [--peer-env NAME=VALUE] [--variant BINDIR[,NAME=VALUE...]]\n");
             return 2;
         }
     }
@@ -789,7 +846,8 @@ int main(int argc, char *argv[])
     for (const QString &spec : variants) {
         QStringList parts = spec.split(u',');
         const QString bin = parts.takeFirst();
-        g_variants.append({QStringLiteral("variant %1").arg(g_variants.size()), bin + QStringLiteral("/tandem_bench_peer"), parts});
+        g_variants.append({QStringLiteral("variant %1").arg(g_variants.size()),
+                           bin + QStringLiteral("/tandem_bench_peer"), parts});
         progress(QStringLiteral("variant %1 = %2").arg(g_variants.size() - 1).arg(spec));
     }
     if (withLarge && !only.contains(QLatin1String("large")))
@@ -822,7 +880,8 @@ int main(int argc, char *argv[])
     };
 
     Source source{dir + QStringLiteral("/random.bin"), sizeMiB * kMiB, {}};
-    if (only.contains(QLatin1String("loopback")) || only.contains(QLatin1String("veth")) || only.contains(QLatin1String("idle"))) {
+    if (only.contains(QLatin1String("loopback")) || only.contains(QLatin1String("veth"))
+        || only.contains(QLatin1String("idle"))) {
         progress(QStringLiteral("making %1 MiB of random bytes").arg(sizeMiB));
         makeRandomFile(source.path, source.size);
         source.hash = fileHash(source.path);
@@ -866,17 +925,19 @@ int main(int argc, char *argv[])
 
     if (only.contains(QLatin1String("delay")))
         figure(QStringLiteral("7. A link with %1 ms of delay each way (VDE hub and wirefilter), MTU 1500, %2 MiB")
-                   .arg(delayMs).arg(delayMiB), [&] {
-            if (geteuid() != 0) {
-                note(QStringLiteral("skipped: making network namespaces needs root"));
-                return;
-            }
-            Source small{dir + QStringLiteral("/random-small.bin"), delayMiB * kMiB, {}};
-            makeRandomFile(small.path, small.size);
-            small.hash = fileHash(small.path);
-            delayed(small, dir, repeat, delayMs);
-            QFile::remove(small.path);
-        });
+                       .arg(delayMs)
+                       .arg(delayMiB),
+               [&] {
+                   if (geteuid() != 0) {
+                       note(QStringLiteral("skipped: making network namespaces needs root"));
+                       return;
+                   }
+                   Source small{dir + QStringLiteral("/random-small.bin"), delayMiB * kMiB, {}};
+                   makeRandomFile(small.path, small.size);
+                   small.hash = fileHash(small.path);
+                   delayed(small, dir, repeat, delayMs);
+                   QFile::remove(small.path);
+               });
     printTable();
     return failures == 0 ? 0 : 1;
 }

@@ -17,8 +17,10 @@ int main(int argc, char *argv[])
     int port = 4050;
     const char *path = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!strcmp(argv[i], "--port")) port = atoi(argv[i + 1]);
-        else if (!strcmp(argv[i], "--save")) path = argv[i + 1];
+        if (!strcmp(argv[i], "--port"))
+            port = atoi(argv[i + 1]);
+        else if (!strcmp(argv[i], "--save"))
+            path = argv[i + 1];
     }
     ref::parseSpin(argc, argv);
     if (!path)

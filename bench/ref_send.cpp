@@ -20,9 +20,12 @@ int main(int argc, char *argv[])
     int port = 4050;
     const char *path = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!strcmp(argv[i], "--host")) host = argv[i + 1];
-        else if (!strcmp(argv[i], "--port")) port = atoi(argv[i + 1]);
-        else if (!strcmp(argv[i], "--file")) path = argv[i + 1];
+        if (!strcmp(argv[i], "--host"))
+            host = argv[i + 1];
+        else if (!strcmp(argv[i], "--port"))
+            port = atoi(argv[i + 1]);
+        else if (!strcmp(argv[i], "--file"))
+            path = argv[i + 1];
     }
     ref::parseSpin(argc, argv);
     if (!path)

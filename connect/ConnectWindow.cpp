@@ -94,18 +94,19 @@ void ConnectWindow::buildControls()
 
 void ConnectWindow::describeControls()
 {
-    const struct {
+    const struct
+    {
         QWidget *control;
         const char *name;
         const char *description;
     } controls[] = {
-        {Frame1, "Role", "Server listens for the peer; Client connects to the peer's address"},
-        {cmdServer, "Server", "Wait for the peer to connect to this machine"},
-        {cmdClient, "Client", "Connect to the peer's machine"},
-        {txtIP, "Server's address", "The address or host name of the peer that listens"},
-        {txtName, "Nickname", "The name the peer sees"},
-        {lblIP, "Your address", "This machine's address; a click or Alt+I copies it into the address box"},
-        {cmdConnect, "Connect", "Listen as server, or keep trying the server's address as client"},
+            {Frame1, "Role", "Server listens for the peer; Client connects to the peer's address"},
+            {cmdServer, "Server", "Wait for the peer to connect to this machine"},
+            {cmdClient, "Client", "Connect to the peer's machine"},
+            {txtIP, "Server's address", "The address or host name of the peer that listens"},
+            {txtName, "Nickname", "The name the peer sees"},
+            {lblIP, "Your address", "This machine's address; a click or Alt+I copies it into the address box"},
+            {cmdConnect, "Connect", "Listen as server, or keep trying the server's address as client"},
     };
     for (const auto &c : controls) {
         c.control->setAccessibleName(QString::fromLatin1(c.name));
@@ -159,11 +160,10 @@ void ConnectWindow::Connect()
             showStatus(Status::Listening,
                        QStringLiteral("Listening on port %1 for the peer to connect").arg(m_program.port()));
         } else {
-            showStatus(Status::Idle,
-                       QStringLiteral("Not listening on port %1: %2").arg(m_program.port()).arg(error));
+            showStatus(Status::Idle, QStringLiteral("Not listening on port %1: %2").arg(m_program.port()).arg(error));
             m_program.dialogs().inform(
-                this, QStringLiteral("The program cannot listen on port %1: %2").arg(m_program.port()).arg(error),
-                QStringLiteral("Connect"));
+                    this, QStringLiteral("The program cannot listen on port %1: %2").arg(m_program.port()).arg(error),
+                    QStringLiteral("Connect"));
         }
     } else if (strRole == QStringLiteral("Client")) {
         m_program.prepareClient(caption);
@@ -205,7 +205,8 @@ void ConnectWindow::showTrying(const QString &address)
 {
     m_tryingAddress = address;
     m_failedAttempts = 0;
-    showStatus(Status::Trying, QStringLiteral("Trying to reach %1 on port %2").arg(address.trimmed()).arg(m_program.port()));
+    showStatus(Status::Trying,
+               QStringLiteral("Trying to reach %1 on port %2").arg(address.trimmed()).arg(m_program.port()));
 }
 
 void ConnectWindow::showAttemptFailed(const QString &address, const QString &reason)
@@ -214,11 +215,12 @@ void ConnectWindow::showAttemptFailed(const QString &address, const QString &rea
     if (address != m_tryingAddress || !tmrClient->isActive())
         return;
     ++m_failedAttempts;
-    showStatus(Status::Failed, QStringLiteral("Trying to reach %1 on port %2; the last attempt failed: %3 (%4 failed so far)")
-                           .arg(address.trimmed())
-                           .arg(m_program.port())
-                           .arg(reason)
-                           .arg(m_failedAttempts));
+    showStatus(Status::Failed,
+               QStringLiteral("Trying to reach %1 on port %2; the last attempt failed: %3 (%4 failed so far)")
+                       .arg(address.trimmed())
+                       .arg(m_program.port())
+                       .arg(reason)
+                       .arg(m_failedAttempts));
 }
 
 QString ConnectWindow::nickname() const

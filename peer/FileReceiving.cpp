@@ -20,7 +20,8 @@ const QString kRemoved = QStringLiteral("the file or its folder was removed");
 bool isPipeOrSocket(const QString &path)
 {
     struct stat status;
-    return stat(QFile::encodeName(path).constData(), &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+    return stat(QFile::encodeName(path).constData(), &status) == 0
+            && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
 }
 } // namespace
 
@@ -35,10 +36,11 @@ void Session::receiveOffer(const QString &payload)
             // Both users offered at the same moment: the peer declines ours the same way.
             m_crossedOffer = shownName;
             emit notice(QStringLiteral("%1 offered [%2] just as you offered [%3]; declined, as the two cannot "
-                                       "cross.").arg(peerName(), shownName, m_outgoingName));
+                                       "cross.")
+                                .arg(peerName(), shownName, m_outgoingName));
         } else {
             emit notice(QStringLiteral("%1 offered [%2] while a transfer was under way; it was declined.")
-                            .arg(peerName(), shownName));
+                                .arg(peerName(), shownName));
         }
         return;
     }
@@ -47,7 +49,8 @@ void Session::receiveOffer(const QString &payload)
     if (!size) {
         send(Wire::kDontWant);
         emit notice(QStringLiteral("%1 offered [%2] with the size \"%3\", which is no number of bytes; it was "
-                                   "declined.").arg(peerName(), shownName, PeerText::inLine(offer.sizeText)));
+                                   "declined.")
+                            .arg(peerName(), shownName, PeerText::inLine(offer.sizeText)));
         return;
     }
     strFileSize = offer.sizeText;
@@ -114,7 +117,8 @@ void Session::receiveOffer(const QString &payload)
     const QIODevice::OpenMode replace = m_autoSaveFolder.isEmpty() ? QIODevice::Truncate : QIODevice::NewOnly;
     const bool pipe = isPipeOrSocket(path);
     if (pipe || !m_transferFile.open(QIODevice::WriteOnly | replace | QIODevice::Unbuffered)) {
-        const QString why = pipe ? QStringLiteral("a pipe or a socket is not a regular file") : m_transferFile.errorString();
+        const QString why =
+                pipe ? QStringLiteral("a pipe or a socket is not a regular file") : m_transferFile.errorString();
         setReceivePhase(ReceivePhase::Idle);
         send(Wire::kDontWant);
         reportReceived(TransferReport::Outcome::Failed, why);

@@ -309,8 +309,8 @@ void Session::decline()
         report.reason = QStringLiteral("%1 could not save the end").arg(peerName());
         emit transferEnded(report);
         m_questions.inform(
-            QStringLiteral("%1 could not save the end of %2; the file is incomplete there.").arg(peerName(), name),
-            kCanceledTitle);
+                QStringLiteral("%1 could not save the end of %2; the file is incomplete there.").arg(peerName(), name),
+                kCanceledTitle);
         return;
     }
     if (answerForEndedTransfer(false))
@@ -324,7 +324,8 @@ void Session::decline()
             emit transferEnded(sentReport(TransferReport::Outcome::Declined,
                                           QStringLiteral("it crossed %1's offer").arg(peerName())));
             m_questions.inform(QStringLiteral("Your offer of [%1] crossed %2's offer of [%3]: neither file is sent. "
-                                              "Offer it again when you like.").arg(m_outgoingName, peerName(), *theirs),
+                                              "Offer it again when you like.")
+                                       .arg(m_outgoingName, peerName(), *theirs),
                                kCanceledTitle);
             return;
         }
@@ -335,14 +336,13 @@ void Session::decline()
         // The receiver stopped the transfer, for instance because it cannot write;
         // the chunk it refused is not counted.
         const TransferReport report =
-            sentReport(TransferReport::Outcome::Stopped, QStringLiteral("%1 stopped it").arg(peerName()));
+                sentReport(TransferReport::Outcome::Stopped, QStringLiteral("%1 stopped it").arg(peerName()));
         const QString what = QStringLiteral("%1 of %2 bytes were sent").arg(report.bytes).arg(strSendSize.value_or(0));
         endSending();
         emit notice(QStringLiteral("%1 stopped the transfer of %2: %3.").arg(peerName(), m_outgoingName, what));
         emit transferEnded(report);
-        m_questions.inform(
-            QStringLiteral("%1 stopped the transfer of %2; %3.").arg(peerName(), m_outgoingName, what),
-            kCanceledTitle);
+        m_questions.inform(QStringLiteral("%1 stopped the transfer of %2; %3.").arg(peerName(), m_outgoingName, what),
+                           kCanceledTitle);
         return;
     }
     }

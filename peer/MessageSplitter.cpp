@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr std::array<QByteArrayView, 4> kFixedTexts = {
-    Wire::kWantFile, Wire::kKeepSending, Wire::kDontWant, Wire::kStop};
+constexpr std::array<QByteArrayView, 4> kFixedTexts = {Wire::kWantFile, Wire::kKeepSending, Wire::kDontWant,
+                                                       Wire::kStop};
 
 enum class Match { Whole, Prefix, None };
 

@@ -17,7 +17,7 @@ inline constexpr QStringView kContinuation = u"  \u2026\t";
 // Shown lines are cut into pieces of this many characters at most.
 inline constexpr qsizetype kLineChars = 1000;
 // At most this much of one chat text is shown; the rest is replaced by a note.
-inline constexpr qsizetype kChatChars = 64 * 1024;
+inline constexpr qsizetype kChatChars = qsizetype(64) * 1024;
 // Nicknames and other short peer texts (names, sizes) inside our own lines.
 inline constexpr qsizetype kShortChars = 64;
 inline constexpr qsizetype kNameChars = 200;

@@ -11,13 +11,20 @@ Tag tagOf(QByteArrayView message)
     if (message.size() < kTagLength)
         return Tag::Unknown;
     const QByteArrayView tag = message.first(kTagLength);
-    if (tag == "File") return Tag::File;
-    if (tag == "Name") return Tag::Name;
-    if (tag == "Stop") return Tag::Stop;
-    if (tag == "Nick") return Tag::Nick;
-    if (tag == "Nope") return Tag::Nope;
-    if (tag == "OKOK") return Tag::OKOK;
-    if (tag == "Chat") return Tag::Chat;
+    if (tag == "File")
+        return Tag::File;
+    if (tag == "Name")
+        return Tag::Name;
+    if (tag == "Stop")
+        return Tag::Stop;
+    if (tag == "Nick")
+        return Tag::Nick;
+    if (tag == "Nope")
+        return Tag::Nope;
+    if (tag == "OKOK")
+        return Tag::OKOK;
+    if (tag == "Chat")
+        return Tag::Chat;
     return Tag::Unknown;
 }
 
@@ -80,12 +87,12 @@ namespace {
 bool isReservedName(const QString &name)
 {
     const QString base = name.section(u'.', 0, 0).trimmed().toUpper();
-    static const QStringList reserved = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+    static const QStringList reserved = {QStringLiteral("CON"), QStringLiteral("PRN"),    QStringLiteral("AUX"),
                                          QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
     if (reserved.contains(base))
         return true;
     return base.size() == 4 && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT")))
-        && base.at(3) >= u'0' && base.at(3) <= u'9';
+            && base.at(3) >= u'0' && base.at(3) <= u'9';
 }
 
 // The text after the last dot, when it can stand in a filter pattern.
@@ -94,7 +101,7 @@ QString extensionOf(const QString &fileName)
     const qsizetype dot = fileName.lastIndexOf(u'.');
     if (dot <= 0 || dot == fileName.size() - 1)
         return QString();
-    const QString extension = fileName.mid(dot + 1);
+    QString extension = fileName.mid(dot + 1);
     if (extension.size() > 16)
         return QString();
     for (QChar c : extension) {
@@ -140,7 +147,7 @@ QString safeFileName(const QString &offeredName)
 
 QString saveFilter(const QString &fileName)
 {
-    const QString all = QStringLiteral("All files (*)|*");
+    QString all = QStringLiteral("All files (*)|*");
     const QString extension = extensionOf(fileName);
     if (extension.isEmpty())
         return all;

@@ -6,8 +6,8 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QList>
 #include <QFile>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -97,7 +97,7 @@ public:
     static constexpr int kWatchMs = 1000;
     static constexpr int kMaxQuietMs = 3000;
     // What TCP sends of a message before its first acknowledgement, about.
-    static constexpr qsizetype kInitialWindowBytes = 10 * 1448;
+    static constexpr qsizetype kInitialWindowBytes = qsizetype(10) * 1448;
 
     // For the fuzz target and its like: what the session sends goes to wire instead
     // of the socket, at once; bytes arrive, and the stream goes quiet, when told.

@@ -21,13 +21,13 @@ struct TransferReport
 
     Direction direction = Direction::Sent;
     Outcome outcome = Outcome::Completed;
-    QString fileName;            // the name offered
-    QString path;                // the file on this side; empty when there was none
-    qint64 bytes = 0;            // bytes sent, or written to the file
-    std::optional<qint64> size;  // the size offered, when it was a number
-    qint64 elapsedMs = 0;        // from the acceptance to the end
-    QByteArray sha256;           // hex digest of those bytes
-    QString reason;              // why it did not complete
+    QString fileName;           // the name offered
+    QString path;               // the file on this side; empty when there was none
+    qint64 bytes = 0;           // bytes sent, or written to the file
+    std::optional<qint64> size; // the size offered, when it was a number
+    qint64 elapsedMs = 0;       // from the acceptance to the end
+    QByteArray sha256;          // hex digest of those bytes
+    QString reason;             // why it did not complete
 
     // The one transcript line that tells the result: name, place, size, time, rate and
     // digest; an incomplete transfer says so first.

@@ -1,12 +1,12 @@
 #include "DesktopNotifier.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QVariantMap>
 
 namespace {
@@ -34,7 +34,8 @@ DesktopNotifier::DesktopNotifier(QObject *parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    const QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+    const QDBusMessage ask =
+            QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
         const QDBusPendingReply<QStringList> reply = *call;
@@ -64,14 +65,14 @@ void DesktopNotifier::notify(const QString &summary, const QString &body)
     QVariantMap hints;
     if (!entry.isEmpty())
         hints.insert(QStringLiteral("desktop-entry"), entry);
-    call << QStringLiteral("Tandem")  // app_name
-         << uint(0)                   // replaces_id: a new notification each time
-         << entry                     // app_icon
-         << summary                   // summary: plain text for every service
-         << bodyFor(body, m_markup)   // body
-         << QStringList()             // actions
-         << hints                     // hints
-         << int(-1);                  // expire_timeout: the service decides
+    call << QStringLiteral("Tandem") // app_name
+         << uint(0)                  // replaces_id: a new notification each time
+         << entry                    // app_icon
+         << summary                  // summary: plain text for every service
+         << bodyFor(body, m_markup)  // body
+         << QStringList()            // actions
+         << hints                    // hints
+         << int(-1);                 // expire_timeout: the service decides
     // Nobody waits for the answer; an absent service answers with an error nobody reads.
     bus.asyncCall(call);
 }

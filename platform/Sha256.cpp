@@ -69,8 +69,7 @@ struct Sha256::State
 
 Sha256::Sha256()
     : m_state(std::make_unique<State>())
-{
-}
+{ }
 
 void Sha256::reset()
 {

@@ -23,9 +23,9 @@ class SocketListener : public QTcpServer
 {
 public:
     SocketListener(std::function<void(qintptr)> onIncoming, QObject *parent)
-        : QTcpServer(parent), m_onIncoming(std::move(onIncoming))
-    {
-    }
+        : QTcpServer(parent)
+        , m_onIncoming(std::move(onIncoming))
+    { }
 
 protected:
     void incomingConnection(qintptr descriptor) override { m_onIncoming(descriptor); }
@@ -37,9 +37,9 @@ private:
 namespace {
 
 // One recv takes whatever has arrived, up to this much.
-constexpr qsizetype kReadSize = 64 * 1024;
+constexpr qsizetype kReadSize = qsizetype(64) * 1024;
 // The event loop gets control back at least this often while answers keep coming.
-constexpr qint64 kTurnNs = 1000 * 1000;
+constexpr qint64 kTurnNs = qint64(1000) * 1000;
 // Answers that took longer than the poll, seen while polling, are clipped to this
 // many polls so that one late answer does not count for more than a few.
 constexpr qint64 kClipPolls = 4;
@@ -100,8 +100,7 @@ bool SocketControl::spinAllowed()
 
 SocketControl::SocketControl(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 SocketControl::~SocketControl()
 {
@@ -448,10 +447,13 @@ bool SocketControl::SendData(QByteArrayView bytes)
             // Raised from the event loop, not inside the caller's handler.
             const QString reason = lossReason(errno);
             const quint64 generation = m_generation;
-            QMetaObject::invokeMethod(this, [this, generation, reason] {
-                if (m_generation == generation)
-                    lose(reason);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, reason] {
+                        if (m_generation == generation)
+                            lose(reason);
+                    },
+                    Qt::QueuedConnection);
             return false;
         }
         n = 0;

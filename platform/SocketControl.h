@@ -118,14 +118,14 @@ private:
     int m_attemptsStarted = 0;
 
     int m_fd = -1;
-    quint64 m_generation = 0;    // counts connections, for work queued on one
-    bool m_lost = false;         // the connection ended; State() says so until Close
+    quint64 m_generation = 0; // counts connections, for work queued on one
+    bool m_lost = false;      // the connection ended; State() says so until Close
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
-    QByteArray m_in;             // arrived, not yet taken by GetData
-    QByteArray m_out;            // refused by the kernel so far, in order
-    qsizetype m_outSent = 0;     // bytes of m_out already sent
-    bool m_delivering = false;   // DataArrival is being raised
+    QByteArray m_in;           // arrived, not yet taken by GetData
+    QByteArray m_out;          // refused by the kernel so far, in order
+    qsizetype m_outSent = 0;   // bytes of m_out already sent
+    bool m_delivering = false; // DataArrival is being raised
     bool m_arrivedMeanwhile = false;
 
     // The answer being waited for: when its question went out, and until when it

@@ -5,7 +5,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 need_packages --optional xvfb xdotool openbox
-build "$TOP/build-test" all -DBUILD_TESTING=ON -DTANDEM_BENCH=OFF -DTANDEM_WERROR=ON
+build "$TOP/build-test" all -DBUILD_TESTING=ON -DTANDEM_BENCH=OFF -DTANDEM_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cd "$TOP/build-test"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+"$TOP/scripts/lint.sh"
 "$TOP/scripts/sanitize.sh"

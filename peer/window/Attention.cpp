@@ -20,8 +20,8 @@ QString Attention::bounded(const QString &text, int max)
     QString line;
     line.reserve(qMin<qsizetype>(text.size(), max + 1));
     for (const QChar c : text) {
-        const bool blank = c.category() == QChar::Other_Control || c == QChar::LineSeparator
-                           || c == QChar::ParagraphSeparator;
+        const bool blank =
+                c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
         line += blank ? u' ' : c;
     }
     line = line.simplified();

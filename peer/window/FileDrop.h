@@ -11,7 +11,7 @@ class QMimeData;
 struct FileDrop
 {
     QStringList paths; // what to send; empty when refused
-    QString refusal; // why it cannot be sent; empty when accepted
+    QString refusal;   // why it cannot be sent; empty when accepted
 
     // Only drops that carry URLs are taken; text goes where it falls.
     static bool carriesFiles(const QMimeData *mime);

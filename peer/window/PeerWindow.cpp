@@ -7,15 +7,16 @@
 #include "peer/SessionQuestions.h"
 #include "peer/TransferReport.h"
 #include "peer/Units.h"
+#include "peer/window/FileDrop.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgressBar.h"
-#include "peer/window/FileDrop.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,13 +25,12 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBlock>
-#include <QFontMetricsF>
 #include <QTextLayout>
 
-#include <cmath>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <cmath>
 
 // The session's questions as this window's modal dialogs.
 class PeerWindow::Questions : public SessionQuestions
@@ -38,8 +38,7 @@ class PeerWindow::Questions : public SessionQuestions
 public:
     explicit Questions(PeerWindow &window)
         : m_window(window)
-    {
-    }
+    { }
     bool ask(const QString &text, const QString &title) override
     {
         return m_window.m_dialogs.ask(&m_window, text, title) == Dialogs::Yes;
@@ -210,22 +209,23 @@ void PeerWindow::setTabOrder()
 void PeerWindow::describeControls()
 {
     // What a screen reader says for each control; the buttons speak their captions.
-    const struct {
+    const struct
+    {
         QWidget *control;
         const char *name;
         const char *description;
     } controls[] = {
-        {txtChat, "Chat transcript", "The chat lines of both sides and the program's notices"},
-        {txtSend, "Chat message", "The line Send Chat sends"},
-        {cmdSendChat, "Send Chat", "Sends the chat message to the peer"},
-        {Line1, "Separator", "Separates the chat from the file controls"},
-        {cmdSelect, "Select File", "Chooses the file to send"},
-        {cmdSend, "Send File", "Offers the file to the peer"},
-        {txtFile, "File to send", "The path of the file Send File offers; a file dropped on the window lands here"},
-        {PBar, "Transfer progress", "How much of the file has passed"},
-        {lblKBps, "Transfer rate", "Kilobytes per second, once a second"},
-        {cmdStop, "Stop", "Stops the transfer or withdraws the offer at once"},
-        {cmdOpenFolder, "Open Folder", "Opens the folder the last file was saved in"},
+            {txtChat, "Chat transcript", "The chat lines of both sides and the program's notices"},
+            {txtSend, "Chat message", "The line Send Chat sends"},
+            {cmdSendChat, "Send Chat", "Sends the chat message to the peer"},
+            {Line1, "Separator", "Separates the chat from the file controls"},
+            {cmdSelect, "Select File", "Chooses the file to send"},
+            {cmdSend, "Send File", "Offers the file to the peer"},
+            {txtFile, "File to send", "The path of the file Send File offers; a file dropped on the window lands here"},
+            {PBar, "Transfer progress", "How much of the file has passed"},
+            {lblKBps, "Transfer rate", "Kilobytes per second, once a second"},
+            {cmdStop, "Stop", "Stops the transfer or withdraws the offer at once"},
+            {cmdOpenFolder, "Open Folder", "Opens the folder the last file was saved in"},
     };
     for (const auto &c : controls) {
         c.control->setAccessibleName(QString::fromLatin1(c.name));
@@ -374,8 +374,8 @@ void PeerWindow::appendLines(const QStringList &lines)
     option.setTabStopDistance(tab);
     const QFont font = txtChat->document()->defaultFont();
     // A little less than the box, so that it never wraps a line itself.
-    const qreal width = txtChat->viewport()->width() - 2 * txtChat->document()->documentMargin()
-        - txtChat->cursorWidth() - 4;
+    const qreal width =
+            txtChat->viewport()->width() - 2 * txtChat->document()->documentMargin() - txtChat->cursorWidth() - 4;
     // The mark ends in a tab: what follows it starts at a tab stop.
     const QString mark = PeerText::kContinuation.toString();
     const qreal markWidth = (std::floor(QFontMetricsF(font).horizontalAdvance(mark.chopped(1)) / tab) + 1) * tab;

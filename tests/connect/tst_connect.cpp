@@ -105,7 +105,8 @@ void ConnectTest::startsWithNoRole()
     QCOMPARE(w->focusWidget(), w->cmdServer);
 
     // The focus order: role buttons, address, Connect, nickname.
-    QCOMPARE(tabOrder(w->cmdServer), (QList<QWidget *>{w->cmdServer, w->cmdClient, w->txtIP, w->cmdConnect, w->txtName}));
+    QCOMPARE(tabOrder(w->cmdServer),
+             (QList<QWidget *>{w->cmdServer, w->cmdClient, w->txtIP, w->cmdConnect, w->txtName}));
 
     // Only the server-role window exists, hidden; nothing listens yet.
     PeerWindow *server = program.frmServer();
@@ -187,10 +188,14 @@ void ConnectTest::captionComposedAtConnect_data()
     QTest::addColumn<bool>("asServer");
     QTest::addColumn<QString>("nickname");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("server Guest") << true << "Guest" << "Welcome [Guest]";
-    QTest::newRow("server empty") << true << "" << "Welcome []";
-    QTest::newRow("client Guest") << false << "Guest" << "Welcome [Guest]";
-    QTest::newRow("client markup") << false << "<b>x</b>" << "Welcome [<b>x</b>]";
+    QTest::newRow("server Guest") << true << "Guest"
+                                  << "Welcome [Guest]";
+    QTest::newRow("server empty") << true << ""
+                                  << "Welcome []";
+    QTest::newRow("client Guest") << false << "Guest"
+                                  << "Welcome [Guest]";
+    QTest::newRow("client markup") << false << "<b>x</b>"
+                                   << "Welcome [<b>x</b>]";
 }
 
 void ConnectTest::captionComposedAtConnect()

@@ -16,16 +16,16 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QMimeData>
-#include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -135,8 +135,8 @@ void DesktopTest::everyControlIsDescribed()
     Program program(dialogs, freePort());
     program.start();
     QWidget *w = window == QLatin1String("connect") ? static_cast<QWidget *>(program.frmConnect())
-                 : window == QLatin1String("server") ? program.frmServer()
-                                                      : program.frmClient();
+            : window == QLatin1String("server")     ? program.frmServer()
+                                                    : program.frmClient();
     const QList<QWidget *> found = controlsOf(w);
     QCOMPARE(found.size(), controls);
     QSet<QString> names;
@@ -169,9 +169,9 @@ void DesktopTest::peerAccessKeys()
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
     const QList<QPair<QPushButton *, QString>> buttons{
-        {w.cmdSendChat, QStringLiteral("Send Chat")},
-        {w.cmdSelect, QStringLiteral("Select File")},
-        {w.cmdSend, QStringLiteral("Send File")},
+            {w.cmdSendChat, QStringLiteral("Send Chat")},
+            {w.cmdSelect, QStringLiteral("Select File")},
+            {w.cmdSend, QStringLiteral("Send File")},
     };
     QSet<int> keys;
     for (const auto &[button, caption] : buttons) {
@@ -190,7 +190,8 @@ void DesktopTest::peerAccessKeys()
         const qsizetype pressed = buttons.indexOf(qMakePair(button, caption));
         QTRY_COMPARE(spies[pressed]->count(), 1); // a mnemonic clicks after a short animation
         for (qsizetype i = 0; i < buttons.size(); ++i)
-            QVERIFY2(spies[i]->count() == (buttons[i].first == button ? 1 : 0), qPrintable(caption + " " + buttons[i].second));
+            QVERIFY2(spies[i]->count() == (buttons[i].first == button ? 1 : 0),
+                     qPrintable(caption + " " + buttons[i].second));
         qDeleteAll(spies);
     }
 }
@@ -210,7 +211,8 @@ void DesktopTest::ownAddressByKeyboard()
     QCOMPARE(w->txtIP->text(), QStringLiteral("Server's IP"));
     QTest::keyClick(w->txtIP, ConnectWindow::kCopyAddressKey.key(), ConnectWindow::kCopyAddressKey.keyboardModifiers());
     QCOMPARE(w->txtIP->text(), program.localIP());
-    QCOMPARE(tabOrder(w->cmdServer), (QList<QWidget *>{w->cmdServer, w->cmdClient, w->txtIP, w->cmdConnect, w->txtName}));
+    QCOMPARE(tabOrder(w->cmdServer),
+             (QList<QWidget *>{w->cmdServer, w->cmdClient, w->txtIP, w->cmdConnect, w->txtName}));
 }
 
 void DesktopTest::dropDecides_data()
@@ -224,7 +226,8 @@ void DesktopTest::dropDecides_data()
     QTest::newRow("a folder") << QStringList{"sub"} << true << "";
     QTest::newRow("a missing file") << QStringList{"gone.bin"} << false << "does not exist";
     QTest::newRow("a file and a missing one") << QStringList{"a.bin", "gone.bin"} << false << "does not exist";
-    QTest::newRow("a web address") << QStringList{"https://example.invalid/a.bin"} << false << "not a file on this machine";
+    QTest::newRow("a web address") << QStringList{"https://example.invalid/a.bin"} << false
+                                   << "not a file on this machine";
 }
 
 void DesktopTest::dropDecides()
@@ -285,8 +288,8 @@ void DesktopTest::dropOnAnyControl()
     ScriptedDialogs dialogs;
     PeerWindow w(PeerWindow::Role::Server, dialogs);
     QWidget *onto = target == QLatin1String("window") ? &w
-                    : target == QLatin1String("txtChat") ? w.txtChat->viewport()
-                                                          : w.findChild<QWidget *>(target);
+            : target == QLatin1String("txtChat")      ? w.txtChat->viewport()
+                                                      : w.findChild<QWidget *>(target);
     QVERIFY(onto);
     w.txtSend->setText(QStringLiteral("typed"));
     QCOMPARE(dropOnto(onto, {QUrl::fromLocalFile(file.fileName())}), Qt::CopyAction);
@@ -298,13 +301,15 @@ void DesktopTest::connectWindowSays_data()
 {
     QTest::addColumn<QString>("address"); // empty: the server role
     QTest::addColumn<QString>("status");
-    QTest::newRow("listening") << "" << "Listening on port %1 for the peer to connect";
+    QTest::newRow("listening") << ""
+                               << "Listening on port %1 for the peer to connect";
     // Nobody listens on the port.
     QTest::newRow("refused") << "127.0.0.1"
                              << "Trying to reach 127.0.0.1 on port %1; the last attempt failed: Connection refused";
     // A name the resolver turns down itself, so that no query leaves the machine.
-    QTest::newRow("name not found") << "no-such-host..invalid"
-                                    << "Trying to reach no-such-host..invalid on port %1; the last attempt failed: Host not found";
+    QTest::newRow("name not found")
+            << "no-such-host..invalid"
+            << "Trying to reach no-such-host..invalid on port %1; the last attempt failed: Host not found";
 }
 
 void DesktopTest::connectWindowSays()
@@ -314,7 +319,8 @@ void DesktopTest::connectWindowSays()
     ScriptedDialogs dialogs;
     const quint16 port = freePort();
     Program program(dialogs, port);
-    address.isEmpty() ? listenAsServer(program, QStringLiteral("A")) : connectAsClient(program, QStringLiteral("B"), address);
+    address.isEmpty() ? listenAsServer(program, QStringLiteral("A"))
+                      : connectAsClient(program, QStringLiteral("B"), address);
     ConnectWindow *w = program.frmConnect();
     const QString expected = status.arg(port);
     QTRY_VERIFY2(w->status().startsWith(expected), qPrintable(w->status()));
@@ -374,14 +380,15 @@ void DesktopTest::attention_data()
     QTest::newRow("chat, in the background") << "chat" << false << QStringList{"Bob says|hi <b>there</b>"} << none;
     // The client's window is in the background, but its own line is no news to it.
     QTest::newRow("chat, looked at") << "chat" << true << none << none;
-    QTest::newRow("declined, in the background") << "decline" << false << QStringList{"Bob offers a file|a.bin"} << none;
-    QTest::newRow("declined, sender in the background") << "decline" << true << none
-                                                        << QStringList{"Alice declined the file|a.bin"};
+    QTest::newRow("declined, in the background")
+            << "decline" << false << QStringList{"Bob offers a file|a.bin"} << none;
+    QTest::newRow("declined, sender in the background")
+            << "decline" << true << none << QStringList{"Alice declined the file|a.bin"};
     QTest::newRow("received, in the background")
-        << "accept" << false << QStringList{"Bob offers a file|a.bin", "Received from Bob|a.bin"} << none;
+            << "accept" << false << QStringList{"Bob offers a file|a.bin", "Received from Bob|a.bin"} << none;
     QTest::newRow("sent, sender in the background") << "accept" << true << none << QStringList{"Sent to Alice|a.bin"};
-    QTest::newRow("peer leaves, in the background") << "leave" << false
-                                                    << QStringList{"Bob has left|The connection is closed."} << none;
+    QTest::newRow("peer leaves, in the background")
+            << "leave" << false << QStringList{"Bob has left|The connection is closed."} << none;
     QTest::newRow("peer leaves, looked at") << "leave" << true << none << none;
 }
 
@@ -445,8 +452,8 @@ void DesktopTest::attentionTextIsBounded_data()
     QTest::newRow("exactly at the bound") << "abcdefghij" << 10 << "abcdefghij";
     QTest::newRow("over the bound") << "abcdefghijk" << 10 << QString::fromUtf8("abcdefghi\u2026");
     // U+1F600 is two UTF-16 units; the cut must not halve it.
-    QTest::newRow("cut at a surrogate pair") << QString::fromUtf8("abcdefgh\U0001F600xyz") << 10
-                                             << QString::fromUtf8("abcdefgh\u2026");
+    QTest::newRow("cut at a surrogate pair")
+            << QString::fromUtf8("abcdefgh\U0001F600xyz") << 10 << QString::fromUtf8("abcdefgh\u2026");
 }
 
 void DesktopTest::attentionTextIsBounded()
@@ -491,15 +498,20 @@ void DesktopTest::captionsFitAnyFontSize()
         for (QPushButton *button : window->findChildren<QPushButton *>()) {
             const QSize needs = captionNeeds(button);
             const QString what = QStringLiteral("%1 at %2 pt: needs %3 x %4, has %5 x %6")
-                                     .arg(button->objectName()).arg(QFontInfo(button->font()).pointSizeF())
-                                     .arg(needs.width()).arg(needs.height()).arg(button->width()).arg(button->height());
+                                         .arg(button->objectName())
+                                         .arg(QFontInfo(button->font()).pointSizeF())
+                                         .arg(needs.width())
+                                         .arg(needs.height())
+                                         .arg(button->width())
+                                         .arg(button->height());
             QVERIFY2(needs.width() <= button->width(), qPrintable(what));
             // The text's own height fits inside the button, with its frame.
             QVERIFY2(button->fontMetrics().height() <= button->height(), qPrintable(what));
         }
         // The windows grow as the font does, and never shrink below their specified size.
-        const qreal scale = Twips::fontScale(QFontInfo(font).pointSizeF(),
-                                             QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF());
+        const qreal scale =
+                Twips::fontScale(QFontInfo(font).pointSizeF(),
+                                 QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF());
         const QSize specified = window == windows.first() ? QSize(2415, 2385) : QSize(5385, 5505);
         QCOMPARE(window->width(), qRound(specified.width() * window->logicalDpiX() * scale / 1440));
         QCOMPARE(window->height(), qRound(specified.height() * window->logicalDpiY() * scale / 1440));

@@ -77,7 +77,7 @@ void NotifierTest::throughTheService()
     QCOMPARE(call[0].toString(), QStringLiteral("Tandem"));
     QCOMPARE(call[1].toUInt(), 0u);
     QCOMPARE(call[2].toString(), QStringLiteral("org.example.Entry")); // the icon's name
-    QCOMPARE(call[3].toString(), QStringLiteral("<b>Bob</b> says")); // the summary is never markup
+    QCOMPARE(call[3].toString(), QStringLiteral("<b>Bob</b> says"));   // the summary is never markup
     QCOMPARE(call[4].toString(), body);
     QCOMPARE(call[6].toMap().value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("org.example.Entry"));
     QCOMPARE(call[7].toInt(), -1);

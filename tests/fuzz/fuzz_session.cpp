@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -29,20 +29,27 @@ QString savesFolder()
 QString fixture(int which)
 {
     switch (which % 7) {
-    case 0: return g_dir->filePath(QStringLiteral("empty.bin"));
-    case 1: return g_dir->filePath(QStringLiteral("small.bin"));
-    case 2: return g_dir->filePath(QStringLiteral("three-chunks.bin"));
-    case 3: return g_dir->filePath(QStringLiteral("exactly-two.bin"));
-    case 4: return g_dir->filePath(QStringLiteral("missing.bin"));
-    case 5: return g_dir->path();
-    default: return QStringLiteral("/dev/null");
+    case 0:
+        return g_dir->filePath(QStringLiteral("empty.bin"));
+    case 1:
+        return g_dir->filePath(QStringLiteral("small.bin"));
+    case 2:
+        return g_dir->filePath(QStringLiteral("three-chunks.bin"));
+    case 3:
+        return g_dir->filePath(QStringLiteral("exactly-two.bin"));
+    case 4:
+        return g_dir->filePath(QStringLiteral("missing.bin"));
+    case 5:
+        return g_dir->path();
+    default:
+        return QStringLiteral("/dev/null");
     }
 }
 
 void makeFixtures()
 {
     const std::pair<const char *, int> files[] = {
-        {"empty.bin", 0}, {"small.bin", 100}, {"three-chunks.bin", 5000}, {"exactly-two.bin", 4080}};
+            {"empty.bin", 0}, {"small.bin", 100}, {"three-chunks.bin", 5000}, {"exactly-two.bin", 4080}};
     for (const auto &[name, size] : files) {
         QFile file(g_dir->filePath(QString::fromLatin1(name)));
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -65,7 +72,7 @@ struct Run
     QByteArray bytes(size_t n)
     {
         n = qMin(n, size - at);
-        const QByteArray out(reinterpret_cast<const char *>(data + at), qsizetype(n));
+        QByteArray out(reinterpret_cast<const char *>(data + at), qsizetype(n));
         at += n;
         return out;
     }
@@ -138,18 +145,26 @@ struct Run
     QByteArray message(uint8_t which)
     {
         switch (which % 9) {
-        case 0: return Wire::kWantFile.toByteArray();
-        case 1: return Wire::kKeepSending.toByteArray();
-        case 2: return Wire::kDontWant.toByteArray();
-        case 3: return Wire::kStop.toByteArray();
+        case 0:
+            return Wire::kWantFile.toByteArray();
+        case 1:
+            return Wire::kKeepSending.toByteArray();
+        case 2:
+            return Wire::kDontWant.toByteArray();
+        case 3:
+            return Wire::kStop.toByteArray();
         case 4: { // the chunk the receive expects now, or a whole one
             const int length = which & 0x80 ? 2040 : int(byte()) * 8;
             return "File" + QByteArray(qMin(length, 2040), 'c');
         }
-        case 5: return "Nick" + bytes(byte() % 16);
-        case 6: return "Namefuzz.bin:" + QByteArray::number(int(byte()) * (which & 0x80 ? 97 : 1));
-        case 7: return "Chat" + bytes(byte() % 64);
-        default: return "Name" + bytes(byte() % 32);
+        case 5:
+            return "Nick" + bytes(byte() % 16);
+        case 6:
+            return "Namefuzz.bin:" + QByteArray::number(int(byte()) * (which & 0x80 ? 97 : 1));
+        case 7:
+            return "Chat" + bytes(byte() % 64);
+        default:
+            return "Name" + bytes(byte() % 32);
         }
     }
 };

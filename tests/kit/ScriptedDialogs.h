@@ -17,14 +17,14 @@ public:
     struct Shown
     {
         Kind kind;
-        QString text;   // question or notice; the start name for the file dialogs
-        QString title;  // title; the filter for the file dialogs
+        QString text;  // question or notice; the start name for the file dialogs
+        QString title; // title; the filter for the file dialogs
     };
 
     QList<Shown> shown;
-    QList<Answer> answers;   // for ask(); No when the queue is empty
-    QStringList openPaths;   // for openFile(); "" (cancel) when empty
-    QStringList savePaths;   // for saveFile(); "" (cancel) when empty
+    QList<Answer> answers;        // for ask(); No when the queue is empty
+    QStringList openPaths;        // for openFile(); "" (cancel) when empty
+    QStringList savePaths;        // for saveFile(); "" (cancel) when empty
     QList<QStringList> openLists; // for openFiles(); openPaths' next one when empty
     QList<bool> checks;           // the check box of askWithCheck(); unticked when empty
     QStringList checkTexts;       // the check box texts shown, one per askWithCheck()

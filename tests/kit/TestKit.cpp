@@ -35,16 +35,18 @@ Pair::Pair()
     : port(freePort())
     , serverProgram(std::make_unique<Program>(serverDialogs, port))
     , clientProgram(std::make_unique<Program>(clientDialogs, port))
-{
-}
+{ }
 
 bool Pair::connect(const QString &serverNick, const QString &clientNick)
 {
     listenAsServer(*serverProgram, serverNick);
     connectAsClient(*clientProgram, clientNick);
-    return QTest::qWaitFor([&] {
-        return server() && client() && server()->session()->strNick == clientNick && client()->session()->strNick == serverNick;
-    }, 5000);
+    return QTest::qWaitFor(
+            [&] {
+                return server() && client() && server()->session()->strNick == clientNick
+                        && client()->session()->strNick == serverNick;
+            },
+            5000);
 }
 
 RawSession::RawSession()

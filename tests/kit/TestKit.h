@@ -21,7 +21,8 @@ struct Pair
 {
     Pair();
     // Connects and waits until both sides know each other's nickname.
-    bool connect(const QString &serverNick = QStringLiteral("Alice"), const QString &clientNick = QStringLiteral("Bob"));
+    bool connect(const QString &serverNick = QStringLiteral("Alice"),
+                 const QString &clientNick = QStringLiteral("Bob"));
     PeerWindow *server() const { return serverProgram->activePeer(); }
     PeerWindow *client() const { return clientProgram->activePeer(); }
 
@@ -31,7 +32,6 @@ struct Pair
     std::unique_ptr<Program> serverProgram;
     std::unique_ptr<Program> clientProgram;
 };
-
 
 // One program listening as Server ("Alice") and a hand-written peer connected to it.
 struct RawSession

@@ -8,8 +8,9 @@ namespace {
 bool hasControl(const QString &line)
 {
     for (QChar c : line) {
-        if (c != u'\t' && (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029)
-                           || c == QChar(0x202e) || c == QChar(0x2067)))
+        if (c != u'\t'
+            && (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029) || c == QChar(0x202e)
+                || c == QChar(0x2067)))
             return true;
     }
     return false;
@@ -34,21 +35,30 @@ void PeerTextTest::chatLinesCannotForge_data()
     QTest::addColumn<QString>("nick");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("lines");
-    QTest::newRow("plain") << "Bob" << "hello" << 1;
-    QTest::newRow("empty") << "Bob" << "" << 1;
-    QTest::newRow("our line after CR LF") << "Bob" << "hi\r\nAlice:\tfake" << 2;
-    QTest::newRow("notice after LF") << "Bob" << "hi\n*** The connection to Bob was lost" << 2;
-    QTest::newRow("lone CR") << "Bob" << "a\rb\rc" << 3;
-    QTest::newRow("LF CR") << "Bob" << "a\n\rb" << 3;
+    QTest::newRow("plain") << "Bob"
+                           << "hello" << 1;
+    QTest::newRow("empty") << "Bob"
+                           << "" << 1;
+    QTest::newRow("our line after CR LF") << "Bob"
+                                          << "hi\r\nAlice:\tfake" << 2;
+    QTest::newRow("notice after LF") << "Bob"
+                                     << "hi\n*** The connection to Bob was lost" << 2;
+    QTest::newRow("lone CR") << "Bob"
+                             << "a\rb\rc" << 3;
+    QTest::newRow("LF CR") << "Bob"
+                           << "a\n\rb" << 3;
     QTest::newRow("line separator") << "Bob" << QStringLiteral("a\u2028Alice:\tb") << 2;
     QTest::newRow("paragraph separator") << "Bob" << QStringLiteral("a\u2029Alice:\tb") << 2;
     QTest::newRow("next line") << "Bob" << QStringLiteral("a\u0085b") << 2;
     QTest::newRow("vertical tab and form feed") << "Bob" << QStringLiteral("a\vb\fc") << 3;
     QTest::newRow("direction override") << "Bob" << QStringLiteral("\u202e:ecilA\u202c") << 1;
     QTest::newRow("other controls") << "Bob" << QStringLiteral("a\x01\x1b[2Kb\x7f") << 1;
-    QTest::newRow("nick with line break") << "Bob\r\nAlice" << "x" << 1;
-    QTest::newRow("nick like a notice") << "*** The peer has left." << "x" << 1;
-    QTest::newRow("empty nick") << "" << "x\ny" << 2;
+    QTest::newRow("nick with line break") << "Bob\r\nAlice"
+                                          << "x" << 1;
+    QTest::newRow("nick like a notice") << "*** The peer has left."
+                                        << "x" << 1;
+    QTest::newRow("empty nick") << ""
+                                << "x\ny" << 2;
 }
 
 // The first line carries the sender's name, every further one the continuation
@@ -99,12 +109,18 @@ void PeerTextTest::nicknames_data()
 {
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plain") << "Bob" << "Bob";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("spaces inside") << "Bob Smith" << "Bob Smith";
-    QTest::newRow("line breaks and tabs") << "Bob\r\nAlice:\tx" << "BobAlice:x";
-    QTest::newRow("notice marker") << "*** Bob" << "Bob";
-    QTest::newRow("only stars") << "***" << "";
+    QTest::newRow("plain") << "Bob"
+                           << "Bob";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("spaces inside") << "Bob Smith"
+                                   << "Bob Smith";
+    QTest::newRow("line breaks and tabs") << "Bob\r\nAlice:\tx"
+                                          << "BobAlice:x";
+    QTest::newRow("notice marker") << "*** Bob"
+                                   << "Bob";
+    QTest::newRow("only stars") << "***"
+                                << "";
     QTest::newRow("direction override") << QStringLiteral("\u202eboB") << "boB";
     QTest::newRow("zero width") << QStringLiteral("B\u200bob") << "Bob";
     QTest::newRow("C1 control") << QStringLiteral("B\u0085ob") << "Bob";

@@ -32,10 +32,10 @@ struct WiredSession
         QObject::connect(&session, &Session::chatLine, [this](const QString &nick, const QString &text) {
             lines << nick + QStringLiteral(":\t") + text;
         });
-        QObject::connect(&session, &Session::notice, [this](const QString &text) { lines << QStringLiteral("*** ") + text; });
-        QObject::connect(&session, &Session::progressChanged, [this](qint64 done, qint64 total) {
-            progress << qMakePair(done, total);
-        });
+        QObject::connect(&session, &Session::notice,
+                         [this](const QString &text) { lines << QStringLiteral("*** ") + text; });
+        QObject::connect(&session, &Session::progressChanged,
+                         [this](qint64 done, qint64 total) { progress << qMakePair(done, total); });
         SocketControl *socket = session.Winsock;
         QObject::connect(socket, &SocketControl::ConnectionRequest, socket, [socket](int id) {
             socket->Close(); // accepting ends the listening
@@ -80,11 +80,14 @@ struct SessionPair
         listener->setLocalPort(port);
         if (!listener->Listen())
             return false;
-        QObject::connect(client.Winsock, &SocketControl::Connected, &client, [this] { client.greet(QStringLiteral("Bob")); });
-        QObject::connect(listener, &SocketControl::ConnectionRequest, &server, [this] { server.greet(QStringLiteral("Alice")); });
+        QObject::connect(client.Winsock, &SocketControl::Connected, &client,
+                         [this] { client.greet(QStringLiteral("Bob")); });
+        QObject::connect(listener, &SocketControl::ConnectionRequest, &server,
+                         [this] { server.greet(QStringLiteral("Alice")); });
         client.Winsock->Connect(QStringLiteral("127.0.0.1"), port);
-        return QTest::qWaitFor([this] { return server.strNick == QLatin1String("Bob") && client.strNick == QLatin1String("Alice"); },
-                               5000);
+        return QTest::qWaitFor(
+                [this] { return server.strNick == QLatin1String("Bob") && client.strNick == QLatin1String("Alice"); },
+                5000);
     }
 };
 

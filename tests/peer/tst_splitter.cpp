@@ -102,8 +102,8 @@ void SplitterTest::everyCut_data()
                                 << qint64(5000);
     QTest::newRow("4080 bytes") << Messages{file(full1), file(full2), "File", "Stop the maddness!"} << qint64(4080);
     QTest::newRow("empty file") << Messages{"File", "Stop the maddness!"} << qint64(0);
-    QTest::newRow("texts inside a chunk") << Messages{file(tricky), file(bytesOf(5, 9)), "Stop the maddness!"}
-                                          << qint64(2045);
+    QTest::newRow("texts inside a chunk")
+            << Messages{file(tricky), file(bytesOf(5, 9)), "Stop the maddness!"} << qint64(2045);
     QTest::newRow("sender's answers") << Messages{"OKOK i want the file", "OKOK keep sending!", "OKOK keep sending!"}
                                       << qint64(-1);
     QTest::newRow("decline then chat") << Messages{"Nope dont want it!", "Chathi"} << qint64(-1);
@@ -133,7 +133,8 @@ void SplitterTest::joinedPairs_data()
     QTest::addColumn<qint64>("offeredSize");
     QTest::newRow("last chunk and end") << Messages{file(bytesOf(920, 5)), "Stop the maddness!"} << qint64(920);
     QTest::newRow("two acknowledgements") << Messages{"OKOK keep sending!", "OKOK keep sending!"} << qint64(-1);
-    QTest::newRow("acceptance and acknowledgement") << Messages{"OKOK i want the file", "OKOK keep sending!"} << qint64(-1);
+    QTest::newRow("acceptance and acknowledgement")
+            << Messages{"OKOK i want the file", "OKOK keep sending!"} << qint64(-1);
     QTest::newRow("end then chat") << Messages{"Stop the maddness!", "Chatdone"} << qint64(-1);
     QTest::newRow("end then offer") << Messages{"Stop the maddness!", "Namea.txt:1"} << qint64(-1);
     QTest::newRow("decline then decline") << Messages{"Nope dont want it!", "Nope dont want it!"} << qint64(-1);
@@ -217,15 +218,18 @@ void SplitterTest::answerJoinedToAnOffer_data()
 {
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<Messages>("messages");
-    QTest::newRow("decline") << QByteArray("Namea.txt:5Nope dont want it!") << Messages{"Namea.txt:5", "Nope dont want it!"};
-    QTest::newRow("acceptance") << QByteArray("Name:0OKOK i want the file") << Messages{"Name:0", "OKOK i want the file"};
+    QTest::newRow("decline") << QByteArray("Namea.txt:5Nope dont want it!")
+                             << Messages{"Namea.txt:5", "Nope dont want it!"};
+    QTest::newRow("acceptance") << QByteArray("Name:0OKOK i want the file")
+                                << Messages{"Name:0", "OKOK i want the file"};
     QTest::newRow("two answers") << QByteArray("Namex:12Nope dont want it!OKOK keep sending!")
                                  << Messages{"Namex:12", "Nope dont want it!", "OKOK keep sending!"};
     QTest::newRow("piece of an answer") << QByteArray("Namex:12Nope do") << Messages{"Namex:12Nope do"};
     QTest::newRow("no digits") << QByteArray("Namex:Nope dont want it!") << Messages{"Namex:Nope dont want it!"};
     QTest::newRow("not a fixed text") << QByteArray("Namex:12abc") << Messages{"Namex:12abc"};
     QTest::newRow("no colon") << QByteArray("Name5Nope dont want it!") << Messages{"Name5Nope dont want it!"};
-    QTest::newRow("chat keeps its words") << QByteArray("Chat5Nope dont want it!") << Messages{"Chat5Nope dont want it!"};
+    QTest::newRow("chat keeps its words")
+            << QByteArray("Chat5Nope dont want it!") << Messages{"Chat5Nope dont want it!"};
 }
 
 void SplitterTest::answerJoinedToAnOffer()

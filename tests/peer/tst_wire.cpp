@@ -47,9 +47,10 @@ void WireTest::messageBytes_data()
     QTest::newRow("offer past 4 GiB") << Wire::offer(QStringLiteral("big.iso"), 5368709120LL)
                                       << QByteArray("Namebig.iso:5368709120");
     QTest::newRow("western letters") << Wire::chat(QStringLiteral("Zo\u00eb \u20ac5 na\u00efve"))
-                                     << QByteArray("ChatZo\xeb \x80" "5 na\xefve");
-    QTest::newRow("missing from code page") << Wire::chat(QStringLiteral("a\u6f22b\U0001F600c"))
-                                            << QByteArray("Chata?b?c");
+                                     << QByteArray("ChatZo\xeb \x80"
+                                                   "5 na\xefve");
+    QTest::newRow("missing from code page")
+            << Wire::chat(QStringLiteral("a\u6f22b\U0001F600c")) << QByteArray("Chata?b?c");
     QTest::newRow("lone surrogate") << Wire::chat(QString(QChar(0xd800)) + QStringLiteral("x")) << QByteArray("Chat?x");
     QTest::newRow("control kept") << Wire::chat(QStringLiteral("\t\x1a")) << QByteArray("Chat\t\x1a");
 }
@@ -112,12 +113,24 @@ void WireTest::offerParsing_data()
     QTest::addColumn<QString>("payload");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("sizeText");
-    QTest::newRow("plain") << "report.txt:5000" << "report.txt" << "5000";
-    QTest::newRow("two colons") << "a.b:c:10" << "a.b" << "c:10";
-    QTest::newRow("empty name") << ":10" << "" << "10";
-    QTest::newRow("no colon") << "notes" << "Name" << "notes";
-    QTest::newRow("size 0") << "report.txt:0" << "report.txt" << "0";
-    QTest::newRow("empty size") << "x:" << "x" << "";
+    QTest::newRow("plain") << "report.txt:5000"
+                           << "report.txt"
+                           << "5000";
+    QTest::newRow("two colons") << "a.b:c:10"
+                                << "a.b"
+                                << "c:10";
+    QTest::newRow("empty name") << ":10"
+                                << ""
+                                << "10";
+    QTest::newRow("no colon") << "notes"
+                              << "Name"
+                              << "notes";
+    QTest::newRow("size 0") << "report.txt:0"
+                            << "report.txt"
+                            << "0";
+    QTest::newRow("empty size") << "x:"
+                                << "x"
+                                << "";
 }
 
 void WireTest::offerParsing()
@@ -164,28 +177,45 @@ void WireTest::safeFileNames_data()
     QTest::addColumn<QString>("offered");
     QTest::addColumn<QString>("safe");
     const QString fallback = QString::fromLatin1(Wire::kDefaultFileName);
-    QTest::newRow("plain") << "report.txt" << "report.txt";
-    QTest::newRow("spaces inside") << "my report.txt" << "my report.txt";
-    QTest::newRow("up and out") << "../../etc/passwd" << "passwd";
-    QTest::newRow("backslashes") << "..\\..\\boot.ini" << "boot.ini";
-    QTest::newRow("absolute") << "/etc/shadow" << "shadow";
+    QTest::newRow("plain") << "report.txt"
+                           << "report.txt";
+    QTest::newRow("spaces inside") << "my report.txt"
+                                   << "my report.txt";
+    QTest::newRow("up and out") << "../../etc/passwd"
+                                << "passwd";
+    QTest::newRow("backslashes") << "..\\..\\boot.ini"
+                                 << "boot.ini";
+    QTest::newRow("absolute") << "/etc/shadow"
+                              << "shadow";
     QTest::newRow("dot dot") << ".." << fallback;
     QTest::newRow("dot") << "." << fallback;
     QTest::newRow("folder only") << "dir/" << fallback;
     QTest::newRow("empty") << "" << fallback;
-    QTest::newRow("controls") << QStringLiteral("a\x01" "b\nc\x7f" "d.txt") << "abcd.txt";
+    QTest::newRow("controls") << QStringLiteral("a\x01"
+                                                "b\nc\x7f"
+                                                "d.txt")
+                              << "abcd.txt";
     QTest::newRow("C1 control") << QStringLiteral("a\u0085b") << "ab";
     QTest::newRow("blank") << "   " << fallback;
-    QTest::newRow("markup kept as text") << "<i>x.txt" << "<i>x.txt";
-    QTest::newRow("dots at the end") << "report.txt..." << "report.txt";
-    QTest::newRow("dots and blanks at the end") << "report.exe . . " << "report.exe";
+    QTest::newRow("markup kept as text") << "<i>x.txt"
+                                         << "<i>x.txt";
+    QTest::newRow("dots at the end") << "report.txt..."
+                                     << "report.txt";
+    QTest::newRow("dots and blanks at the end") << "report.exe . . "
+                                                << "report.exe";
     QTest::newRow("only dots and blanks") << ". . ..." << fallback;
-    QTest::newRow("hidden") << ".bashrc" << "_.bashrc";
-    QTest::newRow("hidden in a folder") << "home/.ssh" << "_.ssh";
-    QTest::newRow("device") << "CON" << "_CON";
-    QTest::newRow("device with a type") << "NUL.txt" << "_NUL.txt";
-    QTest::newRow("device in lower case") << "com1.tar.gz" << "_com1.tar.gz";
-    QTest::newRow("not a device") << "CONSOLE.txt" << "CONSOLE.txt";
+    QTest::newRow("hidden") << ".bashrc"
+                            << "_.bashrc";
+    QTest::newRow("hidden in a folder") << "home/.ssh"
+                                        << "_.ssh";
+    QTest::newRow("device") << "CON"
+                            << "_CON";
+    QTest::newRow("device with a type") << "NUL.txt"
+                                        << "_NUL.txt";
+    QTest::newRow("device in lower case") << "com1.tar.gz"
+                                          << "_com1.tar.gz";
+    QTest::newRow("not a device") << "CONSOLE.txt"
+                                  << "CONSOLE.txt";
     QTest::newRow("direction override") << QStringLiteral("x\u202etxt.exe") << "xtxt.exe";
     QTest::newRow("long, type kept") << QString(300, u'n') + ".jpeg" << QString(195, u'n') + ".jpeg";
 }
@@ -202,10 +232,14 @@ void WireTest::saveFilter_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("filter");
     const QString all = QStringLiteral("All files (*)|*");
-    QTest::newRow("txt") << "report.txt" << "File Type (*.txt)|*.txt|" + all;
-    QTest::newRow("long type") << "photo.jpeg" << "File Type (*.jpeg)|*.jpeg|" + all;
-    QTest::newRow("short type") << "a.c" << "File Type (*.c)|*.c|" + all;
-    QTest::newRow("last dot") << "backup.tar.gz" << "File Type (*.gz)|*.gz|" + all;
+    QTest::newRow("txt") << "report.txt"
+                         << "File Type (*.txt)|*.txt|" + all;
+    QTest::newRow("long type") << "photo.jpeg"
+                               << "File Type (*.jpeg)|*.jpeg|" + all;
+    QTest::newRow("short type") << "a.c"
+                                << "File Type (*.c)|*.c|" + all;
+    QTest::newRow("last dot") << "backup.tar.gz"
+                              << "File Type (*.gz)|*.gz|" + all;
     QTest::newRow("no type") << "received file" << all;
     QTest::newRow("no type, short") << "ab" << all;
     QTest::newRow("hidden name") << ".profile" << all;
@@ -234,13 +268,20 @@ void WireTest::rateCaption_data()
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("nothing") << qint64(0) << "C" << "Transfering at: 0.0 / KBps";
-    QTest::newRow("one chunk") << qint64(2044) << "C" << "Transfering at: 2.0 / KBps";
-    QTest::newRow("five chunks") << qint64(10220) << "C" << "Transfering at: 10.2 / KBps";
-    QTest::newRow("rounded") << qint64(1234567) << "C" << "Transfering at: 1234.6 / KBps";
-    QTest::newRow("five digits") << qint64(12345678) << "C" << "Transfering at: 12345.7 / KBps";
-    QTest::newRow("no grouping") << qint64(123456789) << "en_US" << "Transfering at: 123456.8 / KBps";
-    QTest::newRow("decimal comma") << qint64(2044) << "de_DE" << "Transfering at: 2,0 / KBps";
+    QTest::newRow("nothing") << qint64(0) << "C"
+                             << "Transfering at: 0.0 / KBps";
+    QTest::newRow("one chunk") << qint64(2044) << "C"
+                               << "Transfering at: 2.0 / KBps";
+    QTest::newRow("five chunks") << qint64(10220) << "C"
+                                 << "Transfering at: 10.2 / KBps";
+    QTest::newRow("rounded") << qint64(1234567) << "C"
+                             << "Transfering at: 1234.6 / KBps";
+    QTest::newRow("five digits") << qint64(12345678) << "C"
+                                 << "Transfering at: 12345.7 / KBps";
+    QTest::newRow("no grouping") << qint64(123456789) << "en_US"
+                                 << "Transfering at: 123456.8 / KBps";
+    QTest::newRow("decimal comma") << qint64(2044) << "de_DE"
+                                   << "Transfering at: 2,0 / KBps";
 }
 
 void WireTest::rateCaption()

@@ -30,12 +30,11 @@ struct Link
             control.setLocalPort(port);
             if (!control.Listen())
                 return;
-            QObject::connect(&control, &SocketControl::ConnectionRequest, &control,
-                             [this](int id) {
-                                 // As the program does: the listener goes, the connection stays.
-                                 control.Close();
-                                 control.Accept(id);
-                             });
+            QObject::connect(&control, &SocketControl::ConnectionRequest, &control, [this](int id) {
+                // As the program does: the listener goes, the connection stays.
+                control.Close();
+                control.Accept(id);
+            });
             far = std::make_unique<QTcpSocket>();
             far->connectToHost(QHostAddress::LocalHost, port);
             if (!far->waitForConnected(5000))
@@ -175,7 +174,7 @@ void SocketControlTest::orderKeptWhenKernelRefuses()
     QFETCH(Role, role);
     Link link(role);
     QVERIFY(link.up());
-    QByteArray big(32 * 1024 * 1024, Qt::Uninitialized);
+    QByteArray big(qsizetype(32) * 1024 * 1024, Qt::Uninitialized);
     for (qsizetype i = 0; i < big.size(); ++i)
         big[i] = char('a' + i % 23);
     QVERIFY(link.control.SendData(big));

@@ -51,7 +51,8 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 bool idle(const PeerWindow *peer)
 {
     return peer->session()->sendPhase() == Session::SendPhase::Idle
-        && peer->session()->receivePhase() == Session::ReceivePhase::Idle && peer->takesInput() && peer->cmdSend->isEnabled();
+            && peer->session()->receivePhase() == Session::ReceivePhase::Idle && peer->takesInput()
+            && peer->cmdSend->isEnabled();
 }
 
 // The raw peer offers a file of size bytes and the program accepts it into path.
@@ -144,7 +145,8 @@ void HostilePeerTest::crossingOffersEndOnBothSides()
     QCOMPARE(pair.serverDialogs.count(Kind::Ask), 0);
     QCOMPARE(pair.clientDialogs.count(Kind::Ask), 0);
     QVERIFY(transcript(pair.server()).contains(QStringLiteral("*** Bob offered [from-bob.txt] just as you offered")));
-    QVERIFY(transcript(pair.client()).contains(QStringLiteral("*** Alice offered [from-alice.txt] just as you offered")));
+    QVERIFY(transcript(pair.client())
+                    .contains(QStringLiteral("*** Alice offered [from-alice.txt] just as you offered")));
     QVERIFY(!transcript(pair.server()).contains(QStringLiteral("declined.\n")));
     QVERIFY(transcript(pair.server()).contains(QStringLiteral("it crossed Bob's offer")));
     QVERIFY(transcript(pair.client()).contains(QStringLiteral("it crossed Alice's offer")));
@@ -186,7 +188,8 @@ void HostilePeerTest::answerAfterOwnOfferWaitsForThePeersQuiet()
     QVERIFY(s.sync());
     QElapsedTimer clock;
     QList<QPair<qint64, qsizetype>> reads; // when, and how much had arrived
-    connect(&s.raw.socket, &QTcpSocket::readyRead, this, [&] { reads << qMakePair(clock.nsecsElapsed(), s.raw.received.size()); });
+    connect(&s.raw.socket, &QTcpSocket::readyRead, this,
+            [&] { reads << qMakePair(clock.nsecsElapsed(), s.raw.received.size()); });
 
     // The peer's offer has arrived and its quiet period is about to run out when
     // our own offer goes out: our answer to theirs would follow ours at once.
@@ -396,7 +399,7 @@ void HostilePeerTest::onlyRegularFilesAreOffered()
     QCOMPARE(s.offer(file), QByteArray()); // nothing offered, and the window went on
     QCOMPARE(s.dialogs.count(Kind::Inform), 1);
     QVERIFY2(s.dialogs.lastText(Kind::Inform).contains(file)
-                 && s.dialogs.lastText(Kind::Inform).contains(QStringLiteral("not a regular file")),
+                     && s.dialogs.lastText(Kind::Inform).contains(QStringLiteral("not a regular file")),
              qPrintable(s.dialogs.lastText(Kind::Inform)));
     QVERIFY(idle(s.peer()));
 

@@ -9,25 +9,22 @@
 #include "platform/SocketControl.h"
 #include "platform/Twips.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextCursor>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 
 using namespace TestKit;
 
-namespace {
-
-
-} // namespace
+namespace { } // namespace
 
 class SessionTest : public QObject
 {
@@ -102,12 +99,13 @@ void SessionTest::peerWindowLayout()
         QCOMPARE(w->lblKBps->text(), QStringLiteral("KBps:"));
         QCOMPARE(w->PBar->Value(), 0.0);
         // No two visible controls overlap.
-        const QList<QWidget *> controls{w->txtChat, w->txtSend, w->cmdSendChat, w->Line1, w->cmdSelect,
-                                        w->cmdSend, w->txtFile, w->PBar, w->lblKBps};
+        const QList<QWidget *> controls{w->txtChat, w->txtSend, w->cmdSendChat, w->Line1,  w->cmdSelect,
+                                        w->cmdSend, w->txtFile, w->PBar,        w->lblKBps};
         for (QWidget *a : controls) {
             QVERIFY(w->rect().contains(a->geometry()));
             for (QWidget *b : controls)
-                QVERIFY2(a == b || !a->geometry().intersects(b->geometry()), qPrintable(a->objectName() + " " + b->objectName()));
+                QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
+                         qPrintable(a->objectName() + " " + b->objectName()));
         }
     }
     PeerWindow *s = pair.server();
@@ -116,17 +114,22 @@ void SessionTest::peerWindowLayout()
     QCOMPARE(c->focusWidget(), c->txtFile);
     // Enter presses Send Chat unless another button has the focus.
     QVERIFY(c->cmdSendChat->isDefault());
-    QCOMPARE(tabOrder(s->cmdSend), (QList<QWidget *>{s->cmdSend, s->cmdSelect, s->txtFile, s->txtChat, s->txtSend, s->cmdSendChat}));
-    QCOMPARE(tabOrder(c->txtFile), (QList<QWidget *>{c->txtFile, c->cmdSelect, c->cmdSend, c->txtChat, c->txtSend, c->cmdSendChat}));
+    QCOMPARE(tabOrder(s->cmdSend),
+             (QList<QWidget *>{s->cmdSend, s->cmdSelect, s->txtFile, s->txtChat, s->txtSend, s->cmdSendChat}));
+    QCOMPARE(tabOrder(c->txtFile),
+             (QList<QWidget *>{c->txtFile, c->cmdSelect, c->cmdSend, c->txtChat, c->txtSend, c->cmdSendChat}));
 }
 
 void SessionTest::nicknamesAtHandOff_data()
 {
     QTest::addColumn<QString>("serverNick");
     QTest::addColumn<QString>("clientNick");
-    QTest::newRow("both named") << "Alice" << "Bob";
-    QTest::newRow("server empty") << "" << "Bob";
-    QTest::newRow("client empty") << "Alice" << "";
+    QTest::newRow("both named") << "Alice"
+                                << "Bob";
+    QTest::newRow("server empty") << ""
+                                  << "Bob";
+    QTest::newRow("client empty") << "Alice"
+                                  << "";
     QTest::newRow("western letters") << QStringLiteral("Zo\u00eb") << QStringLiteral("J\u00fcrgen");
 }
 
@@ -174,25 +177,43 @@ void SessionTest::dispatch_data()
     QTest::addColumn<QString>("transcript");
     QTest::addColumn<QString>("nick");
     // The window knows its peer as "Bob" before each arrival.
-    QTest::newRow("chat") << QByteArray("Chathi") << "Bob:\thi\n" << "Bob";
-    QTest::newRow("chat alone") << QByteArray("Chat") << "Bob:\t\n" << "Bob";
-    QTest::newRow("chat of a tag") << QByteArray("ChatNick") << "Bob:\tNick\n" << "Bob";
-    QTest::newRow("chat with CR LF") << QByteArray("Chatone\r\ntwo") << "Bob:\tone\n  \u2026\ttwo\n" << "Bob";
+    QTest::newRow("chat") << QByteArray("Chathi") << "Bob:\thi\n"
+                          << "Bob";
+    QTest::newRow("chat alone") << QByteArray("Chat") << "Bob:\t\n"
+                                << "Bob";
+    QTest::newRow("chat of a tag") << QByteArray("ChatNick") << "Bob:\tNick\n"
+                                   << "Bob";
+    QTest::newRow("chat with CR LF") << QByteArray("Chatone\r\ntwo") << "Bob:\tone\n  \u2026\ttwo\n"
+                                     << "Bob";
     QTest::newRow("chat forging our line") << QByteArray("Chathi\nAlice:\tfake\r*** Bob has left.")
-                                           << "Bob:\thi\n  \u2026\tAlice:\tfake\n  \u2026\t*** Bob has left.\n" << "Bob";
-    QTest::newRow("nick with controls") << QByteArray("Nick*** Bob\r\nhas\tleft") << "" << "Bobhasleft";
-    QTest::newRow("chat markup as text") << QByteArray("Chat<b>bold</b>") << "Bob:\t<b>bold</b>\n" << "Bob";
-    QTest::newRow("chat western") << QByteArray("Chat\x80 caf\xe9") << QStringLiteral("Bob:\t\u20ac caf\u00e9\n") << "Bob";
-    QTest::newRow("nick empty") << QByteArray("Nick") << "" << "";
-    QTest::newRow("lower-case tag") << QByteArray("nickBob2") << "" << "Bob";
-    QTest::newRow("upper-case tag") << QByteArray("CHAThi") << "" << "Bob";
-    QTest::newRow("lower-case chat") << QByteArray("chathi") << "" << "Bob";
-    QTest::newRow("short text") << QByteArray("Hi") << "" << "Bob";
-    QTest::newRow("three letters") << QByteArray("Cha") << "" << "Bob";
-    QTest::newRow("unknown tag") << QByteArray("Xyzw") << "" << "Bob";
-    QTest::newRow("stray acknowledgement") << QByteArray("OKOK keep sending!") << "" << "Bob";
-    QTest::newRow("stray decline") << QByteArray("Nope dont want it!") << "" << "Bob";
-    QTest::newRow("stray end") << QByteArray("Stop the maddness!") << "" << "Bob";
+                                           << "Bob:\thi\n  \u2026\tAlice:\tfake\n  \u2026\t*** Bob has left.\n"
+                                           << "Bob";
+    QTest::newRow("nick with controls") << QByteArray("Nick*** Bob\r\nhas\tleft") << ""
+                                        << "Bobhasleft";
+    QTest::newRow("chat markup as text") << QByteArray("Chat<b>bold</b>") << "Bob:\t<b>bold</b>\n"
+                                         << "Bob";
+    QTest::newRow("chat western") << QByteArray("Chat\x80 caf\xe9") << QStringLiteral("Bob:\t\u20ac caf\u00e9\n")
+                                  << "Bob";
+    QTest::newRow("nick empty") << QByteArray("Nick") << ""
+                                << "";
+    QTest::newRow("lower-case tag") << QByteArray("nickBob2") << ""
+                                    << "Bob";
+    QTest::newRow("upper-case tag") << QByteArray("CHAThi") << ""
+                                    << "Bob";
+    QTest::newRow("lower-case chat") << QByteArray("chathi") << ""
+                                     << "Bob";
+    QTest::newRow("short text") << QByteArray("Hi") << ""
+                                << "Bob";
+    QTest::newRow("three letters") << QByteArray("Cha") << ""
+                                   << "Bob";
+    QTest::newRow("unknown tag") << QByteArray("Xyzw") << ""
+                                 << "Bob";
+    QTest::newRow("stray acknowledgement") << QByteArray("OKOK keep sending!") << ""
+                                           << "Bob";
+    QTest::newRow("stray decline") << QByteArray("Nope dont want it!") << ""
+                                   << "Bob";
+    QTest::newRow("stray end") << QByteArray("Stop the maddness!") << ""
+                               << "Bob";
 }
 
 // Each arrival changes only what its tag says; none is answered.
@@ -249,7 +270,7 @@ void SessionTest::transcriptKeepsRecentText()
 {
     RawSession session;
     QVERIFY(session.start());
-    const int lines = 2 * PeerWindow::kTranscriptChars / PeerText::kChatChars + 2;
+    const qsizetype lines = qsizetype(2) * PeerWindow::kTranscriptChars / PeerText::kChatChars + 2;
     for (int i = 0; i < lines; ++i)
         QVERIFY(session.arrive("Chat" + QByteArray::number(i) + ' ' + QByteArray(100000, 'a' + i % 26)));
     QVERIFY(session.arrive("Chatlast words"));
@@ -289,7 +310,7 @@ void SessionTest::wrappedLinesAreMarked()
     QVERIFY(document->blockCount() > 2);
     for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
         if (block.text().isEmpty() && !block.next().isValid())
-            break; // after the last line break
+            break;                                            // after the last line break
         document->documentLayout()->blockBoundingRect(block); // lays it out
         QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
         QVERIFY2(block.text().startsWith(QStringLiteral("Raw:\t")) || block.text().startsWith(PeerText::kContinuation),
@@ -300,7 +321,7 @@ void SessionTest::wrappedLinesAreMarked()
 void SessionTest::sendChat_data()
 {
     QTest::addColumn<QString>("input");
-    QTest::addColumn<QByteArray>("sent");   // empty: nothing sent
+    QTest::addColumn<QByteArray>("sent"); // empty: nothing sent
     QTest::addColumn<QString>("line");
     QTest::newRow("plain") << "hello" << QByteArray("Chathello") << "Alice:\thello\n";
     QTest::newRow("spaces around kept") << " hi " << QByteArray("Chat hi ") << "Alice:\t hi \n";

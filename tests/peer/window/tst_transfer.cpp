@@ -112,7 +112,6 @@ void driveRateMeterByHand(PeerWindow *peer)
     peer->tickRateMeter();
 }
 
-
 bool idle(const PeerWindow *peer)
 {
     return peer->session()->sendPhase() == Session::SendPhase::Idle
@@ -126,8 +125,8 @@ bool barEmpty(const PeerWindow *peer)
 
 // One file from one program to the other, the receiver answering Yes and saving to
 // savePath; waits until both sides are idle again.
-bool transfer(PeerWindow *from, PeerWindow *to, ScriptedDialogs &toDialogs, const QString &path, const QString &savePath,
-              int timeoutMs = 30000)
+bool transfer(PeerWindow *from, PeerWindow *to, ScriptedDialogs &toDialogs, const QString &path,
+              const QString &savePath, int timeoutMs = 30000)
 {
     const int asked = toDialogs.count(Kind::Ask);
     toDialogs.answers.append(Dialogs::Yes);
@@ -244,10 +243,11 @@ void TransferTest::sendingSideOnTheWire_data()
     QTest::addColumn<QList<int>>("chunks");
     QTest::addColumn<QString>("caption");
     QTest::newRow("5000: two full chunks and the rest")
-        << qint64(5000) << QList<int>{2040, 2040, 920} << "Transfering at: 5.0 / KBps";
+            << qint64(5000) << QList<int>{2040, 2040, 920} << "Transfering at: 5.0 / KBps";
     QTest::newRow("4080: two full chunks and File alone")
-        << qint64(4080) << QList<int>{2040, 2040, 0} << "Transfering at: 4.1 / KBps";
-    QTest::newRow("2041: one full chunk and one byte") << qint64(2041) << QList<int>{2040, 1} << "Transfering at: 2.0 / KBps";
+            << qint64(4080) << QList<int>{2040, 2040, 0} << "Transfering at: 4.1 / KBps";
+    QTest::newRow("2041: one full chunk and one byte")
+            << qint64(2041) << QList<int>{2040, 1} << "Transfering at: 2.0 / KBps";
     QTest::newRow("0: File alone") << qint64(0) << QList<int>{0} << "Transfering at: 0.0 / KBps";
 }
 
@@ -489,7 +489,8 @@ void TransferTest::secondOfferDeclinedWithoutAsking()
         QTRY_VERIFY(idle(s.peer()));
     }
     QVERIFY2(answered, "the second offer was not answered with Nope");
-    QCOMPARE(s.dialogs.count(Kind::Ask), phase == QLatin1String("asking") || phase == QLatin1String("receiving") ? 1 : 0);
+    QCOMPARE(s.dialogs.count(Kind::Ask),
+             phase == QLatin1String("asking") || phase == QLatin1String("receiving") ? 1 : 0);
     QCOMPARE(s.dialogs.count(Kind::Inform), 0);
     QCOMPARE(s.sentUntilNow(), QByteArray());
 }
@@ -627,10 +628,13 @@ void TransferTest::throughRecuttingProxy()
     Program client(clientDialogs, proxy.port());
     listenAsServer(server, QStringLiteral("Alice"));
     connectAsClient(client, QStringLiteral("Bob"));
-    QVERIFY(waitFor([&] {
-        return server.activePeer() && client.activePeer() && server.activePeer()->session()->strNick == QLatin1String("Bob")
-            && client.activePeer()->session()->strNick == QLatin1String("Alice");
-    }, 5000));
+    QVERIFY(waitFor(
+            [&] {
+                return server.activePeer() && client.activePeer()
+                        && server.activePeer()->session()->strNick == QLatin1String("Bob")
+                        && client.activePeer()->session()->strNick == QLatin1String("Alice");
+            },
+            5000));
     PeerWindow *s = server.activePeer();
     PeerWindow *c = client.activePeer();
 
@@ -645,8 +649,8 @@ void TransferTest::throughRecuttingProxy()
         const QString source = path(QStringLiteral("proxy-src-%1-%2.bin").arg(tag).arg(round));
         const QString target = path(QStringLiteral("proxy-dst-%1-%2.bin").arg(tag).arg(round));
         QVERIFY(writeFile(source, bytes));
-        QVERIFY(transfer(fromServer ? s : c, fromServer ? c : s, fromServer ? clientDialogs : serverDialogs, source, target,
-                         60000));
+        QVERIFY(transfer(fromServer ? s : c, fromServer ? c : s, fromServer ? clientDialogs : serverDialogs, source,
+                         target, 60000));
         const QByteArray got = readFile(target);
         QCOMPARE(got.size(), bytes.size());
         QVERIFY(got == bytes);
@@ -767,7 +771,8 @@ void TransferTest::shrinkingFileSendsNoFiller()
     QVERIFY(!openInProcess(source));
     QCOMPARE(s.dialogs.count(Kind::Inform), 1);
     const QString told = s.dialogs.lastText(Kind::Inform);
-    QVERIFY2(told.contains(QFileInfo(source).fileName()) && told.contains(QStringLiteral("%1 of 5000").arg(wholeChunks * 2040)),
+    QVERIFY2(told.contains(QFileInfo(source).fileName())
+                     && told.contains(QStringLiteral("%1 of 5000").arg(wholeChunks * 2040)),
              qPrintable(told));
     QCOMPARE(s.sentUntilNow(), QByteArray());
 }
@@ -791,7 +796,8 @@ void TransferTest::shrinkingFileReportedIncomplete()
     // The receiver learns of the early end in its transcript.
     QCOMPARE(pair.clientDialogs.count(Kind::Inform), 0);
     const QString told = transcript(pair.client());
-    QVERIFY2(told.contains(QStringLiteral("incomplete")) && told.contains(QStringLiteral("2040 of 5000")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("incomplete")) && told.contains(QStringLiteral("2040 of 5000")),
+             qPrintable(told));
     QVERIFY(!QFile::exists(target));
     QCOMPARE(readFile(target + QStringLiteral(".part")), bytes.left(2040));
     QVERIFY(!openInProcess(source));
@@ -897,7 +903,7 @@ void TransferTest::progressBarBeyond4GiB_data()
     QTest::newRow("5 GiB, one byte short") << 5 * GiB << 5 * GiB - 1 << true << true << 5 * GiB << 5 * GiB - 1 << "99%";
     QTest::newRow("5 GiB, past the maximum") << 5 * GiB << 5 * GiB + 1 << true << false << 5 * GiB << 40.0 << "0%";
     QTest::newRow("8 TiB, a quarter") << 8.0 * 1024 * GiB << 2.0 * 1024 * GiB << true << true << 8.0 * 1024 * GiB
-                                            << 2.0 * 1024 * GiB << "25%";
+                                      << 2.0 * 1024 * GiB << "25%";
     QTest::newRow("maximum 0 refused") << 0.0 << 80.0 << false << true << 100.0 << 80.0 << "80%";
     QTest::newRow("negative value refused") << 6 * GiB << -1.0 << true << false << 6 * GiB << 40.0 << "0%";
 }

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Style and bug-prone constructs in our own sources: every file follows
+# .clang-format, and clang-tidy (.clang-tidy) finds nothing. Takes the compile
+# commands of build-test/, which test.sh configures.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+need_packages --optional clang-format clang-tidy
+cd "$TOP"
+sources=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+
+if command -v clang-format >/dev/null; then
+    echo "Checking the format of our sources ..."
+    # shellcheck disable=SC2086
+    clang-format --dry-run --Werror $sources
+else
+    echo "clang-format is missing: the format check is skipped." >&2
+fi
+
+if command -v run-clang-tidy >/dev/null && [[ -f "$TOP/build-test/compile_commands.json" ]]; then
+    echo "Running clang-tidy ..."
+    log=$(mktemp)
+    if ! run-clang-tidy -p "$TOP/build-test" -quiet -j "$(nproc)" "$TOP/(connect|peer|platform|cli|tests|main)" >"$log" 2>&1 \
+        || grep -qE "(warning|error):" "$log"; then
+        grep -E -A3 "(warning|error):" "$log" >&2 || cat "$log" >&2
+        rm -f "$log"
+        echo "clang-tidy found problems." >&2
+        exit 1
+    fi
+    rm -f "$log"
+else
+    echo "clang-tidy is missing: its check is skipped." >&2
+fi
