@@ -1,5 +1,6 @@
 // Several files in one go: the path box's list, offers in turn against a raw peer,
 // and a receiver that takes the next files without a question.
+#include "Files.h"
 #include "TestKit.h"
 
 #include "peer/FileList.h"
@@ -19,23 +20,6 @@ using namespace TestKit;
 namespace {
 
 using Kind = ScriptedDialogs::Kind;
-
-const QByteArray kWant = "OKOK i want the file";
-const QByteArray kKeep = "OKOK keep sending!";
-const QByteArray kNope = "Nope dont want it!";
-const QByteArray kStop = "Stop the maddness!";
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
-}
 
 QByteArray bytesOf(int index, int size)
 {

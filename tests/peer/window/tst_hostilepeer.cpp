@@ -1,5 +1,6 @@
 // What a careless, unlucky or hostile peer sends, and what a port scan does, must
 // neither freeze nor lock nor fool the program.
+#include "Files.h"
 #include "TestKit.h"
 
 #include "connect/ConnectWindow.h"
@@ -29,23 +30,12 @@ namespace {
 
 using Kind = ScriptedDialogs::Kind;
 
-const QByteArray kWant = "OKOK i want the file";
-const QByteArray kKeep = "OKOK keep sending!";
-const QByteArray kNope = "Nope dont want it!";
-const QByteArray kStop = "Stop the maddness!";
-
 QByteArray bytesOf(qint64 size, int seed = 1)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     for (qint64 i = 0; i < size; ++i)
         bytes[i] = char((i * 31 + seed) & 0xff);
     return bytes;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 bool idle(const PeerWindow *peer)

@@ -1,5 +1,6 @@
 // Stopping a transfer from either side, a peer that stops answering, partial
 // files, the result lines and what the window shows meanwhile.
+#include "Files.h"
 #include "TestKit.h"
 
 #include "peer/Units.h"
@@ -27,10 +28,6 @@ namespace {
 
 using Kind = ScriptedDialogs::Kind;
 
-const QByteArray kWant = "OKOK i want the file";
-const QByteArray kKeep = "OKOK keep sending!";
-const QByteArray kNope = "Nope dont want it!";
-const QByteArray kStop = "Stop the maddness!";
 constexpr qsizetype kChunk = 2040;
 
 QByteArray content(qint64 size, quint32 seed = 1)
@@ -40,23 +37,6 @@ QByteArray content(qint64 size, quint32 seed = 1)
     for (qint64 i = 0; i < size; ++i)
         bytes[i] = char(random.bounded(256));
     return bytes;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
-}
-
-QByteArray sha256(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
 bool idle(const PeerWindow *peer)

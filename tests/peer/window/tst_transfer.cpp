@@ -1,5 +1,6 @@
 // File transfer between two programs and against a hand-written peer: the bytes on
 // the wire, byte-exact files, declines, refusals, failures and lost connections.
+#include "Files.h"
 #include "RecutProxy.h"
 #include "TestKit.h"
 
@@ -26,11 +27,6 @@ using namespace TestKit;
 namespace {
 
 using Kind = ScriptedDialogs::Kind;
-
-const QByteArray kWant = "OKOK i want the file";
-const QByteArray kKeep = "OKOK keep sending!";
-const QByteArray kNope = "Nope dont want it!";
-const QByteArray kStop = "Stop the maddness!";
 
 // Seeded bytes that hold every byte value, with the fixed texts planted where a
 // careless receiver would take them for messages.
@@ -66,18 +62,6 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot read>");
 }
 
 // Whether this process holds the file open, from the kernel's own list.
