@@ -15,7 +15,6 @@
 
 class QEventLoop;
 class QIODevice;
-class QTimer;
 class Rendezvous;
 class Session;
 
