@@ -3,6 +3,8 @@
 #include "cli/ExitStatus.h"
 #include "cli/TerminalText.h"
 #include "peer/FileNames.h"
+#include "peer/PeerText.h"
+#include "peer/Protocol.h"
 #include "peer/Rendezvous.h"
 #include "peer/Session.h"
 #include "peer/Units.h"
@@ -59,9 +61,6 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
     , m_err(err)
 {
     m_session = new Session(*this, this);
-    m_pumpTimer = new QTimer(this);
-    m_pumpTimer->setSingleShot(true);
-    connect(m_pumpTimer, &QTimer::timeout, this, &TerminalPeer::pump);
     m_rendezvous = new Rendezvous(*m_session, options.nickname, options.port, this);
     connect(m_rendezvous, &Rendezvous::connected, this, &TerminalPeer::onConnected);
     connect(m_rendezvous, &Rendezvous::gaveUp, this, [this] {
@@ -124,7 +123,6 @@ void TerminalPeer::start()
 void TerminalPeer::onConnected()
 {
     m_connected = true;
-    m_sinceFreeMessage.start(); // the greeting
     notice(QStringLiteral("Connected."));
     if (m_options.mode == Options::Mode::Send)
         m_outgoing.prepend(QString()); // the offer before anything typed meanwhile
@@ -137,13 +135,7 @@ void TerminalPeer::pump()
     while (!m_outgoing.isEmpty()) {
         if (!m_connected || m_peerGone || m_finishing || m_session->isTransferring())
             return; // the end of the transfer pumps again
-        const qint64 since = m_sinceFreeMessage.elapsed();
-        if (since < kFreeMessageGapMs) {
-            m_pumpTimer->start(int(kFreeMessageGapMs - since));
-            return;
-        }
         const QString next = m_outgoing.takeFirst();
-        m_sinceFreeMessage.start();
         if (!next.isEmpty()) {
             sendChat(next);
             continue;
@@ -314,9 +306,9 @@ void TerminalPeer::onPeerLeft()
 
 QString TerminalPeer::offerText() const
 {
-    QString text =
-            forTerminal(m_session->peerName()) + QStringLiteral(" offers ") + forTerminal(m_session->strFileName);
-    const QString size = forTerminal(m_session->strFileSize);
+    QString text = forTerminal(m_session->peerName()) + QStringLiteral(" offers ")
+            + forTerminal(m_session->strFileName, Wire::kMaxNameChars);
+    const QString size = forTerminal(m_session->strFileSize, PeerText::kShortChars);
     text += QStringLiteral(" (%1 bytes)").arg(size);
     return text;
 }
@@ -458,8 +450,10 @@ void TerminalPeer::finishNow()
     }
     m_rendezvous->cancel();
     const bool refusalDue = m_refusalAfter && !m_peerGone && m_session->bytesHandled() == *m_refusalAfter;
-    // The last message (an end, a refusal, a chat line) must leave before the close.
-    if ((refusalDue || m_session->Winsock->BytesToWrite() > 0) && m_drainClock.elapsed() < kDrainLimitMs) {
+    // The last message (an end, a refusal, a chat line) must leave before the close,
+    // also one the session still holds back after a message of free length.
+    const bool unsent = m_session->holdsMessages() || m_session->Winsock->BytesToWrite() > 0;
+    if ((refusalDue || unsent) && m_drainClock.elapsed() < kDrainLimitMs) {
         QTimer::singleShot(5, this, &TerminalPeer::finishNow);
         return;
     }

@@ -15,7 +15,6 @@
 
 class QEventLoop;
 class QIODevice;
-class QTimer;
 class Rendezvous;
 class Session;
 
@@ -46,10 +45,6 @@ public:
     const QList<TransferReport> &reports() const { return m_reports; }
     bool hasFinished() const { return m_finished; }
     int exitStatus() const { return m_status; }
-
-    // A message of free length (greeting, chat line, offer) ends at the peer where
-    // the stream goes quiet: the next one waits this long, so two never merge.
-    static constexpr int kFreeMessageGapMs = 200;
 
     // The line on standard output for one transfer.
     static QByteArray summaryLine(const TransferReport &report);
@@ -97,11 +92,9 @@ private:
     QByteArray m_inputBuffer;
     bool m_inputEnded = false;
     QStringList m_answers; // lines waiting for a question, when input is no chat
-    // What waits to go out: chat typed before the connection, during a transfer or
-    // too soon after the last message of free length; the offer is an empty entry.
+    // What waits to go out: chat typed before the connection or during a transfer;
+    // the offer is an empty entry. The session itself spaces what it sends.
     QStringList m_outgoing;
-    QElapsedTimer m_sinceFreeMessage;
-    QTimer *m_pumpTimer;
     QEventLoop *m_questionLoop = nullptr;
     std::optional<QString> m_answer;
     bool m_sendingOwnLine = false;

@@ -4,33 +4,32 @@
 
 namespace {
 
-bool dropped(char32_t c)
+// What is left after the common rules that a terminal alone minds: characters of
+// no width, whose column count terminals and shells disagree on.
+bool unshownByTerminals(char32_t c)
 {
-    switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
+    return QChar::category(c) == QChar::Other_Format;
+}
+
+// The character reaches the terminal unchanged.
+bool shownAsIs(char32_t c)
+{
+    const QString one = QString::fromUcs4(&c, 1);
+    return TerminalText::forTerminal(one) == one;
 }
 
 } // namespace
 
-QString TerminalText::forTerminal(const QString &peerText)
+QString TerminalText::forTerminal(const QString &peerText, qsizetype maxChars)
 {
+    const QString line = PeerText::inLine(peerText, maxChars);
     QString out;
-    out.reserve(peerText.size());
+    out.reserve(line.size());
     // Code points, not UTF-16 units: a lone surrogate arrives as U+FFFD.
-    const QList<uint> points = peerText.toUcs4();
+    const QList<uint> points = line.toUcs4();
     for (const uint point : points) {
         const char32_t c = point;
-        if (c == U'\t')
-            out += u' ';
-        else if (!dropped(c))
+        if (!unshownByTerminals(c))
             out += QString::fromUcs4(&c, 1);
     }
     return out;
@@ -51,12 +50,12 @@ QByteArray TerminalText::quoted(const QString &text)
             out += "\\r";
         } else if (c == U'\t') {
             out += "\\t";
-        } else if (c < 0x80 && dropped(c)) {
-            out += "\\x" + QByteArray::number(uint(c), 16).rightJustified(2, '0');
-        } else if (dropped(c)) {
-            out += "\\u{" + QByteArray::number(uint(c), 16) + '}';
-        } else {
+        } else if (shownAsIs(c)) {
             out += QString::fromUcs4(&c, 1).toUtf8();
+        } else if (c < 0x80) {
+            out += "\\x" + QByteArray::number(uint(c), 16).rightJustified(2, '0');
+        } else {
+            out += "\\u{" + QByteArray::number(uint(c), 16) + '}';
         }
     }
     out += '"';

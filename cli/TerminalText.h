@@ -1,5 +1,7 @@
 #pragma once
 
+#include "peer/PeerText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,13 +9,14 @@
 // no control sequence of the peer's ever reaches the terminal.
 namespace TerminalText {
 
-// Drops control characters (C0, DEL, C1, so ESC and CSI too), format characters
-// (bidi embeddings, overrides, isolates and marks, zero-width ones) and line and
-// paragraph separators; a tab becomes a space.
-QString forTerminal(const QString &peerText);
+// One line under the rules for all peer text (PeerText::inLine: no control
+// characters or direction controls, line breaks and tabs as spaces, at most
+// maxChars characters), and without the format characters (zero-width ones) that
+// terminals disagree about; a lone surrogate becomes U+FFFD.
+QString forTerminal(const QString &peerText, qsizetype maxChars = PeerText::kChatChars);
 
 // A value of a summary line: in double quotes, with \" \\ and C-style escapes for
-// every character forTerminal() would drop, so a line stays one line.
+// every character forTerminal() would drop or replace, so a line stays one line.
 QByteArray quoted(const QString &text);
 
 } // namespace TerminalText

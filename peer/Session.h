@@ -82,6 +82,8 @@ public:
     ReceivePhase receivePhase() const { return m_receivePhase; }
     // A transfer runs: the window takes no input meanwhile.
     bool isTransferring() const;
+    // Messages wait for the peer to see the end of our last free-length one.
+    bool holdsMessages() const { return !m_outbox.isEmpty(); }
     // Bytes of all the messages handled so far (tests wait on it).
     qint64 bytesHandled() const { return m_bytesHandled + m_splitter.dropped(); }
     // The name a Peer window shows for the peer in notices.

@@ -493,6 +493,16 @@ void TerminalPeerTest::exitStatus_data()
                    f.cli->peer->endOfInput();
                })
             << ExitStatus::kCompleted << QByteArray("declined");
+    QTest::newRow("chat only, lines typed ahead leave before the end")
+            << QStringList{QStringLiteral("--chat")} << Script([](RawFixture &f) {
+                   // The session holds the second back for a moment: the end waits for it.
+                   f.cli->peer->input("one\ntwo\n");
+                   f.cli->peer->endOfInput();
+                   QVERIFY(f.cli->finish());
+                   QTRY_COMPARE(f.raw.socket.state(), QAbstractSocket::UnconnectedState);
+                   QCOMPARE(f.raw.received, QByteArray("ChatoneChattwo"));
+               })
+            << ExitStatus::kCompleted << QByteArray("<no line>");
 }
 
 void TerminalPeerTest::exitStatus()
@@ -620,7 +630,7 @@ void TerminalPeerTest::hostilePeerReachesTheTerminalHarmless()
     // No C1 control as UTF-8 either (U+0080 to U+009F).
     QVERIFY(!QString::fromUtf8(all).contains(QRegularExpression(QStringLiteral("[\\x{80}-\\x{9f}]"))));
     // What is left is still readable.
-    QVERIFY2(f.cli->out.data().contains("<[31mEvil]0;owned[2J> [31mEvil]0;owned[2Jline\n"),
+    QVERIFY2(f.cli->out.data().contains("<[31mEvil]0;owned[2J> [31mEvil]0;owned[2J line\n"),
              f.cli->out.data().constData());
     QVERIFY(f.cli->err.data().contains("[31mEvil]0;owned[2J offers "));
     // The saved file's name has no control character either.
@@ -638,7 +648,7 @@ void TerminalPeerTest::sanitising_data()
 
     QTest::newRow("plain") << QStringLiteral("Grüße, Ünal") << QStringLiteral("Grüße, Ünal")
                            << QByteArray("\"Grüße, Ünal\"");
-    QTest::newRow("C0 and ESC") << QStringLiteral("a\x1b[1mb\r\nc\x07") << QStringLiteral("a[1mbc")
+    QTest::newRow("C0 and ESC") << QStringLiteral("a\x1b[1mb\r\nc\x07") << QStringLiteral("a[1mb  c")
                                 << QByteArray("\"a\\x1b[1mb\\r\\nc\\x07\"");
     QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a b") << QByteArray("\"a\\tb\"");
     QTest::newRow("C1 CSI") << QString(QChar(0x9b)) + QStringLiteral("31m") << QStringLiteral("31m")
@@ -648,12 +658,17 @@ void TerminalPeerTest::sanitising_data()
     QTest::newRow("bidi isolate, marks, zero width")
             << QString(QChar(0x2066)) + QChar(0x200f) + QChar(0x200b) + QStringLiteral("x") << QStringLiteral("x")
             << QByteArray("\"\\u{2066}\\u{200f}\\u{200b}x\"");
-    QTest::newRow("line separator") << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") << QStringLiteral("ab")
-                                    << QByteArray("\"a\\u{2028}b\"");
+    QTest::newRow("line separator, next line")
+            << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") + QChar(0x85) + QStringLiteral("c")
+            << QStringLiteral("a b c") << QByteArray("\"a\\u{2028}b\\u{85}c\"");
     QTest::newRow("quotes") << QStringLiteral("say \"hi\" \\o/") << QStringLiteral("say \"hi\" \\o/")
                             << QByteArray("\"say \\\"hi\\\" \\\\o/\"");
     QTest::newRow("lone surrogate") << QString(QChar(0xd800)) + QStringLiteral("z") << QStringLiteral("\uFFFDz")
                                     << QByteArray("\"\xEF\xBF\xBDz\"");
+    // Bounded as the desktop bounds a peer's text; a summary value is never cut.
+    const QString longText(PeerText::kChatChars + 10, u'x');
+    QTest::newRow("bounded") << longText << QString(PeerText::kChatChars - 1, u'x') + u'\u2026'
+                             << '"' + longText.toUtf8() + '"';
 }
 
 void TerminalPeerTest::sanitising()
