@@ -16,6 +16,8 @@
 namespace {
 const QString kOfferTitle = QStringLiteral("File Exchange Requested");
 const QString kRemoved = QStringLiteral("the file or its folder was removed");
+// How often a receive looks whether its file is still in a folder.
+constexpr qint64 kLinkCheckMs = 250;
 
 bool isPipeOrSocket(const QString &path)
 {
@@ -128,6 +130,7 @@ void Session::receiveOffer(const QString &payload)
     m_bytesWritten = 0;
     m_digest.reset();
     m_transferStartedAt = now();
+    m_linkCheck.invalidate();
     setReceivePhase(ReceivePhase::Receiving);
     send(Wire::kWantFile);
     Winsock->ExpectAnswer();
@@ -181,7 +184,14 @@ void Session::receiveChunk(QByteArrayView payload, qsizetype arrivalBytes)
             done += n;
         }
         m_bytesWritten += done;
-        const bool removed = done == payload.size() && !targetStillThere();
+        // An fstat per chunk would cost a tenth of the chunk's round trip: look now and
+        // then, and always at the last chunk.
+        const bool lastChunk = m_offeredSize && m_bytesWritten >= *m_offeredSize;
+        bool removed = false;
+        if (done == payload.size() && (lastChunk || !m_linkCheck.isValid() || m_linkCheck.elapsed() >= kLinkCheckMs)) {
+            m_linkCheck.start();
+            removed = !targetStillThere();
+        }
         if (done != payload.size() || removed) {
             // Answered with "Nope" in place of the acknowledgement: the sender stops.
             const QString why = removed ? kRemoved : m_transferFile.errorString();

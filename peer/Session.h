@@ -189,6 +189,7 @@ private:
     // Messages held back until the peer has seen the end of our last free-length one.
     QList<QByteArray> m_outbox;
     QElapsedTimer m_sinceFreeLength;
+    QElapsedTimer m_linkCheck; // when the receive last looked for its file in a folder
     int m_paceGapMs = 0;
     QTimer *m_paceTimer;
     std::function<void(QByteArrayView)> m_wireForTesting;
