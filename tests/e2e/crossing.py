@@ -164,19 +164,7 @@ def main():
                                 env=env).returncode)
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
     work = tempfile.mkdtemp(prefix="tandem-crossing-")
-    try:
-        session(args, work)
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        for name in ("ann", "bob"):
-            log = os.path.join(work, name, "log.txt")
-            if os.path.exists(log):
-                print(f"--- output of {name}'s program:\n" + open(log).read())
-        return 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print("PASSED")
-    return 0
+    return e2e.run(session, args, work)
 
 
 if __name__ == "__main__":

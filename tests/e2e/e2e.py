@@ -36,6 +36,25 @@ def skip(why):
     print(f"SKIPPED: {why}")
     sys.exit(SKIP)
 
+def run(session, args, work, keep=False):
+    """Runs session(args, work); on a failure prints the programs' own output.
+    Returns the exit status of the test."""
+    try:
+        session(args, work)
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        for name in ("ann", "bob"):
+            log = os.path.join(work, name, "log.txt")
+            if os.path.exists(log):
+                print(f"--- output of {name}'s program:\n" + open(log).read())
+        return 1
+    finally:
+        if not keep:
+            shutil.rmtree(work, ignore_errors=True)
+    print("PASSED")
+    return 0
+
+
 
 def enter_namespace(argv):
     """Re-runs this script in a network namespace of its own with lo up."""
@@ -394,20 +413,7 @@ def main():
         os.makedirs(work, exist_ok=True)
     else:
         work = tempfile.mkdtemp(prefix="tandem-e2e-")
-    try:
-        programs = session(args, work)
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        for name in ("ann", "bob"):
-            log = os.path.join(work, name, "log.txt")
-            if os.path.exists(log):
-                print(f"--- output of {name}'s program:\n" + open(log).read())
-        return 1
-    finally:
-        if not args.workdir:
-            shutil.rmtree(work, ignore_errors=True)
-    print("PASSED")
-    return 0
+    return run(session, args, work, keep=bool(args.workdir))
 
 
 if __name__ == "__main__":

@@ -22,6 +22,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e  # noqa: E402
 from e2e import Desktop, Failure, Tandem, skip, wait_for  # noqa: E402
 
 
@@ -117,19 +118,7 @@ def main():
     if not os.environ.get("TANDEM_AVAHI_START"):
         skip("run through tests/platform/with-avahi.sh, which provides a bus and a daemon of its own")
     work = tempfile.mkdtemp(prefix="tandem-e2e-discovery-")
-    try:
-        session(args, work)
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        for name in ("ann", "bob"):
-            log = os.path.join(work, name, "log.txt")
-            if os.path.exists(log):
-                print(f"--- output of {name}'s program:\n" + open(log).read())
-        return 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print("PASSED")
-    return 0
+    return e2e.run(session, args, work)
 
 
 if __name__ == "__main__":
