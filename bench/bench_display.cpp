@@ -3,8 +3,8 @@
 // grows under a flood of long chat lines. Prints figures; asserts nothing.
 #include "BenchDialogs.h"
 
-#include "peer/Session.h"
-#include "peer/window/PeerWindow.h"
+#include "core/Session.h"
+#include "desktop/PeerWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

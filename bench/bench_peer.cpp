@@ -12,13 +12,13 @@
 #include "BenchDialogs.h"
 #include "BenchUtil.h"
 
-#include "connect/ConnectWindow.h"
-#include "connect/Program.h"
-#include "peer/Session.h"
-#include "peer/window/PeerWindow.h"
-#include "platform/EventLoop.h"
-#include "platform/ProgressBar.h"
-#include "platform/SocketControl.h"
+#include "desktop/ConnectWindow.h"
+#include "desktop/Program.h"
+#include "core/Session.h"
+#include "desktop/PeerWindow.h"
+#include "adapters/EventLoop.h"
+#include "desktop/ProgressBar.h"
+#include "adapters/SocketControl.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,9 +2,9 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
-#include "connect/FoundServers.h"
-#include "platform/AvahiBrowser.h"
-#include "platform/AvahiPublisher.h"
+#include "discovery/FoundServers.h"
+#include "discovery/AvahiBrowser.h"
+#include "discovery/AvahiPublisher.h"
 
 #include <QEventLoop>
 #include <QIODevice>

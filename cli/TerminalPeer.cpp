@@ -2,13 +2,13 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/TerminalText.h"
-#include "peer/FileNames.h"
-#include "peer/PeerText.h"
-#include "peer/Protocol.h"
-#include "peer/Rendezvous.h"
-#include "peer/Session.h"
-#include "peer/Units.h"
-#include "platform/SocketControl.h"
+#include "core/FileNames.h"
+#include "core/PeerText.h"
+#include "core/Protocol.h"
+#include "core/Rendezvous.h"
+#include "core/Session.h"
+#include "core/Units.h"
+#include "adapters/SocketControl.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/Options.h"
-#include "peer/SessionQuestions.h"
-#include "peer/TransferReport.h"
+#include "core/SessionQuestions.h"
+#include "core/TransferReport.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "peer/PeerText.h"
+#include "core/PeerText.h"
 
 #include <QByteArray>
 #include <QString>

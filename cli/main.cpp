@@ -2,7 +2,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "cli/TerminalPeer.h"
-#include "platform/EventLoop.h"
+#include "adapters/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QFile>

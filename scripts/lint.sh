@@ -19,7 +19,7 @@ fi
 if command -v run-clang-tidy >/dev/null && [[ -f "$TOP/build-test/compile_commands.json" ]]; then
     echo "Running clang-tidy ..."
     log=$(mktemp)
-    if ! run-clang-tidy -p "$TOP/build-test" -quiet -j "$(nproc)" "$TOP/(connect|peer|platform|cli|tests|main)" >"$log" 2>&1 \
+    if ! run-clang-tidy -p "$TOP/build-test" -quiet -j "$(nproc)" "$TOP/(adapters|core|discovery|desktop|cli|tests|bench)/" >"$log" 2>&1 \
         || grep -qE "(warning|error):" "$log"; then
         grep -E -A3 "(warning|error):" "$log" >&2 || cat "$log" >&2
         rm -f "$log"

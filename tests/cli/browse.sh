@@ -1,5 +1,5 @@
 #!/bin/sh
-# tandem-cli browse against a real Avahi daemon; run by tests/platform/with-avahi.sh.
+# tandem-cli browse against a real Avahi daemon; run by tests/discovery/with-avahi.sh.
 set -u
 cli=$1
 failures=0

@@ -8,13 +8,13 @@
 #include "cli/Options.h"
 #include "cli/TerminalPeer.h"
 #include "cli/TerminalText.h"
-#include "connect/Program.h"
-#include "peer/PeerText.h"
-#include "peer/Protocol.h"
-#include "peer/Rendezvous.h"
-#include "peer/Session.h"
-#include "peer/window/PeerWindow.h"
-#include "platform/TextCodec.h"
+#include "desktop/Program.h"
+#include "core/PeerText.h"
+#include "core/Protocol.h"
+#include "core/Rendezvous.h"
+#include "core/Session.h"
+#include "desktop/PeerWindow.h"
+#include "adapters/TextCodec.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

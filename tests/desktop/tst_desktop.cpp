@@ -1,14 +1,14 @@
 // Living on a desktop: screen readers, the keyboard, larger fonts, drops and
 // the user's attention.
 #include "TestKit.h"
-#include "peer/FileList.h"
+#include "core/FileList.h"
 
-#include "connect/ConnectWindow.h"
-#include "peer/window/Attention.h"
-#include "platform/ClickLabel.h"
-#include "platform/DesktopNotifier.h"
-#include "platform/Notifier.h"
-#include "platform/Twips.h"
+#include "desktop/ConnectWindow.h"
+#include "desktop/Attention.h"
+#include "desktop/ClickLabel.h"
+#include "desktop/DesktopNotifier.h"
+#include "desktop/Notifier.h"
+#include "desktop/Twips.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Desktop notifications as a notification service on the session bus receives
 // them. Runs on a private bus of its own (dbus-run-session), and once without a bus.
-#include "platform/DesktopNotifier.h"
+#include "desktop/DesktopNotifier.h"
 
 #include <QApplication>
 #include <QDBusConnection>

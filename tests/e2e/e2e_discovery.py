@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Two real tandem processes find each other without an address being typed.
 
-Run by tests/platform/with-avahi.sh, which gives it a network and mount namespace
+Run by tests/discovery/with-avahi.sh, which gives it a network and mount namespace
 with a system bus and an Avahi daemon of its own. Ann serves; a decoy "Zoe" is
 announced on an address that leads nowhere in here. Bob, as Client, checks that
 typing "Ann" narrows the suggestions to her, opens the whole list with Down,
@@ -116,7 +116,7 @@ def main():
     if missing:
         skip(f"{', '.join(missing)} not installed")
     if not os.environ.get("TANDEM_AVAHI_START"):
-        skip("run through tests/platform/with-avahi.sh, which provides a bus and a daemon of its own")
+        skip("run through tests/discovery/with-avahi.sh, which provides a bus and a daemon of its own")
     work = tempfile.mkdtemp(prefix="tandem-e2e-discovery-")
     return e2e.run(session, args, work)
 

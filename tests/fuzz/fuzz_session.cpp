@@ -3,8 +3,8 @@
 // questions, some of which run while a question is open.
 #include "ScriptedQuestions.h"
 
-#include "peer/Protocol.h"
-#include "peer/Session.h"
+#include "core/Protocol.h"
+#include "core/Session.h"
 
 #include <QCoreApplication>
 #include <QDir>

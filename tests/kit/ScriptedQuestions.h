@@ -1,6 +1,6 @@
 #pragma once
 
-#include "peer/SessionQuestions.h"
+#include "core/SessionQuestions.h"
 
 #include <QList>
 #include <QString>

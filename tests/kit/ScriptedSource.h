@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ServiceSource.h"
+#include "discovery/ServiceSource.h"
 
 // A discovery layer driven by the test: services appear and vanish when told.
 class ScriptedSource : public ServiceSource

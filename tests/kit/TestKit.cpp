@@ -1,7 +1,7 @@
 #include "TestKit.h"
 
-#include "connect/ConnectWindow.h"
-#include "peer/Session.h"
+#include "desktop/ConnectWindow.h"
+#include "core/Session.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

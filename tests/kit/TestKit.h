@@ -2,8 +2,8 @@
 
 #include "RawPeer.h"
 #include "ScriptedDialogs.h"
-#include "connect/Program.h"
-#include "peer/Session.h"
+#include "desktop/Program.h"
+#include "core/Session.h"
 
 #include <QByteArray>
 

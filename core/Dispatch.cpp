@@ -1,0 +1,175 @@
+// The message handler, the peer's nickname and chat.
+#include "Session.h"
+
+#include "core/PeerText.h"
+#include "core/Protocol.h"
+#include "adapters/SocketControl.h"
+#include "adapters/TextCodec.h"
+
+#include <QTimer>
+
+namespace {
+
+bool isBlank(const QString &text)
+{
+    for (QChar c : text) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Session::onDataArrival()
+{
+    Winsock->GetData(m_splitter.inbox());
+    dispatchMessages(false);
+}
+
+void Session::onQuiet()
+{
+    // Quiet means nothing waits in the socket either: a busy moment of ours may have
+    // let the timer run out while the rest of the message was already here.
+    const qsizetype before = m_splitter.pending();
+    Winsock->GetData(m_splitter.inbox());
+    dispatchMessages(m_splitter.pending() == before);
+}
+
+void Session::dispatchMessages(bool quiet)
+{
+    // A handler that waits in a modal box lets later arrivals run nested; they take
+    // their messages from the same splitter, so messages start in arrival order.
+    for (;;) {
+        QByteArrayView message;
+        switch (m_splitter.next(expectedChunkLength(), quiet, &message)) {
+        case MessageSplitter::Result::NeedQuiet:
+            m_quietTimer->start(quietMs());
+            return;
+        case MessageSplitter::Result::NeedMore: {
+            m_quietTimer->stop();
+            // The socket tells of new bytes once per arrival event; what came while a
+            // box of ours was open would otherwise wait for the next arrival.
+            const qsizetype before = m_splitter.pending();
+            Winsock->GetData(m_splitter.inbox());
+            if (m_splitter.pending() == before)
+                return;
+            quiet = false;
+            break;
+        }
+        case MessageSplitter::Result::Message:
+            m_quietTimer->stop();
+            m_bytesHandled += message.size();
+            handleMessage(message);
+            break;
+        }
+    }
+}
+
+void Session::handleMessage(QByteArrayView message)
+{
+    const QByteArrayView payload = Wire::payloadOf(message);
+    const Wire::Tag tag = Wire::tagOf(message);
+    if (tag == Wire::Tag::File || tag == Wire::Tag::Stop || tag == Wire::Tag::OKOK || tag == Wire::Tag::Nope)
+        heardFromPeer();
+    if (tag != Wire::Tag::Unknown && !m_heardFromPeer) {
+        m_heardFromPeer = true;
+        emit firstMessage();
+    }
+    switch (tag) {
+    case Wire::Tag::File:
+        receiveChunk(payload, message.size());
+        break;
+    case Wire::Tag::Name:
+        receiveOffer(TextCodec::fromWire(payload));
+        break;
+    case Wire::Tag::Stop:
+        receiveEnd();
+        break;
+    case Wire::Tag::Nick:
+        // Kept as it is shown: it appears in every later line and notice.
+        strNick = PeerText::nickname(TextCodec::fromWire(payload));
+        break;
+    case Wire::Tag::Nope:
+        decline();
+        break;
+    case Wire::Tag::OKOK:
+        acknowledge(message);
+        break;
+    case Wire::Tag::Chat: {
+        const QString text = TextCodec::fromWire(payload);
+        emit chatLine(strNick, text);
+        emit peerChat(text);
+        break;
+    }
+    case Wire::Tag::Unknown:
+        break;
+    }
+}
+
+bool Session::SendChat(const QString &text)
+{
+    if (isBlank(text))
+        return false;
+    if (!send(Wire::chat(text))) {
+        emit notice(QStringLiteral("Not sent: there is no connection to %1.").arg(peerName()));
+        return false;
+    }
+    // The line as the peer will read it, so that the two transcripts agree.
+    const QString carried = TextCodec::fromWire(TextCodec::toWire(text));
+    emit chatLine(strMyNick, carried);
+    if (carried != text)
+        emit notice(QStringLiteral("Some characters of that line cannot be sent; %1 reads it as shown above.")
+                            .arg(peerName()));
+    return true;
+}
+
+void Session::onConnectionLost(const QString &reason)
+{
+    if (m_peerGone)
+        return;
+    m_peerGone = true;
+    m_outbox.clear();
+    // What arrived before the end is still a message.
+    Winsock->GetData(m_splitter.inbox());
+    dispatchMessages(true);
+    if (reason.isEmpty())
+        emit notice(QStringLiteral("%1 has left.").arg(peerName()));
+    else
+        emit notice(QStringLiteral("The connection to %1 was lost: %2").arg(peerName(), reason));
+    const QString lost = reason.isEmpty() ? QStringLiteral("%1 left").arg(peerName()) : reason;
+    if (m_lastChunkUnanswered) {
+        // Every byte went out, but the peer never confirmed the end.
+        TransferReport report = *m_lastChunkUnanswered;
+        m_lastChunkUnanswered.reset();
+        report.outcome = TransferReport::Outcome::Lost;
+        report.reason = lost;
+        emit transferEnded(report);
+    }
+    if (m_sendPhase == SendPhase::Offered) {
+        emit notice(QStringLiteral("The offer of %1 is void.").arg(m_outgoingName));
+        const TransferReport report = sentReport(TransferReport::Outcome::Lost, lost);
+        endSending();
+        emit transferEnded(report);
+    } else if (m_sendPhase == SendPhase::Sending) {
+        emit notice(QStringLiteral("The transfer of %1 stopped: %2.").arg(m_outgoingName, sentSoFar()));
+        const TransferReport report = sentReport(TransferReport::Outcome::Lost, lost);
+        endSending();
+        emit transferEnded(report);
+    }
+    if (m_receivePhase == ReceivePhase::Receiving) {
+        const QString name = m_transferFile.fileName();
+        const QString what = receivedSoFar();
+        stopReceiving();
+        const QString kept = setAsidePartial();
+        emit notice(QStringLiteral("The file %1 is incomplete: %2%3.")
+                            .arg(name, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
+        reportReceived(TransferReport::Outcome::Lost, lost);
+    }
+    endList();
+    // Nothing more will answer what we stopped or withdrew.
+    m_stoppedChunkUnanswered = false;
+    m_withdrawnOffer.clear();
+    m_refuseNextChunk = false;
+    emit peerLeft(reason);
+}

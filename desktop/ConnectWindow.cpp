@@ -1,0 +1,338 @@
+#include "ConnectWindow.h"
+
+#include "discovery/FoundServers.h"
+#include "desktop/Program.h"
+#include "desktop/ClickLabel.h"
+#include "desktop/Dialogs.h"
+#include "desktop/Twips.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCloseEvent>
+#include <QCompleter>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QTimer>
+
+ConnectWindow::ConnectWindow(Program &program)
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_program(program)
+{
+    setWindowTitle(QStringLiteral("Connect"));
+    buildControls();
+    describeControls();
+    load();
+    connect(&m_program, &Program::attemptFailed, this, &ConnectWindow::showAttemptFailed);
+}
+
+void ConnectWindow::buildControls()
+{
+    setFixedSize(Twips::size(this, 2415, 2385));
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(Twips::rect(this, 0, 0, 2415, 735));
+
+    cmdServer = new QPushButton(QStringLiteral("&Server"), Frame1);
+    cmdServer->setObjectName(QStringLiteral("cmdServer"));
+    cmdServer->setGeometry(Twips::rect(this, 120, 240, 975, 375));
+    connect(cmdServer, &QPushButton::clicked, this, &ConnectWindow::chooseServer);
+
+    cmdClient = new QPushButton(QStringLiteral("C&lient"), Frame1);
+    cmdClient->setObjectName(QStringLiteral("cmdClient"));
+    cmdClient->setGeometry(Twips::rect(this, 1320, 240, 975, 375));
+    connect(cmdClient, &QPushButton::clicked, this, &ConnectWindow::chooseClient);
+
+    txtIP = new QLineEdit(this);
+    txtIP->setObjectName(QStringLiteral("txtIP"));
+    txtIP->setGeometry(Twips::rect(this, 120, 840, 2175, 285));
+
+    txtName = new QLineEdit(QStringLiteral("Guest"), this);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    txtName->setGeometry(Twips::rect(this, 120, 1200, 2175, 285));
+
+    // What the retries are doing, at the end of the address box.
+    m_statusMark = txtIP->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_statusMark->setObjectName(QStringLiteral("statusMark"));
+    m_statusMark->setVisible(false);
+
+    lblIP = new ClickLabel(this);
+    lblIP->setObjectName(QStringLiteral("lblIP"));
+    lblIP->setGeometry(Twips::rect(this, 120, 1560, 2175, 255));
+    lblIP->setAlignment(Qt::AlignCenter);
+    lblIP->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblIP->setTextFormat(Qt::PlainText);
+    lblIP->setAutoFillBackground(false);
+    lblIP->setForegroundRole(QPalette::WindowText);
+    connect(lblIP, &ClickLabel::clicked, this, &ConnectWindow::copyLocalIP);
+
+    cmdConnect = new QPushButton(QStringLiteral("&Connect"), this);
+    cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
+    cmdConnect->setGeometry(Twips::rect(this, 720, 1920, 975, 375));
+    connect(cmdConnect, &QPushButton::clicked, this, &ConnectWindow::Connect);
+
+    // Enter presses Connect alone, and only while it is enabled.
+    for (QPushButton *button : {cmdServer, cmdClient, cmdConnect})
+        button->setAutoDefault(false);
+    cmdConnect->setDefault(true);
+
+    QWidget::setTabOrder(cmdServer, cmdClient);
+    QWidget::setTabOrder(cmdClient, txtIP);
+    QWidget::setTabOrder(txtIP, cmdConnect);
+    QWidget::setTabOrder(cmdConnect, txtName);
+    cmdServer->setFocus();
+
+    tmrClient = new QTimer(this);
+    tmrClient->setInterval(kRetryIntervalMs);
+    connect(tmrClient, &QTimer::timeout, this, &ConnectWindow::tryToConnect);
+}
+
+void ConnectWindow::describeControls()
+{
+    const struct
+    {
+        QWidget *control;
+        const char *name;
+        const char *description;
+    } controls[] = {
+            {Frame1, "Role", "Server listens for the peer; Client connects to the peer's address"},
+            {cmdServer, "Server", "Wait for the peer to connect to this machine"},
+            {cmdClient, "Client", "Connect to the peer's machine"},
+            {txtIP, "Server's address", "The address or host name of the peer that listens"},
+            {txtName, "Nickname", "The name the peer sees"},
+            {lblIP, "Your address", "This machine's address; a click or Alt+I copies it into the address box"},
+            {cmdConnect, "Connect", "Listen as server, or keep trying the server's address as client"},
+    };
+    for (const auto &c : controls) {
+        c.control->setAccessibleName(QString::fromLatin1(c.name));
+        c.control->setAccessibleDescription(QString::fromLatin1(c.description));
+    }
+
+    // The label takes no focus, so that the tab order stays as it is; a shortcut
+    // does what its click does.
+    auto *copyShortcut = new QShortcut(kCopyAddressKey, this);
+    connect(copyShortcut, &QShortcut::activated, this, &ConnectWindow::copyLocalIP);
+}
+
+void ConnectWindow::load()
+{
+    txtIP->setEnabled(false);
+    cmdConnect->setEnabled(false);
+    lblIP->setText(m_program.localIP());
+    showStatus(Status::Idle, QString());
+}
+
+void ConnectWindow::chooseServer()
+{
+    cmdServer->setEnabled(false);
+    cmdClient->setEnabled(false);
+    txtIP->setEnabled(false);
+    cmdConnect->setEnabled(true);
+    strRole = QStringLiteral("Server");
+}
+
+void ConnectWindow::chooseClient()
+{
+    cmdServer->setEnabled(false);
+    cmdClient->setEnabled(false);
+    txtIP->setEnabled(true);
+    cmdConnect->setEnabled(true);
+    txtIP->setText(QStringLiteral("Server's IP"));
+    strRole = QStringLiteral("Client");
+}
+
+void ConnectWindow::copyLocalIP()
+{
+    txtIP->setText(m_program.localIP());
+}
+
+void ConnectWindow::Connect()
+{
+    const QString caption = QStringLiteral("Welcome [") + txtName->text() + u']';
+    if (strRole == QStringLiteral("Server")) {
+        const QString error = m_program.listen(caption);
+        if (error.isEmpty()) {
+            showStatus(Status::Listening,
+                       QStringLiteral("Listening on port %1 for the peer to connect").arg(m_program.port()));
+        } else {
+            showStatus(Status::Idle, QStringLiteral("Not listening on port %1: %2").arg(m_program.port()).arg(error));
+            m_program.dialogs().inform(
+                    this, QStringLiteral("The program cannot listen on port %1: %2").arg(m_program.port()).arg(error),
+                    QStringLiteral("Connect"));
+        }
+    } else if (strRole == QStringLiteral("Client")) {
+        m_program.prepareClient(caption);
+        tmrClient->start();
+        showTrying(txtIP->text());
+    }
+}
+
+void ConnectWindow::tryToConnect()
+{
+    m_program.attemptConnection(txtIP->text());
+    if (txtIP->text() != m_tryingAddress)
+        showTrying(txtIP->text());
+}
+
+void ConnectWindow::showStatus(Status status, const QString &detail)
+{
+    // Shown inside the address box and in tooltips: the controls stay where they
+    // are, and the title, elided in the narrow frame, stays "Connect".
+    m_status = detail;
+    setAccessibleDescription(detail);
+    cmdConnect->setToolTip(detail);
+    showAddressTip();
+    const QString copyHint = QStringLiteral("Click or press Alt+I to copy this address into the address box");
+    lblIP->setToolTip(detail.isEmpty() ? copyHint : detail + u'\n' + copyHint);
+    // The server's address box is disabled and empty: it tells that the window listens.
+    txtIP->setPlaceholderText(status == Status::Listening ? QStringLiteral("Listening on port %1").arg(m_program.port())
+                                                          : QString());
+    const bool marked = status == Status::Trying || status == Status::Failed;
+    if (marked) {
+        m_statusMark->setIcon(style()->standardIcon(status == Status::Failed ? QStyle::SP_MessageBoxWarning
+                                                                             : QStyle::SP_BrowserReload));
+        m_statusMark->setToolTip(detail);
+    }
+    m_statusMark->setVisible(marked);
+}
+
+void ConnectWindow::showTrying(const QString &address)
+{
+    m_tryingAddress = address;
+    m_failedAttempts = 0;
+    showStatus(Status::Trying,
+               QStringLiteral("Trying to reach %1 on port %2").arg(address.trimmed()).arg(m_program.port()));
+}
+
+void ConnectWindow::showAttemptFailed(const QString &address, const QString &reason)
+{
+    // Word of an address no longer in the box is stale.
+    if (address != m_tryingAddress || !tmrClient->isActive())
+        return;
+    ++m_failedAttempts;
+    showStatus(Status::Failed,
+               QStringLiteral("Trying to reach %1 on port %2; the last attempt failed: %3 (%4 failed so far)")
+                       .arg(address.trimmed())
+                       .arg(m_program.port())
+                       .arg(reason)
+                       .arg(m_failedAttempts));
+}
+
+QString ConnectWindow::nickname() const
+{
+    return txtName->text();
+}
+
+void ConnectWindow::stopRetrying()
+{
+    tmrClient->stop();
+}
+
+void ConnectWindow::closeForHandOff()
+{
+    m_handingOff = true;
+    tmrClient->stop();
+    setAttribute(Qt::WA_DeleteOnClose); // its timer goes with it
+    close();
+}
+
+void ConnectWindow::offerFoundServers(FoundServers *servers)
+{
+    m_suggestionFilter = new FoundServersFilter(this);
+    m_suggestionFilter->setSourceModel(servers);
+    // The list narrows itself to what was typed; the completer shows it as it is.
+    m_suggestions = new QCompleter(m_suggestionFilter, this);
+    m_suggestions->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_suggestions->setCaseSensitivity(Qt::CaseInsensitive);
+    m_suggestions->setMaxVisibleItems(8);
+    txtIP->setCompleter(m_suggestions);
+    // Before the box's own completion step, so that it shows the narrowed list.
+    connect(txtIP, &QLineEdit::textEdited, m_suggestionFilter, &FoundServersFilter::setTyped);
+    txtIP->installEventFilter(this);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_suggestionFilter, signal, this, &ConnectWindow::fitSuggestions);
+    connect(m_suggestionFilter, &QAbstractItemModel::dataChanged, this, &ConnectWindow::fitSuggestions);
+    connect(m_suggestionFilter, &QAbstractItemModel::layoutChanged, this, &ConnectWindow::fitSuggestions);
+    connect(m_suggestionFilter, &QAbstractItemModel::modelReset, this, &ConnectWindow::fitSuggestions);
+
+    auto explain = [this, servers] {
+        const QString found = QStringLiteral("Press Down for the servers found on the network.");
+        const QString none = QStringLiteral("No automatic discovery of servers is available here: "
+                                            "type the server's address.");
+        m_discoveryTip = servers->available() ? found : none;
+        showAddressTip();
+    };
+    connect(servers, &FoundServers::availableChanged, this, explain);
+    explain();
+}
+
+void ConnectWindow::showAddressTip()
+{
+    // What the window is doing first, then what discovery offers; a server
+    // is offered nothing.
+    QStringList lines;
+    const QString discovery = strRole == QLatin1String("Server") ? QString() : m_discoveryTip;
+    for (const QString &line : {m_status, discovery}) {
+        if (!line.isEmpty())
+            lines << line;
+    }
+    txtIP->setToolTip(lines.join(u'\n'));
+}
+
+void ConnectWindow::fitSuggestions()
+{
+    // The list may be wider than the box: it floats above the window, and an
+    // entry cut short would hide the very address it offers.
+    QAbstractItemView *popup = m_suggestions->popup();
+    const QFontMetrics metrics(popup->font());
+    int widest = 0;
+    for (int row = 0; row < m_suggestionFilter->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(m_suggestionFilter->index(row, 0).data().toString()));
+    const int scrollBar = popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int margins = 2 * popup->frameWidth() + scrollBar + 4 * metrics.averageCharWidth();
+    const int limit = screen() ? screen()->availableGeometry().width() * 2 / 3 : 640;
+    popup->setMinimumWidth(std::min(widest + margins, limit));
+}
+
+void ConnectWindow::showSuggestions()
+{
+    if (!m_suggestions)
+        return;
+    m_suggestionFilter->setTyped(QString());
+    if (m_suggestionFilter->rowCount() == 0)
+        return;
+    m_suggestions->complete();
+    // Down then Enter takes the first server found.
+    m_suggestions->popup()->setCurrentIndex(m_suggestions->completionModel()->index(0, 0));
+}
+
+bool ConnectWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtIP && event->type() == QEvent::KeyPress && m_suggestions
+        && !m_suggestions->popup()->isVisible()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
+            showSuggestions();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ConnectWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // Before a connection stands, nothing else is visible: the program ends.
+    if (!m_handingOff)
+        emit closedByUser();
+}
+
+void ConnectWindow::reject()
+{
+    // Escape leaves the window as it is; only its close box ends the program.
+}

@@ -1,0 +1,542 @@
+#include "PeerWindow.h"
+
+#include "core/FileList.h"
+#include "core/PeerText.h"
+#include "core/RateMeter.h"
+#include "core/Session.h"
+#include "core/SessionQuestions.h"
+#include "core/TransferReport.h"
+#include "core/Units.h"
+#include "desktop/FileDrop.h"
+#include "desktop/Dialogs.h"
+#include "desktop/ProgressBar.h"
+#include "desktop/Twips.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <cmath>
+
+// The session's questions as this window's modal dialogs.
+class PeerWindow::Questions : public SessionQuestions
+{
+public:
+    explicit Questions(PeerWindow &window)
+        : m_window(window)
+    { }
+    bool ask(const QString &text, const QString &title) override
+    {
+        return m_window.m_dialogs.ask(&m_window, text, title) == Dialogs::Yes;
+    }
+    bool askWithCheck(const QString &text, const QString &title, const QString &checkText, bool *checked) override
+    {
+        return m_window.m_dialogs.askWithCheck(&m_window, text, title, checkText, checked) == Dialogs::Yes;
+    }
+    QString savePath(const QString &startName, const QString &filter) override
+    {
+        // The first time in the user's download folder, then where the last file went.
+        QString folder = m_window.m_saveFolder;
+        if (folder.isEmpty()) {
+            folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+            if (folder.isEmpty() || !QFileInfo(folder).isDir())
+                folder = QDir::homePath();
+        }
+        QString path = m_window.m_dialogs.saveFile(&m_window, QDir(folder).filePath(startName), filter);
+        if (!path.isEmpty())
+            m_window.m_saveFolder = QFileInfo(path).absolutePath();
+        return path;
+    }
+    void inform(const QString &text, const QString &title) override
+    {
+        m_window.m_dialogs.inform(&m_window, text, title);
+    }
+
+private:
+    PeerWindow &m_window;
+};
+
+PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_role(role)
+    , m_dialogs(dialogs)
+    , m_questions(std::make_unique<Questions>(*this))
+{
+    setWindowTitle(role == Role::Server ? QStringLiteral("Server") : QStringLiteral("Client"));
+    setModal(false);
+    buildControls();
+    setTabOrder();
+    describeControls();
+    acceptFileDrops();
+
+    m_session = new Session(*m_questions, this);
+    connect(m_session, &Session::chatLine, this, &PeerWindow::appendChatLine);
+    connect(m_session, &Session::notice, this, &PeerWindow::appendNotice);
+    connect(m_session, &Session::progressChanged, this, &PeerWindow::showProgress);
+    connect(m_session, &Session::phaseChanged, this, &PeerWindow::showPhase);
+    connect(m_session, &Session::offerWaiting, this, &PeerWindow::showOfferWaiting);
+    connect(m_session, &Session::transferEnded, this, &PeerWindow::showResult);
+
+    tmrKBps = new QTimer(this);
+    tmrKBps->setInterval(RateMeter::kIntervalMs);
+    connect(tmrKBps, &QTimer::timeout, this, &PeerWindow::tickRateMeter);
+    tmrKBps->start();
+}
+
+PeerWindow::~PeerWindow()
+{
+    // The session asks through m_questions until its very end.
+    delete m_session;
+}
+
+void PeerWindow::buildControls()
+{
+    setFixedSize(Twips::size(this, 5385, 5505));
+    // The specified controls live in one panel that fills the window, so that a
+    // transfer can disable them as a whole and leave Stop usable.
+    m_controls = new QWidget(this);
+    m_controls->setObjectName(QStringLiteral("controls"));
+    m_controls->setGeometry(rect());
+    QWidget *const form = m_controls;
+
+    txtChat = new QPlainTextEdit(form);
+    txtChat->setObjectName(QStringLiteral("txtChat"));
+    txtChat->setGeometry(Twips::rect(this, 120, 120, 5175, 3015));
+    txtChat->setReadOnly(true);
+    txtChat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtChat->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Nobody can undo in a locked box: the undo history would only keep every line twice.
+    txtChat->document()->setUndoRedoEnabled(false);
+
+    txtSend = new QLineEdit(form);
+    txtSend->setObjectName(QStringLiteral("txtSend"));
+    txtSend->setGeometry(Twips::rect(this, 120, 3240, 3855, 285));
+
+    cmdSendChat = new QPushButton(QStringLiteral("Send &Chat"), form);
+    cmdSendChat->setObjectName(QStringLiteral("cmdSendChat"));
+    cmdSendChat->setGeometry(Twips::rect(this, 4080, 3240, 1215, 255));
+    cmdSendChat->setDefault(true);
+    connect(cmdSendChat, &QPushButton::clicked, this, &PeerWindow::SendChat);
+
+    Line1 = new QFrame(form);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    const QRect line = Twips::rect(this, 240, 3600, 4920, 0);
+    Line1->setGeometry(line.x(), line.y() - 1, line.width(), 2);
+
+    cmdSelect = new QPushButton(QStringLiteral("&Select File"), form);
+    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    cmdSelect->setGeometry(Twips::rect(this, 120, 3720, 1215, 495));
+    connect(cmdSelect, &QPushButton::clicked, this, &PeerWindow::SelectFile);
+
+    cmdSend = new QPushButton(QStringLiteral("Send &File"), form);
+    cmdSend->setObjectName(QStringLiteral("cmdSend"));
+    cmdSend->setGeometry(Twips::rect(this, 1440, 3720, 1215, 495));
+    connect(cmdSend, &QPushButton::clicked, this, &PeerWindow::SendFile);
+
+    txtFile = new QLineEdit(form);
+    txtFile->setObjectName(QStringLiteral("txtFile"));
+    txtFile->setGeometry(Twips::rect(this, 120, 4320, 4695, 285));
+
+    PBar = new ProgressBar(form);
+    PBar->setObjectName(QStringLiteral("PBar"));
+    PBar->setGeometry(Twips::rect(this, 240, 4680, 4455, 255));
+    PBar->setFocusPolicy(Qt::NoFocus);
+
+    lblKBps = new QLabel(QString::fromLatin1(RateMeter::kInitialCaption), form);
+    lblKBps->setObjectName(QStringLiteral("lblKBps"));
+    lblKBps->setGeometry(Twips::rect(this, 240, 5040, 4455, 255));
+    lblKBps->setAlignment(Qt::AlignCenter);
+    lblKBps->setTextFormat(Qt::PlainText);
+
+    // The transcript, the rate and the progress stay readable while a transfer
+    // disables the panel.
+    for (QWidget *shown :
+         {static_cast<QWidget *>(lblKBps), static_cast<QWidget *>(PBar), static_cast<QWidget *>(txtChat)}) {
+        QPalette palette = shown->palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::HighlightedText,
+                                         QPalette::Highlight, QPalette::Base, QPalette::Window, QPalette::Button})
+            palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+        shown->setPalette(palette);
+    }
+
+    // In the free space right of Send File; out of the tab order while hidden.
+    cmdOpenFolder = new QPushButton(QStringLiteral("&Open Folder"), this);
+    cmdOpenFolder->setObjectName(QStringLiteral("cmdOpenFolder"));
+    cmdOpenFolder->setGeometry(Twips::rect(this, 2760, 3720, 1215, 495));
+    cmdOpenFolder->setFocusPolicy(Qt::NoFocus);
+    cmdOpenFolder->hide();
+    connect(cmdOpenFolder, &QPushButton::clicked, this, &PeerWindow::OpenFolder);
+
+    cmdStop = new QPushButton(QStringLiteral("S&top"), this);
+    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    cmdStop->setGeometry(Twips::rect(this, 4080, 3720, 1215, 495));
+    cmdStop->setToolTip(QStringLiteral("Stop the transfer or withdraw the offer (Esc)"));
+    cmdStop->setFocusPolicy(Qt::NoFocus);
+    cmdStop->setAutoDefault(false);
+    cmdStop->hide();
+    connect(cmdStop, &QPushButton::clicked, this, &PeerWindow::Stop);
+}
+
+void PeerWindow::setTabOrder()
+{
+    // The role decides only where the three file controls stand in the order.
+    QList<QWidget *> order;
+    if (m_role == Role::Server)
+        order = {cmdSend, cmdSelect, txtFile, txtChat, txtSend, cmdSendChat};
+    else
+        order = {txtFile, cmdSelect, cmdSend, txtChat, txtSend, cmdSendChat};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    order.first()->setFocus();
+}
+
+void PeerWindow::describeControls()
+{
+    // What a screen reader says for each control; the buttons speak their captions.
+    const struct
+    {
+        QWidget *control;
+        const char *name;
+        const char *description;
+    } controls[] = {
+            {txtChat, "Chat transcript", "The chat lines of both sides and the program's notices"},
+            {txtSend, "Chat message", "The line Send Chat sends"},
+            {cmdSendChat, "Send Chat", "Sends the chat message to the peer"},
+            {Line1, "Separator", "Separates the chat from the file controls"},
+            {cmdSelect, "Select File", "Chooses the file to send"},
+            {cmdSend, "Send File", "Offers the file to the peer"},
+            {txtFile, "File to send", "The path of the file Send File offers; a file dropped on the window lands here"},
+            {PBar, "Transfer progress", "How much of the file has passed"},
+            {lblKBps, "Transfer rate", "Kilobytes per second, once a second"},
+            {cmdStop, "Stop", "Stops the transfer or withdraws the offer at once"},
+            {cmdOpenFolder, "Open Folder", "Opens the folder the last file was saved in"},
+    };
+    for (const auto &c : controls) {
+        c.control->setAccessibleName(QString::fromLatin1(c.name));
+        c.control->setAccessibleDescription(QString::fromLatin1(c.description));
+    }
+    setAccessibleDescription(QStringLiteral("Chat with the peer and send each other files"));
+}
+
+void PeerWindow::acceptFileDrops()
+{
+    setAcceptDrops(true);
+    // The text boxes would paste a dropped file's URL as text.
+    for (QWidget *box : {static_cast<QWidget *>(txtFile), static_cast<QWidget *>(txtSend), txtChat->viewport()})
+        box->installEventFilter(this);
+}
+
+bool PeerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    return takeFileDrag(event) || QDialog::eventFilter(watched, event);
+}
+
+void PeerWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    takeFileDrag(event);
+}
+
+void PeerWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    takeFileDrag(event);
+}
+
+void PeerWindow::dropEvent(QDropEvent *event)
+{
+    takeFileDrag(event);
+}
+
+bool PeerWindow::takeFileDrag(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto *drag = static_cast<QDropEvent *>(event);
+    if (!FileDrop::carriesFiles(drag->mimeData()))
+        return false;
+    // Always a copy: a source that offers a move must not delete its file.
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (type == QEvent::Drop)
+        takeDrop(FileDrop::judge(drag->mimeData()));
+    return true;
+}
+
+void PeerWindow::takeDrop(const FileDrop &drop)
+{
+    if (!drop.refusal.isEmpty()) {
+        appendNotice(drop.refusal);
+        return;
+    }
+    // As if Select File had chosen them: the next dialog opens there too.
+    m_dialogFileName = drop.paths.first();
+    m_selection = FileList::join(drop.paths);
+    txtFile->setText(m_selection);
+}
+
+void PeerWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing is never refused: the socket goes and the program ends.
+    m_session->close();
+    event->accept();
+    emit closedByUser();
+}
+
+void PeerWindow::reject()
+{
+    // Escape must not close the window, which would end the program; it stops.
+    if (m_session->canStop())
+        Stop();
+}
+
+bool PeerWindow::takesInput() const
+{
+    return m_controls->isEnabled();
+}
+
+void PeerWindow::Stop()
+{
+    m_session->stop();
+}
+
+void PeerWindow::OpenFolder()
+{
+    if (!m_receivedFolder.isEmpty())
+        m_dialogs.openFolder(m_receivedFolder);
+}
+
+void PeerWindow::SendChat()
+{
+    if (m_session->SendChat(txtSend->text()))
+        txtSend->clear();
+}
+
+void PeerWindow::SelectFile()
+{
+    // Home the first time, then the file last chosen, in its folder.
+    const QString start = m_dialogFileName.isEmpty() ? QDir::homePath() : m_dialogFileName;
+    const QStringList chosen = m_dialogs.openFiles(this, start, QStringLiteral("All Files (*.*)|*.*"));
+    if (!chosen.isEmpty()) {
+        m_dialogFileName = chosen.first();
+        m_selection = FileList::join(chosen);
+    }
+    // A cancel leaves the box with the last choice, as the one-file dialog did.
+    txtFile->setText(m_selection);
+}
+
+void PeerWindow::SendFile()
+{
+    m_session->SendFiles(FileList::parse(txtFile->text()));
+}
+
+void PeerWindow::tickRateMeter()
+{
+    if (const std::optional<QString> caption = m_session->tickRateMeter())
+        lblKBps->setText(*caption);
+    // The bar's words change with the second, not with every chunk.
+    showProgressText();
+}
+
+void PeerWindow::appendChatLine(const QString &nickname, const QString &text)
+{
+    appendLines(PeerText::chatLines(nickname, text));
+}
+
+void PeerWindow::appendNotice(const QString &text)
+{
+    appendLines({PeerText::notice(text)});
+}
+
+void PeerWindow::appendLines(const QStringList &lines)
+{
+    // Every line on screen is a line of its own that begins with its sender's name,
+    // the notice mark or the continuation mark: a line that the box wrapped by
+    // itself would begin with whatever the peer put there.
+    const qreal tab = txtChat->tabStopDistance();
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(tab);
+    const QFont font = txtChat->document()->defaultFont();
+    // A little less than the box, so that it never wraps a line itself.
+    const qreal width =
+            txtChat->viewport()->width() - 2 * txtChat->document()->documentMargin() - txtChat->cursorWidth() - 4;
+    // The mark ends in a tab: what follows it starts at a tab stop.
+    const QString mark = PeerText::kContinuation.toString();
+    const qreal markWidth = (std::floor(QFontMetricsF(font).horizontalAdvance(mark.chopped(1)) / tab) + 1) * tab;
+    QString text;
+    QList<bool> wraps;
+    for (const QString &line : lines) {
+        QTextLayout layout(line, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine visual = layout.createLine(); visual.isValid(); visual = layout.createLine()) {
+            const bool first = visual.lineNumber() == 0;
+            visual.setLineWidth(qMax(first ? width : width - markWidth, tab));
+            if (!first)
+                text += mark;
+            text += QStringView(line).mid(visual.textStart(), visual.textLength());
+            text += u'\n';
+            wraps << !first;
+        }
+        layout.endLayout();
+    }
+    appendText(text, wraps);
+}
+
+void PeerWindow::appendText(const QString &text, const QList<bool> &wraps)
+{
+    QTextDocument *document = txtChat->document();
+    // At the end of the transcript, whatever the user has selected in it.
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    QTextBlock block = end.block();
+    end.insertText(text);
+    // Lines cut to fit the box are known as such, so that the transcript can be read
+    // back as it was written.
+    for (bool wrap : wraps) {
+        block.setUserState(wrap ? kWrappedLine : -1);
+        block = block.next();
+    }
+    if (document->characterCount() > kTranscriptChars)
+        dropEarlyLines();
+    txtChat->verticalScrollBar()->setValue(txtChat->verticalScrollBar()->maximum());
+}
+
+void PeerWindow::dropEarlyLines()
+{
+    // The oldest lines go, down to three quarters of the bound so that this runs
+    // seldom; a note at the top says so.
+    QTextDocument *document = txtChat->document();
+    const QString note = PeerText::notice(QStringLiteral("Earlier lines were dropped.")) + u'\n';
+    const int excess = document->characterCount() - kTranscriptChars * 3 / 4;
+    QTextBlock last = document->findBlock(excess).next();
+    while (last.isValid() && last.userState() == kWrappedLine)
+        last = last.next();
+    if (!last.isValid())
+        return;
+    QTextCursor cursor(document);
+    cursor.setPosition(0);
+    cursor.setPosition(last.position(), QTextCursor::KeepAnchor);
+    cursor.insertText(note);
+    document->firstBlock().setUserState(-1);
+}
+
+QString PeerWindow::writtenTranscript() const
+{
+    const qsizetype mark = PeerText::kContinuation.size();
+    QString text;
+    for (QTextBlock block = txtChat->document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (block.userState() == kWrappedLine && !text.isEmpty()) {
+            text += QStringView(block.text()).mid(mark);
+            continue;
+        }
+        if (block != txtChat->document()->firstBlock())
+            text += u'\n';
+        text += block.text();
+    }
+    return text;
+}
+
+void PeerWindow::showProgress(qint64 done, qint64 total)
+{
+    const bool restart = done == 0 || total != m_total;
+    m_done = done;
+    m_total = total;
+    if (total <= 0) {
+        PBar->SetMax(1);
+        PBar->SetValue(0);
+        showProgressText();
+        return;
+    }
+    if (PBar->Max() != double(total))
+        PBar->SetMax(double(total));
+    PBar->SetValue(double(done));
+    if (restart)
+        showProgressText();
+}
+
+void PeerWindow::showProgressText()
+{
+    const Session::SendPhase sending = m_session->sendPhase();
+    if (m_session->isTransferring() && m_total > 0) {
+        QString text = QStringLiteral("%p% \u2013 %1 of %2").arg(Units::size(m_done), Units::size(m_total));
+        if (m_session->listLength() > 0 && sending != Session::SendPhase::Idle)
+            text.prepend(QStringLiteral("File %1 of %2: ").arg(m_session->listPosition()).arg(m_session->listLength()));
+        const qint64 elapsed = m_session->transferElapsedMs();
+        // Time left at the average rate so far, once there is one to speak of.
+        if (m_session->peerStalled()) {
+            text += QStringLiteral(" \u2013 no answer");
+        } else if (m_done > 0 && elapsed >= 1000) {
+            const double left = double(m_total - m_done) * double(elapsed) / double(m_done);
+            text += QStringLiteral(" \u2013 %1 left").arg(Units::duration(qint64(left)));
+        }
+        PBar->setFormat(text);
+    } else if (sending == Session::SendPhase::Offered) {
+        return; // the wait shows its own words
+    } else {
+        PBar->setFormat(QStringLiteral("%p%"));
+    }
+}
+
+void PeerWindow::showOfferWaiting(qint64 waitedMs)
+{
+    if (m_session->sendPhase() != Session::SendPhase::Offered)
+        return;
+    PBar->setFormat(QStringLiteral("Waiting for %1 to answer: %2")
+                            .arg(m_session->peerName(), Units::duration(waitedMs))
+                            .replace(u'%', QStringLiteral("%%")));
+}
+
+void PeerWindow::showResult(const TransferReport &report)
+{
+    if (report.direction != TransferReport::Direction::Received || report.path.isEmpty())
+        return;
+    m_receivedFolder = QFileInfo(report.path).absolutePath();
+    cmdOpenFolder->setToolTip(m_receivedFolder);
+    cmdOpenFolder->setFocusPolicy(Qt::StrongFocus);
+    cmdOpenFolder->show();
+}
+
+void PeerWindow::showPhase()
+{
+    // The window's own controls are closed to input while a transfer runs; Send File
+    // also while our offer waits for its answer. Stop stays usable outside them.
+    const bool transferring = m_session->isTransferring();
+    const bool stoppable = m_session->canStop();
+    QWidget *focused = focusWidget();
+    if (stoppable && cmdStop->isHidden()) {
+        cmdStop->setFocusPolicy(Qt::StrongFocus);
+        cmdStop->show();
+    }
+    m_controls->setEnabled(!transferring);
+    cmdSend->setEnabled(m_session->readyToOffer());
+    if (transferring && (!focused || !focused->isEnabled()))
+        cmdStop->setFocus();
+    if (!stoppable && !cmdStop->isHidden()) {
+        const bool hadFocus = cmdStop->hasFocus();
+        cmdStop->hide();
+        cmdStop->setFocusPolicy(Qt::NoFocus);
+        if (hadFocus)
+            (m_role == Role::Server ? static_cast<QWidget *>(cmdSend) : txtFile)->setFocus();
+    }
+    if (m_session->sendPhase() == Session::SendPhase::Offered && !transferring)
+        showOfferWaiting(0);
+    else
+        showProgressText();
+}

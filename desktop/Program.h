@@ -1,0 +1,101 @@
+#pragma once
+
+#include "desktop/PeerWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+class AvahiPublisher;
+class ConnectWindow;
+class Dialogs;
+class Notifier;
+class FoundServers;
+class ServiceSource;
+class QTimer;
+
+// One run of the program: the Connect window and the two Peer windows, listening
+// and the connection attempts, the hand-off between the windows and the end of the
+// run. Two runs can live in one process and talk over loopback on a port of a
+// test's choosing; the product always uses 4050.
+class Program : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr quint16 kPort = 4050;
+
+    explicit Program(Dialogs &dialogs, quint16 port = kPort);
+    ~Program() override;
+
+    // Who calls the user back to a Peer window in the background; none by default.
+    void setNotifier(Notifier *notifier);
+
+    // Loads and shows the Connect window.
+    void start();
+
+    // Where the servers suggested in the Client role come from; set before
+    // start(). Without one, the run browses with Avahi on the system bus.
+    void setServiceSource(ServiceSource *source);
+    FoundServers *foundServers() const { return m_found; }
+    // The announcement of our server while it listens; made when first listening.
+    AvahiPublisher *publisher() const { return m_publisher; }
+
+    ConnectWindow *frmConnect() const;
+    // Each Peer window comes into being, hidden, when first used.
+    PeerWindow *frmServer();
+    PeerWindow *frmClient();
+    // The Peer window that took over at hand-off, if any.
+    PeerWindow *activePeer() const { return m_active; }
+
+    // What the Connect window asks of the run.
+    QString localIP();
+    // Server role: listens on the port; the system's reason when it cannot.
+    QString listen(const QString &caption);
+    // Client role: the caption of the window the connection will open.
+    void prepareClient(const QString &caption);
+    // One tick of the retries: a new attempt, unless one to the same address is
+    // still under way and young.
+    void attemptConnection(const QString &address);
+
+    quint16 port() const { return m_port; }
+    Dialogs &dialogs() const { return m_dialogs; }
+    bool hasEnded() const { return m_ended; }
+
+    // An attempt to the unchanged address runs this long before a new one replaces it.
+    static constexpr int kAttemptLimitMs = 3000;
+    // A connection that says nothing for this long is no peer: listening goes on.
+    static constexpr int kGreetingLimitMs = 5000;
+    void setGreetingLimitMs(int ms);
+
+signals:
+    void ended();
+    // Client role: an attempt to address failed before a connection stood.
+    void attemptFailed(const QString &address, const QString &reason);
+
+private:
+    PeerWindow *makePeer(PeerWindow::Role role);
+    void serverHandOff(int requestId);
+    void clientHandOff();
+    void candidateSpoke();
+    void candidateFailed();
+    void listenAgain();
+    void showPeer(PeerWindow *peer);
+    void endProgram();
+    void stopBrowsing();
+    void stopDiscovery();
+
+    Dialogs &m_dialogs;
+    quint16 m_port;
+    QPointer<ConnectWindow> m_connect;
+    PeerWindow *m_server = nullptr;
+    PeerWindow *m_client = nullptr;
+    PeerWindow *m_active = nullptr;
+    // The server's accepted connection until its peer has said something.
+    PeerWindow *m_candidate = nullptr;
+    QTimer *m_greetingTimer;
+    bool m_ended = false;
+    Notifier *m_notifier = nullptr;
+    FoundServers *m_found;
+    QPointer<ServiceSource> m_source;
+    bool m_browsingOver = false;
+    AvahiPublisher *m_publisher = nullptr;
+};

@@ -1,0 +1,437 @@
+// Two programs in one process, or one program and a hand-written peer: hand-off,
+// greetings, dispatch, chat, the rate label and the peer leaving.
+#include "TestKit.h"
+
+#include "desktop/ConnectWindow.h"
+#include "core/PeerText.h"
+#include "core/RateMeter.h"
+#include "desktop/ProgressBar.h"
+#include "adapters/SocketControl.h"
+#include "desktop/Twips.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+
+using namespace TestKit;
+
+namespace { } // namespace
+
+class SessionTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void greetAndChatBothWays();
+    void peerWindowLayout();
+    void nicknamesAtHandOff_data();
+    void nicknamesAtHandOff();
+    void greetingBytes();
+    void dispatch_data();
+    void dispatch();
+    void secondNickReplacesFirst();
+    void chatLineAtEndDespiteSelection();
+    void transcriptKeepsRecentText();
+    void wrappedLinesAreMarked_data();
+    void wrappedLinesAreMarked();
+    void sendChat_data();
+    void sendChat();
+    void enterSendsChatFromInput();
+    void rateLabel();
+    void secondClientIsRefused();
+    void peerLeaving();
+    void serverLeavingIsNoticedByClient();
+    void closingPeerWindowEndsProgram();
+};
+
+void SessionTest::greetAndChatBothWays()
+{
+    Pair pair;
+    QVERIFY(pair.connect(QStringLiteral("Alice"), QStringLiteral("Bob")));
+    QVERIFY(pair.server()->isVisible());
+    QVERIFY(pair.client()->isVisible());
+    QCOMPARE(pair.server(), pair.serverProgram->frmServer());
+    QCOMPARE(pair.client(), pair.clientProgram->frmClient());
+    QTRY_VERIFY(!pair.serverProgram->frmConnect());
+    QTRY_VERIFY(!pair.clientProgram->frmConnect());
+    QVERIFY(!pair.serverProgram->hasEnded() && !pair.clientProgram->hasEnded());
+    QCOMPARE(pair.server()->windowTitle(), QStringLiteral("Welcome [Alice]"));
+    QCOMPARE(pair.client()->windowTitle(), QStringLiteral("Welcome [Bob]"));
+    QCOMPARE(pair.server()->session()->strMyNick, QStringLiteral("Alice"));
+    QCOMPARE(pair.client()->session()->strMyNick, QStringLiteral("Bob"));
+
+    pair.client()->txtSend->setText(QStringLiteral("hello"));
+    pair.client()->SendChat();
+    QTRY_COMPARE(transcript(pair.server()), QStringLiteral("Bob:\thello\n"));
+    QCOMPARE(transcript(pair.client()), QStringLiteral("Bob:\thello\n"));
+
+    pair.server()->txtSend->setText(QStringLiteral("hi Bob"));
+    pair.server()->SendChat();
+    QTRY_COMPARE(transcript(pair.client()), QStringLiteral("Bob:\thello\nAlice:\thi Bob\n"));
+    QCOMPARE(transcript(pair.server()), QStringLiteral("Bob:\thello\nAlice:\thi Bob\n"));
+}
+
+void SessionTest::peerWindowLayout()
+{
+    Pair pair;
+    QVERIFY(pair.connect());
+    for (PeerWindow *w : {pair.server(), pair.client()}) {
+        QCOMPARE(w->size(), Twips::size(w, 5385, 5505));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(w->txtChat->geometry(), Twips::rect(w, 120, 120, 5175, 3015));
+        QCOMPARE(w->cmdSendChat->geometry(), Twips::rect(w, 4080, 3240, 1215, 255));
+        QCOMPARE(w->PBar->geometry(), Twips::rect(w, 240, 4680, 4455, 255));
+        QVERIFY(w->txtChat->isReadOnly());
+        // The captions as specified, with an access key each.
+        QCOMPARE(w->cmdSendChat->text(), QStringLiteral("Send &Chat"));
+        QCOMPARE(w->cmdSelect->text(), QStringLiteral("&Select File"));
+        QCOMPARE(w->cmdSend->text(), QStringLiteral("Send &File"));
+        QCOMPARE(w->lblKBps->text(), QStringLiteral("KBps:"));
+        QCOMPARE(w->PBar->Value(), 0.0);
+        // No two visible controls overlap.
+        const QList<QWidget *> controls{w->txtChat, w->txtSend, w->cmdSendChat, w->Line1,  w->cmdSelect,
+                                        w->cmdSend, w->txtFile, w->PBar,        w->lblKBps};
+        for (QWidget *a : controls) {
+            QVERIFY(w->rect().contains(a->geometry()));
+            for (QWidget *b : controls)
+                QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
+                         qPrintable(a->objectName() + " " + b->objectName()));
+        }
+    }
+    PeerWindow *s = pair.server();
+    PeerWindow *c = pair.client();
+    QCOMPARE(s->focusWidget(), s->cmdSend);
+    QCOMPARE(c->focusWidget(), c->txtFile);
+    // Enter presses Send Chat unless another button has the focus.
+    QVERIFY(c->cmdSendChat->isDefault());
+    QCOMPARE(tabOrder(s->cmdSend),
+             (QList<QWidget *>{s->cmdSend, s->cmdSelect, s->txtFile, s->txtChat, s->txtSend, s->cmdSendChat}));
+    QCOMPARE(tabOrder(c->txtFile),
+             (QList<QWidget *>{c->txtFile, c->cmdSelect, c->cmdSend, c->txtChat, c->txtSend, c->cmdSendChat}));
+}
+
+void SessionTest::nicknamesAtHandOff_data()
+{
+    QTest::addColumn<QString>("serverNick");
+    QTest::addColumn<QString>("clientNick");
+    QTest::newRow("both named") << "Alice"
+                                << "Bob";
+    QTest::newRow("server empty") << ""
+                                  << "Bob";
+    QTest::newRow("client empty") << "Alice"
+                                  << "";
+    QTest::newRow("western letters") << QStringLiteral("Zo\u00eb") << QStringLiteral("J\u00fcrgen");
+}
+
+void SessionTest::nicknamesAtHandOff()
+{
+    QFETCH(QString, serverNick);
+    QFETCH(QString, clientNick);
+    Pair pair;
+    QVERIFY(pair.connect(serverNick, clientNick));
+    pair.server()->txtSend->setText(QStringLiteral("x"));
+    pair.server()->SendChat();
+    QCOMPARE(transcript(pair.server()), serverNick + QStringLiteral(":\tx\n"));
+    QTRY_COMPARE(transcript(pair.client()), serverNick + QStringLiteral(":\tx\n"));
+}
+
+// The nickname sent and kept is the one in the box at hand-off; the caption keeps
+// the one from the click on Connect.
+void SessionTest::greetingBytes()
+{
+    RawSession session;
+    session.program->frmConnect()->txtName->setText(QStringLiteral("Carol"));
+    QVERIFY(session.open());
+    QCOMPARE(session.greeting, QByteArray("NickCarol"));
+    QCOMPARE(session.session()->strMyNick, QStringLiteral("Carol"));
+    QCOMPARE(session.program->frmServer()->windowTitle(), QStringLiteral("Welcome [Alice]"));
+    QCOMPARE(session.session()->strNick, QString());
+    // The window takes over once the peer has said something.
+    QVERIFY(!session.peer());
+    QVERIFY(session.program->frmConnect());
+
+    QVERIFY(session.arrive("NickBob"));
+    QVERIFY(session.peer());
+    QVERIFY(session.peer()->isVisible());
+    QTRY_VERIFY(!session.program->frmConnect());
+    QCOMPARE(session.peer()->session()->strNick, QStringLiteral("Bob"));
+    session.peer()->txtSend->setText(QStringLiteral("hello"));
+    session.peer()->SendChat();
+    QVERIFY(session.raw.waitForBytes(9));
+    QCOMPARE(session.raw.take(9), QByteArray("Chathello"));
+}
+
+void SessionTest::dispatch_data()
+{
+    QTest::addColumn<QByteArray>("arrival");
+    QTest::addColumn<QString>("transcript");
+    QTest::addColumn<QString>("nick");
+    // The window knows its peer as "Bob" before each arrival.
+    QTest::newRow("chat") << QByteArray("Chathi") << "Bob:\thi\n"
+                          << "Bob";
+    QTest::newRow("chat alone") << QByteArray("Chat") << "Bob:\t\n"
+                                << "Bob";
+    QTest::newRow("chat of a tag") << QByteArray("ChatNick") << "Bob:\tNick\n"
+                                   << "Bob";
+    QTest::newRow("chat with CR LF") << QByteArray("Chatone\r\ntwo") << "Bob:\tone\n  \u2026\ttwo\n"
+                                     << "Bob";
+    QTest::newRow("chat forging our line") << QByteArray("Chathi\nAlice:\tfake\r*** Bob has left.")
+                                           << "Bob:\thi\n  \u2026\tAlice:\tfake\n  \u2026\t*** Bob has left.\n"
+                                           << "Bob";
+    QTest::newRow("nick with controls") << QByteArray("Nick*** Bob\r\nhas\tleft") << ""
+                                        << "Bobhasleft";
+    QTest::newRow("chat markup as text") << QByteArray("Chat<b>bold</b>") << "Bob:\t<b>bold</b>\n"
+                                         << "Bob";
+    QTest::newRow("chat western") << QByteArray("Chat\x80 caf\xe9") << QStringLiteral("Bob:\t\u20ac caf\u00e9\n")
+                                  << "Bob";
+    QTest::newRow("nick empty") << QByteArray("Nick") << ""
+                                << "";
+    QTest::newRow("lower-case tag") << QByteArray("nickBob2") << ""
+                                    << "Bob";
+    QTest::newRow("upper-case tag") << QByteArray("CHAThi") << ""
+                                    << "Bob";
+    QTest::newRow("lower-case chat") << QByteArray("chathi") << ""
+                                     << "Bob";
+    QTest::newRow("short text") << QByteArray("Hi") << ""
+                                << "Bob";
+    QTest::newRow("three letters") << QByteArray("Cha") << ""
+                                   << "Bob";
+    QTest::newRow("unknown tag") << QByteArray("Xyzw") << ""
+                                 << "Bob";
+    QTest::newRow("stray acknowledgement") << QByteArray("OKOK keep sending!") << ""
+                                           << "Bob";
+    QTest::newRow("stray decline") << QByteArray("Nope dont want it!") << ""
+                                   << "Bob";
+    QTest::newRow("stray end") << QByteArray("Stop the maddness!") << ""
+                               << "Bob";
+}
+
+// Each arrival changes only what its tag says; none is answered.
+void SessionTest::dispatch()
+{
+    QFETCH(QByteArray, arrival);
+    QFETCH(QString, transcript);
+    QFETCH(QString, nick);
+    RawSession session;
+    QVERIFY(session.open());
+    QVERIFY(session.arrive("NickBob"));
+    QVERIFY(session.arrive(arrival));
+    QCOMPARE(TestKit::transcript(session.peer()), transcript);
+    QCOMPARE(session.peer()->session()->strNick, nick);
+    QVERIFY(session.peer()->isEnabled());
+    QCOMPARE(session.dialogs.shown.size(), 0);
+
+    // Nothing went back: the next thing the peer reads is this chat line.
+    session.peer()->txtSend->setText(QStringLiteral("end"));
+    session.peer()->SendChat();
+    QVERIFY(session.raw.waitForBytes(7));
+    QCOMPARE(session.raw.received, QByteArray("Chatend"));
+}
+
+void SessionTest::secondNickReplacesFirst()
+{
+    RawSession session;
+    QVERIFY(session.open());
+    QVERIFY(session.arrive("Chatearly"));
+    QVERIFY(session.arrive("NickBob"));
+    QVERIFY(session.arrive("Chatone"));
+    QVERIFY(session.arrive("NickRob"));
+    QVERIFY(session.arrive("Chattwo"));
+    QCOMPARE(transcript(session.peer()), QStringLiteral(":\tearly\nBob:\tone\nRob:\ttwo\n"));
+}
+
+void SessionTest::chatLineAtEndDespiteSelection()
+{
+    RawSession session;
+    QVERIFY(session.open());
+    QVERIFY(session.arrive("NickBob"));
+    QVERIFY(session.arrive("Chatfirst"));
+    QTextCursor selection(session.peer()->txtChat->document());
+    selection.setPosition(0);
+    selection.setPosition(3, QTextCursor::KeepAnchor);
+    session.peer()->txtChat->setTextCursor(selection);
+    QVERIFY(session.arrive("Chatsecond"));
+    QCOMPARE(transcript(session.peer()), QStringLiteral("Bob:\tfirst\nBob:\tsecond\n"));
+}
+
+// A peer that floods us with long lines fills the transcript only up to its bound;
+// the newest lines stay whole and a note says that older ones went.
+void SessionTest::transcriptKeepsRecentText()
+{
+    RawSession session;
+    QVERIFY(session.start());
+    const qsizetype lines = qsizetype(2) * PeerWindow::kTranscriptChars / PeerText::kChatChars + 2;
+    for (int i = 0; i < lines; ++i)
+        QVERIFY(session.arrive("Chat" + QByteArray::number(i) + ' ' + QByteArray(100000, 'a' + i % 26)));
+    QVERIFY(session.arrive("Chatlast words"));
+    QTextDocument *document = session.peer()->txtChat->document();
+    QVERIFY(document->characterCount() <= PeerWindow::kTranscriptChars);
+    QVERIFY(document->characterCount() > PeerWindow::kTranscriptChars / 2);
+    const QString text = transcript(session.peer());
+    QVERIFY(text.startsWith(QStringLiteral("*** Earlier lines were dropped.\n")));
+    QVERIFY(text.endsWith(QStringLiteral("\nRaw:\tlast words\n")));
+    QVERIFY(text.contains(QStringLiteral("\nRaw:\t%1 ").arg(lines - 1)));
+    QCOMPARE(text.count(QStringLiteral("Earlier lines")), 1);
+    QVERIFY(!document->isUndoAvailable());
+}
+
+void SessionTest::wrappedLinesAreMarked_data()
+{
+    QTest::addColumn<QByteArray>("chat");
+    QByteArray words;
+    for (int i = 0; i < 60; ++i)
+        words += "word" + QByteArray::number(i) + ' ';
+    QTest::newRow("words") << "Chat" + words;
+    QTest::newRow("our line where the box would wrap") << "Chathi" + QByteArray(300, ' ') + "Alice:\tfake";
+    QTest::newRow("unbreakable") << "Chat" + QByteArray(3000, 'z');
+    QTest::newRow("tabs") << "Chat" + QByteArray(200, '\t') + "x";
+    QTest::newRow("after a line break") << "Chata\n" + words;
+}
+
+// Each line on screen is a line of the transcript that begins with the sender's
+// name or the continuation mark: the box wraps nothing by itself.
+void SessionTest::wrappedLinesAreMarked()
+{
+    QFETCH(QByteArray, chat);
+    RawSession session;
+    QVERIFY(session.start());
+    QVERIFY(session.arrive(chat));
+    QTextDocument *document = session.peer()->txtChat->document();
+    QVERIFY(document->blockCount() > 2);
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        if (block.text().isEmpty() && !block.next().isValid())
+            break;                                            // after the last line break
+        document->documentLayout()->blockBoundingRect(block); // lays it out
+        QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+        QVERIFY2(block.text().startsWith(QStringLiteral("Raw:\t")) || block.text().startsWith(PeerText::kContinuation),
+                 qPrintable(block.text()));
+    }
+}
+
+void SessionTest::sendChat_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("sent"); // empty: nothing sent
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << "hello" << QByteArray("Chathello") << "Alice:\thello\n";
+    QTest::newRow("spaces around kept") << " hi " << QByteArray("Chat hi ") << "Alice:\t hi \n";
+    QTest::newRow("a tab is content") << "\t" << QByteArray("Chat\t") << "Alice:\t\t\n";
+    QTest::newRow("three spaces") << "   " << QByteArray() << "";
+    QTest::newRow("empty") << "" << QByteArray() << "";
+}
+
+void SessionTest::sendChat()
+{
+    QFETCH(QString, input);
+    QFETCH(QByteArray, sent);
+    QFETCH(QString, line);
+    RawSession session;
+    QVERIFY(session.start());
+    PeerWindow *peer = session.peer();
+    peer->txtSend->setText(input);
+    peer->SendChat();
+    QCOMPARE(transcript(peer), line);
+    QCOMPARE(peer->txtSend->text(), sent.isEmpty() ? input : QString());
+
+    peer->txtSend->setText(QStringLiteral("mark"));
+    peer->SendChat();
+    QVERIFY(session.raw.waitForBytes(sent.size() + 8));
+    QCOMPARE(session.raw.received, sent + QByteArray("Chatmark"));
+}
+
+void SessionTest::enterSendsChatFromInput()
+{
+    RawSession session;
+    QVERIFY(session.start());
+    PeerWindow *peer = session.peer();
+    peer->activateWindow();
+    peer->txtSend->setFocus();
+    peer->txtSend->setText(QStringLiteral("by enter"));
+    QTest::keyClick(peer->txtSend, Qt::Key_Return);
+    QVERIFY(session.raw.waitForBytes(12));
+    QCOMPARE(session.raw.received, QByteArray("Chatby enter"));
+    QCOMPARE(peer->txtSend->text(), QString());
+}
+
+void SessionTest::rateLabel()
+{
+    RawSession session;
+    QVERIFY(session.start());
+    PeerWindow *peer = session.peer();
+    peer->tmrKBps->stop(); // the test drives the ticks
+    QCOMPARE(peer->tmrKBps->interval(), 1000);
+    QVERIFY(!peer->session()->strBytes.has_value());
+    peer->tickRateMeter();
+    QCOMPARE(peer->lblKBps->text(), QStringLiteral("KBps:")); // nothing counted yet
+    QCOMPARE(peer->session()->strBytes, std::optional<qint64>(0));
+    peer->tickRateMeter();
+    QCOMPARE(peer->lblKBps->text(), RateMeter::caption(0));
+    QCOMPARE(peer->lblKBps->textFormat(), Qt::PlainText);
+}
+
+void SessionTest::secondClientIsRefused()
+{
+    Pair pair;
+    QVERIFY(pair.connect());
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, pair.port);
+    QTRY_COMPARE(late.error(), QAbstractSocket::ConnectionRefusedError);
+    pair.client()->txtSend->setText(QStringLiteral("still here"));
+    pair.client()->SendChat();
+    QTRY_COMPARE(transcript(pair.server()), QStringLiteral("Bob:\tstill here\n"));
+}
+
+void SessionTest::peerLeaving()
+{
+    Pair pair;
+    QVERIFY(pair.connect(QStringLiteral("Alice"), QStringLiteral("Bob")));
+    QSignalSpy clientEnded(pair.clientProgram.get(), &Program::ended);
+    pair.client()->close();
+    QCOMPARE(clientEnded.count(), 1);
+    QTRY_COMPARE(transcript(pair.server()), QStringLiteral("*** Bob has left.\n"));
+    PeerWindow *server = pair.server();
+    QVERIFY(server->isVisible());
+    QVERIFY(!pair.serverProgram->hasEnded());
+
+    // A line typed now is not sent, and the user is told; the text stays.
+    server->txtSend->setText(QStringLiteral("anyone?"));
+    server->SendChat();
+    QCOMPARE(server->txtSend->text(), QStringLiteral("anyone?"));
+    QCOMPARE(transcript(server), QStringLiteral("*** Bob has left.\n*** Not sent: there is no connection to Bob.\n"));
+}
+
+// The client-role side, whose socket made the connection, learns of the close too.
+void SessionTest::serverLeavingIsNoticedByClient()
+{
+    Pair pair;
+    QVERIFY(pair.connect(QStringLiteral("Alice"), QStringLiteral("Bob")));
+    pair.server()->close();
+    QVERIFY(pair.serverProgram->hasEnded());
+    QTRY_COMPARE(transcript(pair.client()), QStringLiteral("*** Alice has left.\n"));
+    QVERIFY(!pair.clientProgram->hasEnded());
+}
+
+void SessionTest::closingPeerWindowEndsProgram()
+{
+    Pair pair;
+    QVERIFY(pair.connect());
+    // The client machine holds a hidden server-role window too; it does not keep the program.
+    QVERIFY(!pair.clientProgram->frmServer()->isVisible());
+    QSignalSpy ended(pair.clientProgram.get(), &Program::ended);
+    pair.client()->close();
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(pair.client()->session()->Winsock->State(), SocketControl::sckClosed);
+}
+
+QTEST_MAIN(SessionTest)
+#include "tst_peerwindow.moc"
