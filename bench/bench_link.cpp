@@ -4,9 +4,9 @@
 // round trip TCP measures and the quiet period that follows from it. The times
 // are of the machine's monotonic clock, so that two processes on one machine (in
 // two network namespaces) can be compared.
+#include "adapters/SocketControl.h"
 #include "core/Session.h"
 #include "core/SessionQuestions.h"
-#include "adapters/SocketControl.h"
 
 #include <QCoreApplication>
 #include <QTimer>

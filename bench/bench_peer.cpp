@@ -12,13 +12,13 @@
 #include "BenchDialogs.h"
 #include "BenchUtil.h"
 
-#include "desktop/ConnectWindow.h"
-#include "desktop/Program.h"
-#include "core/Session.h"
-#include "desktop/PeerWindow.h"
 #include "adapters/EventLoop.h"
-#include "desktop/ProgressBar.h"
 #include "adapters/SocketControl.h"
+#include "core/Session.h"
+#include "desktop/ConnectWindow.h"
+#include "desktop/PeerWindow.h"
+#include "desktop/Program.h"
+#include "desktop/ProgressBar.h"
 
 #include <QApplication>
 #include <QEvent>

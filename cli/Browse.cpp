@@ -2,9 +2,9 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
-#include "discovery/FoundServers.h"
 #include "discovery/AvahiBrowser.h"
 #include "discovery/AvahiPublisher.h"
+#include "discovery/FoundServers.h"
 
 #include <QEventLoop>
 #include <QIODevice>

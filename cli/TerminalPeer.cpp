@@ -1,5 +1,6 @@
 #include "TerminalPeer.h"
 
+#include "adapters/SocketControl.h"
 #include "cli/ExitStatus.h"
 #include "cli/TerminalText.h"
 #include "core/FileNames.h"
@@ -8,7 +9,6 @@
 #include "core/Rendezvous.h"
 #include "core/Session.h"
 #include "core/Units.h"
-#include "adapters/SocketControl.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
+#include "adapters/EventLoop.h"
 #include "cli/Browse.h"
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "cli/TerminalPeer.h"
-#include "adapters/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Answering an offer, writing the chunks and ending the receive.
 #include "Session.h"
 
+#include "adapters/SocketControl.h"
 #include "core/FileNames.h"
 #include "core/PeerText.h"
 #include "core/Protocol.h"
 #include "core/SessionQuestions.h"
 #include "core/Units.h"
-#include "adapters/SocketControl.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // Offering a file and sending it chunk by chunk, one chunk per acknowledgement.
 #include "Session.h"
 
+#include "adapters/SocketControl.h"
 #include "core/FileList.h"
 #include "core/Protocol.h"
 #include "core/SessionQuestions.h"
 #include "core/Units.h"
-#include "adapters/SocketControl.h"
 
 #include <QFileInfo>
 

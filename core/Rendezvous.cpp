@@ -1,7 +1,7 @@
 #include "Rendezvous.h"
 
-#include "core/Session.h"
 #include "adapters/SocketControl.h"
+#include "core/Session.h"
 
 #include <QTimer>
 

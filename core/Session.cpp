@@ -1,9 +1,9 @@
 #include "Session.h"
 
-#include "core/Protocol.h"
-#include "core/RateMeter.h"
 #include "adapters/SocketControl.h"
 #include "adapters/TextCodec.h"
+#include "core/Protocol.h"
+#include "core/RateMeter.h"
 
 #include <QTimer>
 

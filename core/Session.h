@@ -1,8 +1,8 @@
 #pragma once
 
+#include "adapters/Sha256.h"
 #include "core/MessageSplitter.h"
 #include "core/TransferReport.h"
-#include "adapters/Sha256.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "Attention.h"
 
-#include "desktop/PeerWindow.h"
 #include "desktop/Notifier.h"
+#include "desktop/PeerWindow.h"
 
 Attention::Attention(PeerWindow &window, Notifier *notifier)
     : QObject(&window)

@@ -1,10 +1,10 @@
 #include "ConnectWindow.h"
 
-#include "discovery/FoundServers.h"
-#include "desktop/Program.h"
 #include "desktop/ClickLabel.h"
 #include "desktop/Dialogs.h"
+#include "desktop/Program.h"
 #include "desktop/Twips.h"
+#include "discovery/FoundServers.h"
 
 #include <QAbstractItemView>
 #include <QAction>

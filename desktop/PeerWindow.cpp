@@ -7,8 +7,8 @@
 #include "core/SessionQuestions.h"
 #include "core/TransferReport.h"
 #include "core/Units.h"
-#include "desktop/FileDrop.h"
 #include "desktop/Dialogs.h"
+#include "desktop/FileDrop.h"
 #include "desktop/ProgressBar.h"
 #include "desktop/Twips.h"
 

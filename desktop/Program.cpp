@@ -1,12 +1,12 @@
 #include "Program.h"
 
-#include "desktop/ConnectWindow.h"
-#include "discovery/FoundServers.h"
+#include "adapters/SocketControl.h"
 #include "core/Session.h"
 #include "desktop/Attention.h"
+#include "desktop/ConnectWindow.h"
 #include "discovery/AvahiBrowser.h"
 #include "discovery/AvahiPublisher.h"
-#include "adapters/SocketControl.h"
+#include "discovery/FoundServers.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
-#include "desktop/Program.h"
-#include "desktop/DesktopNotifier.h"
 #include "adapters/EventLoop.h"
+#include "desktop/DesktopNotifier.h"
+#include "desktop/Program.h"
 #include "desktop/QtDialogs.h"
 
 #include <QApplication>

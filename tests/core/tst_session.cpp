@@ -3,8 +3,8 @@
 #include "RawPeer.h"
 #include "ScriptedQuestions.h"
 
-#include "core/Session.h"
 #include "adapters/SocketControl.h"
+#include "core/Session.h"
 
 #include <QCryptographicHash>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 // The Connect window: its states, the server's listening and the client's attempts.
 #include "TestKit.h"
 
-#include "desktop/ConnectWindow.h"
-#include "desktop/ClickLabel.h"
 #include "adapters/SocketControl.h"
+#include "desktop/ClickLabel.h"
+#include "desktop/ConnectWindow.h"
 #include "desktop/Twips.h"
 
 #include <QGroupBox>

@@ -3,9 +3,9 @@
 #include "TestKit.h"
 #include "core/FileList.h"
 
-#include "desktop/ConnectWindow.h"
 #include "desktop/Attention.h"
 #include "desktop/ClickLabel.h"
+#include "desktop/ConnectWindow.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/Notifier.h"
 #include "desktop/Twips.h"

@@ -3,9 +3,9 @@
 #include "Files.h"
 #include "TestKit.h"
 
-#include "desktop/ConnectWindow.h"
-#include "core/PeerText.h"
 #include "adapters/SocketControl.h"
+#include "core/PeerText.h"
+#include "desktop/ConnectWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>

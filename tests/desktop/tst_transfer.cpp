@@ -4,9 +4,9 @@
 #include "RecutProxy.h"
 #include "TestKit.h"
 
+#include "adapters/SocketControl.h"
 #include "core/Units.h"
 #include "desktop/ProgressBar.h"
-#include "adapters/SocketControl.h"
 
 #include <QDir>
 #include <QElapsedTimer>

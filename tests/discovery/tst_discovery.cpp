@@ -2,9 +2,9 @@
 #include "TestKit.h"
 
 #include "desktop/ConnectWindow.h"
-#include "discovery/FoundServers.h"
 #include "discovery/AvahiBrowser.h"
 #include "discovery/AvahiPublisher.h"
+#include "discovery/FoundServers.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

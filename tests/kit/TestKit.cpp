@@ -1,7 +1,7 @@
 #include "TestKit.h"
 
-#include "desktop/ConnectWindow.h"
 #include "core/Session.h"
+#include "desktop/ConnectWindow.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

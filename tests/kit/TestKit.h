@@ -2,8 +2,8 @@
 
 #include "RawPeer.h"
 #include "ScriptedDialogs.h"
-#include "desktop/Program.h"
 #include "core/Session.h"
+#include "desktop/Program.h"
 
 #include <QByteArray>
 
