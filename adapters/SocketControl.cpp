@@ -507,6 +507,21 @@ qint64 SocketControl::BytesToWrite() const
     return m_fd < 0 ? 0 : m_out.size() - m_outSent;
 }
 
+QString SocketControl::PeerAddress() const
+{
+    if (m_fd < 0)
+        return QString();
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    if (getpeername(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return QString();
+    QHostAddress host(reinterpret_cast<const sockaddr *>(&address));
+    // A client over IPv4 reaches our dual-stack listener as a mapped address.
+    bool isV4 = false;
+    const quint32 v4 = host.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : host.toString();
+}
+
 qint64 SocketControl::RoundTripMicros() const
 {
     if (m_fd < 0)

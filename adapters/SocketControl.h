@@ -61,6 +61,9 @@ public:
     void GetData(QByteArray &buffer);
     // Bytes that have arrived and not yet been read.
     qint64 BytesWaiting() const;
+    // The address of the connection's other end ("192.0.2.7", "2001:db8::1"), or
+    // empty without a connection.
+    QString PeerAddress() const;
     // The connection's smoothed round-trip time as TCP measures it, or -1 without one.
     qint64 RoundTripMicros() const;
     // The message just sent will be answered at once (a chunk, or a chunk's

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Rendezvous.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +26,7 @@ struct Options
     bool overwrite = false;
     bool chat = false; // --chat; a run without send or receive chats anyway
     bool wantsHelp = false;
-    quint16 port = 4050;
+    quint16 port = Rendezvous::kPort;
 
     // Empty on success, else what is wrong, for the usage message.
     QString parse(const QStringList &arguments);

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QTimer>
@@ -29,10 +30,40 @@ constexpr int kDrainLimitMs = 5000;
 // How long a stopped transfer may wait for the peer before the run ends anyway.
 constexpr int kStopLimitMs = 10000;
 
+// Why path cannot be offered, or nothing when it can be opened for reading.
+QString unsendable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("not found");
+    if (info.isDir())
+        return QStringLiteral("a folder: give one file (the desktop program also takes folders)");
+    if (!info.isFile())
+        return QStringLiteral("not a regular file (a device, a pipe or a socket has no length to offer)");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return QString();
+}
+
 bool isYes(const QString &answer)
 {
     const QString a = answer.trimmed().toLower();
     return a == QLatin1String("y") || a == QLatin1String("yes");
+}
+
+// The same words, apart from punctuation.
+bool sameWords(const QString &a, const QString &b)
+{
+    const auto words = [](const QString &text) {
+        QString kept;
+        for (QChar c : text) {
+            if (c.isLetterOrNumber() || c.isSpace())
+                kept += c;
+        }
+        return kept.simplified();
+    };
+    return !a.isEmpty() && words(a) == words(b);
 }
 
 const char *outcomeName(TransferReport::Outcome outcome)
@@ -60,19 +91,48 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
     , m_out(out)
     , m_err(err)
 {
-    m_session = new Session(*this, this);
-    m_rendezvous = new Rendezvous(*m_session, options.nickname, options.port, this);
+    m_rendezvous = new Rendezvous(options.port, this);
+    m_rendezvous->setNickname([this] { return m_options.nickname; });
     connect(m_rendezvous, &Rendezvous::connected, this, &TerminalPeer::onConnected);
+    connect(m_rendezvous, &Rendezvous::candidateDropped, this, &TerminalPeer::listenAgain);
     connect(m_rendezvous, &Rendezvous::gaveUp, this, [this] {
         notice(QStringLiteral("%1 did not answer on port %2.").arg(m_options.host, QString::number(m_options.port)));
         finishSoon(ExitStatus::kNoConnection);
     });
+    makeSession();
+}
+
+void TerminalPeer::makeSession()
+{
+    m_session = new Session(*this, this);
+    // Until the hand-off the session may be a port scan's: nothing of it is shown.
     connect(m_session, &Session::chatLine, this, &TerminalPeer::onChatLine);
-    connect(m_session, &Session::notice, this, [this](const QString &text) { notice(text); });
+    connect(m_session, &Session::notice, this, [this](const QString &text) {
+        if (m_connected)
+            notice(text);
+    });
     connect(m_session, &Session::progressChanged, this, &TerminalPeer::onProgress);
     connect(m_session, &Session::phaseChanged, this, &TerminalPeer::onPhase);
     connect(m_session, &Session::transferEnded, this, &TerminalPeer::onTransferEnded);
-    connect(m_session, &Session::peerLeft, this, &TerminalPeer::onPeerLeft);
+    connect(m_session, &Session::peerLeft, this, [this] {
+        if (m_connected)
+            onPeerLeft();
+    });
+}
+
+void TerminalPeer::listenAgain()
+{
+    if (m_connected || m_finishing)
+        return;
+    // A fresh session: nothing of the connection that was no peer stays.
+    m_session->disconnect(this);
+    m_session->deleteLater();
+    makeSession();
+    const QString error = m_rendezvous->listen(*m_session);
+    if (!error.isEmpty()) {
+        notice(QStringLiteral("Cannot listen on port %1: %2").arg(QString::number(m_options.port), error));
+        finishSoon(ExitStatus::kNoConnection);
+    }
 }
 
 TerminalPeer::~TerminalPeer()
@@ -91,9 +151,9 @@ void TerminalPeer::setTerminals(bool input, bool errors)
 void TerminalPeer::start()
 {
     if (m_options.mode == Options::Mode::Send) {
-        const QFileInfo info(m_options.file);
-        if (!info.isFile() || !info.isReadable()) {
-            notice(QStringLiteral("%1 is no file that can be read.").arg(m_options.file));
+        const QString why = unsendable(m_options.file);
+        if (!why.isEmpty()) {
+            notice(QStringLiteral("Cannot send %1: %2.").arg(m_options.file, why));
             finishSoon(ExitStatus::kFailed);
             return;
         }
@@ -106,7 +166,7 @@ void TerminalPeer::start()
         }
     }
     if (m_options.role == Options::Role::Listen) {
-        const QString error = m_rendezvous->listen();
+        const QString error = m_rendezvous->listen(*m_session);
         if (!error.isEmpty()) {
             notice(QStringLiteral("Cannot listen on port %1: %2").arg(QString::number(m_options.port), error));
             finishSoon(ExitStatus::kNoConnection);
@@ -116,14 +176,13 @@ void TerminalPeer::start()
     } else {
         notice(QStringLiteral("Connecting to %1 on port %2 as %3.")
                        .arg(m_options.host, QString::number(m_options.port), m_options.nickname));
-        m_rendezvous->connectTo(m_options.host, m_options.timeoutMs.value_or(-1));
+        m_rendezvous->connectTo(*m_session, m_options.host, m_options.timeoutMs.value_or(-1));
     }
 }
 
 void TerminalPeer::onConnected()
 {
     m_connected = true;
-    notice(QStringLiteral("Connected."));
     if (m_options.mode == Options::Mode::Send)
         m_outgoing.prepend(QString()); // the offer before anything typed meanwhile
     pump();
@@ -183,9 +242,15 @@ void TerminalPeer::endOfInput()
 
 void TerminalPeer::takeLine(const QString &line)
 {
-    if (m_questionLoop) {
+    if (m_questionLoop && !m_answer) {
         m_answer = line;
         m_questionLoop->quit();
+        return;
+    }
+    // Lines that came with an answer, before its question has returned, answer
+    // the questions that follow it.
+    if (m_questionLoop) {
+        m_answers << line;
         return;
     }
     if (!m_options.chats()) {
@@ -228,7 +293,13 @@ void TerminalPeer::interrupt()
         QTimer::singleShot(kStopLimitMs, this, [this] { finishSoon(); });
         return;
     }
-    // An offer that waits is no transfer yet: leaving ends it.
+    // An offer that waits is no transfer yet: leaving withdraws it, and its
+    // summary tells so.
+    if (m_session->sendPhase() == Session::SendPhase::Offered) {
+        m_session->stop();
+        finishSoon(ExitStatus::kStopped);
+        return;
+    }
     finishSoon();
 }
 
@@ -366,6 +437,10 @@ QString TerminalPeer::savePath(const QString &startName, const QString &)
 
 void TerminalPeer::inform(const QString &text, const QString &)
 {
+    // A box in the desktop program often repeats the notice just shown; here both
+    // would be the same line twice.
+    if (sameWords(text, m_lastNotice))
+        return;
     notice(text);
 }
 
@@ -524,6 +599,7 @@ QByteArray TerminalPeer::summaryLine(const TransferReport &report)
 
 void TerminalPeer::notice(const QString &text)
 {
+    m_lastNotice = text;
     writeErr(QStringLiteral("*** %1\n").arg(forTerminal(text)).toUtf8());
 }
 

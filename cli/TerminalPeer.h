@@ -58,6 +58,8 @@ private:
     QString savePath(const QString &startName, const QString &filter) override;
     void inform(const QString &text, const QString &title) override;
 
+    void makeSession();
+    void listenAgain();
     void onConnected();
     void onChatLine(const QString &nickname, const QString &text);
     void onProgress(qint64 done, qint64 total);
@@ -91,7 +93,8 @@ private:
 
     QByteArray m_inputBuffer;
     bool m_inputEnded = false;
-    QStringList m_answers; // lines waiting for a question, when input is no chat
+    QStringList m_answers; // lines waiting for a question, in order
+    QString m_lastNotice;
     // What waits to go out: chat typed before the connection or during a transfer;
     // the offer is an empty entry. The session itself spaces what it sends.
     QStringList m_outgoing;

@@ -89,6 +89,11 @@ void Session::handleMessage(QByteArrayView message)
     case Wire::Tag::Nick:
         // Kept as it is shown: it appears in every later line and notice.
         strNick = PeerText::nickname(TextCodec::fromWire(payload));
+        if (!m_greeted) {
+            m_greeted = true;
+            const QString who = strNick.isEmpty() ? QStringLiteral("a peer without a nickname") : strNick;
+            emit notice(QStringLiteral("Connected to %1 (%2).").arg(who, Winsock->PeerAddress()));
+        }
         break;
     case Wire::Tag::Nope:
         decline();

@@ -61,8 +61,10 @@ void Session::SendFile(const QString &path)
     setSendPhase(SendPhase::Offered);
     const QString place =
             m_listLength > 0 ? QStringLiteral(", file %1 of %2,").arg(m_listPosition).arg(m_listLength) : QString();
-    emit notice(QStringLiteral("You offer %1 (%2)%3 to %4 and wait for the answer.")
-                        .arg(m_outgoingName, Units::size(*strSendSize), place, peerName()));
+    // Before the peer's greeting has come, it has no name to give.
+    const QString to = strNick.isEmpty() ? QString() : QStringLiteral(" to ") + strNick;
+    emit notice(QStringLiteral("You offer %1 (%2)%3%4 and wait for the answer.")
+                        .arg(m_outgoingName, Units::size(*strSendSize), place, to));
 }
 
 bool Session::refusedWhileWithdrawn()
@@ -164,7 +166,7 @@ bool Session::openRegularFile(const QString &path, QString *why)
     // Without blocking: a pipe would wait for a writer, with the window frozen.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *why = QString::fromLocal8Bit(strerror(errno));
+        *why = errno == ENOENT ? QStringLiteral("not found") : QString::fromLocal8Bit(strerror(errno));
         return false;
     }
     // Only a regular file has a length to offer; a device or a pipe has none.

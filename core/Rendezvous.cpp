@@ -5,28 +5,87 @@
 
 #include <QTimer>
 
-Rendezvous::Rendezvous(Session &session, const QString &nickname, quint16 port, QObject *parent)
+Rendezvous::Rendezvous(quint16 port, QObject *parent)
     : QObject(parent)
-    , m_session(session)
-    , m_nickname(nickname)
     , m_port(port)
 {
+    m_nickname = [] { return QStringLiteral("Guest"); };
     m_retry = new QTimer(this);
-    m_retry->setInterval(kRetryMs);
-    connect(m_retry, &QTimer::timeout, this, &Rendezvous::attempt);
+    setRetryTimer(m_retry);
     m_deadline = new QTimer(this);
     m_deadline->setSingleShot(true);
     connect(m_deadline, &QTimer::timeout, this, [this] {
         cancel();
         emit gaveUp();
     });
-    connect(m_session.Winsock, &SocketControl::ConnectionRequest, this, &Rendezvous::serverHandOff);
-    connect(m_session.Winsock, &SocketControl::Connected, this, &Rendezvous::clientHandOff);
+    m_greetingTimer = new QTimer(this);
+    m_greetingTimer->setSingleShot(true);
+    m_greetingTimer->setInterval(kGreetingLimitMs);
+    connect(m_greetingTimer, &QTimer::timeout, this, &Rendezvous::dropCandidate);
 }
 
-QString Rendezvous::listen()
+Rendezvous::~Rendezvous()
 {
-    SocketControl *socket = m_session.Winsock;
+    unbind();
+}
+
+void Rendezvous::setNickname(std::function<QString()> nickname)
+{
+    m_nickname = std::move(nickname);
+}
+
+void Rendezvous::setGreetingLimitMs(int ms)
+{
+    m_greetingTimer->setInterval(ms);
+}
+
+void Rendezvous::setRetryTimer(QTimer *timer)
+{
+    const bool running = m_retry->isActive();
+    m_retry->stop();
+    disconnect(m_retryBinding);
+    m_retry = timer;
+    m_retry->setInterval(kRetryMs);
+    m_retryBinding = connect(m_retry, &QTimer::timeout, this, &Rendezvous::attempt);
+    if (running)
+        m_retry->start();
+}
+
+void Rendezvous::bind(Session &session)
+{
+    if (m_session == &session)
+        return;
+    unbind();
+    m_session = &session;
+    SocketControl *socket = session.socket();
+    m_bindings << connect(socket, &SocketControl::ConnectionRequest, this, &Rendezvous::serverHandOff)
+               << connect(socket, &SocketControl::Connected, this, &Rendezvous::clientHandOff)
+               << connect(socket, &SocketControl::AttemptFailed, this,
+                          [this, socket](const QString &reason) {
+                              if (m_connecting && !m_handedOff)
+                                  emit attemptFailed(socket->AttemptHost(), reason);
+                          })
+               << connect(&session, &Session::firstMessage, this, &Rendezvous::candidateSpoke)
+               << connect(&session, &Session::peerLeft, this, [this] {
+                      if (m_candidate)
+                          dropCandidate();
+                  });
+}
+
+void Rendezvous::unbind()
+{
+    for (const QMetaObject::Connection &binding : std::as_const(m_bindings))
+        disconnect(binding);
+    m_bindings.clear();
+    m_session = nullptr;
+}
+
+QString Rendezvous::listen(Session &session)
+{
+    cancel();
+    bind(session);
+    m_handedOff = false;
+    SocketControl *socket = session.socket();
     socket->Close();
     socket->setLocalPort(m_port);
     if (!socket->Listen())
@@ -35,9 +94,13 @@ QString Rendezvous::listen()
     return QString();
 }
 
-void Rendezvous::connectTo(const QString &host, int timeoutMs)
+void Rendezvous::connectTo(Session &session, const QString &host, int timeoutMs)
 {
+    cancel();
+    bind(session);
+    m_handedOff = false;
     m_host = host;
+    m_connecting = true;
     if (timeoutMs >= 0)
         m_deadline->start(timeoutMs);
     attempt();
@@ -48,19 +111,29 @@ void Rendezvous::cancel()
 {
     m_retry->stop();
     m_deadline->stop();
-    if (!m_handedOff)
-        m_session.Winsock->Close();
+    m_greetingTimer->stop();
+    if (m_session && !m_handedOff)
+        m_session->socket()->Close();
     m_listening = false;
+    m_connecting = false;
+    m_candidate = false;
+}
+
+Session *Rendezvous::session() const
+{
+    return m_session;
 }
 
 int Rendezvous::attemptsStarted() const
 {
-    return m_session.Winsock->AttemptsStarted();
+    return m_session ? m_session->socket()->AttemptsStarted() : 0;
 }
 
 void Rendezvous::attempt()
 {
-    SocketControl *socket = m_session.Winsock;
+    if (!m_session || !m_connecting || m_handedOff)
+        return;
+    SocketControl *socket = m_session->socket();
     const SocketControl::SocketState state = socket->State();
     const bool underWay = state == SocketControl::sckResolvingHost || state == SocketControl::sckConnecting;
     // A far server needs more than one tick; a failed attempt is replaced at once.
@@ -72,29 +145,57 @@ void Rendezvous::attempt()
 
 void Rendezvous::serverHandOff(int requestId)
 {
-    // One connection only: a later request is refused.
-    if (m_handedOff || !m_listening)
+    // One connection at a time, and once handed off no other: later requests are refused.
+    if (m_handedOff || m_candidate || !m_listening || !m_session)
         return;
-    SocketControl *socket = m_session.Winsock;
+    SocketControl *socket = m_session->socket();
     if (socket->State() != SocketControl::sckClosed)
         socket->Close(); // this ends the listening
     socket->Accept(requestId);
     m_listening = false;
-    greet();
+    // A port scan connects and goes, saying nothing: the session becomes the run's
+    // only once its peer has said something known. Our greeting goes out at once.
+    m_candidate = true;
+    m_greetingTimer->start();
+    m_session->greet(m_nickname());
+}
+
+void Rendezvous::candidateSpoke()
+{
+    if (!m_candidate)
+        return;
+    m_candidate = false;
+    m_greetingTimer->stop();
+    handOff();
+}
+
+void Rendezvous::dropCandidate()
+{
+    if (!m_candidate)
+        return;
+    m_candidate = false;
+    m_greetingTimer->stop();
+    Session *session = m_session;
+    unbind();
+    if (session)
+        session->close();
+    // Not from inside the failing session's own signal.
+    QMetaObject::invokeMethod(this, &Rendezvous::candidateDropped, Qt::QueuedConnection);
 }
 
 void Rendezvous::clientHandOff()
 {
-    if (m_handedOff)
+    if (m_handedOff || !m_connecting || !m_session)
         return;
     m_retry->stop();
     m_deadline->stop();
-    greet();
+    m_connecting = false;
+    m_session->greet(m_nickname());
+    handOff();
 }
 
-void Rendezvous::greet()
+void Rendezvous::handOff()
 {
     m_handedOff = true;
-    m_session.greet(m_nickname);
     emit connected();
 }

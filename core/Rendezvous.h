@@ -1,55 +1,92 @@
 #pragma once
 
+#include <QList>
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class Session;
 class QTimer;
 
-// How a connection comes to stand without any window: in the Server role the
+// How a connection comes to stand, for every front end. In the Server role the
 // session's own socket listens and accepts one connection, which ends the
-// listening; in the Client role it tries the server every 100 ms until one attempt
-// succeeds. Either way the session then greets the peer with the nickname.
+// listening; a connection that says nothing known within the greeting limit, or
+// closes first, is no peer: it is dropped without a word and the owner listens
+// again with a fresh session. In the Client role it tries the server every 100 ms,
+// always at the address it was given, until one attempt succeeds. Either way the
+// session then greets the peer with the nickname as it stands at that moment.
 class Rendezvous : public QObject
 {
     Q_OBJECT
 public:
     static constexpr quint16 kPort = 4050;
     static constexpr int kRetryMs = 100;
-    // An attempt to the same host runs this long before a new one replaces it.
+    // An attempt that is still under way runs this long before a new one replaces it.
     static constexpr int kAttemptLimitMs = 3000;
+    // A connection that says nothing known for this long is no peer.
+    static constexpr int kGreetingLimitMs = 5000;
 
-    Rendezvous(Session &session, const QString &nickname, quint16 port = kPort, QObject *parent = nullptr);
+    explicit Rendezvous(quint16 port = kPort, QObject *parent = nullptr);
+    ~Rendezvous() override;
+
+    // Read when the greeting leaves, so that the latest text goes out.
+    void setNickname(std::function<QString()> nickname);
+    void setGreetingLimitMs(int ms);
+    // The timer whose ticks make the attempts, when the owner shows one of its own;
+    // by default the rendezvous has its own. Its interval is set to kRetryMs.
+    void setRetryTimer(QTimer *timer);
 
     // Server role: empty when listening, else the system's reason.
-    QString listen();
-    // Client role: an attempt now and one every 100 ms; a negative timeout tries for ever.
-    void connectTo(const QString &host, int timeoutMs = -1);
+    QString listen(Session &session);
+    // Client role: an attempt now and one every tick; a negative timeout tries for ever.
+    void connectTo(Session &session, const QString &host, int timeoutMs = -1);
     // Ends the listening or the attempts; a connection that stands is left alone.
     void cancel();
 
+    Session *session() const;
     quint16 port() const { return m_port; }
+    QString host() const { return m_host; }
     bool handedOff() const { return m_handedOff; }
+    // A connection is accepted and its peer has not yet said anything known.
+    bool hasCandidate() const { return m_candidate; }
     int attemptsStarted() const;
 
 signals:
-    // The connection stands and the greeting has gone out.
+    // The connection stands and the greeting has gone out; in the Server role the
+    // peer has said something known, too.
     void connected();
+    // Server role: the accepted connection was no peer and is closed. Listen again,
+    // with a fresh session: nothing of that connection must stay.
+    void candidateDropped();
+    // Client role: an attempt failed before a connection stood.
+    void attemptFailed(const QString &host, const QString &reason);
     // The timeout ran out before the server answered.
     void gaveUp();
 
 private:
+    void bind(Session &session);
+    void unbind();
     void attempt();
     void serverHandOff(int requestId);
     void clientHandOff();
-    void greet();
+    void candidateSpoke();
+    void dropCandidate();
+    void handOff();
 
-    Session &m_session;
-    QString m_nickname;
+    QPointer<Session> m_session;
+    QList<QMetaObject::Connection> m_bindings;
+    std::function<QString()> m_nickname;
     quint16 m_port;
     QString m_host;
     QTimer *m_retry;
+    QMetaObject::Connection m_retryBinding;
     QTimer *m_deadline;
+    QTimer *m_greetingTimer;
     bool m_listening = false;
+    bool m_connecting = false;
+    bool m_candidate = false;
     bool m_handedOff = false;
 };

@@ -227,7 +227,10 @@ int Session::paceGapMs(qsizetype messageBytes) const
     int roundTrips = 0;
     for (qsizetype window = kInitialWindowBytes; window < messageBytes && roundTrips < 16; window *= 2)
         ++roundTrips;
-    return int(qMin<qint64>(2 * qint64(quietMs()) + roundTrips * rtt / 1000, 4 * kMaxQuietMs));
+    // Never less than the floor: a peer that finds the end by quiet alone may wait
+    // for more quiet than we do, and may read a moment late.
+    const qint64 gap = 2 * qint64(quietMs()) + roundTrips * rtt / 1000;
+    return int(qBound(qint64(kPaceFloorMs), gap, qint64(4) * kMaxQuietMs));
 }
 
 bool Session::send(QByteArrayView bytes)
@@ -256,6 +259,10 @@ bool Session::write(QByteArrayView bytes)
     if (tag == Wire::Tag::Nick || tag == Wire::Tag::Chat || tag == Wire::Tag::Name) {
         m_sinceFreeLength.start();
         m_paceGapMs = paceGapMs(bytes.size());
+        // The greeting reaches a peer that is busy taking over its window, and
+        // before any round trip is known: what follows it waits longer.
+        if (tag == Wire::Tag::Nick)
+            m_paceGapMs = qMax(m_paceGapMs, kGreetingPaceMs);
     }
     return true;
 }

@@ -36,6 +36,7 @@ public:
     // The one socket of this side: before the hand-off the program listens or
     // makes its attempts with it, afterwards only the session reads it.
     SocketControl *Winsock;
+    SocketControl *socket() const { return Winsock; }
 
     // Peer state.
     QString strNick;
@@ -98,6 +99,10 @@ public:
     // How often the stall watch looks, and a waiting offer tells its time.
     static constexpr int kWatchMs = 1000;
     static constexpr int kMaxQuietMs = 3000;
+    // The least pause after a message of free length before the next one leaves,
+    // and the pause after the greeting.
+    static constexpr int kPaceFloorMs = 30;
+    static constexpr int kGreetingPaceMs = 100;
     // What TCP sends of a message before its first acknowledgement, about.
     static constexpr qsizetype kInitialWindowBytes = qsizetype(10) * 1448;
 
@@ -219,6 +224,7 @@ private:
     std::optional<qint64> m_transferStartedAt; // on the clock below
     bool m_peerGone = false;
     bool m_heardFromPeer = false;
+    bool m_greeted = false; // the peer's greeting has come
     qint64 m_bytesHandled = 0;
 
     // Our stop: the peer's answer to the chunk we had sent is still to come; a

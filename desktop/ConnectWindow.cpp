@@ -89,7 +89,6 @@ void ConnectWindow::buildControls()
 
     tmrClient = new QTimer(this);
     tmrClient->setInterval(kRetryIntervalMs);
-    connect(tmrClient, &QTimer::timeout, this, &ConnectWindow::tryToConnect);
 }
 
 void ConnectWindow::describeControls()
@@ -167,16 +166,12 @@ void ConnectWindow::Connect()
         }
     } else if (strRole == QStringLiteral("Client")) {
         m_program.prepareClient(caption);
-        tmrClient->start();
+        // Every attempt goes to the address as it was now: the box is locked
+        // while they run, so that nothing half typed is ever tried.
+        txtIP->setReadOnly(true);
         showTrying(txtIP->text());
+        m_program.connectTo(txtIP->text(), tmrClient);
     }
-}
-
-void ConnectWindow::tryToConnect()
-{
-    m_program.attemptConnection(txtIP->text());
-    if (txtIP->text() != m_tryingAddress)
-        showTrying(txtIP->text());
 }
 
 void ConnectWindow::showStatus(Status status, const QString &detail)
@@ -231,6 +226,7 @@ QString ConnectWindow::nickname() const
 void ConnectWindow::stopRetrying()
 {
     tmrClient->stop();
+    txtIP->setReadOnly(false);
 }
 
 void ConnectWindow::closeForHandOff()

@@ -43,7 +43,6 @@ public:
     void chooseClient();
     void copyLocalIP();
     void Connect();
-    void tryToConnect();
 
     // What the window is doing, in words, as its tooltips tell it.
     QString status() const { return m_status; }

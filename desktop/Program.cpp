@@ -13,17 +13,23 @@
 Program::Program(Dialogs &dialogs, quint16 port)
     : m_dialogs(dialogs)
     , m_port(port)
+    , m_rendezvous(new Rendezvous(port, this))
     , m_found(new FoundServers(this))
 {
-    m_greetingTimer = new QTimer(this);
-    m_greetingTimer->setSingleShot(true);
-    m_greetingTimer->setInterval(kGreetingLimitMs);
-    connect(m_greetingTimer, &QTimer::timeout, this, &Program::candidateFailed);
+    // The nickname as the Connect window holds it when the greeting leaves.
+    m_rendezvous->setNickname([this] { return m_connect ? m_connect->nickname() : QString(); });
+    connect(m_rendezvous, &Rendezvous::connected, this, &Program::handOff);
+    connect(m_rendezvous, &Rendezvous::candidateDropped, this, &Program::listenAgain);
+    connect(m_rendezvous, &Rendezvous::attemptFailed, this, [this](const QString &host, const QString &reason) {
+        // Once the connection stands, nobody waits for word of attempts.
+        if (m_connect && !m_active)
+            emit attemptFailed(host, reason);
+    });
 }
 
 void Program::setGreetingLimitMs(int ms)
 {
-    m_greetingTimer->setInterval(ms);
+    m_rendezvous->setGreetingLimitMs(ms);
 }
 
 Program::~Program()
@@ -88,27 +94,15 @@ ConnectWindow *Program::frmConnect() const
 
 PeerWindow *Program::frmServer()
 {
-    if (!m_server) {
+    if (!m_server)
         m_server = makePeer(PeerWindow::Role::Server);
-        connect(m_server->session()->Winsock, &SocketControl::ConnectionRequest, this, &Program::serverHandOff);
-        connect(m_server->session(), &Session::firstMessage, this, &Program::candidateSpoke);
-        connect(m_server->session(), &Session::peerLeft, this, &Program::candidateFailed);
-    }
     return m_server;
 }
 
 PeerWindow *Program::frmClient()
 {
-    if (!m_client) {
+    if (!m_client)
         m_client = makePeer(PeerWindow::Role::Client);
-        connect(m_client->session()->Winsock, &SocketControl::Connected, this, &Program::clientHandOff);
-        SocketControl *socket = m_client->session()->Winsock;
-        connect(socket, &SocketControl::AttemptFailed, this, [this, socket](const QString &reason) {
-            // Once the connection stands, nobody waits for word of attempts.
-            if (m_connect && !m_active)
-                emit attemptFailed(socket->AttemptHost(), reason);
-        });
-    }
     return m_client;
 }
 
@@ -122,22 +116,21 @@ PeerWindow *Program::makePeer(PeerWindow::Role role)
 
 QString Program::localIP()
 {
-    return frmServer()->session()->Winsock->LocalIP();
+    return frmServer()->session()->socket()->LocalIP();
 }
 
 QString Program::listen(const QString &caption)
 {
-    m_candidate = nullptr;
-    m_greetingTimer->stop();
+    if (m_active)
+        return QString();
     PeerWindow *server = frmServer();
     server->setWindowTitle(caption);
-    SocketControl *socket = server->session()->Winsock;
-    socket->Close();
-    socket->setLocalPort(m_port);
-    if (!socket->Listen()) {
+    m_waiting = server;
+    const QString error = m_rendezvous->listen(*server->session());
+    if (!error.isEmpty()) {
         if (m_publisher)
             m_publisher->withdraw();
-        return socket->ListenError();
+        return error;
     }
     // Announced for as long as we listen, under the nickname. Nothing is
     // suggested in this role; and while the daemon still looks up a server of
@@ -154,52 +147,22 @@ void Program::prepareClient(const QString &caption)
     frmClient()->setWindowTitle(caption);
 }
 
-void Program::attemptConnection(const QString &address)
+void Program::connectTo(const QString &address, QTimer *timer)
 {
-    SocketControl *socket = frmClient()->session()->Winsock;
-    const SocketControl::SocketState state = socket->State();
-    const bool underWay = state == SocketControl::sckResolvingHost || state == SocketControl::sckConnecting;
-    // An attempt to a far server needs more than one tick; a changed address or a
-    // failed attempt is replaced at once.
-    if (underWay && socket->AttemptHost() == address && socket->AttemptAgeMs() < kAttemptLimitMs)
+    if (m_active)
         return;
-    socket->Close();
-    socket->Connect(address, m_port);
+    m_rendezvous->setRetryTimer(timer);
+    m_waiting = frmClient();
+    m_rendezvous->connectTo(*m_waiting->session(), address);
 }
 
-void Program::serverHandOff(int requestId)
+void Program::handOff()
 {
-    // The hand-off runs once; a later request is refused.
-    if (m_active || m_candidate || !m_connect)
+    if (m_active || !m_connect || !m_waiting)
         return;
-    SocketControl *socket = m_server->session()->Winsock;
-    if (socket->State() != SocketControl::sckClosed)
-        socket->Close();
-    socket->Accept(requestId);
-    // A port scan connects and goes, saying nothing: the window takes over only once
-    // the peer has said something. Our greeting goes out at once all the same.
-    m_candidate = m_server;
-    m_greetingTimer->start();
-    m_server->session()->greet(m_connect->nickname());
-}
-
-void Program::candidateSpoke()
-{
-    if (!m_candidate || m_candidate != m_server)
-        return;
-    m_candidate = nullptr;
-    m_greetingTimer->stop();
-    showPeer(m_server);
-}
-
-void Program::candidateFailed()
-{
-    if (!m_candidate)
-        return;
-    m_candidate = nullptr;
-    m_greetingTimer->stop();
-    // Not from inside the failing session's own signal.
-    QMetaObject::invokeMethod(this, &Program::listenAgain, Qt::QueuedConnection);
+    if (m_waiting == m_client)
+        m_connect->stopRetrying();
+    showPeer(m_waiting);
 }
 
 void Program::listenAgain()
@@ -211,18 +174,10 @@ void Program::listenAgain()
     PeerWindow *old = m_server;
     const QString caption = old->windowTitle();
     m_server = nullptr;
+    m_waiting = nullptr;
     old->session()->close();
     old->deleteLater();
     listen(caption);
-}
-
-void Program::clientHandOff()
-{
-    if (m_active || !m_connect)
-        return;
-    m_connect->stopRetrying();
-    m_client->session()->greet(m_connect->nickname());
-    showPeer(m_client);
 }
 
 void Program::showPeer(PeerWindow *peer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Rendezvous.h"
 #include "desktop/PeerWindow.h"
 
 #include <QObject>
@@ -21,7 +22,7 @@ class Program : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr quint16 kPort = 4050;
+    static constexpr quint16 kPort = Rendezvous::kPort;
 
     explicit Program(Dialogs &dialogs, quint16 port = kPort);
     ~Program() override;
@@ -52,18 +53,15 @@ public:
     QString listen(const QString &caption);
     // Client role: the caption of the window the connection will open.
     void prepareClient(const QString &caption);
-    // One tick of the retries: a new attempt, unless one to the same address is
-    // still under way and young.
-    void attemptConnection(const QString &address);
+    // Client role: tries address on every tick of timer until a connection stands.
+    void connectTo(const QString &address, QTimer *timer);
+    Rendezvous *rendezvous() const { return m_rendezvous; }
 
     quint16 port() const { return m_port; }
     Dialogs &dialogs() const { return m_dialogs; }
     bool hasEnded() const { return m_ended; }
 
-    // An attempt to the unchanged address runs this long before a new one replaces it.
-    static constexpr int kAttemptLimitMs = 3000;
     // A connection that says nothing for this long is no peer: listening goes on.
-    static constexpr int kGreetingLimitMs = 5000;
     void setGreetingLimitMs(int ms);
 
 signals:
@@ -73,10 +71,7 @@ signals:
 
 private:
     PeerWindow *makePeer(PeerWindow::Role role);
-    void serverHandOff(int requestId);
-    void clientHandOff();
-    void candidateSpoke();
-    void candidateFailed();
+    void handOff();
     void listenAgain();
     void showPeer(PeerWindow *peer);
     void endProgram();
@@ -89,9 +84,8 @@ private:
     PeerWindow *m_server = nullptr;
     PeerWindow *m_client = nullptr;
     PeerWindow *m_active = nullptr;
-    // The server's accepted connection until its peer has said something.
-    PeerWindow *m_candidate = nullptr;
-    QTimer *m_greetingTimer;
+    Rendezvous *m_rendezvous;
+    PeerWindow *m_waiting = nullptr; // the window whose session the rendezvous holds
     bool m_ended = false;
     Notifier *m_notifier = nullptr;
     FoundServers *m_found;

@@ -436,7 +436,7 @@ void TerminalPeerTest::exitStatus_data()
     QTest::newRow("sent, Ctrl-C before the answer") << send << Script([](RawFixture &f) {
         QCOMPARE(f.next(17), QByteArray("Namefive.bin:5000"));
         f.cli->peer->interrupt();
-    }) << ExitStatus::kStopped << QByteArray("<no line>");
+    }) << ExitStatus::kStopped << QByteArray("declined");
     QTest::newRow("sent, connection lost mid-way") << send << Script([=](RawFixture &f) {
         accept(f);
         f.raw.socket.abort();

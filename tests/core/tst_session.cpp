@@ -51,7 +51,13 @@ struct WiredSession
         if (!raw.waitForBytes(9) || raw.take(9) != "NickAlice")
             return false;
         raw.send("NickRaw");
-        return QTest::qWaitFor([this] { return session.strNick == QLatin1String("Raw"); }, 5000);
+        if (!QTest::qWaitFor([this] { return session.strNick == QLatin1String("Raw"); }, 5000))
+            return false;
+        // The greeting's notice is the fixture's; each test looks at what follows it.
+        if (lines != QStringList{QStringLiteral("*** Connected to Raw (127.0.0.1).")})
+            return false;
+        lines.clear();
+        return true;
     }
 
     QTimer *quietTimer() const { return session.findChild<QTimer *>(QStringLiteral("quietTimer")); }

@@ -75,7 +75,7 @@ private slots:
     void closingBeforeConnectionEndsProgram();
     void failedAttemptsRetryEveryTick();
     void slowAttemptIsNotAbandoned();
-    void changedAddressStartsAnewAtOnce();
+    void retriesKeepTheAddressOfTheClick();
     void addressForms_data();
     void addressForms();
 };
@@ -298,17 +298,22 @@ void ConnectTest::slowAttemptIsNotAbandoned()
     QCOMPARE(program.activePeer(), program.frmClient());
 }
 
-void ConnectTest::changedAddressStartsAnewAtOnce()
+// Every retry goes to the address of the click: the box is locked meanwhile, and
+// whatever else reaches its text is never tried.
+void ConnectTest::retriesKeepTheAddressOfTheClick()
 {
-    FullListener far;
     ScriptedDialogs dialogs;
-    Program program(dialogs, far.port);
+    Program program(dialogs, freePort()); // refused: a new attempt on every tick
     connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
+    ConnectWindow *w = program.frmConnect();
+    QVERIFY(w->txtIP->isReadOnly());
     SocketControl *socket = program.frmClient()->session()->Winsock;
-    QTRY_COMPARE(socket->AttemptsStarted(), 1);
-    program.frmConnect()->txtIP->setText(QStringLiteral("localhost"));
-    QTRY_COMPARE(socket->AttemptsStarted(), 2);
-    QCOMPARE(socket->AttemptHost(), QStringLiteral("localhost"));
+    QTRY_VERIFY(socket->AttemptsStarted() >= 1);
+    w->txtIP->setText(QStringLiteral("127.0.0"));
+    const int seen = socket->AttemptsStarted();
+    QTRY_VERIFY(socket->AttemptsStarted() >= seen + 3);
+    QCOMPARE(socket->AttemptHost(), QStringLiteral("127.0.0.1"));
+    QVERIFY(w->status().contains(QStringLiteral("127.0.0.1")));
 }
 
 void ConnectTest::addressForms_data()

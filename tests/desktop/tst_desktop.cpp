@@ -362,10 +362,9 @@ void DesktopTest::connectWindowFollowsTheAddress()
     QVERIFY(w->statusMark()->isVisible());
     QTRY_VERIFY(w->status().contains(QStringLiteral("refused")));
 
-    // A corrected address is spoken of from the next tick, with its own outcome.
-    w->txtIP->setText(QStringLiteral("localhost"));
-    const QString trying = QStringLiteral("Trying to reach localhost on port %1").arg(port);
-    QTRY_VERIFY2(w->status().startsWith(trying), qPrintable(w->status()));
+    // The box is locked while the retries run: the status keeps to the address tried.
+    QVERIFY(w->txtIP->isReadOnly());
+    const QString trying = QStringLiteral("Trying to reach 127.0.0.1 on port %1").arg(port);
     QTRY_VERIFY2(w->status().startsWith(trying + QStringLiteral("; the last attempt failed: Connection refused")),
                  qPrintable(w->status()));
 }

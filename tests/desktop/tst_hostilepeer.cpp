@@ -360,7 +360,7 @@ void HostilePeerTest::connectionsThatSayNothingLeaveListening()
     // The real peer.
     QVERIFY(s.start());
     QVERIFY(s.peer()->isVisible());
-    QCOMPARE(transcript(s.peer()), QString());
+    QCOMPARE(fullTranscript(s.peer()), QStringLiteral("*** Connected to Raw (127.0.0.1).\n"));
     QCOMPARE(s.dialogs.shown.size(), 0);
     s.peer()->txtSend->setText(QStringLiteral("hi"));
     s.peer()->SendChat();

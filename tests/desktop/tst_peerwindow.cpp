@@ -247,7 +247,9 @@ void SessionTest::secondNickReplacesFirst()
     QVERIFY(session.arrive("Chatone"));
     QVERIFY(session.arrive("NickRob"));
     QVERIFY(session.arrive("Chattwo"));
-    QCOMPARE(transcript(session.peer()), QStringLiteral(":\tearly\nBob:\tone\nRob:\ttwo\n"));
+    // The first greeting, however late, is the one that says who is connected.
+    QCOMPARE(fullTranscript(session.peer()),
+             QStringLiteral(":\tearly\n*** Connected to Bob (127.0.0.1).\nBob:\tone\nRob:\ttwo\n"));
 }
 
 void SessionTest::chatLineAtEndDespiteSelection()
@@ -308,7 +310,9 @@ void SessionTest::wrappedLinesAreMarked()
     QVERIFY(session.arrive(chat));
     QTextDocument *document = session.peer()->txtChat->document();
     QVERIFY(document->blockCount() > 2);
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+    // After the greeting's notice, the chat text.
+    QVERIFY(document->firstBlock().text().startsWith(QStringLiteral("*** Connected to Raw")));
+    for (QTextBlock block = document->firstBlock().next(); block.isValid(); block = block.next()) {
         if (block.text().isEmpty() && !block.next().isValid())
             break;                                            // after the last line break
         document->documentLayout()->blockBoundingRect(block); // lays it out
@@ -355,6 +359,7 @@ void SessionTest::enterSendsChatFromInput()
     QVERIFY(session.start());
     PeerWindow *peer = session.peer();
     peer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(peer));
     peer->txtSend->setFocus();
     peer->txtSend->setText(QStringLiteral("by enter"));
     QTest::keyClick(peer->txtSend, Qt::Key_Return);
