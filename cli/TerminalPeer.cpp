@@ -1,5 +1,6 @@
 #include "TerminalPeer.h"
 
+#include "adapters/SocketControl.h"
 #include "cli/ExitStatus.h"
 #include "cli/TerminalText.h"
 #include "core/FileNames.h"
@@ -8,7 +9,6 @@
 #include "core/Rendezvous.h"
 #include "core/Session.h"
 #include "core/Units.h"
-#include "adapters/SocketControl.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -307,8 +307,8 @@ void TerminalPeer::onPeerLeft()
 QString TerminalPeer::offerText() const
 {
     QString text = forTerminal(m_session->peerName()) + QStringLiteral(" offers ")
-            + forTerminal(m_session->strFileName, Wire::kMaxNameChars);
-    const QString size = forTerminal(m_session->strFileSize, PeerText::kShortChars);
+            + forTerminal(m_session->strFileName(), Wire::kMaxNameChars);
+    const QString size = forTerminal(m_session->strFileSize(), PeerText::kShortChars);
     text += QStringLiteral(" (%1 bytes)").arg(size);
     return text;
 }

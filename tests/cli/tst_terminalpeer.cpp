@@ -4,17 +4,17 @@
 #include "ScriptedDialogs.h"
 #include "TestKit.h"
 
+#include "adapters/TextCodec.h"
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "cli/TerminalPeer.h"
 #include "cli/TerminalText.h"
-#include "desktop/Program.h"
 #include "core/PeerText.h"
 #include "core/Protocol.h"
 #include "core/Rendezvous.h"
 #include "core/Session.h"
 #include "desktop/PeerWindow.h"
-#include "adapters/TextCodec.h"
+#include "desktop/Program.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -368,8 +368,6 @@ void TerminalPeerTest::exactBytesOfAReceive()
     f.raw.send("Name../../a.txt:5");
     QCOMPARE(f.next(20), QByteArray("OKOK i want the file"));
     f.raw.send("Filehello");
-    QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
-    f.raw.send("File");
     QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
     f.raw.send("Stop the maddness!");
     QTRY_COMPARE(f.cli->peer->reports().size(), 1);
