@@ -258,6 +258,7 @@ void SocketControl::adopt(int fd)
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     m_fd = fd;
     ++m_generation;
+    m_accepted = 0;
     m_in.reserve(kReadSize);
     m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &SocketControl::onReadable);
@@ -319,6 +320,10 @@ void SocketControl::onReadable()
 {
     if (m_fd < 0)
         return;
+    if (Congested()) {
+        m_readNotifier->setEnabled(false); // until the peer has read our answers
+        return;
+    }
     if (m_delivering) {
         // A handler waits in a nested event loop (a question to the user): keep
         // reading, and raise the arrival once it has returned.
@@ -404,6 +409,8 @@ void SocketControl::spinForAnswer(qint64 since)
             return; // timers, painting and the windows get their turn
         // poll() looks at the socket without taking its lock; a recv that finds
         // nothing would hold up the kernel's delivery of the very answer awaited.
+        if (Congested())
+            return;
         pollfd ready{m_fd, POLLIN, 0};
         if (::poll(&ready, 1, 0) <= 0) {
             cpuRelax();
@@ -432,8 +439,11 @@ bool SocketControl::SendData(QByteArrayView bytes)
         return false;
     if (bytes.isEmpty())
         return true;
+    m_accepted += bytes.size();
     if (m_outSent < m_out.size()) {
         m_out.append(bytes.data(), bytes.size()); // behind what waits, in order
+        if (Congested())
+            m_readNotifier->setEnabled(false);
         return true;
     }
     ssize_t n;
@@ -461,28 +471,41 @@ bool SocketControl::SendData(QByteArrayView bytes)
     m_out = QByteArray(bytes.data() + n, bytes.size() - n);
     m_outSent = 0;
     m_writeNotifier->setEnabled(true);
+    if (Congested())
+        m_readNotifier->setEnabled(false);
     return true;
 }
 
 void SocketControl::onWritable()
 {
+    const qsizetype before = m_outSent;
     while (m_fd >= 0 && m_outSent < m_out.size()) {
         const ssize_t n = ::send(m_fd, m_out.constData() + m_outSent, size_t(m_out.size() - m_outSent),
                                  MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK)
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
                 lose(lossReason(errno));
-            return;
+                return;
+            }
+            break;
         }
         m_outSent += n;
     }
-    if (m_fd < 0)
+    if (m_fd < 0 || m_outSent == before)
         return;
-    m_out.clear();
-    m_outSent = 0;
-    m_writeNotifier->setEnabled(false);
+    if (m_outSent == m_out.size()) {
+        m_out.clear();
+        m_outSent = 0;
+        m_writeNotifier->setEnabled(false);
+    } else if (m_outSent >= kMaxUnsent) {
+        m_out.remove(0, m_outSent); // what the kernel has is no longer kept
+        m_outSent = 0;
+    }
+    if (!Congested())
+        m_readNotifier->setEnabled(true);
+    emit Written();
 }
 
 void SocketControl::lose(const QString &reason)

@@ -74,6 +74,14 @@ public:
     // Bytes handed over and not yet given to the system: a side that ends the
     // connection waits for them, since closing drops them.
     qint64 BytesToWrite() const;
+    // At most this much unsent output is held: above it nothing more is read
+    // from the peer until the kernel has taken the rest, so a peer that never
+    // reads cannot make us queue answers without end.
+    static constexpr qint64 kMaxUnsent = qint64(8) * 2048;
+    bool Congested() const { return BytesToWrite() > kMaxUnsent; }
+    // Bytes SendData took on this connection, and how many of them the kernel has.
+    qint64 BytesAccepted() const { return m_accepted; }
+    qint64 BytesDelivered() const { return m_accepted - BytesToWrite(); }
 
     // When the attempt under way started and to where (for the retry timer).
     QString AttemptHost() const { return m_attemptHost; }
@@ -92,6 +100,8 @@ signals:
     void ConnectionLost(const QString &reason);
     // An attempt failed before it connected (refused, no route, name not found).
     void AttemptFailed(const QString &reason);
+    // Unsent output was given to the kernel; Congested() may have ended.
+    void Written();
 
 private:
     void onIncoming(qintptr descriptor);
@@ -128,6 +138,7 @@ private:
     QByteArray m_in;           // arrived, not yet taken by GetData
     QByteArray m_out;          // refused by the kernel so far, in order
     qsizetype m_outSent = 0;   // bytes of m_out already sent
+    qint64 m_accepted = 0;     // bytes SendData took on this connection
     bool m_delivering = false; // DataArrival is being raised
     bool m_arrivedMeanwhile = false;
 

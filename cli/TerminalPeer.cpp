@@ -378,8 +378,8 @@ void TerminalPeer::onPeerLeft()
 QString TerminalPeer::offerText() const
 {
     QString text = forTerminal(m_session->peerName()) + QStringLiteral(" offers ")
-            + forTerminal(m_session->strFileName, Wire::kMaxNameChars);
-    const QString size = forTerminal(m_session->strFileSize, PeerText::kShortChars);
+            + forTerminal(m_session->strFileName(), Wire::kMaxNameChars);
+    const QString size = forTerminal(m_session->strFileSize(), PeerText::kShortChars);
     text += QStringLiteral(" (%1 bytes)").arg(size);
     return text;
 }

@@ -3,6 +3,8 @@
 
 #include "adapters/SocketControl.h"
 #include "adapters/TextCodec.h"
+#include "core/IncomingTransfer.h"
+#include "core/OutgoingTransfer.h"
 #include "core/PeerText.h"
 #include "core/Protocol.h"
 
@@ -27,6 +29,17 @@ void Session::onDataArrival()
     dispatchMessages(false);
 }
 
+void Session::onWritten()
+{
+    if (m_endUnsent && goneOut(*m_endUnsent))
+        completeSent(*std::exchange(m_endUnsent, std::nullopt)->report);
+    // Our answers have gone out: the peer's next messages are read again.
+    if (m_congested && !Winsock->Congested()) {
+        m_congested = false;
+        onDataArrival();
+    }
+}
+
 void Session::onQuiet()
 {
     // Quiet means nothing waits in the socket either: a busy moment of ours may have
@@ -41,6 +54,12 @@ void Session::dispatchMessages(bool quiet)
     // A handler that waits in a modal box lets later arrivals run nested; they take
     // their messages from the same splitter, so messages start in arrival order.
     for (;;) {
+        // Nothing more is handled while our answers pile up unread by the peer.
+        if (!m_wireForTesting && Winsock->Congested()) {
+            m_congested = true;
+            m_quietTimer->stop();
+            return;
+        }
         QByteArrayView message;
         switch (m_splitter.next(expectedChunkLength(), quiet, &message)) {
         case MessageSplitter::Result::NeedQuiet:
@@ -75,6 +94,10 @@ void Session::handleMessage(QByteArrayView message)
     if (tag != Wire::Tag::Unknown && !m_heardFromPeer) {
         m_heardFromPeer = true;
         emit firstMessage();
+    }
+    if (m_lastChunkIn && m_receivePhase == ReceivePhase::Receiving && tag == Wire::Tag::Unknown) {
+        faultReceiving(QStringLiteral("sent bytes past the offered size"));
+        return;
     }
     switch (tag) {
     case Wire::Tag::File:
@@ -143,38 +166,33 @@ void Session::onConnectionLost(const QString &reason)
     else
         emit notice(QStringLiteral("The connection to %1 was lost: %2").arg(peerName(), reason));
     const QString lost = reason.isEmpty() ? QStringLiteral("%1 left").arg(peerName()) : reason;
-    if (m_lastChunkUnanswered) {
+    // Nothing more will answer what we sent, stopped or withdrew.
+    QList<AwaitedAnswer> unanswered = std::exchange(m_awaited, {});
+    if (m_endUnsent)
+        unanswered.prepend(*std::exchange(m_endUnsent, std::nullopt));
+    for (const AwaitedAnswer &answer : unanswered) {
+        if (!answer.report)
+            continue;
         // Every byte went out, but the peer never confirmed the end.
-        TransferReport report = *m_lastChunkUnanswered;
-        m_lastChunkUnanswered.reset();
+        TransferReport report = *answer.report;
         report.outcome = TransferReport::Outcome::Lost;
         report.reason = lost;
         emit transferEnded(report);
     }
     if (m_sendPhase == SendPhase::Offered) {
-        emit notice(QStringLiteral("The offer of %1 is void.").arg(m_outgoingName));
+        emit notice(QStringLiteral("The offer of %1 is void.").arg(m_out->name));
         const TransferReport report = sentReport(TransferReport::Outcome::Lost, lost);
         endSending();
         emit transferEnded(report);
     } else if (m_sendPhase == SendPhase::Sending) {
-        emit notice(QStringLiteral("The transfer of %1 stopped: %2.").arg(m_outgoingName, sentSoFar()));
+        emit notice(QStringLiteral("The transfer of %1 stopped: %2.").arg(m_out->name, sentSoFar()));
         const TransferReport report = sentReport(TransferReport::Outcome::Lost, lost);
         endSending();
         emit transferEnded(report);
     }
-    if (m_receivePhase == ReceivePhase::Receiving) {
-        const QString name = m_transferFile.fileName();
-        const QString what = receivedSoFar();
-        stopReceiving();
-        const QString kept = setAsidePartial();
-        emit notice(QStringLiteral("The file %1 is incomplete: %2%3.")
-                            .arg(name, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
-        reportReceived(TransferReport::Outcome::Lost, lost);
-    }
+    if (m_receivePhase == ReceivePhase::Receiving)
+        endReceivingLost(lost);
     endList();
-    // Nothing more will answer what we stopped or withdrew.
-    m_stoppedChunkUnanswered = false;
-    m_withdrawnOffer.clear();
-    m_refuseNextChunk = false;
+    m_refusedChunk.reset();
     emit peerLeft(reason);
 }

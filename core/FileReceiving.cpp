@@ -3,6 +3,8 @@
 
 #include "adapters/SocketControl.h"
 #include "core/FileNames.h"
+#include "core/IncomingTransfer.h"
+#include "core/OutgoingTransfer.h"
 #include "core/PeerText.h"
 #include "core/Protocol.h"
 #include "core/SessionQuestions.h"
@@ -36,10 +38,13 @@ void Session::receiveOffer(const QString &payload)
         send(Wire::kDontWant);
         if (m_sendPhase == SendPhase::Offered && m_receivePhase == ReceivePhase::Idle) {
             // Both users offered at the same moment: the peer declines ours the same way.
-            m_crossedOffer = shownName;
+            for (AwaitedAnswer &answer : m_awaited) {
+                if (answer.kind == AwaitedAnswer::Kind::Offer)
+                    answer.crossedBy = shownName;
+            }
             emit notice(QStringLiteral("%1 offered [%2] just as you offered [%3]; declined, as the two cannot "
                                        "cross.")
-                                .arg(peerName(), shownName, m_outgoingName));
+                                .arg(peerName(), shownName, m_out->name));
         } else {
             emit notice(QStringLiteral("%1 offered [%2] while a transfer was under way; it was declined.")
                                 .arg(peerName(), shownName));
@@ -55,14 +60,13 @@ void Session::receiveOffer(const QString &payload)
                             .arg(peerName(), shownName, PeerText::inLine(offer.sizeText)));
         return;
     }
-    strFileSize = offer.sizeText;
-    m_offeredSize = size;
-    strFileName = Wire::safeFileName(offer.fileName);
-    m_incomingName = strFileName;
-    m_bytesWritten = 0;
-    m_transferFile.setFileName(QString());
-    if (m_offeredSize)
-        emit progressChanged(0, *m_offeredSize);
+    m_strFileSize = offer.sizeText;
+    m_strFileName = Wire::safeFileName(offer.fileName);
+    m_in = std::make_unique<IncomingTransfer>();
+    m_in->name = m_strFileName;
+    m_in->size = size;
+    m_lastChunkIn = false;
+    emit progressChanged(0, *size);
 
     QString path;
     if (!m_autoSaveFolder.isEmpty()) {
@@ -71,11 +75,11 @@ void Session::receiveOffer(const QString &payload)
             return; // declined, and told why
     } else {
         setReceivePhase(ReceivePhase::Asking);
-        // The size, when the offer gives one, helps the user decide.
-        const QString size = m_offeredSize ? QStringLiteral(" (%1)").arg(Units::size(*m_offeredSize)) : QString();
+        // The size helps the user decide.
+        const QString shownSize = QStringLiteral(" (%1)").arg(Units::size(*size));
         bool sameFolder = false;
         const bool yes = m_questions.askWithCheck(
-                strNick + QStringLiteral(" wants to send you [") + strFileName + u']' + size
+                strNick + QStringLiteral(" wants to send you [") + m_strFileName + u']' + shownSize
                         + QStringLiteral(".  Do you wish to receive this file?"),
                 kOfferTitle,
                 QStringLiteral("Save the next files from %1 in the same folder without asking").arg(peerName()),
@@ -93,7 +97,7 @@ void Session::receiveOffer(const QString &payload)
         }
 
         setReceivePhase(ReceivePhase::Choosing);
-        path = m_questions.savePath(strFileName, Wire::saveFilter(strFileName));
+        path = m_questions.savePath(m_strFileName, Wire::saveFilter(m_strFileName));
         if (m_peerGone || path.isEmpty()) {
             // Without a file to write into, the peer must not send it.
             setReceivePhase(ReceivePhase::Idle);
@@ -112,23 +116,21 @@ void Session::receiveOffer(const QString &payload)
                             .arg(peerName(), m_autoSaveFolder));
         }
     }
-    m_transferFile.setFileName(path);
-    // Unbuffered, so that a write that fails fails at its own chunk and the sender
-    // can still be stopped. A pipe would hold the window in open() until a reader came.
-    // A name of our own choosing never replaces a file that is there.
-    const QIODevice::OpenMode replace = m_autoSaveFolder.isEmpty() ? QIODevice::Truncate : QIODevice::NewOnly;
+    // Into a part file beside the chosen name: nothing there changes until the
+    // file is whole. A name of our own choosing never replaces a file that is there.
+    // A pipe would hold the window in open() until a reader came.
+    const bool replace = m_autoSaveFolder.isEmpty();
     const bool pipe = isPipeOrSocket(path);
-    if (pipe || !m_transferFile.open(QIODevice::WriteOnly | replace | QIODevice::Unbuffered)) {
-        const QString why =
-                pipe ? QStringLiteral("a pipe or a socket is not a regular file") : m_transferFile.errorString();
+    QString why;
+    if (pipe || !m_in->create(path, replace, &why)) {
+        if (pipe)
+            why = QStringLiteral("a pipe or a socket is not a regular file");
         setReceivePhase(ReceivePhase::Idle);
         send(Wire::kDontWant);
-        reportReceived(TransferReport::Outcome::Failed, why);
+        reportReceived(TransferReport::Outcome::Failed, QStringLiteral("could not be saved: %1").arg(why));
         m_questions.inform(QStringLiteral("%1 cannot be created: %2").arg(path, why), kOfferTitle);
         return;
     }
-    m_bytesWritten = 0;
-    m_digest.reset();
     m_transferStartedAt = now();
     m_linkCheck.invalidate();
     setReceivePhase(ReceivePhase::Receiving);
@@ -140,82 +142,106 @@ QString Session::autoSavePath()
 {
     // As the question would have: the progress shows the offer, the phase is Asking.
     setReceivePhase(ReceivePhase::Asking);
-    QString path = FileNames::freeName(QDir(m_autoSaveFolder).filePath(strFileName));
+    QString path = FileNames::freeName(QDir(m_autoSaveFolder).filePath(m_strFileName));
     const QStorageInfo storage(m_autoSaveFolder);
-    if (m_offeredSize && storage.isValid() && storage.bytesAvailable() >= 0
-        && *m_offeredSize > storage.bytesAvailable()) {
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && *m_in->size > storage.bytesAvailable()) {
         setReceivePhase(ReceivePhase::Idle);
         send(Wire::kDontWant);
         const QString why =
                 QStringLiteral("%1 has only %2 free").arg(m_autoSaveFolder, Units::size(storage.bytesAvailable()));
         emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.")
-                            .arg(strFileName, Units::size(*m_offeredSize), peerName(), why));
+                            .arg(m_strFileName, Units::size(*m_in->size), peerName(), why));
         reportReceived(TransferReport::Outcome::Declined, why);
         return QString();
     }
-    emit notice(QStringLiteral("Saving %1 from %2 as %3, without a question.").arg(strFileName, peerName(), path));
+    emit notice(QStringLiteral("Saving %1 from %2 as %3, without a question.").arg(m_strFileName, peerName(), path));
     return path;
 }
 
 qint64 Session::expectedChunkLength() const
 {
     // The chunk that a stopped receive refuses still has its known length.
-    if ((m_receivePhase != ReceivePhase::Receiving && !m_refuseNextChunk) || !m_offeredSize)
-        return -1;
-    return qBound<qint64>(0, *m_offeredSize - m_bytesWritten, Wire::kChunkSize);
+    if (m_receivePhase != ReceivePhase::Receiving)
+        return m_refusedChunk.value_or(-1);
+    // After the last chunk each further "File" is one of its own (and a fault).
+    if (m_lastChunkIn)
+        return 0;
+    return qBound<qint64>(0, m_in->remaining(), Wire::kChunkSize);
 }
 
 void Session::receiveChunk(QByteArrayView payload, qsizetype arrivalBytes)
 {
-    if (m_refuseNextChunk && m_receivePhase != ReceivePhase::Receiving) {
-        // Our user stopped: this answer in place of the acknowledgement stops the sender.
-        m_refuseNextChunk = false;
-        countBytes(arrivalBytes);
-        send(Wire::kDontWant);
-        return;
-    }
-    if (m_receivePhase == ReceivePhase::Receiving) {
-        // A write that stops part way tells no reason; the next one for the rest does.
-        qint64 done = 0;
-        while (done < payload.size()) {
-            const qint64 n = m_transferFile.write(payload.data() + done, payload.size() - done);
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        m_bytesWritten += done;
-        // An fstat per chunk would cost a tenth of the chunk's round trip: look now and
-        // then, and always at the last chunk.
-        const bool lastChunk = m_offeredSize && m_bytesWritten >= *m_offeredSize;
-        bool removed = false;
-        if (done == payload.size() && (lastChunk || !m_linkCheck.isValid() || m_linkCheck.elapsed() >= kLinkCheckMs)) {
-            m_linkCheck.start();
-            removed = !targetStillThere();
-        }
-        if (done != payload.size() || removed) {
-            // Answered with "Nope" in place of the acknowledgement: the sender stops.
-            const QString why = removed ? kRemoved : m_transferFile.errorString();
-            const QString what = receivedSoFar();
-            const QString name = m_transferFile.fileName();
-            countBytes(arrivalBytes);
-            stopReceiving();
-            send(Wire::kDontWant);
-            const QString kept = setAsidePartial();
-            reportReceived(TransferReport::Outcome::Failed, why);
-            m_questions.inform(QStringLiteral("Writing %1 failed (%2); %3. The transfer is stopped.%4")
-                                       .arg(name, why, what, kept.isEmpty() ? QString() : u' ' + kept),
-                               kOfferTitle);
-            return;
-        }
-    }
     countBytes(arrivalBytes);
-    send(Wire::kKeepSending);
-    if (m_receivePhase != ReceivePhase::Receiving)
+    if (m_receivePhase != ReceivePhase::Receiving) {
+        // Our user stopped: this answer in place of the acknowledgement stops the sender.
+        if (std::exchange(m_refusedChunk, std::nullopt))
+            send(Wire::kDontWant);
+        return; // no chunk is expected: none is answered
+    }
+    if (m_lastChunkIn) {
+        faultReceiving(QStringLiteral("sent a chunk after the last one"));
         return;
-    Winsock->ExpectAnswer();
+    }
+    // Shorter than expected only when the end text followed it: the sender ended early.
+    const bool cutShort = payload.size() < qMin<qint64>(m_in->remaining(), Wire::kChunkSize);
+    const bool written = m_in->write(payload);
+    // An fstat per chunk would cost a tenth of the chunk's round trip: look now and
+    // then, and always at the last chunk.
+    const bool lastChunk = payload.size() < Wire::kChunkSize;
+    bool removed = false;
+    if (written && (lastChunk || !m_linkCheck.isValid() || m_linkCheck.elapsed() >= kLinkCheckMs)) {
+        m_linkCheck.start();
+        removed = !m_in->stillThere();
+    }
+    if (!written || removed) {
+        // Answered with "Nope" in place of the acknowledgement: the sender stops.
+        failReceiving(removed ? kRemoved : m_in->errorString());
+        return;
+    }
+    m_lastChunkIn = lastChunk;
+    if (!cutShort) {
+        send(Wire::kKeepSending);
+        Winsock->ExpectAnswer();
+    }
     // What nobody waits for comes after the answer: the digest and the bar.
-    m_digest.add(payload);
-    emit progressChanged(m_bytesWritten, m_offeredSize.value_or(0));
+    m_in->digest.add(payload);
+    emit progressChanged(m_in->written, *m_in->size);
+}
+
+void Session::failReceiving(const QString &why)
+{
+    const QString what = receivedSoFar();
+    const QString name = m_in->target();
+    stopReceiving();
+    send(Wire::kDontWant);
+    const QString kept = m_in->setAside();
+    reportReceived(TransferReport::Outcome::Failed, why);
+    m_questions.inform(QStringLiteral("Writing %1 failed (%2); %3. The transfer is stopped.%4")
+                               .arg(name, why, what, kept.isEmpty() ? QString() : u' ' + kept),
+                       kOfferTitle);
+}
+
+void Session::faultReceiving(const QString &what)
+{
+    // Never answered: an answer would only let the peer go on.
+    const QString so = receivedSoFar();
+    const QString why = QStringLiteral("%1 %2").arg(peerName(), what);
+    stopReceiving();
+    const QString kept = m_in->setAside();
+    emit notice(QStringLiteral("The receive of %1 ended: %2, against the protocol; %3%4.")
+                        .arg(m_in->name, why, so, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
+    reportReceived(TransferReport::Outcome::Failed, why);
+}
+
+void Session::endReceivingLost(const QString &lost)
+{
+    const QString name = m_in->target();
+    const QString what = receivedSoFar();
+    stopReceiving();
+    const QString kept = m_in->setAside();
+    emit notice(QStringLiteral("The file %1 is incomplete: %2%3.")
+                        .arg(name, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
+    reportReceived(TransferReport::Outcome::Lost, lost);
 }
 
 void Session::receiveEnd()
@@ -223,84 +249,61 @@ void Session::receiveEnd()
     if (m_sendPhase == SendPhase::Sending)
         return; // our own transfer keeps the window
     if (m_receivePhase != ReceivePhase::Receiving) {
-        m_refuseNextChunk = false; // the sender ended before our refusal reached it
+        m_refusedChunk.reset(); // the sender ended before our refusal reached it
         emit progressChanged(0, 0);
         return;
     }
-    const bool removed = !targetStillThere();
-    const bool flushed = m_transferFile.flush() && !removed;
-    const QString why = removed ? kRemoved : m_transferFile.errorString();
-    const QString name = m_transferFile.fileName();
+    const bool removed = !m_in->stillThere();
+    QString why = kRemoved;
+    const QString name = m_in->target();
     const QString what = receivedSoFar();
-    const bool whole = !m_offeredSize || m_bytesWritten == *m_offeredSize;
-    stopReceiving();
-    if (flushed && whole) {
+    const bool whole = m_in->written == *m_in->size;
+    // Whole and its size checked: only now does it take the chosen name.
+    const bool saved = !removed && (!whole || m_in->commit(&why));
+    if (saved && whole) {
+        stopReceiving();
         reportReceived(TransferReport::Outcome::Completed);
         return;
     }
-    const QString kept = setAsidePartial();
-    if (!flushed) {
+    stopReceiving();
+    const QString kept = m_in->setAside();
+    if (!saved) {
         reportReceived(TransferReport::Outcome::Failed, why);
         m_questions.inform(QStringLiteral("Writing %1 failed (%2); %3. %4").arg(name, why, what, kept), kOfferTitle);
         return;
     }
     // The end came early: the sender stopped, or could not read its file further.
     emit notice(QStringLiteral("%1 stopped sending %2: the file is incomplete, %3; %4.")
-                        .arg(peerName(), m_incomingName, what, kept));
+                        .arg(peerName(), m_in->name, what, kept));
     reportReceived(TransferReport::Outcome::Stopped, QStringLiteral("stopped by %1").arg(peerName()));
 }
 
 void Session::stopOwnReceiving()
 {
     const QString what = receivedSoFar();
-    const bool whole = m_offeredSize && m_bytesWritten == *m_offeredSize;
+    const bool whole = m_in->written == *m_in->size;
     // The chunk on its way, if any, is answered "Nope" and the sender ends.
-    m_refuseNextChunk = !whole;
+    if (!m_lastChunkIn)
+        m_refusedChunk = qBound<qint64>(0, m_in->remaining(), Wire::kChunkSize);
     stopReceiving();
-    const QString kept = whole ? QString() : setAsidePartial();
+    QString kept;
+    QString why;
+    if (whole && m_in->commit(&why))
+        kept = QStringLiteral("it is whole and saved as %1").arg(m_in->path());
+    else
+        kept = m_in->setAside();
     emit notice(QStringLiteral("You stopped receiving %1: %2%3.")
-                        .arg(m_incomingName, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
+                        .arg(m_in->name, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
     reportReceived(TransferReport::Outcome::Stopped, QStringLiteral("stopped by you"));
-}
-
-QString Session::setAsidePartial()
-{
-    const QString path = m_transferFile.fileName();
-    const QFileInfo info(path);
-    // Only a plain file of ours: a device or a link chosen as the target stays as it is.
-    if (path.isEmpty() || info.isSymLink() || !info.isFile())
-        return QString();
-    if (m_bytesWritten == 0) {
-        if (!QFile::remove(path))
-            return QStringLiteral("%1 is left empty").arg(path);
-        m_transferFile.setFileName(QString());
-        return QStringLiteral("nothing arrived, so %1 was removed").arg(path);
-    }
-    // Never under the chosen name as if it were whole.
-    const QString part = FileNames::freeName(path + QStringLiteral(".part"));
-    if (!QFile::rename(path, part))
-        return QStringLiteral("the part that arrived stays as %1").arg(path);
-    m_transferFile.setFileName(part);
-    return QStringLiteral("the part that arrived is kept as %1").arg(part);
-}
-
-bool Session::targetStillThere() const
-{
-    // The open file is gone from every folder once its name or folder was removed.
-    struct stat status;
-    return fstat(m_transferFile.handle(), &status) != 0 || status.st_nlink > 0;
 }
 
 void Session::stopReceiving()
 {
-    m_transferFile.close();
     setReceivePhase(ReceivePhase::Idle);
     emit progressChanged(0, 0);
 }
 
 QString Session::receivedSoFar() const
 {
-    if (!m_offeredSize)
-        return QStringLiteral("%1 bytes were received").arg(m_bytesWritten);
-    return QStringLiteral("%1 of %2 bytes were received").arg(m_bytesWritten).arg(*m_offeredSize);
+    return QStringLiteral("%1 of %2 bytes were received").arg(m_in->written).arg(m_in->size.value_or(0));
 }

@@ -3,19 +3,14 @@
 
 #include "adapters/SocketControl.h"
 #include "core/FileList.h"
+#include "core/OutgoingTransfer.h"
 #include "core/Protocol.h"
 #include "core/SessionQuestions.h"
 #include "core/Units.h"
 
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utility>
+#include <memory>
 
 namespace {
 const QString kSendTitle = QStringLiteral("Send File");
@@ -31,28 +26,28 @@ void Session::SendFile(const QString &path)
         return;
     if (refusedWhileWithdrawn())
         return;
-    strFileName.clear();
-    blnOK = false;
-    strFileSize.clear();
-    m_crossedOffer.reset();
+    m_strFileName.clear();
+    m_strFileSize.clear();
 
     const QFileInfo info(path);
     if (info.isDir()) {
         m_questions.inform(QStringLiteral("%1 is a folder, not a file.").arg(path), kSendTitle);
         return;
     }
+    auto out = std::make_unique<OutgoingTransfer>();
     QString why;
-    if (!openRegularFile(path, &why)) {
+    if (!out->open(path, &why)) {
         m_questions.inform(QStringLiteral("%1 cannot be offered: %2").arg(path, why), kSendTitle);
         return;
     }
-    strSendSize = m_transferFile.size();
-    m_bytesRead = 0;
-    m_outgoingPath = info.absoluteFilePath();
+    out->path = info.absoluteFilePath();
     // The name offered is that of the file actually sent.
-    m_outgoingName = info.fileName();
-    if (!send(Wire::offer(m_outgoingName, *strSendSize))) {
-        m_transferFile.close();
+    out->name = info.fileName();
+    m_out = std::move(out);
+    await(AwaitedAnswer::Kind::Offer);
+    if (!send(Wire::offer(m_out->name, m_out->strSendSize))) {
+        m_awaited.removeLast();
+        m_out.reset();
         m_questions.inform(QStringLiteral("The offer was not sent: there is no connection to %1.").arg(peerName()),
                            kSendTitle);
         return;
@@ -64,17 +59,21 @@ void Session::SendFile(const QString &path)
     // Before the peer's greeting has come, it has no name to give.
     const QString to = strNick.isEmpty() ? QString() : QStringLiteral(" to ") + strNick;
     emit notice(QStringLiteral("You offer %1 (%2)%3%4 and wait for the answer.")
-                        .arg(m_outgoingName, Units::size(*strSendSize), place, to));
+                        .arg(m_out->name, Units::size(m_out->strSendSize), place, to));
 }
 
 bool Session::refusedWhileWithdrawn()
 {
-    if (m_withdrawnOffer.isEmpty())
-        return false;
-    // Its answer would be taken for the answer to the new offer.
-    emit notice(QStringLiteral("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
-                        .arg(peerName(), m_withdrawnOffer));
-    return true;
+    for (const AwaitedAnswer &answer : m_awaited) {
+        if (answer.kind != AwaitedAnswer::Kind::WithdrawnOffer)
+            continue;
+        // Its answer would be taken for the answer to the new offer.
+        emit notice(
+                QStringLiteral("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
+                        .arg(peerName(), answer.name));
+        return true;
+    }
+    return false;
 }
 
 void Session::SendFiles(const QStringList &paths)
@@ -161,189 +160,213 @@ void Session::endList()
     m_listLength = m_listPosition = 0;
 }
 
-bool Session::openRegularFile(const QString &path, QString *why)
+bool Session::goneOut(const AwaitedAnswer &answer) const
 {
-    // Without blocking: a pipe would wait for a writer, with the window frozen.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *why = errno == ENOENT ? QStringLiteral("not found") : QString::fromLocal8Bit(strerror(errno));
-        return false;
-    }
-    // Only a regular file has a length to offer; a device or a pipe has none.
-    struct stat status;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        *why = QStringLiteral("it is not a regular file (a device, a pipe or a socket has no length to offer)");
-        return false;
-    }
-    m_transferFile.setFileName(QString());
-    if (!m_transferFile.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        *why = m_transferFile.errorString();
-        return false;
-    }
-    return true;
+    // No peer answers a message before it has reached it.
+    if (m_wireForTesting)
+        return answer.end >= 0 && answer.end <= m_wireBytes;
+    return answer.end >= 0 && answer.end <= Winsock->BytesDelivered();
 }
 
 void Session::acknowledge(QByteArrayView message)
 {
-    blnOK = true;
+    using Kind = AwaitedAnswer::Kind;
     // The two answers are told apart: each answers only its own question.
     const Wire::Answer answer = Wire::answerOf(message);
     if (answer == Wire::Answer::Acceptance) {
         // The peer has gone on to an offer of ours: no chunk's answer is coming now.
-        if (m_lastChunkUnanswered)
-            emit transferEnded(*std::exchange(m_lastChunkUnanswered, std::nullopt));
-        m_stoppedChunkUnanswered = false;
-        if (answerForEndedTransfer(true) || m_sendPhase != SendPhase::Offered)
-            return;
-    } else {
-        if (m_lastChunkUnanswered) {
-            emit transferEnded(*std::exchange(m_lastChunkUnanswered, std::nullopt));
-            return;
-        }
-        if (answer == Wire::Answer::ChunkAnswer) {
-            // Answers a chunk: the one before our stop, or one of the transfer under way.
-            if (std::exchange(m_stoppedChunkUnanswered, false) || m_sendPhase != SendPhase::Sending)
-                return;
-        } else if (answerForEndedTransfer(true)) {
-            return;
+        while (!m_awaited.isEmpty()
+               && (m_awaited.first().kind == Kind::StoppedChunk || m_awaited.first().kind == Kind::LastChunk)) {
+            const AwaitedAnswer ended = m_awaited.takeFirst();
+            if (ended.report)
+                completeSent(*ended.report);
         }
     }
-    if (m_sendPhase == SendPhase::Idle)
-        return; // the answer to a last chunk, or to nothing of ours
-    if (m_sendPhase == SendPhase::Offered) {
-        m_crossedOffer.reset();
-        // One buffer for every chunk: resizing within its capacity allocates nothing.
-        strChunk.resize(Wire::kTagLength + Wire::kChunkSize);
-        memcpy(strChunk.data(), Wire::kFileTag.data(), Wire::kTagLength);
-        m_digest.reset();
-        m_transferStartedAt = now();
-        setSendPhase(SendPhase::Sending);
-        emit progressChanged(0, *strSendSize);
-        readAhead();
+    if (m_awaited.isEmpty())
+        return; // an answer to nothing of ours
+    const Kind head = m_awaited.first().kind;
+    // "keep sending" answers a chunk, never an offer.
+    const bool offerAnswer = answer != Wire::Answer::ChunkAnswer;
+    const bool chunkAnswer = answer != Wire::Answer::Acceptance;
+    if ((head == Kind::Offer || head == Kind::WithdrawnOffer) ? !offerAnswer : !chunkAnswer)
+        return;
+    const AwaitedAnswer answered = m_awaited.takeFirst();
+    switch (head) {
+    case Kind::StoppedChunk:
+        return;
+    case Kind::WithdrawnOffer:
+        answerWithdrawn(answered, true);
+        return;
+    case Kind::LastChunk: {
+        if (goneOut(answered)) {
+            completeSent(*answered.report);
+        } else if (Winsock->State() == SocketControl::sckConnected) {
+            // Told once the kernel has taken the end too.
+            m_endUnsent = answered;
+        } else {
+            TransferReport report = *answered.report;
+            report.outcome = TransferReport::Outcome::Lost;
+            report.reason = QStringLiteral("the end was not sent");
+            emit transferEnded(report);
+        }
+        return;
     }
-    confirmChunk();
+    case Kind::Offer:
+        if (!goneOut(answered)) {
+            m_awaited.prepend(answered);
+            faultSending(QStringLiteral("accepted an offer that had not reached it"));
+            return;
+        }
+        acceptOffer();
+        return;
+    case Kind::Chunk:
+        if (!goneOut(answered)) {
+            m_awaited.prepend(answered);
+            faultSending(QStringLiteral("answered a chunk that had not reached it"));
+            return;
+        }
+        sendNextChunk();
+        return;
+    }
+}
+
+void Session::acceptOffer()
+{
+    m_out->digest.reset();
+    m_transferStartedAt = now();
+    setSendPhase(SendPhase::Sending);
+    emit progressChanged(0, m_out->strSendSize);
+    m_out->readAhead();
     sendNextChunk();
 }
 
-void Session::readAhead()
+void Session::completeSent(TransferReport report)
 {
-    const qint64 length = qMin<qint64>(Wire::kChunkSize, *strSendSize - m_bytesRead);
-    // The message is read in place behind its tag: no copy of the chunk. The one
-    // sent before is the kernel's by now, so the same buffer serves.
-    strChunk.resize(Wire::kTagLength + length);
-    const qint64 got = length > 0 ? m_transferFile.read(strChunk.data() + Wire::kTagLength, length) : 0;
-    m_aheadLength = length;
-    m_aheadFailure.clear();
-    if (got != length)
-        m_aheadFailure = got < 0 ? m_transferFile.errorString() : QStringLiteral("the file ended early");
+    report.outcome = TransferReport::Outcome::Completed;
+    emit transferEnded(report);
+}
+
+void Session::faultSending(const QString &what)
+{
+    // The peer's answers no longer match what we sent: whatever it holds is not
+    // known, so the transfer ends here, with the end text.
+    const QString name = m_out->name;
+    const QString why = QStringLiteral("%1 %2").arg(peerName(), what);
+    const TransferReport report = sentReport(TransferReport::Outcome::Failed, why);
+    if (m_sendPhase == SendPhase::Sending)
+        send(Wire::kStop);
+    m_awaited.clear();
+    endSending();
+    emit notice(QStringLiteral("The transfer of %1 ended: %2, against the protocol.").arg(name, why));
+    emit transferEnded(report);
 }
 
 void Session::sendNextChunk()
 {
-    if (!m_aheadFailure.isEmpty()) {
+    if (!m_out->aheadFailure().isEmpty()) {
         // Never filler bytes: the receiver sees the end and a short file.
-        const QString why = m_aheadFailure;
+        const QString why = m_out->aheadFailure();
         send(Wire::kStop);
         const QString what = sentSoFar();
         const TransferReport report = sentReport(TransferReport::Outcome::Failed, why);
         endSending();
         emit transferEnded(report);
-        m_questions.inform(QStringLiteral("%1 could not be read to its end (%2); %3.").arg(m_outgoingName, why, what),
+        m_questions.inform(QStringLiteral("%1 could not be read to its end (%2); %3.").arg(report.fileName, why, what),
                            kSendTitle);
         return;
     }
-    const qint64 length = m_aheadLength;
-    m_bytesRead += length;
+    const qint64 length = m_out->aheadLength();
+    m_out->bytesRead += length;
     countBytes(length);
-    send(strChunk);
+    await(AwaitedAnswer::Kind::Chunk, length);
+    send(m_out->strChunk);
     if (length == Wire::kChunkSize)
         Winsock->ExpectAnswer();
     // The digest and the bar while the chunk travels. Until the peer has taken the
     // chunk, a refusal leaves it out again (hexWithoutLast).
-    m_digest.add(QByteArrayView(strChunk).sliced(Wire::kTagLength));
-    m_chunkInFlight = length;
+    m_out->digest.add(QByteArrayView(m_out->strChunk).sliced(Wire::kTagLength));
     if (length < Wire::kChunkSize) {
         finishSending();
         return;
     }
-    emit progressChanged(m_bytesRead, *strSendSize);
+    emit progressChanged(m_out->bytesRead, m_out->strSendSize);
     // While the chunk travels and the peer writes it.
-    readAhead();
-}
-
-void Session::confirmChunk()
-{
-    m_chunkInFlight = -1;
+    m_out->readAhead();
 }
 
 void Session::finishSending()
 {
     // The report waits for the last chunk's answer; a refusal of it says so there.
-    confirmChunk();
+    AwaitedAnswer &last = m_awaited.last();
+    last.kind = AwaitedAnswer::Kind::LastChunk;
+    last.length = 0; // counted as sent: the peer writes it before it reads the end
+    last.report = sentReport(TransferReport::Outcome::Completed);
     send(Wire::kStop);
-    m_lastChunkUnanswered = sentReport(TransferReport::Outcome::Completed);
     endSending();
 }
 
 void Session::endSending()
 {
-    m_chunkInFlight = -1;
-    m_transferFile.close();
+    if (m_out)
+        m_out->close();
     setSendPhase(SendPhase::Idle);
     emit progressChanged(0, 0);
 }
 
 QString Session::sentSoFar() const
 {
-    return QStringLiteral("%1 of %2 bytes were sent").arg(m_bytesRead).arg(strSendSize.value_or(0));
+    return QStringLiteral("%1 of %2 bytes were sent").arg(m_out->bytesRead).arg(m_out->strSendSize);
 }
 
 void Session::decline()
 {
-    if (m_lastChunkUnanswered) {
+    using Kind = AwaitedAnswer::Kind;
+    if (m_awaited.isEmpty())
+        return; // no offer of ours is waiting
+    const AwaitedAnswer answered = m_awaited.takeFirst();
+    switch (answered.kind) {
+    case Kind::LastChunk: {
         // In place of the last chunk's answer: the peer could not write the end.
-        TransferReport report = *m_lastChunkUnanswered;
-        const QString name = report.fileName;
-        m_lastChunkUnanswered.reset();
+        TransferReport report = *answered.report;
         report.outcome = TransferReport::Outcome::Failed;
         report.reason = QStringLiteral("%1 could not save the end").arg(peerName());
         emit transferEnded(report);
-        m_questions.inform(
-                QStringLiteral("%1 could not save the end of %2; the file is incomplete there.").arg(peerName(), name),
-                kCanceledTitle);
+        m_questions.inform(QStringLiteral("%1 could not save the end of %2; the file is incomplete there.")
+                                   .arg(peerName(), answered.name),
+                           kCanceledTitle);
         return;
     }
-    if (answerForEndedTransfer(false))
+    case Kind::StoppedChunk:
         return;
-    switch (m_sendPhase) {
-    case SendPhase::Idle:
-        return; // no offer of ours is waiting
-    case SendPhase::Offered:
+    case Kind::WithdrawnOffer:
+        answerWithdrawn(answered, false);
+        return;
+    case Kind::Offer:
         endSending();
-        if (const std::optional<QString> theirs = std::exchange(m_crossedOffer, std::nullopt)) {
+        if (!answered.crossedBy.isEmpty()) {
             emit transferEnded(sentReport(TransferReport::Outcome::Declined,
                                           QStringLiteral("it crossed %1's offer").arg(peerName())));
             m_questions.inform(QStringLiteral("Your offer of [%1] crossed %2's offer of [%3]: neither file is sent. "
                                               "Offer it again when you like.")
-                                       .arg(m_outgoingName, peerName(), *theirs),
+                                       .arg(answered.name, peerName(), answered.crossedBy),
                                kCanceledTitle);
             return;
         }
         emit transferEnded(sentReport(TransferReport::Outcome::Declined));
         m_questions.inform(strNick + QStringLiteral(" declined your file transfer request."), kCanceledTitle);
         return;
-    case SendPhase::Sending: {
+    case Kind::Chunk: {
         // The receiver stopped the transfer, for instance because it cannot write;
         // the chunk it refused is not counted.
+        m_awaited.append(answered); // for the report, which leaves it out
         const TransferReport report =
                 sentReport(TransferReport::Outcome::Stopped, QStringLiteral("%1 stopped it").arg(peerName()));
-        const QString what = QStringLiteral("%1 of %2 bytes were sent").arg(report.bytes).arg(strSendSize.value_or(0));
+        m_awaited.removeLast();
+        const QString what = QStringLiteral("%1 of %2 bytes were sent").arg(report.bytes).arg(m_out->strSendSize);
         endSending();
-        emit notice(QStringLiteral("%1 stopped the transfer of %2: %3.").arg(peerName(), m_outgoingName, what));
+        emit notice(QStringLiteral("%1 stopped the transfer of %2: %3.").arg(peerName(), answered.name, what));
         emit transferEnded(report);
-        m_questions.inform(QStringLiteral("%1 stopped the transfer of %2; %3.").arg(peerName(), m_outgoingName, what),
+        m_questions.inform(QStringLiteral("%1 stopped the transfer of %2; %3.").arg(peerName(), answered.name, what),
                            kCanceledTitle);
         return;
     }
@@ -354,50 +377,41 @@ void Session::stopSending()
 {
     // In place of the next chunk; the answer to the one on its way is still to come.
     send(Wire::kStop);
-    m_stoppedChunkUnanswered = true;
-    confirmChunk(); // the peer writes it before it reads the end
     const QString what = sentSoFar();
+    // The peer writes the chunk on its way before it reads the end.
+    if (AwaitedAnswer *inFlight = awaitedLast(AwaitedAnswer::Kind::Chunk))
+        inFlight->kind = AwaitedAnswer::Kind::StoppedChunk;
     const TransferReport report = sentReport(TransferReport::Outcome::Stopped, QStringLiteral("stopped by you"));
     endSending();
-    emit notice(QStringLiteral("You stopped sending %1: %2.").arg(m_outgoingName, what));
+    emit notice(QStringLiteral("You stopped sending %1: %2.").arg(report.fileName, what));
     emit transferEnded(report);
 }
 
 void Session::withdrawOffer()
 {
     // Nothing goes to the peer; its question stays open until its user answers.
-    m_withdrawnOffer = m_outgoingName;
+    if (AwaitedAnswer *offer = awaitedLast(AwaitedAnswer::Kind::Offer))
+        offer->kind = AwaitedAnswer::Kind::WithdrawnOffer;
     const TransferReport report =
             sentReport(TransferReport::Outcome::Declined, QStringLiteral("you withdrew the offer"));
     endSending();
     emit notice(QStringLiteral("You withdrew the offer of %1. Should %2 still accept it, the transfer ends at once, "
                                "before any byte.")
-                        .arg(m_outgoingName, peerName()));
+                        .arg(report.fileName, peerName()));
     emit transferEnded(report);
 }
 
-bool Session::answerForEndedTransfer(bool accepted)
+void Session::answerWithdrawn(const AwaitedAnswer &answer, bool accepted)
 {
-    // Answers come in the order of what we sent: first the one to the chunk before
-    // our stop, then the one to a withdrawn offer.
-    if (m_stoppedChunkUnanswered) {
-        m_stoppedChunkUnanswered = false;
-        return true;
-    }
-    if (m_withdrawnOffer.isEmpty())
-        return false;
-    const QString name = m_withdrawnOffer;
-    m_withdrawnOffer.clear();
     if (accepted) {
         // The end at once: the peer closes its file with no byte in it.
         send(Wire::kStop);
         emit notice(QStringLiteral("%1 accepted your withdrawn offer of %2; it was ended at once, with no byte sent.")
-                            .arg(peerName(), name));
+                            .arg(peerName(), answer.name));
     } else {
-        emit notice(QStringLiteral("%1 declined your withdrawn offer of %2.").arg(peerName(), name));
+        emit notice(QStringLiteral("%1 declined your withdrawn offer of %2.").arg(peerName(), answer.name));
     }
     emit phaseChanged(); // a new offer may go now
-    return true;
 }
 
 bool Session::busyWithTransfer() const

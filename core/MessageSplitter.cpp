@@ -129,6 +129,16 @@ MessageSplitter::Result MessageSplitter::next(qint64 fileLength, bool quiet, QBy
             return Result::NeedMore;
         if (data.startsWith(Wire::kFileTag)) {
             const qint64 length = Wire::kTagLength + fileLength;
+            // The end text at the tail of an arrival, where the chunk should still
+            // go on: the sender ended inside the chunk. No honest chunk reaches
+            // past its length into it; one that merely stops there (its bytes
+            // happen to end so) is told apart by the quiet after it.
+            const qsizetype endAt = data.size() - Wire::kStop.size();
+            if (endAt >= Wire::kTagLength && endAt < length && data.endsWith(Wire::kStop)) {
+                if (data.size() > length || quiet)
+                    return take(endAt, message);
+                return Result::NeedQuiet;
+            }
             if (data.size() >= length)
                 return take(length, message);
             return Result::NeedMore;

@@ -2,6 +2,8 @@
 
 #include "adapters/SocketControl.h"
 #include "adapters/TextCodec.h"
+#include "core/IncomingTransfer.h"
+#include "core/OutgoingTransfer.h"
 #include "core/Protocol.h"
 #include "core/RateMeter.h"
 
@@ -16,6 +18,7 @@ Session::Session(SessionQuestions &questions, QObject *parent)
     Winsock = new SocketControl(this);
     connect(Winsock, &SocketControl::DataArrival, this, &Session::onDataArrival);
     connect(Winsock, &SocketControl::ConnectionLost, this, &Session::onConnectionLost);
+    connect(Winsock, &SocketControl::Written, this, &Session::onWritten);
 
     m_quietTimer = new QTimer(this);
     m_quietTimer->setObjectName(QStringLiteral("quietTimer"));
@@ -59,8 +62,11 @@ void Session::close()
 {
     m_outbox.clear();
     Winsock->Close();
-    if (m_transferFile.isOpen())
-        m_transferFile.close();
+    // A receive under way never leaves its part under the chosen name.
+    if (m_receivePhase == ReceivePhase::Receiving && !m_peerGone)
+        endReceivingLost(QStringLiteral("the connection was closed here"));
+    if (m_out)
+        m_out->close();
 }
 
 std::optional<QString> Session::tickRateMeter()
@@ -96,7 +102,35 @@ bool Session::canStop() const
 
 bool Session::readyToOffer() const
 {
-    return m_sendPhase == SendPhase::Idle && m_withdrawnOffer.isEmpty();
+    for (const AwaitedAnswer &answer : m_awaited) {
+        if (answer.kind == AwaitedAnswer::Kind::WithdrawnOffer)
+            return false;
+    }
+    return m_sendPhase == SendPhase::Idle;
+}
+
+QList<AwaitedAnswer::Kind> Session::awaitedAnswers() const
+{
+    QList<AwaitedAnswer::Kind> kinds;
+    for (const AwaitedAnswer &answer : m_awaited)
+        kinds << answer.kind;
+    return kinds;
+}
+
+void Session::await(AwaitedAnswer::Kind kind, qint64 length)
+{
+    AwaitedAnswer answer;
+    answer.kind = kind;
+    answer.name = m_out ? m_out->name : QString();
+    answer.length = length;
+    m_awaited.append(answer);
+}
+
+AwaitedAnswer *Session::awaitedLast(AwaitedAnswer::Kind kind)
+{
+    if (m_awaited.isEmpty() || m_awaited.last().kind != kind)
+        return nullptr;
+    return &m_awaited.last();
 }
 
 bool Session::isTransferring() const
@@ -109,14 +143,15 @@ TransferReport Session::sentReport(TransferReport::Outcome outcome, const QStrin
     TransferReport report;
     report.direction = TransferReport::Direction::Sent;
     report.outcome = outcome;
-    report.fileName = m_outgoingName;
-    report.path = m_outgoingPath;
+    report.fileName = m_out->name;
+    report.path = m_out->path;
     // A chunk whose answer never came may not have been written.
-    const bool unconfirmed = m_chunkInFlight > 0;
-    report.bytes = m_bytesRead - (unconfirmed ? m_chunkInFlight : 0);
-    report.size = strSendSize;
+    const AwaitedAnswer *inFlight = awaitedLast(AwaitedAnswer::Kind::Chunk);
+    const bool unconfirmed = m_sendPhase == SendPhase::Sending && inFlight && inFlight->length > 0;
+    report.bytes = m_out->bytesRead - (unconfirmed ? inFlight->length : 0);
+    report.size = m_out->strSendSize;
     report.elapsedMs = transferElapsedMs();
-    report.sha256 = unconfirmed ? m_digest.hexWithoutLast() : m_digest.hex();
+    report.sha256 = unconfirmed ? m_out->digest.hexWithoutLast() : m_out->digest.hex();
     report.reason = reason;
     m_transferStartedAt.reset();
     return report;
@@ -127,12 +162,12 @@ void Session::reportReceived(TransferReport::Outcome outcome, const QString &rea
     TransferReport report;
     report.direction = TransferReport::Direction::Received;
     report.outcome = outcome;
-    report.fileName = m_incomingName;
-    report.path = m_transferFile.fileName();
-    report.bytes = m_bytesWritten;
-    report.size = m_offeredSize;
+    report.fileName = m_in->name;
+    report.path = m_in->path();
+    report.bytes = m_in->written;
+    report.size = m_in->size;
     report.elapsedMs = transferElapsedMs();
-    report.sha256 = m_digest.hex();
+    report.sha256 = m_in->digest.hex();
     report.reason = reason;
     m_transferStartedAt.reset();
     emit transferEnded(report);
@@ -237,6 +272,14 @@ bool Session::send(QByteArrayView bytes)
 {
     if (m_wireForTesting) {
         m_wireForTesting(bytes);
+        m_wireBytes += bytes.size();
+        if (const Wire::Tag tag = Wire::tagOf(bytes);
+            tag == Wire::Tag::File || tag == Wire::Tag::Name || tag == Wire::Tag::Stop) {
+            for (AwaitedAnswer &answer : m_awaited) {
+                if (answer.end < 0 || (tag == Wire::Tag::Stop && answer.kind == AwaitedAnswer::Kind::LastChunk))
+                    answer.end = m_wireBytes;
+            }
+        }
         return true;
     }
     if (Winsock->State() != SocketControl::sckConnected)
@@ -253,6 +296,15 @@ bool Session::write(QByteArrayView bytes)
 {
     if (!Winsock->SendData(bytes))
         return false;
+    // Where the message ends in the stream: an answer to it is only believed once
+    // it has gone out. The end text counts with the last chunk.
+    const Wire::Tag sent = Wire::tagOf(bytes);
+    if (sent == Wire::Tag::File || sent == Wire::Tag::Name || sent == Wire::Tag::Stop) {
+        for (AwaitedAnswer &answer : m_awaited) {
+            if (answer.end < 0 || (sent == Wire::Tag::Stop && answer.kind == AwaitedAnswer::Kind::LastChunk))
+                answer.end = Winsock->BytesAccepted();
+        }
+    }
     // The peer finds the end of these only by the quiet after them: whatever we send
     // next waits until that quiet has surely been seen.
     const Wire::Tag tag = Wire::tagOf(bytes);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "adapters/Sha256.h"
+#include "core/AwaitedAnswer.h"
 #include "core/MessageSplitter.h"
 #include "core/TransferReport.h"
 
@@ -13,8 +13,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class IncomingTransfer;
+class OutgoingTransfer;
 class SessionQuestions;
 class SocketControl;
 class QTimer;
@@ -41,12 +44,13 @@ public:
     // Peer state.
     QString strNick;
     QString strMyNick;
-    QString strFileName;
-    bool blnOK = false;
-    QString strFileSize;
     std::optional<qint64> strBytes; // empty until the first rate-meter tick
-    QByteArray strChunk;            // the "File" message being sent, tag included
-    std::optional<qint64> strSendSize;
+    // The last offer's file name and size text, as the peer gave them (the name
+    // made safe); Send File clears them.
+    QString strFileName() const { return m_strFileName; }
+    QString strFileSize() const { return m_strFileSize; }
+    // What the peer still owes us, oldest first.
+    QList<AwaitedAnswer::Kind> awaitedAnswers() const;
 
     // Intents.
     // Hand-off: the greeting, and the user's own nickname from then on.
@@ -64,7 +68,8 @@ public:
     QString autoSaveFolder() const { return m_autoSaveFolder; }
     // The rate meter's tick: the caption to show, or nothing before the first tick.
     std::optional<QString> tickRateMeter();
-    // Closes the socket and the transfer file; nothing more is said to the peer.
+    // Closes the socket; a receive under way ends as if the peer had left, its
+    // part set aside. Nothing more is said to the peer.
     void close();
     // Ends what runs at once: our sending, our receiving, or our offer that waits.
     // The peer learns of it through the protocol's own words.
@@ -137,19 +142,21 @@ private:
     // Message dispatch and chat.
     void onDataArrival();
     void onQuiet();
+    void onWritten();
     void dispatchMessages(bool quiet);
     void handleMessage(QByteArrayView message);
     void onConnectionLost(const QString &reason);
 
     // File sending.
-    bool openRegularFile(const QString &path, QString *why);
     void acknowledge(QByteArrayView message);
     void decline();
+    void acceptOffer();
     void sendNextChunk();
-    void readAhead();
-    void confirmChunk();
     void finishSending();
     void endSending();
+    void faultSending(const QString &what);
+    void completeSent(TransferReport report);
+    bool goneOut(const AwaitedAnswer &answer) const;
     QString sentSoFar() const;
 
     // File receiving.
@@ -158,7 +165,9 @@ private:
     void receiveEnd();
     bool busyWithTransfer() const;
     qint64 expectedChunkLength() const;
-    bool targetStillThere() const;
+    void failReceiving(const QString &why);
+    void faultReceiving(const QString &what);
+    void endReceivingLost(const QString &lost);
     void stopReceiving();
     QString receivedSoFar() const;
 
@@ -172,13 +181,14 @@ private:
     bool write(QByteArrayView bytes);
     void flushOutbox();
     int paceGapMs(qsizetype messageBytes) const;
+    void await(AwaitedAnswer::Kind kind, qint64 length = 0);
+    AwaitedAnswer *awaitedLast(AwaitedAnswer::Kind kind);
 
     // Stop, and the watch over an unanswered peer.
     void stopSending();
     void withdrawOffer();
     void stopOwnReceiving();
-    bool answerForEndedTransfer(bool accepted);
-    QString setAsidePartial();
+    void answerWithdrawn(const AwaitedAnswer &answer, bool accepted);
     void heardFromPeer();
     bool refusedWhileWithdrawn();
     void offerNextInList();
@@ -198,40 +208,32 @@ private:
     int m_paceGapMs = 0;
     QTimer *m_paceTimer;
     std::function<void(QByteArrayView)> m_wireForTesting;
+    qint64 m_wireBytes = 0; // what went to the wire stand-in
 
-    QFile m_transferFile;
+    QString m_strFileName;
+    QString m_strFileSize;
+    // Answers owed by the peer, in the order of the messages they answer.
+    QList<AwaitedAnswer> m_awaited;
+    // A last chunk answered before the end text had left our buffers: completed
+    // once it has.
+    std::optional<AwaitedAnswer> m_endUnsent;
+
     SendPhase m_sendPhase = SendPhase::Idle;
-    qint64 m_bytesRead = 0; // sent so far
-    // The next chunk is read from the file while the one before it travels: its
-    // payload length in strChunk, or why it could not be read.
-    qint64 m_aheadLength = 0;
-    QString m_aheadFailure;
-    qint64 m_chunkInFlight = -1; // the length of the chunk whose answer is awaited
-    QString m_outgoingName;
-    QString m_outgoingPath;
-    // The file whose last chunk the peer has yet to answer: that answer is no reply
-    // to a later offer, and it decides how the transfer ended.
-    std::optional<TransferReport> m_lastChunkUnanswered;
-    // The peer's offer that crossed our waiting one, as shown to the user.
-    std::optional<QString> m_crossedOffer;
+    std::unique_ptr<OutgoingTransfer> m_out;
 
     ReceivePhase m_receivePhase = ReceivePhase::Idle;
-    std::optional<qint64> m_offeredSize;
-    qint64 m_bytesWritten = 0;
-    QString m_incomingName;
-    // What every transfer reports: its bytes' digest and its time.
-    Sha256 m_digest;
+    std::unique_ptr<IncomingTransfer> m_in;
+    // After our stop, the chunk still on its way is refused: its length.
+    std::optional<qint64> m_refusedChunk;
+    // The last chunk has come: only the end may follow.
+    bool m_lastChunkIn = false;
+
     std::optional<qint64> m_transferStartedAt; // on the clock below
     bool m_peerGone = false;
     bool m_heardFromPeer = false;
     bool m_greeted = false; // the peer's greeting has come
     qint64 m_bytesHandled = 0;
-
-    // Our stop: the peer's answer to the chunk we had sent is still to come; a
-    // withdrawn offer's answer too; our receiver refuses the chunk on its way.
-    bool m_stoppedChunkUnanswered = false;
-    QString m_withdrawnOffer;
-    bool m_refuseNextChunk = false;
+    bool m_congested = false; // dispatch waits until our answers have gone out
 
     std::function<qint64()> m_clock;
     QTimer *m_watchTimer;

@@ -6,7 +6,9 @@ QString TransferReport::summary() const
 {
     const bool sent = direction == Direction::Sent;
     const QString whole = size ? Units::size(*size) : QStringLiteral("unknown size");
-    if (outcome == Outcome::Declined) {
+    // A file that could not even be made: nothing was received, nothing is kept.
+    const bool neverMade = !sent && outcome == Outcome::Failed && bytes == 0 && path.isEmpty();
+    if (outcome == Outcome::Declined || neverMade) {
         const QString why = reason.isEmpty() ? QStringLiteral("declined") : reason;
         return QStringLiteral("%1 %2 (%3): %4.")
                 .arg(sent ? QStringLiteral("Not sent:") : QStringLiteral("Not received:"), fileName, whole, why);

@@ -51,7 +51,7 @@ void Attention::onPhaseChanged()
     m_receivePhase = phase;
     // Raised before the question opens, which waits for the user.
     if (offered)
-        call(QStringLiteral("%1 offers a file").arg(nickname()), m_window.session()->strFileName);
+        call(QStringLiteral("%1 offers a file").arg(nickname()), m_window.session()->strFileName());
 }
 
 void Attention::onTransferEnded(const TransferReport &report)

@@ -369,8 +369,6 @@ void TerminalPeerTest::exactBytesOfAReceive()
     QCOMPARE(f.next(20), QByteArray("OKOK i want the file"));
     f.raw.send("Filehello");
     QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
-    f.raw.send("File");
-    QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
     f.raw.send("Stop the maddness!");
     QTRY_COMPARE(f.cli->peer->reports().size(), 1);
     // The offered name is reduced to a bare name inside the folder.

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +98,26 @@ struct SessionPair
     }
 };
 
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+QByteArray patterned(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(i * 13 + i / 241);
+    return bytes;
+}
+
 QByteArray fileDigest(const QString &path)
 {
     QFile file(path);
@@ -121,6 +142,14 @@ private slots:
     void bothSidesReportTheSameDigest_data();
     void bothSidesReportTheSameDigest();
     void declinedOfferIsReportedOnBothSides();
+    void awaitedAnswersFollowWhatWasSent();
+    void receiveGoesIntoAPartUntilWhole_data();
+    void receiveGoesIntoAPartUntilWhole();
+    void shortChunkKeepsTheEndTextOut_data();
+    void shortChunkKeepsTheEndTextOut();
+    void unexpectedChunksEndTheReceive_data();
+    void unexpectedChunksEndTheReceive();
+    void fileThatCannotBeMadeKeepsNothing();
 };
 
 void SessionCoreTest::quietMeansTheSocketIsEmptyToo()
@@ -294,6 +323,221 @@ void SessionCoreTest::declinedOfferIsReportedOnBothSides()
     QCOMPARE(pair.serverReports.first().outcome, TransferReport::Outcome::Declined);
     QCOMPARE(pair.clientReports.first().outcome, TransferReport::Outcome::Declined);
     QCOMPARE(pair.serverReports.first().bytes, 0);
+}
+
+// Each "OKOK" or "Nope" answers the oldest message of ours still owed an answer.
+void SessionCoreTest::awaitedAnswersFollowWhatWasSent()
+{
+    using A = AwaitedAnswer::Kind;
+    WiredSession w;
+    QVERIFY(w.start());
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.bin"));
+    const QString second = dir.filePath(QStringLiteral("second.bin"));
+    QVERIFY(writeBytes(first, QByteArray(5000, 'a')));
+    QVERIFY(writeBytes(second, QByteArray(10, 'b')));
+
+    w.session.SendFile(first);
+    QVERIFY(w.raw.waitForBytes(18));
+    w.raw.take(18);
+    QCOMPARE(w.session.awaitedAnswers(), QList<A>{A::Offer});
+    w.raw.send("OKOK i want the file");
+    QVERIFY(w.raw.waitForBytes(2044));
+    w.raw.take(2044);
+    QCOMPARE(w.session.awaitedAnswers(), QList<A>{A::Chunk});
+
+    // Our stop: the chunk on its way is still owed its answer, before the new offer's.
+    w.session.stop();
+    QCOMPARE(w.session.awaitedAnswers(), QList<A>{A::StoppedChunk});
+    w.session.SendFile(second);
+    QCOMPARE(w.session.awaitedAnswers(), (QList<A>{A::StoppedChunk, A::Offer}));
+    QVERIFY(w.raw.waitForBytes(18 + 17));
+    QCOMPARE(w.raw.take(18 + 17), QByteArray("Stop the maddness!Namesecond.bin:10"));
+    // The peer refuses the stopped chunk: that is no answer to the new offer.
+    w.raw.send("Nope dont want it!");
+    QTRY_COMPARE(w.session.awaitedAnswers(), QList<A>{A::Offer});
+    QCOMPARE(w.session.sendPhase(), Session::SendPhase::Offered);
+    QCOMPARE(w.questions.count(Kind::Inform), 0);
+
+    // Withdrawn: its answer is still owed, and it ends the transfer at once.
+    w.session.stop();
+    QCOMPARE(w.session.awaitedAnswers(), QList<A>{A::WithdrawnOffer});
+    QVERIFY(!w.session.readyToOffer());
+    w.raw.send("OKOK i want the file");
+    QTRY_VERIFY(w.session.awaitedAnswers().isEmpty());
+    QVERIFY(w.raw.waitForBytes(18));
+    QCOMPARE(w.raw.take(18), QByteArray("Stop the maddness!"));
+    QVERIFY(w.session.readyToOffer());
+    QCOMPARE(w.session.sendPhase(), Session::SendPhase::Idle);
+}
+
+// The bytes go into "name.part"; only a whole file takes the chosen name, and a
+// file it replaces stays as it was until then.
+void SessionCoreTest::receiveGoesIntoAPartUntilWhole_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("replacing");
+    for (const char *end : {"complete", "our stop", "their stop", "peer left", "closed here"}) {
+        QTest::addRow("%s, new file", end) << QString::fromLatin1(end) << false;
+        QTest::addRow("%s, replacing", end) << QString::fromLatin1(end) << true;
+    }
+}
+
+void SessionCoreTest::receiveGoesIntoAPartUntilWhole()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, replacing);
+    WiredSession w;
+    QVERIFY(w.start());
+    QList<TransferReport> reports;
+    QObject::connect(&w.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("big.iso"));
+    const QString part = target + QStringLiteral(".part");
+    const QByteArray old("the old, whole file");
+    if (replacing)
+        QVERIFY(writeBytes(target, old));
+    const QByteArray bytes = patterned(3000);
+    w.questions.answers = {true};
+    w.questions.savePaths = {target};
+    w.raw.send("Namebig.iso:3000");
+    QVERIFY(w.raw.waitForBytes(20));
+    QCOMPARE(w.raw.take(20), QByteArray("OKOK i want the file"));
+    w.raw.send("File" + bytes.left(2040));
+    QVERIFY(w.raw.waitForBytes(18));
+    w.raw.take(18);
+    QCOMPARE(readBytes(target), replacing ? old : QByteArray("<none>"));
+    QCOMPARE(readBytes(part), bytes.left(2040));
+
+    if (end == QLatin1String("complete")) {
+        w.raw.send("File" + bytes.mid(2040) + "Stop the maddness!");
+        QTRY_COMPARE(reports.size(), 1);
+        QCOMPARE(reports.first().outcome, TransferReport::Outcome::Completed);
+        QCOMPARE(reports.first().path, target);
+        QCOMPARE(readBytes(target), bytes);
+        QVERIFY(!QFile::exists(part));
+        return;
+    }
+    if (end == QLatin1String("our stop"))
+        w.session.stop();
+    else if (end == QLatin1String("their stop"))
+        w.raw.send("Stop the maddness!");
+    else if (end == QLatin1String("peer left"))
+        w.raw.socket.disconnectFromHost();
+    else
+        w.session.close();
+    QTRY_COMPARE(reports.size(), 1);
+    QVERIFY(reports.first().outcome != TransferReport::Outcome::Completed);
+    QCOMPARE(reports.first().path, part);
+    QCOMPARE(readBytes(part), bytes.left(2040));
+    QCOMPARE(readBytes(target), replacing ? old : QByteArray("<none>"));
+    QVERIFY2(w.lines.join(u'\n').contains(QStringLiteral("kept as %1").arg(part)), qPrintable(w.lines.join(u'\n')));
+    QVERIFY2(reports.first().summary().contains(QStringLiteral("kept as %1").arg(part)),
+             qPrintable(reports.first().summary()));
+}
+
+// A sender that ends inside a chunk: what came before the end text is kept, the
+// end text never goes into the file, and the short chunk is not answered.
+void SessionCoreTest::shortChunkKeepsTheEndTextOut_data()
+{
+    QTest::addColumn<int>("tail");
+    QTest::newRow("end text overlaps the chunk's length") << 910;
+    QTest::newRow("arrival shorter than the chunk") << 820;
+    QTest::newRow("nothing of the chunk") << 0;
+}
+
+void SessionCoreTest::shortChunkKeepsTheEndTextOut()
+{
+    QFETCH(int, tail);
+    WiredSession w;
+    QVERIFY(w.start());
+    QList<TransferReport> reports;
+    QObject::connect(&w.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("mid.bin"));
+    const QByteArray bytes = patterned(5000);
+    w.questions.answers = {true};
+    w.questions.savePaths = {target};
+    w.raw.send("Namemid.bin:5000");
+    QVERIFY(w.raw.waitForBytes(20));
+    w.raw.take(20);
+    for (int i = 0; i < 2; ++i) {
+        w.raw.send("File" + bytes.mid(i * 2040, 2040));
+        QVERIFY(w.raw.waitForBytes(18));
+        QCOMPARE(w.raw.take(18), QByteArray("OKOK keep sending!"));
+    }
+    w.raw.send("File" + bytes.mid(4080, tail) + "Stop the maddness!");
+    QTRY_COMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().outcome, TransferReport::Outcome::Stopped);
+    QCOMPARE(reports.first().bytes, qint64(4080 + tail));
+    QCOMPARE(readBytes(target + QStringLiteral(".part")), bytes.left(4080 + tail));
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(reports.first().summary().startsWith(QLatin1String("INCOMPLETE")));
+    w.raw.socket.waitForReadyRead(50);
+    QCOMPARE(w.raw.received, QByteArray());
+}
+
+// Only the chunks the offer announced are answered: anything after the last one
+// ends the receive, unanswered.
+void SessionCoreTest::unexpectedChunksEndTheReceive_data()
+{
+    QTest::addColumn<QByteArray>("extra");
+    QTest::newRow("a chunk after the last one") << QByteArray("File");
+    QTest::newRow("a full chunk after the last one") << "File" + QByteArray(2040, 'z');
+    QTest::newRow("bytes past the offered size") << QByteArray("xyz");
+}
+
+void SessionCoreTest::unexpectedChunksEndTheReceive()
+{
+    QFETCH(QByteArray, extra);
+    WiredSession w;
+    QVERIFY(w.start());
+    QList<TransferReport> reports;
+    QObject::connect(&w.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("a.txt"));
+    w.questions.answers = {true};
+    w.questions.savePaths = {target};
+    w.raw.send("Namea.txt:5");
+    QVERIFY(w.raw.waitForBytes(20));
+    w.raw.take(20);
+    w.raw.send("Filehello");
+    QVERIFY(w.raw.waitForBytes(18));
+    QCOMPARE(w.raw.take(18), QByteArray("OKOK keep sending!"));
+    w.raw.send(extra);
+    QTRY_COMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().outcome, TransferReport::Outcome::Failed);
+    QCOMPARE(w.session.receivePhase(), Session::ReceivePhase::Idle);
+    QVERIFY2(w.lines.join(u'\n').contains(QLatin1String("against the protocol")), qPrintable(w.lines.join(u'\n')));
+    QCOMPARE(readBytes(target + QStringLiteral(".part")), QByteArray("hello"));
+    // More of the same is not answered either.
+    const qint64 handled = w.session.bytesHandled();
+    w.raw.send("File" + QByteArray(2040, 'y'));
+    QTRY_VERIFY(w.session.bytesHandled() >= handled + 2044);
+    w.raw.send("Chatstill here");
+    QTRY_VERIFY2(w.lines.contains(QStringLiteral("Raw:\tstill here")), qPrintable(w.lines.join(u'\n')));
+    QCOMPARE(w.raw.received, QByteArray());
+}
+
+// A file that could not be made: nothing was received and nothing is kept.
+void SessionCoreTest::fileThatCannotBeMadeKeepsNothing()
+{
+    WiredSession w;
+    QVERIFY(w.start());
+    QList<TransferReport> reports;
+    QObject::connect(&w.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
+    QTemporaryDir dir;
+    w.questions.answers = {true};
+    w.questions.savePaths = {dir.filePath(QStringLiteral("gone/mid.bin"))};
+    w.raw.send("Namemid.bin:5");
+    QVERIFY(w.raw.waitForBytes(18));
+    QCOMPARE(w.raw.take(18), QByteArray("Nope dont want it!"));
+    QTRY_COMPARE(reports.size(), 1);
+    const QString line = reports.first().summary();
+    QVERIFY2(line.contains(QStringLiteral("could not be saved: %1").arg(QString::fromLocal8Bit(strerror(ENOENT))))
+                     && !line.contains(QLatin1String("kept")),
+             qPrintable(line));
+    QVERIFY(reports.first().path.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(SessionCoreTest)

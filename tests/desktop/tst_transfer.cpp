@@ -496,15 +496,20 @@ void TransferTest::sendFileRefusesUnusablePath()
     QFETCH(bool, told);
     RawSession s;
     QVERIFY(s.start());
-    s.peer()->session()->strFileName = QStringLiteral("kept");
+    // An offer declined here leaves its name behind.
+    s.dialogs.answers = {Dialogs::No};
+    s.raw.send("Namekept:1");
+    QCOMPARE(s.next(kNope.size()), kNope);
+    QTRY_VERIFY(idle(s.peer()));
+    const int informed = s.dialogs.count(Kind::Inform);
     QCOMPARE(s.offer(file), QByteArray()); // no offer goes out
-    QCOMPARE(s.dialogs.count(Kind::Inform), told ? 1 : 0);
+    QCOMPARE(s.dialogs.count(Kind::Inform), informed + (told ? 1 : 0));
     if (told)
         QVERIFY2(s.dialogs.lastText(Kind::Inform).contains(file), qPrintable(s.dialogs.lastText(Kind::Inform)));
     QVERIFY(idle(s.peer()));
     QVERIFY(s.peer()->cmdSend->isEnabled());
     if (!told)
-        QCOMPARE(s.peer()->session()->strFileName, QStringLiteral("kept"));
+        QCOMPARE(s.peer()->session()->strFileName(), QStringLiteral("kept"));
 
     // A good file afterwards is offered as usual.
     const QString good = path(QStringLiteral("good.bin"));
@@ -690,7 +695,9 @@ void TransferTest::peerVanishesWhileReceiving()
     s.raw.send(fileMessage(bytes.left(2040)));
     QCOMPARE(s.next(kKeep.size()), kKeep);
     QVERIFY(!s.peer()->takesInput());
-    QVERIFY(openInProcess(target));
+    // The bytes go into the part; nothing stands under the chosen name meanwhile.
+    QVERIFY(openInProcess(target + QStringLiteral(".part")));
+    QVERIFY(!QFile::exists(target));
 
     // Part of the next chunk is on its way when the connection goes.
     s.raw.send(fileMessage(bytes.mid(2040, 1000)));

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "adapters/Sha256.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// One file being sent: the open file, what has been read of it, the chunk
+// buffer and the digest of the bytes sent.
+class OutgoingTransfer
+{
+public:
+    OutgoingTransfer() = default;
+    OutgoingTransfer(const OutgoingTransfer &) = delete;
+    OutgoingTransfer &operator=(const OutgoingTransfer &) = delete;
+
+    // Opens a regular file without blocking (a pipe would wait for a writer);
+    // false with the reason otherwise.
+    bool open(const QString &path, QString *why);
+    void close() { m_file.close(); }
+
+    QString name; // as offered: the name of the file actually sent
+    QString path;
+    qint64 strSendSize = 0;
+    qint64 bytesRead = 0; // sent so far
+    // The "File" message being sent, tag included. One buffer for every chunk:
+    // resizing within its capacity allocates nothing.
+    QByteArray strChunk;
+    Sha256 digest;
+
+    // The next chunk is read from the file while the one before it travels: its
+    // payload length in strChunk, or why it could not be read.
+    void readAhead();
+    qint64 aheadLength() const { return m_aheadLength; }
+    QString aheadFailure() const { return m_aheadFailure; }
+
+private:
+    QFile m_file;
+    qint64 m_aheadLength = 0;
+    QString m_aheadFailure;
+};
