@@ -1,10 +1,10 @@
 // The message handler, the peer's nickname and chat.
 #include "Session.h"
 
-#include "core/PeerText.h"
-#include "core/Protocol.h"
 #include "adapters/SocketControl.h"
 #include "adapters/TextCodec.h"
+#include "core/PeerText.h"
+#include "core/Protocol.h"
 
 #include <QTimer>
 
@@ -86,10 +86,18 @@ void Session::handleMessage(QByteArrayView message)
     case Wire::Tag::Stop:
         receiveEnd();
         break;
-    case Wire::Tag::Nick:
+    case Wire::Tag::Nick: {
         // Kept as it is shown: it appears in every later line and notice.
-        strNick = PeerText::nickname(TextCodec::fromWire(payload));
+        const QString nickname = PeerText::nickname(TextCodec::fromWire(payload));
+        // A new name mid-session stands, but lines under it must not pass for another person's.
+        if (m_nickHeard && nickname != strNick) {
+            emit notice(nickname.isEmpty() ? QStringLiteral("%1 now has no nickname.").arg(peerName())
+                                           : QStringLiteral("%1 is now called %2.").arg(peerName(), nickname));
+        }
+        m_nickHeard = true;
+        strNick = nickname;
         break;
+    }
     case Wire::Tag::Nope:
         decline();
         break;

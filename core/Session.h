@@ -219,6 +219,7 @@ private:
     std::optional<qint64> m_transferStartedAt; // on the clock below
     bool m_peerGone = false;
     bool m_heardFromPeer = false;
+    bool m_nickHeard = false; // a later Nick renames the peer, and is told
     qint64 m_bytesHandled = 0;
 
     // Our stop: the peer's answer to the chunk we had sent is still to come; a
