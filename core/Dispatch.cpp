@@ -1,10 +1,10 @@
 // The message handler, the peer's nickname and chat.
 #include "Session.h"
 
-#include "adapters/SocketControl.h"
-#include "adapters/TextCodec.h"
 #include "core/PeerText.h"
 #include "core/Protocol.h"
+#include "adapters/SocketControl.h"
+#include "adapters/TextCodec.h"
 
 #include <QTimer>
 

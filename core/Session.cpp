@@ -84,8 +84,8 @@ void Session::stop()
     if (sending)
         endList();
     if (receiving) {
-        m_autoSaveFolder.clear();
         stopOwnReceiving();
+        stopUnasked();
     }
 }
 
@@ -135,6 +135,7 @@ void Session::reportReceived(TransferReport::Outcome outcome, const QString &rea
     report.sha256 = m_digest.hex();
     report.reason = reason;
     m_transferStartedAt.reset();
+    unaskedFileEnded();
     emit transferEnded(report);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/MessageSplitter.h"
 #include "core/TransferReport.h"
+#include "core/UnaskedRun.h"
 #include "adapters/Sha256.h"
 
 #include <QByteArray>
@@ -180,6 +181,10 @@ private:
     void continueList(const TransferReport &report);
     void endList();
     QString autoSavePath();
+    bool takeUnasked();
+    void stopUnasked();
+    void endUnasked(bool atOffer);
+    void unaskedFileEnded();
     void watch();
     qint64 now() const { return m_clock(); }
 
@@ -239,6 +244,8 @@ private:
     int m_listLength = 0;
     int m_listPosition = 0;
     int m_listSent = 0;
-    // The user ticked "without asking": where the next offers go.
+    // The user ticked "without asking": where the next offers go, for one run.
     QString m_autoSaveFolder;
+    UnaskedRun m_unasked;
+    QTimer *m_unaskedTimer = nullptr; // tells when the pause has ended the run
 };

@@ -4,17 +4,17 @@
 #include "ScriptedDialogs.h"
 #include "TestKit.h"
 
-#include "adapters/TextCodec.h"
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "cli/TerminalPeer.h"
 #include "cli/TerminalText.h"
+#include "desktop/Program.h"
 #include "core/PeerText.h"
 #include "core/Protocol.h"
 #include "core/Rendezvous.h"
 #include "core/Session.h"
 #include "desktop/PeerWindow.h"
-#include "desktop/Program.h"
+#include "adapters/TextCodec.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

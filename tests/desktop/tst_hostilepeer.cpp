@@ -3,10 +3,10 @@
 #include "Files.h"
 #include "TestKit.h"
 
+#include "desktop/ConnectWindow.h"
+#include "core/PeerText.h"
 #include "adapters/SocketControl.h"
 #include "adapters/TextCodec.h"
-#include "core/PeerText.h"
-#include "desktop/ConnectWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,11 +2,11 @@
 // greetings, dispatch, chat, the rate label and the peer leaving.
 #include "TestKit.h"
 
-#include "adapters/SocketControl.h"
+#include "desktop/ConnectWindow.h"
 #include "core/PeerText.h"
 #include "core/RateMeter.h"
-#include "desktop/ConnectWindow.h"
 #include "desktop/ProgressBar.h"
+#include "adapters/SocketControl.h"
 #include "desktop/Twips.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,8 +1,8 @@
 // The bytes of each message, the code page, and the reading of an offer.
-#include "adapters/TextCodec.h"
 #include "core/Protocol.h"
 #include "core/RateMeter.h"
 #include "desktop/Dialogs.h"
+#include "adapters/TextCodec.h"
 #include "desktop/Twips.h"
 
 #include <QTest>
