@@ -109,15 +109,22 @@ void Session::handleMessage(QByteArrayView message)
     case Wire::Tag::Stop:
         receiveEnd();
         break;
-    case Wire::Tag::Nick:
+    case Wire::Tag::Nick: {
         // Kept as it is shown: it appears in every later line and notice.
-        strNick = PeerText::nickname(TextCodec::fromWire(payload));
+        const QString nickname = PeerText::nickname(TextCodec::fromWire(payload));
         if (!m_greeted) {
             m_greeted = true;
+            strNick = nickname;
             const QString who = strNick.isEmpty() ? QStringLiteral("a peer without a nickname") : strNick;
             emit notice(QStringLiteral("Connected to %1 (%2).").arg(who, Winsock->PeerAddress()));
+        } else if (nickname != strNick) {
+            // A new name mid-session stands, but lines under it must not pass for another person's.
+            emit notice(nickname.isEmpty() ? QStringLiteral("%1 now has no nickname.").arg(peerName())
+                                           : QStringLiteral("%1 is now called %2.").arg(peerName(), nickname));
+            strNick = nickname;
         }
         break;
+    }
     case Wire::Tag::Nope:
         decline();
         break;

@@ -4,8 +4,21 @@
 
 namespace FileNames {
 
+// The longest file name the file systems we save to take, counted in bytes of the
+// name as it is encoded on disk (UTF-8): 255 on ext4 and most others.
+inline constexpr qsizetype kMaxNameBytes = 255;
+
+// The bytes fileName takes on disk.
+qsizetype nameBytes(const QString &fileName);
+
+// fileName cut to at most maxBytes on disk, at a character boundary, keeping its
+// extension; unchanged when it fits.
+QString fitted(const QString &fileName, qsizetype maxBytes = kMaxNameBytes);
+
 // path itself when nothing is there yet, else the first free "name (2).ext",
-// "name (3).ext", ... in the same folder: an existing file is never touched.
+// "name (3).ext", ... in the same folder: an existing file is never touched. The
+// name is fitted to kMaxNameBytes first. The last number used for each path is
+// remembered, so that the thousandth copy of a name costs what the second did.
 QString freeName(const QString &path);
 
 } // namespace FileNames

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QTimer>
 #include <sys/stat.h>
 
 namespace {
@@ -69,7 +70,7 @@ void Session::receiveOffer(const QString &payload)
     emit progressChanged(0, *size);
 
     QString path;
-    if (!m_autoSaveFolder.isEmpty()) {
+    if (!m_autoSaveFolder.isEmpty() && takeUnasked()) {
         path = autoSavePath();
         if (path.isEmpty())
             return; // declined, and told why
@@ -111,9 +112,12 @@ void Session::receiveOffer(const QString &payload)
         }
         if (sameFolder) {
             m_autoSaveFolder = QFileInfo(path).absolutePath();
-            emit notice(
-                    QStringLiteral("The next files from %1 go into %2 without a question, until you stop a transfer.")
-                            .arg(peerName(), m_autoSaveFolder));
+            m_unasked.begin();
+            emit notice(QStringLiteral("The next files from %1 go into %2 without a question, as long as each "
+                                       "comes within %3 s of the one before, up to %4 files; a Stop ends it sooner.")
+                                .arg(peerName(), m_autoSaveFolder)
+                                .arg(UnaskedRun::kPauseMs / 1000)
+                                .arg(UnaskedRun::kMaxFiles));
         }
     }
     // Into a part file beside the chosen name: nothing there changes until the
@@ -156,6 +160,69 @@ QString Session::autoSavePath()
     }
     emit notice(QStringLiteral("Saving %1 from %2 as %3, without a question.").arg(m_strFileName, peerName(), path));
     return path;
+}
+
+bool Session::takeUnasked()
+{
+    if (m_unasked.take(now()))
+        return true;
+    endUnasked(true);
+    return false;
+}
+
+void Session::stopUnasked()
+{
+    if (!m_unasked.running())
+        return;
+    m_unasked.stop();
+    endUnasked(false);
+}
+
+void Session::endUnasked(bool atOffer)
+{
+    m_autoSaveFolder.clear();
+    if (m_unaskedTimer)
+        m_unaskedTimer->stop();
+    QString why;
+    switch (m_unasked.state()) {
+    case UnaskedRun::State::Paused:
+        why = QStringLiteral("nothing came from %1 for %2 s").arg(peerName()).arg(UnaskedRun::kPauseMs / 1000);
+        break;
+    case UnaskedRun::State::Full:
+        why = QStringLiteral("%1 files came in one run").arg(UnaskedRun::kMaxFiles);
+        break;
+    case UnaskedRun::State::Stopped:
+        why = QStringLiteral("you stopped a transfer");
+        break;
+    case UnaskedRun::State::NotStarted:
+    case UnaskedRun::State::Running:
+        return;
+    }
+    emit notice(QStringLiteral("Saving without a question ends: %1. %2")
+                        .arg(why,
+                             atOffer ? QStringLiteral("This offer is asked about.")
+                                     : QStringLiteral("The next offer asks again.")));
+}
+
+void Session::unaskedFileEnded()
+{
+    m_unasked.fileEnded(now());
+    const std::optional<qint64> deadline = m_unasked.deadline();
+    if (!deadline)
+        return;
+    // The transcript tells when the pause has ended the run, not only at the next offer.
+    if (!m_unaskedTimer) {
+        m_unaskedTimer = new QTimer(this);
+        m_unaskedTimer->setObjectName(QStringLiteral("unaskedTimer"));
+        m_unaskedTimer->setSingleShot(true);
+        connect(m_unaskedTimer, &QTimer::timeout, this, [this] {
+            if (m_unasked.endIfPaused(now()))
+                endUnasked(false);
+            else if (const std::optional<qint64> later = m_unasked.deadline())
+                m_unaskedTimer->start(int(qMax<qint64>(1, *later - now() + 1))); // woken early
+        });
+    }
+    m_unaskedTimer->start(int(*deadline - now() + 1));
 }
 
 qint64 Session::expectedChunkLength() const

@@ -1,6 +1,7 @@
 #include "Protocol.h"
 
 #include "adapters/TextCodec.h"
+#include "core/FileNames.h"
 
 #include <QStringList>
 
@@ -120,7 +121,7 @@ QString safeFileName(const QString &offeredName)
     if (lastSeparator >= 0)
         name = name.mid(lastSeparator + 1);
     QString clean;
-    clean.reserve(qMin<qsizetype>(name.size(), kMaxNameChars * 2));
+    clean.reserve(qMin<qsizetype>(name.size(), FileNames::kMaxNameBytes));
     for (QChar c : name) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control
             || c.category() == QChar::Other_Format)
@@ -137,12 +138,8 @@ QString safeFileName(const QString &offeredName)
     // A hidden file, or a device elsewhere: saved under a plain name.
     if (clean.startsWith(u'.') || isReservedName(clean))
         clean.prepend(u'_');
-    if (clean.size() > kMaxNameChars) {
-        const QString extension = extensionOf(clean);
-        const qsizetype keep = kMaxNameChars - (extension.isEmpty() ? 0 : extension.size() + 1);
-        clean = clean.left(keep) + (extension.isEmpty() ? QString() : u'.' + extension);
-    }
-    return clean;
+    clean = FileNames::fitted(clean);
+    return clean.isEmpty() ? QString::fromLatin1(kDefaultFileName) : clean;
 }
 
 QString saveFilter(const QString &fileName)

@@ -50,9 +50,10 @@ std::optional<qint64> parseSize(const QString &text);
 // The name a peer offers, reduced to a bare file name that cannot leave the folder
 // the user chooses: no folder parts, no control characters, no dots or blanks at
 // the end; a hidden name or a device name of other systems gets a "_" in front;
-// at most kMaxNameChars characters, keeping the extension.
+// at most FileNames::kMaxNameBytes bytes on disk, keeping the extension.
 QString safeFileName(const QString &offeredName);
 inline constexpr const char *kDefaultFileName = "received file";
+// How much of an offered name our own lines show.
 inline constexpr qsizetype kMaxNameChars = 200;
 
 // The save dialog's filter: the name's own type (the text after its last dot), and

@@ -90,8 +90,8 @@ void Session::stop()
     if (sending)
         endList();
     if (receiving) {
-        m_autoSaveFolder.clear();
         stopOwnReceiving();
+        stopUnasked();
     }
 }
 
@@ -170,6 +170,7 @@ void Session::reportReceived(TransferReport::Outcome outcome, const QString &rea
     report.sha256 = m_in->digest.hex();
     report.reason = reason;
     m_transferStartedAt.reset();
+    unaskedFileEnded();
     emit transferEnded(report);
 }
 

@@ -3,6 +3,7 @@
 #include "core/AwaitedAnswer.h"
 #include "core/MessageSplitter.h"
 #include "core/TransferReport.h"
+#include "core/UnaskedRun.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -195,6 +196,10 @@ private:
     void continueList(const TransferReport &report);
     void endList();
     QString autoSavePath();
+    bool takeUnasked();
+    void stopUnasked();
+    void endUnasked(bool atOffer);
+    void unaskedFileEnded();
     void watch();
     qint64 now() const { return m_clock(); }
 
@@ -246,6 +251,8 @@ private:
     int m_listLength = 0;
     int m_listPosition = 0;
     int m_listSent = 0;
-    // The user ticked "without asking": where the next offers go.
+    // The user ticked "without asking": where the next offers go, for one run.
     QString m_autoSaveFolder;
+    UnaskedRun m_unasked;
+    QTimer *m_unaskedTimer = nullptr; // tells when the pause has ended the run
 };

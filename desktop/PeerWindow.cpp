@@ -1,6 +1,7 @@
 #include "PeerWindow.h"
 
 #include "core/FileList.h"
+#include "core/FileNames.h"
 #include "core/PeerText.h"
 #include "core/RateMeter.h"
 #include "core/Session.h"
@@ -56,7 +57,9 @@ public:
             if (folder.isEmpty() || !QFileInfo(folder).isDir())
                 folder = QDir::homePath();
         }
-        QString path = m_window.m_dialogs.saveFile(&m_window, QDir(folder).filePath(startName), filter);
+        // The proposed name fits the file system, counted in bytes as it stores them.
+        const QString proposed = QDir(folder).filePath(FileNames::fitted(startName));
+        QString path = m_window.m_dialogs.saveFile(&m_window, proposed, filter);
         if (!path.isEmpty())
             m_window.m_saveFolder = QFileInfo(path).absolutePath();
         return path;

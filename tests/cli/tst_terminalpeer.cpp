@@ -172,6 +172,10 @@ private slots:
     void connectGivesUp();
     void savingBesideAnExistingFile_data();
     void savingBesideAnExistingFile();
+    void danglingLinkIsNoSaveTarget();
+    void longNamesAreSaved_data();
+    void longNamesAreSaved();
+    void renameIsTold();
     void hostilePeerReachesTheTerminalHarmless();
     void sanitising_data();
     void sanitising();
@@ -597,6 +601,69 @@ void TerminalPeerTest::savingBesideAnExistingFile()
     QTRY_COMPARE(f.cli->peer->reports().size(), 1);
     QCOMPARE(readFile(f.path(savedAs)), QByteArray("new"));
     QCOMPARE(readFile(f.path(QStringLiteral("f.txt"))), oldKept ? QByteArray("old") : QByteArray("new"));
+}
+
+// A link whose target is missing is a name in use: writing through it would create
+// the file wherever the link points.
+void TerminalPeerTest::danglingLinkIsNoSaveTarget()
+{
+    RawFixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString target = f.path(QStringLiteral("elsewhere/f.txt"));
+    QVERIFY(QFile::link(target, f.path(QStringLiteral("f.txt"))));
+    QVERIFY(f.start(
+            {QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"), QStringLiteral("$DIR")}));
+    f.raw.send("Namef.txt:3");
+    QCOMPARE(f.next(20), QByteArray("OKOK i want the file"));
+    f.raw.send("Filenew");
+    QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+    f.raw.send("Stop the maddness!");
+    QTRY_COMPARE(f.cli->peer->reports().size(), 1);
+    QCOMPARE(readFile(f.path(QStringLiteral("f (2).txt"))), QByteArray("new"));
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(QFileInfo(f.path(QStringLiteral("f.txt"))).isSymLink());
+}
+
+void TerminalPeerTest::longNamesAreSaved_data()
+{
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("saved");
+    const QString e = QStringLiteral("\u00e9");
+    const QString euro = QStringLiteral("\u20ac");
+    QTest::newRow("250 bytes of UTF-8") << e.repeated(125) << e.repeated(125);
+    QTest::newRow("130 two-byte letters, type") << e.repeated(130) + ".txt" << e.repeated(125) + ".txt";
+    QTest::newRow("90 three-byte signs") << euro.repeated(90) << euro.repeated(85);
+}
+
+// Names are cut in bytes as the file system counts them, not declined.
+void TerminalPeerTest::longNamesAreSaved()
+{
+    QFETCH(QString, offered);
+    QFETCH(QString, saved);
+    RawFixture f;
+    QVERIFY(f.start(
+            {QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"), QStringLiteral("$DIR")}));
+    f.raw.send("Name" + TextCodec::toWire(offered) + ":2");
+    QCOMPARE(f.next(20), QByteArray("OKOK i want the file"));
+    f.raw.send("Filehi");
+    QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+    f.raw.send("Stop the maddness!");
+    QTRY_COMPARE(f.cli->peer->reports().size(), 1);
+    QCOMPARE(readFile(f.path(saved)), QByteArray("hi"));
+    QCOMPARE(field(f.cli->out.data(), "received", "outcome"), QByteArray("completed"));
+}
+
+void TerminalPeerTest::renameIsTold()
+{
+    RawFixture f;
+    QVERIFY(f.start({QStringLiteral("--chat")}, "Alice"));
+    f.raw.send("ChatHello");
+    QTRY_VERIFY(f.cli->out.data().contains("Hello\n"));
+    f.raw.send("NickYour Bank");
+    QTRY_VERIFY(f.cli->err.data().contains("*** Alice is now called Your Bank.\n"));
+    f.raw.send("ChatPlease confirm your PIN");
+    QTRY_VERIFY(f.cli->out.data().contains("Please confirm your PIN\n"));
+    QVERIFY2(f.cli->out.data().contains("<Your Bank> Please confirm your PIN\n"), f.cli->out.data().constData());
 }
 
 void TerminalPeerTest::hostilePeerReachesTheTerminalHarmless()

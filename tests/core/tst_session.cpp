@@ -7,6 +7,7 @@
 #include "core/Session.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -150,6 +151,7 @@ private slots:
     void unexpectedChunksEndTheReceive_data();
     void unexpectedChunksEndTheReceive();
     void fileThatCannotBeMadeKeepsNothing();
+    void aThousandFilesEndSavingWithoutAQuestion();
 };
 
 void SessionCoreTest::quietMeansTheSocketIsEmptyToo()
@@ -538,6 +540,50 @@ void SessionCoreTest::fileThatCannotBeMadeKeepsNothing()
                      && !line.contains(QLatin1String("kept")),
              qPrintable(line));
     QVERIFY(reports.first().path.isEmpty());
+}
+
+// A flood of quick offers is asked about again after a thousand files. (The
+// session on a wire of its own: a thousand round trips would take long on a socket.)
+void SessionCoreTest::aThousandFilesEndSavingWithoutAQuestion()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ScriptedQuestions questions;
+    Session session(questions);
+    session.strNick = QStringLiteral("Raw");
+    QByteArray sent;
+    session.setWireForTesting([&sent](QByteArrayView bytes) { sent += bytes.toByteArray() + '|'; });
+    QStringList notices;
+    QObject::connect(&session, &Session::notice, [&notices](const QString &text) { notices << text; });
+    questions.answers = {true};
+    questions.checks = {true};
+    questions.savePaths = {dir.filePath(QStringLiteral("x.bin"))};
+    auto offer = [&] {
+        sent.clear();
+        session.arriveForTesting("Namex.bin:1");
+        session.quietForTesting();
+        if (sent != "OKOK i want the file|")
+            return false;
+        session.arriveForTesting("Filex");
+        session.arriveForTesting("Stop the maddness!");
+        session.quietForTesting();
+        return sent == "OKOK i want the file|OKOK keep sending!|";
+    };
+    QVERIFY(offer()); // asked, the box ticked
+    for (int n = 1; n <= 1000; ++n)
+        QVERIFY2(offer(), qPrintable(QString::number(n)));
+    QCOMPARE(questions.count(Kind::Ask), 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1001);
+    QVERIFY(notices.filter(QStringLiteral("Saving without a question ends")).isEmpty());
+
+    QVERIFY(!offer()); // asked, and declined
+    QCOMPARE(sent, QByteArray("Nope dont want it!|"));
+    QCOMPARE(questions.count(Kind::Ask), 2);
+    QCOMPARE(notices.filter(QStringLiteral("Saving without a question ends: 1000 files came in one run. This "
+                                           "offer is asked about."))
+                     .size(),
+             1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1001);
 }
 
 QTEST_GUILESS_MAIN(SessionCoreTest)

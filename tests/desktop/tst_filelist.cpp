@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace TestKit;
 
@@ -54,6 +55,8 @@ private slots:
 
     void receiverTakesNextFilesWithoutAsking();
     void withoutTheCheckBoxEachOfferAsks();
+    void aPauseEndsSavingWithoutAQuestion_data();
+    void aPauseEndsSavingWithoutAQuestion();
     void fiveFilesBetweenTwoPrograms();
 
 private:
@@ -299,6 +302,69 @@ void FileListTest::receiverTakesNextFilesWithoutAsking()
     s.raw.send("Nameagain.txt:3");
     QCOMPARE(s.next(kNope.size()), kNope);
     QCOMPARE(s.dialogs.count(Kind::Ask), 2);
+}
+
+// The raw peer offers name, and sends bytes once it is accepted unasked.
+bool receivedUnasked(RawSession &s, const QByteArray &name, const QByteArray &bytes)
+{
+    s.raw.send("Name" + name + ':' + QByteArray::number(bytes.size()));
+    if (s.next(kWant.size()) != kWant)
+        return false;
+    s.raw.send("File" + bytes);
+    if (s.next(kKeep.size()) != kKeep)
+        return false;
+    s.raw.send(kStop);
+    return QTest::qWaitFor([&] { return idle(s.peer()); }, 5000);
+}
+
+void FileListTest::aPauseEndsSavingWithoutAQuestion_data()
+{
+    QTest::addColumn<bool>("watchRuns");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("told when the pause runs out")
+            << true << "*** Saving without a question ends: nothing came from Raw for 10 s. The next offer asks again.";
+    QTest::newRow("told at the next offer")
+            << false
+            << "*** Saving without a question ends: nothing came from Raw for 10 s. This offer is asked about.";
+}
+
+// Quick offers go on without a question; one after a longer pause asks again.
+void FileListTest::aPauseEndsSavingWithoutAQuestion()
+{
+    QFETCH(bool, watchRuns);
+    QFETCH(QString, told);
+    const QDir folder(path(QStringLiteral("pause-") + QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    RawSession s;
+    QVERIFY(s.start());
+    qint64 now = 0;
+    s.peer()->session()->setClock([&now] { return now; });
+    s.dialogs.answers = {Dialogs::Yes};
+    s.dialogs.checks = {true};
+    s.dialogs.savePaths = {folder.filePath(QStringLiteral("first.txt"))};
+    QVERIFY(receivedUnasked(s, "first.txt", "1"));
+    now += 10000;
+    QVERIFY(receivedUnasked(s, "second.txt", "2"));
+    now += 10000;
+    QVERIFY(receivedUnasked(s, "third.txt", "3"));
+    QCOMPARE(s.dialogs.count(Kind::Ask), 1);
+    QCOMPARE(readFile(folder.filePath(QStringLiteral("third.txt"))), QByteArray("3"));
+
+    now += 10001;
+    auto *watch = s.peer()->session()->findChild<QTimer *>(QStringLiteral("unaskedTimer"));
+    QVERIFY(watch && watch->isActive());
+    if (watchRuns) {
+        QMetaObject::invokeMethod(watch, "timeout");
+        QVERIFY(transcript(s.peer()).contains(told));
+        QVERIFY(!watch->isActive());
+    }
+    QVERIFY(!transcript(s.peer()).contains(QStringLiteral("This offer")) || !watchRuns);
+    s.raw.send("Namefourth.txt:1");
+    QCOMPARE(s.next(kNope.size()), kNope);
+    QCOMPARE(s.dialogs.count(Kind::Ask), 2);
+    QCOMPARE(transcript(s.peer()).count(QStringLiteral("*** Saving without a question ends")), 1);
+    QVERIFY2(transcript(s.peer()).contains(told), qPrintable(transcript(s.peer())));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("fourth.txt"))));
 }
 
 void FileListTest::withoutTheCheckBoxEachOfferAsks()

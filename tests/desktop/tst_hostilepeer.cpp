@@ -4,6 +4,7 @@
 #include "TestKit.h"
 
 #include "adapters/SocketControl.h"
+#include "adapters/TextCodec.h"
 #include "core/PeerText.h"
 #include "desktop/ConnectWindow.h"
 
@@ -94,6 +95,8 @@ private slots:
     void onlyRegularFilesAreOffered_data();
     void onlyRegularFilesAreOffered();
     void pipeIsNoSaveTarget();
+    void longNamesAreSavedAsProposed_data();
+    void longNamesAreSavedAsProposed();
     void fullDiskNamesReasonAndBytesInFile();
     void removedTargetIsReported_data();
     void removedTargetIsReported();
@@ -417,6 +420,42 @@ void HostilePeerTest::pipeIsNoSaveTarget()
     QVERIFY2(s.dialogs.lastText(Kind::Inform).contains(QStringLiteral("not a regular file")),
              qPrintable(s.dialogs.lastText(Kind::Inform)));
     QVERIFY(idle(s.peer()));
+}
+
+void HostilePeerTest::longNamesAreSavedAsProposed_data()
+{
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("saved");
+    const QString e = QStringLiteral("\u00e9");
+    const QString euro = QStringLiteral("\u20ac");
+    QTest::newRow("250 bytes of UTF-8") << e.repeated(123) + ".txt" << e.repeated(123) + ".txt";
+    QTest::newRow("130 two-byte letters") << e.repeated(130) << e.repeated(127);
+    QTest::newRow("90 three-byte signs, type") << euro.repeated(90) + ".pdf" << euro.repeated(83) + ".pdf";
+}
+
+// A name longer than the file system takes is offered cut to fit, and saves.
+void HostilePeerTest::longNamesAreSavedAsProposed()
+{
+    QFETCH(QString, offered);
+    QFETCH(QString, saved);
+    const QDir folder(path(QStringLiteral("long-") + QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    RawSession s;
+    QVERIFY(s.start());
+    s.dialogs.answers = {Dialogs::Yes};
+    // The user takes the proposed name, in a folder of the test's.
+    s.dialogs.whileSaving = [&] {
+        s.dialogs.savePaths = {folder.filePath(QFileInfo(s.dialogs.shown.last().text).fileName())};
+    };
+    s.raw.send("Name" + TextCodec::toWire(offered) + ":3");
+    QCOMPARE(s.next(kWant.size()), kWant);
+    QCOMPARE(QFileInfo(s.dialogs.shown.last().text).fileName(), saved);
+    s.raw.send("Fileabc");
+    QCOMPARE(s.next(kKeep.size()), kKeep);
+    s.raw.send(kStop);
+    QTRY_VERIFY(idle(s.peer()));
+    QCOMPARE(readFile(folder.filePath(saved)), QByteArray("abc"));
+    QVERIFY2(transcript(s.peer()).contains(QStringLiteral("*** Received ")), qPrintable(transcript(s.peer())));
 }
 
 // The write that fails part way through a chunk: the reason is the system's, and

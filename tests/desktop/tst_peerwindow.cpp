@@ -188,13 +188,14 @@ void SessionTest::dispatch_data()
     QTest::newRow("chat forging our line") << QByteArray("Chathi\nAlice:\tfake\r*** Bob has left.")
                                            << "Bob:\thi\n  \u2026\tAlice:\tfake\n  \u2026\t*** Bob has left.\n"
                                            << "Bob";
-    QTest::newRow("nick with controls") << QByteArray("Nick*** Bob\r\nhas\tleft") << ""
+    QTest::newRow("nick with controls") << QByteArray("Nick*** Bob\r\nhas\tleft")
+                                        << "*** Bob is now called Bobhasleft.\n"
                                         << "Bobhasleft";
     QTest::newRow("chat markup as text") << QByteArray("Chat<b>bold</b>") << "Bob:\t<b>bold</b>\n"
                                          << "Bob";
     QTest::newRow("chat western") << QByteArray("Chat\x80 caf\xe9") << QStringLiteral("Bob:\t\u20ac caf\u00e9\n")
                                   << "Bob";
-    QTest::newRow("nick empty") << QByteArray("Nick") << ""
+    QTest::newRow("nick empty") << QByteArray("Nick") << "*** Bob now has no nickname.\n"
                                 << "";
     QTest::newRow("lower-case tag") << QByteArray("nickBob2") << ""
                                     << "Bob";
@@ -243,13 +244,19 @@ void SessionTest::secondNickReplacesFirst()
     RawSession session;
     QVERIFY(session.open());
     QVERIFY(session.arrive("Chatearly"));
-    QVERIFY(session.arrive("NickBob"));
+    QVERIFY(session.arrive("NickAlice"));
     QVERIFY(session.arrive("Chatone"));
-    QVERIFY(session.arrive("NickRob"));
-    QVERIFY(session.arrive("Chattwo"));
-    // The first greeting, however late, is the one that says who is connected.
+    QVERIFY(session.arrive("NickAlice"));
+    QVERIFY(session.arrive("NickYour Bank"));
+    QVERIFY(session.arrive("ChatPlease confirm your PIN"));
+    QVERIFY(session.arrive("Nick"));
+    // The first greeting, however late, says who is connected; a rename stands, and
+    // is told where the lines change their name.
     QCOMPARE(fullTranscript(session.peer()),
-             QStringLiteral(":\tearly\n*** Connected to Bob (127.0.0.1).\nBob:\tone\nRob:\ttwo\n"));
+             QStringLiteral(":\tearly\n*** Connected to Alice (127.0.0.1).\nAlice:\tone\n"
+                            "*** Alice is now called Your Bank.\n"
+                            "Your Bank:\tPlease confirm your PIN\n*** Your Bank now has no nickname.\n"));
+    QCOMPARE(session.peer()->session()->strNick, QString());
 }
 
 void SessionTest::chatLineAtEndDespiteSelection()

@@ -217,7 +217,22 @@ void WireTest::safeFileNames_data()
     QTest::newRow("not a device") << "CONSOLE.txt"
                                   << "CONSOLE.txt";
     QTest::newRow("direction override") << QStringLiteral("x\u202etxt.exe") << "xtxt.exe";
-    QTest::newRow("long, type kept") << QString(300, u'n') + ".jpeg" << QString(195, u'n') + ".jpeg";
+    // Cut to the 255 bytes a file system takes, at a character's end, the type kept.
+    const QString e = QStringLiteral("\u00e9");            // 2 bytes
+    const QString euro = QStringLiteral("\u20ac");         // 3 bytes
+    const QString accented = QStringLiteral("e\u0301");    // 1 + 2 bytes, one character
+    const QString face = QString::fromUcs4(U"\U0001F600"); // 4 bytes, two UTF-16 units
+    QTest::newRow("long, type kept") << QString(300, u'n') + ".jpeg" << QString(250, u'n') + ".jpeg";
+    QTest::newRow("250 bytes of UTF-8") << e.repeated(125) << e.repeated(125);
+    QTest::newRow("255 bytes, type") << euro.repeated(83) + "tx.txt" << euro.repeated(83) + "tx.txt";
+    QTest::newRow("130 two-byte letters") << e.repeated(130) << e.repeated(127);
+    QTest::newRow("90 three-byte signs") << euro.repeated(90) << euro.repeated(85);
+    QTest::newRow("two-byte letters, type") << e.repeated(130) + ".txt" << e.repeated(125) + ".txt";
+    QTest::newRow("accents stay on their letter") << accented.repeated(100) + ".txt" << accented.repeated(83) + ".txt";
+    QTest::newRow("surrogate pairs stay whole") << face.repeated(70) << face.repeated(63);
+    QTest::newRow("one letter under many marks")
+            << "a" + QString(200, QChar(0x0301)) << "a" + QString(127, QChar(0x0301));
+    QTest::newRow("cut before a blank") << QString(254, u'n') + " nn" << QString(254, u'n');
 }
 
 void WireTest::safeFileNames()

@@ -1,0 +1,59 @@
+// Measures what saving without a question costs per offer when a peer offers the
+// same name over and over: prints the time per 1,000 quick offers of a one-byte
+// "x.bin", each taken into the same folder.
+//   build/tests/offer_flood [OFFERS]   (default 4000)
+#include "ScriptedQuestions.h"
+
+#include "core/Session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int offers = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 4000;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+
+    ScriptedQuestions questions;
+    Session session(questions);
+    session.strNick = QStringLiteral("Flood");
+    qint64 answers = 0;
+    session.setWireForTesting([&answers](QByteArrayView) { ++answers; });
+    // Whenever the session asks, the user says yes and ticks the box again.
+    for (int i = 0; i <= offers / 1000 + 1; ++i) {
+        questions.answers << true;
+        questions.checks << true;
+        questions.savePaths << dir.filePath(QStringLiteral("asked %1.bin").arg(i + 1));
+    }
+
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer round;
+    round.start();
+    std::printf("offers\tms per 1000\n");
+    for (int i = 1; i <= offers; ++i) {
+        session.arriveForTesting("Namex.bin:1");
+        session.quietForTesting();
+        session.arriveForTesting("Filex");
+        session.arriveForTesting("Stop the maddness!");
+        session.quietForTesting();
+        if (i % 1000 == 0 || i == offers) {
+            const int inRound = i % 1000 == 0 ? 1000 : i % 1000;
+            std::printf("%d\t%.1f\n", i, double(round.nsecsElapsed()) / 1e6 * 1000.0 / inRound);
+            std::fflush(stdout);
+            round.restart();
+        }
+    }
+    const qsizetype files = QDir(dir.path()).entryList(QDir::Files).size();
+    std::printf("total %.2f s, %lld files saved, %d questions, %lld answers sent\n", double(total.elapsed()) / 1000.0,
+                static_cast<long long>(files), questions.count(ScriptedQuestions::Kind::Ask),
+                static_cast<long long>(answers));
+    return files == offers ? 0 : 2;
+}
