@@ -3,11 +3,22 @@
 #include "desktop/Notifier.h"
 #include "desktop/PeerWindow.h"
 
+#include <QElapsedTimer>
+#include <QEvent>
+
 Attention::Attention(PeerWindow &window, Notifier *notifier)
     : QObject(&window)
     , m_window(window)
     , m_notifier(notifier)
+    , m_clock([] {
+        static QElapsedTimer steady;
+        if (!steady.isValid())
+            steady.start();
+        return steady.elapsed();
+    })
 {
+    // Once the user looks at the window, the lines so far are seen.
+    window.installEventFilter(this);
     Session *session = window.session();
     connect(session, &Session::peerChat, this, &Attention::onPeerChat);
     connect(session, &Session::phaseChanged, this, &Attention::onPhaseChanged);
@@ -39,9 +50,28 @@ QString Attention::nickname() const
     return bounded(m_window.session()->peerName(), kMaxNickname);
 }
 
+bool Attention::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_window && event->type() == QEvent::WindowActivate)
+        m_chatLines = 0;
+    return QObject::eventFilter(watched, event);
+}
+
 void Attention::onPeerChat(const QString &text)
 {
-    call(QStringLiteral("%1 says").arg(nickname()), text);
+    if (!wanted()) {
+        m_chatLines = 0;
+        return;
+    }
+    const qint64 now = m_clock();
+    // A pause ends the run of lines: the next one gets a notification of its own.
+    if (m_chatLines > 0 && now - m_lastChatAt > kBurstMs)
+        m_chatLines = 0;
+    m_lastChatAt = now;
+    ++m_chatLines;
+    const QString summary = m_chatLines == 1 ? QStringLiteral("%1 says").arg(nickname())
+                                             : QStringLiteral("%1: %2 new lines").arg(nickname()).arg(m_chatLines);
+    m_chatNotice = call(summary, text, QStringLiteral("im.received"), m_chatLines == 1 ? 0 : m_chatNotice);
 }
 
 void Attention::onPhaseChanged()
@@ -51,7 +81,8 @@ void Attention::onPhaseChanged()
     m_receivePhase = phase;
     // Raised before the question opens, which waits for the user.
     if (offered)
-        call(QStringLiteral("%1 offers a file").arg(nickname()), m_window.session()->strFileName());
+        call(QStringLiteral("%1 offers a file").arg(nickname()), m_window.session()->strFileName(),
+             QStringLiteral("transfer"));
 }
 
 void Attention::onTransferEnded(const TransferReport &report)
@@ -82,20 +113,29 @@ void Attention::onTransferEnded(const TransferReport &report)
     QString body = report.fileName;
     if (!report.reason.isEmpty())
         body += QStringLiteral(": ") + report.reason;
-    call(summary.arg(nickname()), body);
+    const QString category = report.outcome == Outcome::Completed ? QStringLiteral("transfer.complete")
+            : report.outcome == Outcome::Declined                 ? QStringLiteral("transfer")
+                                                                  : QStringLiteral("transfer.error");
+    call(summary.arg(nickname()), body, category);
 }
 
 void Attention::onPeerLeft(const QString &reason)
 {
     call(QStringLiteral("%1 has left").arg(nickname()),
-         reason.isEmpty() ? QStringLiteral("The connection is closed.") : reason);
+         reason.isEmpty() ? QStringLiteral("The connection is closed.") : reason,
+         QStringLiteral("network.disconnected"));
 }
 
-void Attention::call(const QString &summary, const QString &body)
+bool Attention::wanted() const
 {
     // The user is looking already, or the window is not on the screen at all.
-    if (!m_notifier || !m_window.isVisible() || m_window.isActiveWindow())
-        return;
+    return m_notifier && m_window.isVisible() && !m_window.isActiveWindow();
+}
+
+unsigned Attention::call(const QString &summary, const QString &body, const QString &category, unsigned replaces)
+{
+    if (!wanted())
+        return 0;
     m_notifier->alert(&m_window);
-    m_notifier->notify(summary, bounded(body, kMaxBody));
+    return m_notifier->notify({summary, bounded(body, kMaxBody), category, replaces});
 }

@@ -5,12 +5,15 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class Notifier;
 class PeerWindow;
 
 // Calls the user back to a Peer window that is not active: a chat line or an offer
 // from the peer, the end of a transfer and the peer leaving raise the window's
-// urgency hint and a desktop notification.
+// urgency hint and a desktop notification. Chat lines that follow each other
+// within kBurstMs share one notification, which counts them.
 class Attention : public QObject
 {
     Q_OBJECT
@@ -25,15 +28,30 @@ public:
     // One line of plain text at most max characters long, control characters blanked.
     static QString bounded(const QString &text, int max);
 
+    // The longest pause between two chat lines that still share a notification.
+    static constexpr qint64 kBurstMs = 5000;
+    // Milliseconds on a steady clock (tests set their own).
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onPeerChat(const QString &text);
     void onPhaseChanged();
     void onTransferEnded(const TransferReport &report);
     void onPeerLeft(const QString &reason);
-    void call(const QString &summary, const QString &body);
+    // Whether the user is to be called at all: not while looking at the window.
+    bool wanted() const;
+    unsigned call(const QString &summary, const QString &body, const QString &category, unsigned replaces = 0);
     QString nickname() const;
 
     PeerWindow &m_window;
     Notifier *m_notifier;
     Session::ReceivePhase m_receivePhase = Session::ReceivePhase::Idle;
+    std::function<qint64()> m_clock;
+    // The chat lines not yet seen, and the notification that shows them.
+    unsigned m_chatNotice = 0;
+    int m_chatLines = 0;
+    qint64 m_lastChatAt = 0;
 };

@@ -47,34 +47,80 @@ DesktopNotifier::DesktopNotifier(QObject *parent)
     });
 }
 
-void DesktopNotifier::alert(QWidget *window)
+bool DesktopNotifier::windowsTakeUrgency()
 {
-    QApplication::alert(window);
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-void DesktopNotifier::notify(const QString &summary, const QString &body)
+void DesktopNotifier::alert(QWidget *window)
+{
+    // On Wayland the notification, with its urgency and desktop entry, is the call;
+    // nothing is pretended there in its place (no raising, no activation).
+    if (windowsTakeUrgency())
+        QApplication::alert(window);
+}
+
+unsigned DesktopNotifier::notify(const Notice &notice)
 {
     if (!m_enabled)
-        return;
+        return 0;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return;
+        return 0;
+    unsigned handle = notice.replaces;
+    auto shown = m_shown.find(handle);
+    if (shown == m_shown.end()) {
+        handle = ++m_lastHandle;
+        if (m_shown.size() >= kRemembered)
+            m_shown.erase(m_shown.begin()); // the oldest
+        m_shown.insert(handle, Shown{});
+    } else if (!shown->answered) {
+        // Its id is not known yet: the latest of the replacements follows the answer.
+        shown->next = notice;
+        return handle;
+    }
+    send(handle, notice);
+    return handle;
+}
+
+void DesktopNotifier::send(unsigned handle, const Notice &notice)
+{
+    Shown &shown = m_shown[handle];
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-    // The icon is installed under the desktop entry's name; the service finds both.
+    // The icon is installed under the desktop entry's name; the service finds both,
+    // and with the entry it knows which program calls (on Wayland, the only call).
     const QString entry = QGuiApplication::desktopFileName();
     QVariantMap hints;
     if (!entry.isEmpty())
         hints.insert(QStringLiteral("desktop-entry"), entry);
-    call << QStringLiteral("Tandem") // app_name
-         << uint(0)                  // replaces_id: a new notification each time
-         << entry                    // app_icon
-         << summary                  // summary: plain text for every service
-         << bodyFor(body, m_markup)  // body
-         << QStringList()            // actions
-         << hints                    // hints
-         << int(-1);                 // expire_timeout: the service decides
-    // Nobody waits for the answer; an absent service answers with an error nobody reads.
-    bus.asyncCall(call);
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1))); // normal: shown, then kept in the list
+    if (!notice.category.isEmpty())
+        hints.insert(QStringLiteral("category"), notice.category);
+    call << QStringLiteral("Tandem")       // app_name
+         << uint(shown.id)                 // replaces_id: 0 for a new notification
+         << entry                          // app_icon
+         << notice.summary                 // summary: plain text for every service
+         << bodyFor(notice.body, m_markup) // body
+         << QStringList()                  // actions
+         << hints                          // hints
+         << int(-1);                       // expire_timeout: the service decides
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, handle](QDBusPendingCallWatcher *answer) {
+        answer->deleteLater();
+        const QDBusPendingReply<uint> reply = *answer;
+        const auto shown = m_shown.find(handle);
+        if (shown == m_shown.end())
+            return; // forgotten meanwhile
+        shown->answered = true;
+        // Without an id (an error, an absent service) a replacement shows anew.
+        if (reply.isValid())
+            shown->id = reply.value();
+        if (shown->next) {
+            const Notice next = *shown->next;
+            shown->next.reset();
+            send(handle, next);
+        }
+    });
 }
 
 QString DesktopNotifier::bodyFor(const QString &plain, bool serviceReadsMarkup)

@@ -2,7 +2,10 @@
 
 #include "desktop/Notifier.h"
 
+#include <QMap>
 #include <QObject>
+
+#include <optional>
 
 // The urgency hint through the window system, and notifications through the
 // freedesktop notification service on the session bus, when one runs. Calls are
@@ -14,10 +17,12 @@ public:
     explicit DesktopNotifier(QObject *parent = nullptr);
 
     void alert(QWidget *window) override;
-    void notify(const QString &summary, const QString &body) override;
+    unsigned notify(const Notice &notice) override;
 
     // The service has said whether it reads markup (tests wait on it).
     bool capabilitiesKnown() const { return m_capabilitiesKnown; }
+    // The service has answered the first call of a handle (tests wait on it).
+    bool answered(unsigned handle) const { return m_shown.value(handle).answered; }
 
     // A session bus is there to be used: named in the environment, or at its
     // usual place. Otherwise none is started for us (no autolaunch).
@@ -26,10 +31,29 @@ public:
     // The body as the service shows it: escaped where the service reads markup.
     static QString bodyFor(const QString &plain, bool serviceReadsMarkup);
 
+    // Whether the window system has an urgency hint for windows that a program
+    // may set (X11 has; a Wayland compositor takes no such request).
+    static bool windowsTakeUrgency();
+
+    // How many notices are remembered for replacing; older handles start anew.
+    static constexpr int kRemembered = 16;
+
 private:
+    // A notice shown, or on its way: the service's id for it once it answered the
+    // first call (replacements keep that id).
+    struct Shown
+    {
+        unsigned id = 0;
+        bool answered = false;
+        std::optional<Notice> next; // to replace it as soon as its id is known
+    };
+    void send(unsigned handle, const Notice &notice);
+
     // Until the service has said otherwise, assume it reads markup: escaped text
     // may show an entity, but markup never takes effect.
     bool m_markup = true;
     bool m_capabilitiesKnown = false;
     bool m_enabled = false;
+    unsigned m_lastHandle = 0;
+    QMap<unsigned, Shown> m_shown;
 };

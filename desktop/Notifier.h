@@ -9,8 +9,21 @@ class QWidget;
 class Notifier
 {
 public:
+    struct Notice
+    {
+        QString summary; // plain text
+        QString body;    // plain text
+        // The kind of event, as notification services sort them ("im.received",
+        // "transfer.complete", ...).
+        QString category;
+        // A handle notify() gave before: this notice takes that one's place
+        // instead of showing beside it. 0 for a notice of its own.
+        unsigned replaces = 0;
+    };
+
     virtual ~Notifier() = default;
     virtual void alert(QWidget *window) = 0;
-    // Both texts are plain text.
-    virtual void notify(const QString &summary, const QString &body) = 0;
+    // The handle of the notice (the one replaced, when it replaces one), or 0 when
+    // nothing could be shown.
+    virtual unsigned notify(const Notice &notice) = 0;
 };

@@ -30,7 +30,7 @@ if (($#)); then
 else
     step "building the package in build-deb/"
     cmake -S "$TOP" -B "$TOP/build-deb" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTANDEM_BENCH=OFF >/dev/null
-    cmake --build "$TOP/build-deb" --parallel "$(nproc)" --target tandem >/dev/null
+    cmake --build "$TOP/build-deb" --parallel "$(nproc)" >/dev/null
     (cd "$TOP/build-deb" && rm -f tandem_*.deb && cpack -G DEB >/dev/null)
     DEB="$(ls "$TOP"/build-deb/tandem_*.deb)"
 fi
@@ -86,7 +86,7 @@ fi
 desktop="$RUN/usr/share/applications/org.tandem.Tandem.desktop"
 for file in "$desktop" "$RUN/usr/share/icons/hicolor/scalable/apps/org.tandem.Tandem.svg" \
             "$RUN/usr/share/icons/hicolor/48x48/apps/org.tandem.Tandem.png" \
-            "$RUN/usr/share/metainfo/org.tandem.Tandem.metainfo.xml" "$RUN/usr/share/man/man1/tandem.1"; do
+            "$RUN/usr/share/metainfo/org.tandem.Tandem.metainfo.xml" "$RUN/usr/share/man/man1/tandem.1.gz"; do
     [[ -f $file ]] || { echo "FAILED: not installed: ${file#"$RUN"}" >&2; exit 1; }
 done
 # The Exec line without its field codes (%f, %U, ...), as a menu would run it.

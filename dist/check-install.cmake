@@ -13,8 +13,10 @@ set(expected
   share/applications/org.tandem.Tandem.desktop
   share/metainfo/org.tandem.Tandem.metainfo.xml
   share/icons/hicolor/scalable/apps/org.tandem.Tandem.svg
-  share/man/man1/tandem.1
-  share/man/man1/tandem-cli.1)
+  share/man/man1/tandem.1.gz
+  share/man/man1/tandem-cli.1.gz
+  share/doc/tandem/copyright
+  share/doc/tandem/changelog.gz)
 foreach(size 16 22 24 32 48 64 128 256 512)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/org.tandem.Tandem.png)
 endforeach()

@@ -37,9 +37,18 @@ namespace {
 struct ScriptedNotifier : Notifier
 {
     void alert(QWidget *window) override { alerted << window; }
-    void notify(const QString &summary, const QString &body) override { calls << summary + u'|' + body; }
+    unsigned notify(const Notice &notice) override
+    {
+        calls << notice.summary + u'|' + notice.body;
+        categories << notice.category;
+        replaced << notice.replaces;
+        return notice.replaces ? notice.replaces : ++handles;
+    }
     QList<QWidget *> alerted;
     QStringList calls; // "summary|body"
+    QStringList categories;
+    QList<unsigned> replaced;
+    unsigned handles = 0;
 };
 
 // What a button's caption needs: its text and the style's margins around it, but
@@ -109,6 +118,8 @@ private slots:
     void connectWindowFollowsTheAddress();
     void attention_data();
     void attention();
+    void chatLinesShareANotification_data();
+    void chatLinesShareANotification();
     void attentionTextIsBounded_data();
     void attentionTextIsBounded();
     void notificationBodyEscapedForMarkup();
@@ -438,6 +449,65 @@ void DesktopTest::attention()
     // Each notification comes with the urgency hint of that window.
     QCOMPARE(serverNotifier.alerted, QList<QWidget *>(serverCalls.size(), server));
     QCOMPARE(clientNotifier.alerted, QList<QWidget *>(clientCalls.size(), client));
+}
+
+void DesktopTest::chatLinesShareANotification_data()
+{
+    // Each step: "line@ms" (the peer's line, that many ms after the start) or
+    // "look" (the user activates the window, then turns to another one).
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QList<unsigned>>("replaced"); // the handle each call replaces
+    QTest::newRow("three lines in a row")
+            << QStringList{"a@0", "b@1000", "c@2000"}
+            << QStringList{"Bob says|a", "Bob: 2 new lines|b", "Bob: 3 new lines|c"} << QList<unsigned>{0, 1, 1};
+    // The pause counts from the line before, not from the first one.
+    QTest::newRow("each within the pause of the one before")
+            << QStringList{"a@0", "b@5000", "c@10000"}
+            << QStringList{"Bob says|a", "Bob: 2 new lines|b", "Bob: 3 new lines|c"} << QList<unsigned>{0, 1, 1};
+    QTest::newRow("a longer pause starts anew")
+            << QStringList{"a@0", "b@5001", "c@6000"} << QStringList{"Bob says|a", "Bob says|b", "Bob: 2 new lines|c"}
+            << QList<unsigned>{0, 0, 2};
+    QTest::newRow("looked at in between")
+            << QStringList{"a@0", "b@100", "look", "c@200"}
+            << QStringList{"Bob says|a", "Bob: 2 new lines|b", "Bob says|c"} << QList<unsigned>{0, 1, 0};
+}
+
+void DesktopTest::chatLinesShareANotification()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, calls);
+    QFETCH(QList<unsigned>, replaced);
+    Pair pair;
+    ScriptedNotifier notifier;
+    pair.serverProgram->setNotifier(&notifier);
+    QVERIFY(pair.connect(QStringLiteral("Alice"), QStringLiteral("Bob")));
+    PeerWindow *server = pair.server();
+    PeerWindow *client = pair.client();
+    qint64 now = 0;
+    server->findChild<Attention *>()->setClock([&now] { return now; });
+    client->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(client));
+
+    for (const QString &step : steps) {
+        if (step == QLatin1String("look")) {
+            server->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(server));
+            client->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(client));
+            continue;
+        }
+        const QStringList parts = step.split(u'@');
+        now = parts[1].toLongLong();
+        const qsizetype before = notifier.calls.size();
+        client->txtSend->setText(parts[0]);
+        client->SendChat();
+        QTRY_COMPARE(notifier.calls.size(), before + 1);
+    }
+    QCOMPARE(notifier.calls, calls);
+    QCOMPARE(notifier.replaced, replaced);
+    QCOMPARE(notifier.categories, QStringList(calls.size(), QStringLiteral("im.received")));
+    QCOMPARE(notifier.alerted.size(), calls.size());
 }
 
 void DesktopTest::attentionTextIsBounded_data()

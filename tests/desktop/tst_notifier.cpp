@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,14 +17,26 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 
-// A notification service that records what it is asked to show.
-class FakeService : public QObject
+// A notification service that records what it is asked to show. Its ids are not
+// the notifier's handles (they start at 101); with holding set, it answers only
+// when the test says so.
+class FakeService : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
     QStringList capabilities;
     QList<QVariantList> shown;
+    bool holding = false;
+    QList<QDBusMessage> held;
+    QDBusConnection *bus = nullptr;
+
+    void answerHeld()
+    {
+        for (const QDBusMessage &answer : std::as_const(held))
+            bus->send(answer);
+        held.clear();
+    }
 
 public slots:
     QStringList GetCapabilities() { return capabilities; }
@@ -30,7 +44,12 @@ public slots:
                 const QString &body, const QStringList &actions, const QVariantMap &hints, int timeout)
     {
         shown << QVariantList{appName, replacesId, icon, summary, body, actions, hints, timeout};
-        return uint(shown.size());
+        const uint id = replacesId ? replacesId : uint(100 + shown.size());
+        if (holding) {
+            setDelayedReply(true);
+            held << message().createReply(id);
+        }
+        return id;
     }
 };
 
@@ -42,6 +61,8 @@ class NotifierTest : public QObject
 private slots:
     void throughTheService_data();
     void throughTheService();
+    void replacesWhatItShowed_data();
+    void replacesWhatItShowed();
     void withoutServiceNothingFails();
     void noBusIsStarted();
 };
@@ -71,7 +92,8 @@ void NotifierTest::throughTheService()
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Entry"));
     DesktopNotifier notifier;
     QTRY_VERIFY(notifier.capabilitiesKnown());
-    notifier.notify(QStringLiteral("<b>Bob</b> says"), QStringLiteral("<i>hi</i> & bye"));
+    notifier.notify(
+            {QStringLiteral("<b>Bob</b> says"), QStringLiteral("<i>hi</i> & bye"), QStringLiteral("im.received")});
     QTRY_COMPARE(service.shown.size(), 1);
     const QVariantList call = service.shown.first();
     QCOMPARE(call[0].toString(), QStringLiteral("Tandem"));
@@ -79,8 +101,78 @@ void NotifierTest::throughTheService()
     QCOMPARE(call[2].toString(), QStringLiteral("org.example.Entry")); // the icon's name
     QCOMPARE(call[3].toString(), QStringLiteral("<b>Bob</b> says"));   // the summary is never markup
     QCOMPARE(call[4].toString(), body);
-    QCOMPARE(call[6].toMap().value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("org.example.Entry"));
+    const QVariantMap hints = call[6].toMap();
+    QCOMPARE(hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("org.example.Entry"));
+    // A byte, as the service reads it: normal urgency.
+    QCOMPARE(hints.value(QStringLiteral("urgency")).metaType(), QMetaType::fromType<uchar>());
+    QCOMPARE(hints.value(QStringLiteral("urgency")).value<uchar>(), uchar(1));
+    QCOMPARE(hints.value(QStringLiteral("category")).toString(), QStringLiteral("im.received"));
     QCOMPARE(call[7].toInt(), -1);
+
+    serviceBus.unregisterService(kService);
+    serviceBus.unregisterObject(kPath);
+    QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+}
+
+void NotifierTest::replacesWhatItShowed_data()
+{
+    QTest::addColumn<bool>("holding");
+    QTest::newRow("the service has answered") << false;
+    // The replacements come before the service has given the first one's id: the
+    // latest of them follows the answer, and nothing shows beside the first.
+    QTest::newRow("before the service answers") << true;
+}
+
+void NotifierTest::replacesWhatItShowed()
+{
+    QFETCH(bool, holding);
+    if (!QDBusConnection::sessionBus().isConnected())
+        QSKIP("No session bus: run under dbus-run-session");
+    QDBusConnection serviceBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("service"));
+    FakeService service;
+    service.holding = holding;
+    service.bus = &serviceBus;
+    QVERIFY(serviceBus.registerObject(kPath, &service, QDBusConnection::ExportAllSlots));
+    QVERIFY(serviceBus.registerService(kService));
+
+    DesktopNotifier notifier;
+    const unsigned first = notifier.notify({QStringLiteral("Bob says"), QStringLiteral("one"), {}});
+    QVERIFY(first != 0);
+    if (holding) {
+        QTRY_COMPARE(service.held.size(), 1);
+    } else {
+        QTRY_VERIFY(notifier.answered(first)); // with the id
+    }
+    QCOMPARE(notifier.notify({QStringLiteral("Bob: 2 new lines"), QStringLiteral("two"), {}, first}), first);
+    QCOMPARE(notifier.notify({QStringLiteral("Bob: 3 new lines"), QStringLiteral("three"), {}, first}), first);
+    const unsigned other = notifier.notify({QStringLiteral("Bob offers a file"), QStringLiteral("a.bin"), {}});
+    QVERIFY(other != first && other != 0);
+    if (holding) {
+        QTRY_COMPARE(service.held.size(), 2); // the first and the offer
+        service.holding = false;
+        service.answerHeld();
+    }
+    const int expected = holding ? 3 : 4;
+    QTRY_COMPARE(service.shown.size(), expected);
+    // Nothing more follows: a last notice comes next, in the order sent.
+    notifier.notify({QStringLiteral("last"), {}, {}});
+    QTRY_COMPARE(service.shown.last().at(3).toString(), QStringLiteral("last"));
+    QCOMPARE(service.shown.size(), expected + 1);
+    service.shown.removeLast();
+
+    QStringList summaries;
+    QList<uint> replaces;
+    for (const QVariantList &call : std::as_const(service.shown)) {
+        summaries << call[3].toString();
+        replaces << call[1].toUInt();
+    }
+    if (holding) {
+        QCOMPARE(summaries, (QStringList{"Bob says", "Bob offers a file", "Bob: 3 new lines"}));
+        QCOMPARE(replaces, (QList<uint>{0, 0, 101}));
+    } else {
+        QCOMPARE(summaries, (QStringList{"Bob says", "Bob: 2 new lines", "Bob: 3 new lines", "Bob offers a file"}));
+        QCOMPARE(replaces, (QList<uint>{0, 101, 101, 0}));
+    }
 
     serviceBus.unregisterService(kService);
     serviceBus.unregisterObject(kPath);
@@ -93,7 +185,7 @@ void NotifierTest::withoutServiceNothingFails()
     QDBusConnection bus = QDBusConnection::sessionBus();
     QVERIFY(!bus.isConnected() || !bus.interface()->isServiceRegistered(kService));
     DesktopNotifier notifier;
-    notifier.notify(QStringLiteral("nobody"), QStringLiteral("listens"));
+    QCOMPARE(notifier.notify({QStringLiteral("nobody"), QStringLiteral("listens"), {}}) != 0, bus.isConnected());
     // The unanswered questions come back as errors that nobody reads.
     QTest::qWait(0);
     QVERIFY(!notifier.capabilitiesKnown());
