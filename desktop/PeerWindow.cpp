@@ -7,16 +7,16 @@
 #include "core/SessionQuestions.h"
 #include "core/TransferReport.h"
 #include "core/Units.h"
-#include "desktop/FileDrop.h"
 #include "desktop/Dialogs.h"
+#include "desktop/FileDrop.h"
 #include "desktop/ProgressBar.h"
+#include "desktop/TranscriptBox.h"
 #include "desktop/Twips.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,12 +25,9 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBlock>
-#include <QTextLayout>
-
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
-#include <cmath>
 
 // The session's questions as this window's modal dialogs.
 class PeerWindow::Questions : public SessionQuestions
@@ -113,7 +110,7 @@ void PeerWindow::buildControls()
     m_controls->setGeometry(rect());
     QWidget *const form = m_controls;
 
-    txtChat = new QPlainTextEdit(form);
+    txtChat = new TranscriptBox(form);
     txtChat->setObjectName(QStringLiteral("txtChat"));
     txtChat->setGeometry(Twips::rect(this, 120, 120, 5175, 3015));
     txtChat->setReadOnly(true);
@@ -355,7 +352,7 @@ void PeerWindow::tickRateMeter()
 
 void PeerWindow::appendChatLine(const QString &nickname, const QString &text)
 {
-    appendLines(PeerText::chatLines(nickname, text));
+    appendLines(PeerText::chatLines(nickname, text, 0));
 }
 
 void PeerWindow::appendNotice(const QString &text)
@@ -365,54 +362,12 @@ void PeerWindow::appendNotice(const QString &text)
 
 void PeerWindow::appendLines(const QStringList &lines)
 {
-    // Every line on screen is a line of its own that begins with its sender's name,
-    // the notice mark or the continuation mark: a line that the box wrapped by
-    // itself would begin with whatever the peer put there.
-    const qreal tab = txtChat->tabStopDistance();
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(tab);
-    const QFont font = txtChat->document()->defaultFont();
-    // A little less than the box, so that it never wraps a line itself.
-    const qreal width =
-            txtChat->viewport()->width() - 2 * txtChat->document()->documentMargin() - txtChat->cursorWidth() - 4;
-    // The mark ends in a tab: what follows it starts at a tab stop.
-    const QString mark = PeerText::kContinuation.toString();
-    const qreal markWidth = (std::floor(QFontMetricsF(font).horizontalAdvance(mark.chopped(1)) / tab) + 1) * tab;
-    QString text;
-    QList<bool> wraps;
-    for (const QString &line : lines) {
-        QTextLayout layout(line, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine visual = layout.createLine(); visual.isValid(); visual = layout.createLine()) {
-            const bool first = visual.lineNumber() == 0;
-            visual.setLineWidth(qMax(first ? width : width - markWidth, tab));
-            if (!first)
-                text += mark;
-            text += QStringView(line).mid(visual.textStart(), visual.textLength());
-            text += u'\n';
-            wraps << !first;
-        }
-        layout.endLayout();
-    }
-    appendText(text, wraps);
-}
-
-void PeerWindow::appendText(const QString &text, const QList<bool> &wraps)
-{
+    // Each line as it was said, one block each; the box wraps what is too long.
     QTextDocument *document = txtChat->document();
     // At the end of the transcript, whatever the user has selected in it.
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    QTextBlock block = end.block();
-    end.insertText(text);
-    // Lines cut to fit the box are known as such, so that the transcript can be read
-    // back as it was written.
-    for (bool wrap : wraps) {
-        block.setUserState(wrap ? kWrappedLine : -1);
-        block = block.next();
-    }
+    end.insertText(lines.join(u'\n') + u'\n');
     if (document->characterCount() > kTranscriptChars)
         dropEarlyLines();
     txtChat->verticalScrollBar()->setValue(txtChat->verticalScrollBar()->maximum());
@@ -421,12 +376,13 @@ void PeerWindow::appendText(const QString &text, const QList<bool> &wraps)
 void PeerWindow::dropEarlyLines()
 {
     // The oldest lines go, down to three quarters of the bound so that this runs
-    // seldom; a note at the top says so.
+    // seldom; a note at the top says so. A chat text goes whole, with the lines
+    // its own line breaks began.
     QTextDocument *document = txtChat->document();
     const QString note = PeerText::notice(QStringLiteral("Earlier lines were dropped.")) + u'\n';
     const int excess = document->characterCount() - kTranscriptChars * 3 / 4;
     QTextBlock last = document->findBlock(excess).next();
-    while (last.isValid() && last.userState() == kWrappedLine)
+    while (last.isValid() && last.text().startsWith(PeerText::kContinuation))
         last = last.next();
     if (!last.isValid())
         return;
@@ -434,18 +390,12 @@ void PeerWindow::dropEarlyLines()
     cursor.setPosition(0);
     cursor.setPosition(last.position(), QTextCursor::KeepAnchor);
     cursor.insertText(note);
-    document->firstBlock().setUserState(-1);
 }
 
 QString PeerWindow::writtenTranscript() const
 {
-    const qsizetype mark = PeerText::kContinuation.size();
     QString text;
     for (QTextBlock block = txtChat->document()->firstBlock(); block.isValid(); block = block.next()) {
-        if (block.userState() == kWrappedLine && !text.isEmpty()) {
-            text += QStringView(block.text()).mid(mark);
-            continue;
-        }
         if (block != txtChat->document()->firstBlock())
             text += u'\n';
         text += block.text();

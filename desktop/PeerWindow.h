@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/TranscriptBox.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -31,9 +33,7 @@ public:
 
     // The transcript keeps the most recent text up to this many characters.
     static constexpr int kTranscriptChars = 2'000'000;
-    // The state of a transcript line that is the rest of the line above, cut to fit.
-    static constexpr int kWrappedLine = 1;
-    // The transcript as its lines were written, before they were cut to fit the box.
+    // The transcript's lines as they were written, one per line.
     QString writtenTranscript() const;
 
     Role role() const { return m_role; }
@@ -44,7 +44,7 @@ public:
     bool takesInput() const;
 
     // Controls.
-    QPlainTextEdit *txtChat;
+    TranscriptBox *txtChat;
     QLineEdit *txtSend;
     QPushButton *cmdSendChat;
     QFrame *Line1;
@@ -91,7 +91,6 @@ private:
     void appendChatLine(const QString &nickname, const QString &text);
     void appendNotice(const QString &text);
     void appendLines(const QStringList &lines);
-    void appendText(const QString &text, const QList<bool> &wraps);
     void dropEarlyLines();
     void showProgress(qint64 done, qint64 total);
     void showPhase();

@@ -66,7 +66,7 @@ struct RawSession
     QByteArray greeting;
 };
 
-// The transcript as its lines were written, before the box's own cuts to fit.
+// The transcript as its lines were written, one per line.
 QString transcript(const PeerWindow *peer);
 // The widgets Tab visits, starting at first.
 QList<QWidget *> tabOrder(QWidget *first);
