@@ -10,6 +10,7 @@
 #include "desktop/Dialogs.h"
 #include "desktop/FileDrop.h"
 #include "desktop/ProgressBar.h"
+#include "desktop/Remembered.h"
 #include "desktop/TranscriptBox.h"
 #include "desktop/Twips.h"
 
@@ -46,16 +47,21 @@ public:
     }
     QString savePath(const QString &startName, const QString &filter) override
     {
-        // The first time in the user's download folder, then where the last file went.
+        // Where the last file went, in this run or an earlier one; else the user's
+        // download folder.
         QString folder = m_window.m_saveFolder;
+        if (folder.isEmpty())
+            folder = Remembered::folder(Remembered::kSaveFolder);
         if (folder.isEmpty()) {
             folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
             if (folder.isEmpty() || !QFileInfo(folder).isDir())
                 folder = QDir::homePath();
         }
         QString path = m_window.m_dialogs.saveFile(&m_window, QDir(folder).filePath(startName), filter);
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
             m_window.m_saveFolder = QFileInfo(path).absolutePath();
+            Remembered::keep(Remembered::kSaveFolder, m_window.m_saveFolder);
+        }
         return path;
     }
     void inform(const QString &text, const QString &title) override
@@ -326,12 +332,18 @@ void PeerWindow::SendChat()
 
 void PeerWindow::SelectFile()
 {
-    // Home the first time, then the file last chosen, in its folder.
-    const QString start = m_dialogFileName.isEmpty() ? QDir::homePath() : m_dialogFileName;
+    // The file last chosen, in its folder; else the folder of an earlier run's
+    // choice; else home.
+    QString start = m_dialogFileName;
+    if (start.isEmpty())
+        start = Remembered::folder(Remembered::kOpenFolder);
+    if (start.isEmpty())
+        start = QDir::homePath();
     const QStringList chosen = m_dialogs.openFiles(this, start, QStringLiteral("All Files (*.*)|*.*"));
     if (!chosen.isEmpty()) {
         m_dialogFileName = chosen.first();
         m_selection = FileList::join(chosen);
+        Remembered::keep(Remembered::kOpenFolder, QFileInfo(m_dialogFileName).absolutePath());
     }
     // A cancel leaves the box with the last choice, as the one-file dialog did.
     txtFile->setText(m_selection);
