@@ -93,6 +93,7 @@ PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     connect(m_session, &Session::phaseChanged, this, &PeerWindow::showPhase);
     connect(m_session, &Session::offerWaiting, this, &PeerWindow::showOfferWaiting);
     connect(m_session, &Session::transferEnded, this, &PeerWindow::showResult);
+    connect(m_session, &Session::transferEnded, this, &PeerWindow::showEnd);
 
     tmrKBps = new QTimer(this);
     tmrKBps->setInterval(RateMeter::kIntervalMs);
@@ -320,8 +321,12 @@ void PeerWindow::Stop()
 
 void PeerWindow::OpenFolder()
 {
-    if (!m_receivedFolder.isEmpty())
-        m_dialogs.openFolder(m_receivedFolder);
+    if (m_receivedFolder.isEmpty())
+        return;
+    // Where nothing can show the folder, the transcript tells the path, to copy.
+    if (!m_dialogs.openFolder(m_receivedFolder))
+        appendNotice(
+                QStringLiteral("No program to open folders was found here. The file is at %1").arg(m_receivedFile));
 }
 
 void PeerWindow::SendChat()
@@ -415,21 +420,35 @@ QString PeerWindow::writtenTranscript() const
     return text;
 }
 
+namespace {
+
+int percent(qint64 done, qint64 total)
+{
+    return total > 0 ? int(qMin<qint64>(100, done * 100 / total)) : 0;
+}
+
+} // namespace
+
 void PeerWindow::showProgress(qint64 done, qint64 total)
 {
     const bool restart = done == 0 || total != m_total;
+    const int shownPercent = percent(m_done, m_total);
     m_done = done;
     m_total = total;
     if (total <= 0) {
+        // Between transfers the bar is empty, and its words tell how the last one ended.
         PBar->SetMax(1);
         PBar->SetValue(0);
         showProgressText();
         return;
     }
+    if (restart)
+        m_ended.clear();
     if (PBar->Max() != double(total))
         PBar->SetMax(double(total));
     PBar->SetValue(double(done));
-    if (restart)
+    // The percentage and the bytes are told from the same reading.
+    if (restart || percent(done, total) != shownPercent)
         showProgressText();
 }
 
@@ -437,7 +456,9 @@ void PeerWindow::showProgressText()
 {
     const Session::SendPhase sending = m_session->sendPhase();
     if (m_session->isTransferring() && m_total > 0) {
-        QString text = QStringLiteral("%p% \u2013 %1 of %2").arg(Units::size(m_done), Units::size(m_total));
+        QString text = QStringLiteral("%1% \u2013 %2 of %3")
+                               .arg(percent(m_done, m_total))
+                               .arg(Units::size(m_done), Units::size(m_total));
         if (m_session->listLength() > 0 && sending != Session::SendPhase::Idle)
             text.prepend(QStringLiteral("File %1 of %2: ").arg(m_session->listPosition()).arg(m_session->listLength()));
         const qint64 elapsed = m_session->transferElapsedMs();
@@ -448,11 +469,11 @@ void PeerWindow::showProgressText()
             const double left = double(m_total - m_done) * double(elapsed) / double(m_done);
             text += QStringLiteral(" \u2013 %1 left").arg(Units::duration(qint64(left)));
         }
-        PBar->setFormat(text);
+        PBar->setCaption(text);
     } else if (sending == Session::SendPhase::Offered) {
         return; // the wait shows its own words
     } else {
-        PBar->setFormat(QStringLiteral("%p%"));
+        PBar->setCaption(m_ended);
     }
 }
 
@@ -460,15 +481,44 @@ void PeerWindow::showOfferWaiting(qint64 waitedMs)
 {
     if (m_session->sendPhase() != Session::SendPhase::Offered)
         return;
-    PBar->setFormat(QStringLiteral("Waiting for %1 to answer: %2")
-                            .arg(m_session->peerName(), Units::duration(waitedMs))
-                            .replace(u'%', QStringLiteral("%%")));
+    PBar->setCaption(
+            QStringLiteral("Waiting for %1 to answer: %2").arg(m_session->peerName(), Units::duration(waitedMs)));
+}
+
+void PeerWindow::showEnd(const TransferReport &report)
+{
+    using Outcome = TransferReport::Outcome;
+    const qint64 whole = report.size.value_or(0);
+    switch (report.outcome) {
+    case Outcome::Completed:
+        m_ended = QStringLiteral("Done \u2013 %1").arg(Units::size(report.bytes));
+        break;
+    case Outcome::Declined:
+        m_ended = QStringLiteral("Declined");
+        break;
+    case Outcome::Stopped:
+    case Outcome::Failed:
+    case Outcome::Lost: {
+        const QString how = report.outcome == Outcome::Stopped ? QStringLiteral("Stopped")
+                : report.outcome == Outcome::Failed            ? QStringLiteral("Failed")
+                                                               : QStringLiteral("Connection lost");
+        m_ended = whole > 0 ? QStringLiteral("%1 at %2% \u2013 %3 of %4")
+                                      .arg(how)
+                                      .arg(percent(report.bytes, whole))
+                                      .arg(Units::size(report.bytes), Units::size(whole))
+                            : how;
+        break;
+    }
+    }
+    if (!m_session->isTransferring())
+        showProgressText();
 }
 
 void PeerWindow::showResult(const TransferReport &report)
 {
     if (report.direction != TransferReport::Direction::Received || report.path.isEmpty())
         return;
+    m_receivedFile = QFileInfo(report.path).absoluteFilePath();
     m_receivedFolder = QFileInfo(report.path).absolutePath();
     cmdOpenFolder->setToolTip(m_receivedFolder);
     cmdOpenFolder->setFocusPolicy(Qt::StrongFocus);

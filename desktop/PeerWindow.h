@@ -97,6 +97,7 @@ private:
     void showOfferWaiting(qint64 waitedMs);
     void showProgressText();
     void showResult(const TransferReport &report);
+    void showEnd(const TransferReport &report);
     QString startPath(const QString &folder, const QString &name) const;
 
     Role m_role;
@@ -108,6 +109,8 @@ private:
     QString m_selection;      // the last choice, in the path box's form
     QString m_saveFolder;     // where the save dialog opens: the folder last saved to
     QString m_receivedFolder; // what Open Folder opens
+    QString m_receivedFile;   // the file received last, in it
     qint64 m_done = 0;
     qint64 m_total = 0;
+    QString m_ended; // how the last transfer ended, shown on the bar until the next
 };
