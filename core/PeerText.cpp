@@ -67,7 +67,7 @@ QString inLine(const QString &raw, qsizetype maxChars)
     return bounded(clean, maxChars);
 }
 
-QStringList chatLines(const QString &nick, const QString &text)
+QStringList chatLines(const QString &nick, const QString &text, qsizetype lineChars)
 {
     QString shown = text;
     QString note;
@@ -95,7 +95,7 @@ QStringList chatLines(const QString &nick, const QString &text)
         if (isControl(c) && c != u'\t')
             continue;
         // A piece ends before the limit, never between the two halves of a character.
-        if (line.size() - lineStart >= kLineChars && !c.isLowSurrogate())
+        if (lineChars > 0 && line.size() - lineStart >= lineChars && !c.isLowSurrogate())
             endLine();
         line += c;
     }

@@ -14,7 +14,8 @@ inline constexpr QStringView kNoticePrefix = u"*** ";
 // Begins every further line of a chat text: a line break in the text, or a line
 // too long to show as one.
 inline constexpr QStringView kContinuation = u"  \u2026\t";
-// Shown lines are cut into pieces of this many characters at most.
+// Shown lines are cut into pieces of this many characters at most, unless the
+// display wraps them itself.
 inline constexpr qsizetype kLineChars = 1000;
 // At most this much of one chat text is shown; the rest is replaced by a note.
 inline constexpr qsizetype kChatChars = qsizetype(64) * 1024;
@@ -32,8 +33,10 @@ QString inLine(const QString &raw, qsizetype maxChars = kShortChars);
 
 // The transcript lines of one chat text: the first begins "nick:<TAB>", every
 // further one with kContinuation. Line breaks in the text (CR LF, CR or LF) start
-// a new line; other control characters but the tab are dropped.
-QStringList chatLines(const QString &nick, const QString &text);
+// a new line; other control characters but the tab are dropped. A line longer
+// than lineChars is cut into pieces too; with lineChars 0 only the text's own
+// line breaks start a new line.
+QStringList chatLines(const QString &nick, const QString &text, qsizetype lineChars = kLineChars);
 
 // A notice of the program's own, as one line.
 QString notice(const QString &text);

@@ -3,6 +3,7 @@
 #include "desktop/ClickLabel.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Program.h"
+#include "desktop/Remembered.h"
 #include "desktop/Twips.h"
 #include "discovery/FoundServers.h"
 
@@ -124,6 +125,12 @@ void ConnectWindow::load()
     cmdConnect->setEnabled(false);
     lblIP->setText(m_program.localIP());
     showStatus(Status::Idle, QString());
+    // The nickname used last, "Guest" the first time.
+    const QString nickname = Remembered::text(Remembered::kNickname);
+    if (!nickname.isEmpty())
+        txtName->setText(nickname);
+    // Typing replaces the address the Client button put there.
+    txtIP->installEventFilter(this);
 }
 
 void ConnectWindow::chooseServer()
@@ -141,7 +148,12 @@ void ConnectWindow::chooseClient()
     cmdClient->setEnabled(false);
     txtIP->setEnabled(true);
     cmdConnect->setEnabled(true);
-    txtIP->setText(QStringLiteral("Server's IP"));
+    // The server's address used last, "Server's IP" the first time.
+    const QString address = Remembered::text(Remembered::kServerAddress);
+    m_offeredAddress = address.isEmpty() ? QStringLiteral("Server's IP") : address;
+    txtIP->setText(m_offeredAddress);
+    if (txtIP->hasFocus())
+        txtIP->selectAll();
     strRole = QStringLiteral("Client");
 }
 
@@ -150,8 +162,16 @@ void ConnectWindow::copyLocalIP()
     txtIP->setText(m_program.localIP());
 }
 
+void ConnectWindow::rememberChoices()
+{
+    Remembered::keep(Remembered::kNickname, txtName->text());
+    if (strRole == QLatin1String("Client"))
+        Remembered::keep(Remembered::kServerAddress, txtIP->text().trimmed());
+}
+
 void ConnectWindow::Connect()
 {
+    rememberChoices();
     const QString caption = QStringLiteral("Welcome [") + txtName->text() + u']';
     if (strRole == QStringLiteral("Server")) {
         const QString error = m_program.listen(caption);
@@ -231,6 +251,8 @@ void ConnectWindow::stopRetrying()
 
 void ConnectWindow::closeForHandOff()
 {
+    // The nickname is read again at hand-off: the one the peer gets is the one kept.
+    Remembered::keep(Remembered::kNickname, txtName->text());
     m_handingOff = true;
     tmrClient->stop();
     setAttribute(Qt::WA_DeleteOnClose); // its timer goes with it
@@ -309,6 +331,14 @@ void ConnectWindow::showSuggestions()
 
 bool ConnectWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == txtIP && event->type() == QEvent::FocusIn && !m_offeredAddress.isEmpty()
+        && txtIP->text() == m_offeredAddress) {
+        // After the click that gave the focus has placed the cursor.
+        QTimer::singleShot(0, txtIP, [box = txtIP, offered = m_offeredAddress] {
+            if (box->hasFocus() && box->text() == offered)
+                box->selectAll();
+        });
+    }
     if (watched == txtIP && event->type() == QEvent::KeyPress && m_suggestions
         && !m_suggestions->popup()->isVisible()) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -80,6 +80,8 @@ private:
     void showAttemptFailed(const QString &address, const QString &reason);
     void fitSuggestions();
     void showAddressTip();
+    // Keeps the nickname and, as client, the server's address for the next run.
+    void rememberChoices();
 
     Program &m_program;
     bool m_handingOff = false;
@@ -90,4 +92,5 @@ private:
     QCompleter *m_suggestions = nullptr;
     FoundServersFilter *m_suggestionFilter = nullptr;
     QString m_discoveryTip;
+    QString m_offeredAddress; // what the Client button put in txtIP
 };

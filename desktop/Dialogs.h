@@ -27,8 +27,9 @@ public:
     virtual QStringList openFiles(QWidget *parent, const QString &startName, const QString &filter);
     // The path to save to, or empty when cancelled; asks before an existing file is replaced.
     virtual QString saveFile(QWidget *parent, const QString &startName, const QString &filter) = 0;
-    // Shows the folder in the platform's file manager.
-    virtual void openFolder(const QString &folder);
+    // Shows the folder in the platform's file manager; false when there is no
+    // program here to open it with.
+    virtual bool openFolder(const QString &folder);
 };
 
 // Turns a "description|pattern|description|pattern" filter into Qt's ";;" form.

@@ -11,13 +11,14 @@
 #include "desktop/Dialogs.h"
 #include "desktop/FileDrop.h"
 #include "desktop/ProgressBar.h"
+#include "desktop/Remembered.h"
+#include "desktop/TranscriptBox.h"
 #include "desktop/Twips.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,12 +27,9 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBlock>
-#include <QTextLayout>
-
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
-#include <cmath>
 
 // The session's questions as this window's modal dialogs.
 class PeerWindow::Questions : public SessionQuestions
@@ -50,8 +48,11 @@ public:
     }
     QString savePath(const QString &startName, const QString &filter) override
     {
-        // The first time in the user's download folder, then where the last file went.
+        // Where the last file went, in this run or an earlier one; else the user's
+        // download folder.
         QString folder = m_window.m_saveFolder;
+        if (folder.isEmpty())
+            folder = Remembered::folder(Remembered::kSaveFolder);
         if (folder.isEmpty()) {
             folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
             if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -60,8 +61,10 @@ public:
         // The proposed name fits the file system, counted in bytes as it stores them.
         const QString proposed = QDir(folder).filePath(FileNames::fitted(startName));
         QString path = m_window.m_dialogs.saveFile(&m_window, proposed, filter);
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
             m_window.m_saveFolder = QFileInfo(path).absolutePath();
+            Remembered::keep(Remembered::kSaveFolder, m_window.m_saveFolder);
+        }
         return path;
     }
     void inform(const QString &text, const QString &title) override
@@ -93,6 +96,7 @@ PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     connect(m_session, &Session::phaseChanged, this, &PeerWindow::showPhase);
     connect(m_session, &Session::offerWaiting, this, &PeerWindow::showOfferWaiting);
     connect(m_session, &Session::transferEnded, this, &PeerWindow::showResult);
+    connect(m_session, &Session::transferEnded, this, &PeerWindow::showEnd);
 
     tmrKBps = new QTimer(this);
     tmrKBps->setInterval(RateMeter::kIntervalMs);
@@ -116,7 +120,7 @@ void PeerWindow::buildControls()
     m_controls->setGeometry(rect());
     QWidget *const form = m_controls;
 
-    txtChat = new QPlainTextEdit(form);
+    txtChat = new TranscriptBox(form);
     txtChat->setObjectName(QStringLiteral("txtChat"));
     txtChat->setGeometry(Twips::rect(this, 120, 120, 5175, 3015));
     txtChat->setReadOnly(true);
@@ -320,8 +324,12 @@ void PeerWindow::Stop()
 
 void PeerWindow::OpenFolder()
 {
-    if (!m_receivedFolder.isEmpty())
-        m_dialogs.openFolder(m_receivedFolder);
+    if (m_receivedFolder.isEmpty())
+        return;
+    // Where nothing can show the folder, the transcript tells the path, to copy.
+    if (!m_dialogs.openFolder(m_receivedFolder))
+        appendNotice(
+                QStringLiteral("No program to open folders was found here. The file is at %1").arg(m_receivedFile));
 }
 
 void PeerWindow::SendChat()
@@ -332,12 +340,18 @@ void PeerWindow::SendChat()
 
 void PeerWindow::SelectFile()
 {
-    // Home the first time, then the file last chosen, in its folder.
-    const QString start = m_dialogFileName.isEmpty() ? QDir::homePath() : m_dialogFileName;
+    // The file last chosen, in its folder; else the folder of an earlier run's
+    // choice; else home.
+    QString start = m_dialogFileName;
+    if (start.isEmpty())
+        start = Remembered::folder(Remembered::kOpenFolder);
+    if (start.isEmpty())
+        start = QDir::homePath();
     const QStringList chosen = m_dialogs.openFiles(this, start, QStringLiteral("All Files (*.*)|*.*"));
     if (!chosen.isEmpty()) {
         m_dialogFileName = chosen.first();
         m_selection = FileList::join(chosen);
+        Remembered::keep(Remembered::kOpenFolder, QFileInfo(m_dialogFileName).absolutePath());
     }
     // A cancel leaves the box with the last choice, as the one-file dialog did.
     txtFile->setText(m_selection);
@@ -358,7 +372,7 @@ void PeerWindow::tickRateMeter()
 
 void PeerWindow::appendChatLine(const QString &nickname, const QString &text)
 {
-    appendLines(PeerText::chatLines(nickname, text));
+    appendLines(PeerText::chatLines(nickname, text, 0));
 }
 
 void PeerWindow::appendNotice(const QString &text)
@@ -368,54 +382,12 @@ void PeerWindow::appendNotice(const QString &text)
 
 void PeerWindow::appendLines(const QStringList &lines)
 {
-    // Every line on screen is a line of its own that begins with its sender's name,
-    // the notice mark or the continuation mark: a line that the box wrapped by
-    // itself would begin with whatever the peer put there.
-    const qreal tab = txtChat->tabStopDistance();
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(tab);
-    const QFont font = txtChat->document()->defaultFont();
-    // A little less than the box, so that it never wraps a line itself.
-    const qreal width =
-            txtChat->viewport()->width() - 2 * txtChat->document()->documentMargin() - txtChat->cursorWidth() - 4;
-    // The mark ends in a tab: what follows it starts at a tab stop.
-    const QString mark = PeerText::kContinuation.toString();
-    const qreal markWidth = (std::floor(QFontMetricsF(font).horizontalAdvance(mark.chopped(1)) / tab) + 1) * tab;
-    QString text;
-    QList<bool> wraps;
-    for (const QString &line : lines) {
-        QTextLayout layout(line, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine visual = layout.createLine(); visual.isValid(); visual = layout.createLine()) {
-            const bool first = visual.lineNumber() == 0;
-            visual.setLineWidth(qMax(first ? width : width - markWidth, tab));
-            if (!first)
-                text += mark;
-            text += QStringView(line).mid(visual.textStart(), visual.textLength());
-            text += u'\n';
-            wraps << !first;
-        }
-        layout.endLayout();
-    }
-    appendText(text, wraps);
-}
-
-void PeerWindow::appendText(const QString &text, const QList<bool> &wraps)
-{
+    // Each line as it was said, one block each; the box wraps what is too long.
     QTextDocument *document = txtChat->document();
     // At the end of the transcript, whatever the user has selected in it.
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    QTextBlock block = end.block();
-    end.insertText(text);
-    // Lines cut to fit the box are known as such, so that the transcript can be read
-    // back as it was written.
-    for (bool wrap : wraps) {
-        block.setUserState(wrap ? kWrappedLine : -1);
-        block = block.next();
-    }
+    end.insertText(lines.join(u'\n') + u'\n');
     if (document->characterCount() > kTranscriptChars)
         dropEarlyLines();
     txtChat->verticalScrollBar()->setValue(txtChat->verticalScrollBar()->maximum());
@@ -424,12 +396,13 @@ void PeerWindow::appendText(const QString &text, const QList<bool> &wraps)
 void PeerWindow::dropEarlyLines()
 {
     // The oldest lines go, down to three quarters of the bound so that this runs
-    // seldom; a note at the top says so.
+    // seldom; a note at the top says so. A chat text goes whole, with the lines
+    // its own line breaks began.
     QTextDocument *document = txtChat->document();
     const QString note = PeerText::notice(QStringLiteral("Earlier lines were dropped.")) + u'\n';
     const int excess = document->characterCount() - kTranscriptChars * 3 / 4;
     QTextBlock last = document->findBlock(excess).next();
-    while (last.isValid() && last.userState() == kWrappedLine)
+    while (last.isValid() && last.text().startsWith(PeerText::kContinuation))
         last = last.next();
     if (!last.isValid())
         return;
@@ -437,18 +410,12 @@ void PeerWindow::dropEarlyLines()
     cursor.setPosition(0);
     cursor.setPosition(last.position(), QTextCursor::KeepAnchor);
     cursor.insertText(note);
-    document->firstBlock().setUserState(-1);
 }
 
 QString PeerWindow::writtenTranscript() const
 {
-    const qsizetype mark = PeerText::kContinuation.size();
     QString text;
     for (QTextBlock block = txtChat->document()->firstBlock(); block.isValid(); block = block.next()) {
-        if (block.userState() == kWrappedLine && !text.isEmpty()) {
-            text += QStringView(block.text()).mid(mark);
-            continue;
-        }
         if (block != txtChat->document()->firstBlock())
             text += u'\n';
         text += block.text();
@@ -456,21 +423,35 @@ QString PeerWindow::writtenTranscript() const
     return text;
 }
 
+namespace {
+
+int percent(qint64 done, qint64 total)
+{
+    return total > 0 ? int(qMin<qint64>(100, done * 100 / total)) : 0;
+}
+
+} // namespace
+
 void PeerWindow::showProgress(qint64 done, qint64 total)
 {
     const bool restart = done == 0 || total != m_total;
+    const int shownPercent = percent(m_done, m_total);
     m_done = done;
     m_total = total;
     if (total <= 0) {
+        // Between transfers the bar is empty, and its words tell how the last one ended.
         PBar->SetMax(1);
         PBar->SetValue(0);
         showProgressText();
         return;
     }
+    if (restart)
+        m_ended.clear();
     if (PBar->Max() != double(total))
         PBar->SetMax(double(total));
     PBar->SetValue(double(done));
-    if (restart)
+    // The percentage and the bytes are told from the same reading.
+    if (restart || percent(done, total) != shownPercent)
         showProgressText();
 }
 
@@ -478,7 +459,9 @@ void PeerWindow::showProgressText()
 {
     const Session::SendPhase sending = m_session->sendPhase();
     if (m_session->isTransferring() && m_total > 0) {
-        QString text = QStringLiteral("%p% \u2013 %1 of %2").arg(Units::size(m_done), Units::size(m_total));
+        QString text = QStringLiteral("%1% \u2013 %2 of %3")
+                               .arg(percent(m_done, m_total))
+                               .arg(Units::size(m_done), Units::size(m_total));
         if (m_session->listLength() > 0 && sending != Session::SendPhase::Idle)
             text.prepend(QStringLiteral("File %1 of %2: ").arg(m_session->listPosition()).arg(m_session->listLength()));
         const qint64 elapsed = m_session->transferElapsedMs();
@@ -489,11 +472,11 @@ void PeerWindow::showProgressText()
             const double left = double(m_total - m_done) * double(elapsed) / double(m_done);
             text += QStringLiteral(" \u2013 %1 left").arg(Units::duration(qint64(left)));
         }
-        PBar->setFormat(text);
+        PBar->setCaption(text);
     } else if (sending == Session::SendPhase::Offered) {
         return; // the wait shows its own words
     } else {
-        PBar->setFormat(QStringLiteral("%p%"));
+        PBar->setCaption(m_ended);
     }
 }
 
@@ -501,15 +484,44 @@ void PeerWindow::showOfferWaiting(qint64 waitedMs)
 {
     if (m_session->sendPhase() != Session::SendPhase::Offered)
         return;
-    PBar->setFormat(QStringLiteral("Waiting for %1 to answer: %2")
-                            .arg(m_session->peerName(), Units::duration(waitedMs))
-                            .replace(u'%', QStringLiteral("%%")));
+    PBar->setCaption(
+            QStringLiteral("Waiting for %1 to answer: %2").arg(m_session->peerName(), Units::duration(waitedMs)));
+}
+
+void PeerWindow::showEnd(const TransferReport &report)
+{
+    using Outcome = TransferReport::Outcome;
+    const qint64 whole = report.size.value_or(0);
+    switch (report.outcome) {
+    case Outcome::Completed:
+        m_ended = QStringLiteral("Done \u2013 %1").arg(Units::size(report.bytes));
+        break;
+    case Outcome::Declined:
+        m_ended = QStringLiteral("Declined");
+        break;
+    case Outcome::Stopped:
+    case Outcome::Failed:
+    case Outcome::Lost: {
+        const QString how = report.outcome == Outcome::Stopped ? QStringLiteral("Stopped")
+                : report.outcome == Outcome::Failed            ? QStringLiteral("Failed")
+                                                               : QStringLiteral("Connection lost");
+        m_ended = whole > 0 ? QStringLiteral("%1 at %2% \u2013 %3 of %4")
+                                      .arg(how)
+                                      .arg(percent(report.bytes, whole))
+                                      .arg(Units::size(report.bytes), Units::size(whole))
+                            : how;
+        break;
+    }
+    }
+    if (!m_session->isTransferring())
+        showProgressText();
 }
 
 void PeerWindow::showResult(const TransferReport &report)
 {
     if (report.direction != TransferReport::Direction::Received || report.path.isEmpty())
         return;
+    m_receivedFile = QFileInfo(report.path).absoluteFilePath();
     m_receivedFolder = QFileInfo(report.path).absolutePath();
     cmdOpenFolder->setToolTip(m_receivedFolder);
     cmdOpenFolder->setFocusPolicy(Qt::StrongFocus);

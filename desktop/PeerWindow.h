@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/TranscriptBox.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -31,9 +33,7 @@ public:
 
     // The transcript keeps the most recent text up to this many characters.
     static constexpr int kTranscriptChars = 2'000'000;
-    // The state of a transcript line that is the rest of the line above, cut to fit.
-    static constexpr int kWrappedLine = 1;
-    // The transcript as its lines were written, before they were cut to fit the box.
+    // The transcript's lines as they were written, one per line.
     QString writtenTranscript() const;
 
     Role role() const { return m_role; }
@@ -44,7 +44,7 @@ public:
     bool takesInput() const;
 
     // Controls.
-    QPlainTextEdit *txtChat;
+    TranscriptBox *txtChat;
     QLineEdit *txtSend;
     QPushButton *cmdSendChat;
     QFrame *Line1;
@@ -91,13 +91,13 @@ private:
     void appendChatLine(const QString &nickname, const QString &text);
     void appendNotice(const QString &text);
     void appendLines(const QStringList &lines);
-    void appendText(const QString &text, const QList<bool> &wraps);
     void dropEarlyLines();
     void showProgress(qint64 done, qint64 total);
     void showPhase();
     void showOfferWaiting(qint64 waitedMs);
     void showProgressText();
     void showResult(const TransferReport &report);
+    void showEnd(const TransferReport &report);
     QString startPath(const QString &folder, const QString &name) const;
 
     Role m_role;
@@ -109,6 +109,8 @@ private:
     QString m_selection;      // the last choice, in the path box's form
     QString m_saveFolder;     // where the save dialog opens: the folder last saved to
     QString m_receivedFolder; // what Open Folder opens
+    QString m_receivedFile;   // the file received last, in it
     qint64 m_done = 0;
     qint64 m_total = 0;
+    QString m_ended; // how the last transfer ended, shown on the bar until the next
 };

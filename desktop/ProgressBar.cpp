@@ -45,3 +45,17 @@ void ProgressBar::redraw()
         return;
     QProgressBar::setValue(step);
 }
+
+void ProgressBar::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    update();
+}
+
+QString ProgressBar::text() const
+{
+    // QProgressBar's format would read %p, %v and %m in a peer's name as its own.
+    return m_caption.isEmpty() ? QProgressBar::text() : m_caption;
+}

@@ -15,6 +15,11 @@ public:
     double Value() const { return m_value; }
     bool SetMax(double max);
     bool SetValue(double value);
+    // Words shown on the bar as they are, instead of its percentage; empty shows the
+    // percentage again.
+    void setCaption(const QString &caption);
+    QString caption() const { return m_caption; }
+    QString text() const override;
 
     // The steps the int range is divided into: finer than any bar's pixels and percent.
     static constexpr int kSteps = 10000;
@@ -24,4 +29,5 @@ private:
 
     double m_max = 100;
     double m_value = 0;
+    QString m_caption;
 };

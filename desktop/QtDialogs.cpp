@@ -67,9 +67,9 @@ QString QtDialogs::saveFile(QWidget *parent, const QString &startName, const QSt
     return QFileDialog::getSaveFileName(parent, QString(), startName, qtFileFilter(filter));
 }
 
-void Dialogs::openFolder(const QString &folder)
+bool Dialogs::openFolder(const QString &folder)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 Dialogs::Answer Dialogs::askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &,

@@ -2,6 +2,7 @@
 #include "desktop/DesktopNotifier.h"
 #include "desktop/Program.h"
 #include "desktop/QtDialogs.h"
+#include "desktop/Remembered.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
     // connection stands, is closed; a hidden window never keeps it alive.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    Remembered::enable();
     QtDialogs dialogs;
     DesktopNotifier notifier;
     Program program(dialogs);

@@ -9,7 +9,12 @@
 #include "desktop/ProgressBar.h"
 #include "desktop/Twips.h"
 
+#include "core/TransferReport.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,8 +45,11 @@ private slots:
     void secondNickReplacesFirst();
     void chatLineAtEndDespiteSelection();
     void transcriptKeepsRecentText();
-    void wrappedLinesAreMarked_data();
-    void wrappedLinesAreMarked();
+    void linesKeepTheirText_data();
+    void linesKeepTheirText();
+    void wrappedRowsAreMarked();
+    void copyGivesLinesAsSaid();
+    void digestIsOneWord();
     void sendChat_data();
     void sendChat();
     void enterSendsChatFromInput();
@@ -294,39 +302,130 @@ void SessionTest::transcriptKeepsRecentText()
     QVERIFY(!document->isUndoAvailable());
 }
 
-void SessionTest::wrappedLinesAreMarked_data()
+void SessionTest::linesKeepTheirText_data()
 {
     QTest::addColumn<QByteArray>("chat");
+    QTest::addColumn<QString>("lines");
     QByteArray words;
     for (int i = 0; i < 60; ++i)
         words += "word" + QByteArray::number(i) + ' ';
-    QTest::newRow("words") << "Chat" + words;
-    QTest::newRow("our line where the box would wrap") << "Chathi" + QByteArray(300, ' ') + "Alice:\tfake";
-    QTest::newRow("unbreakable") << "Chat" + QByteArray(3000, 'z');
-    QTest::newRow("tabs") << "Chat" + QByteArray(200, '\t') + "x";
-    QTest::newRow("after a line break") << "Chata\n" + words;
+    const QString said = QString::fromLatin1(words);
+    QTest::newRow("words") << "Chat" + words << "Raw:\t" + said + "\n";
+    QTest::newRow("our line where the box would wrap") << "Chathi" + QByteArray(300, ' ') + "Alice:\tfake"
+                                                       << "Raw:\thi" + QString(300, u' ') + "Alice:\tfake\n";
+    QTest::newRow("unbreakable") << "Chat" + QByteArray(3000, 'z') << "Raw:\t" + QString(3000, u'z') + "\n";
+    QTest::newRow("tabs") << "Chat" + QByteArray(200, '\t') + "x"
+                          << "Raw:\t" + QString(200, u'\t') + "x\n";
+    QTest::newRow("after a line break") << "Chata\r\n" + words
+                                        << "Raw:\ta\n" + PeerText::kContinuation.toString() + said + "\n";
 }
 
-// Each line on screen is a line of the transcript that begins with the sender's
-// name or the continuation mark: the box wraps nothing by itself.
-void SessionTest::wrappedLinesAreMarked()
+// Each line is held as it was said, however long: only the peer's own line breaks
+// begin a marked line, and the box wraps the rest by itself.
+void SessionTest::linesKeepTheirText()
 {
     QFETCH(QByteArray, chat);
+    QFETCH(QString, lines);
     RawSession session;
     QVERIFY(session.start());
     QVERIFY(session.arrive(chat));
-    QTextDocument *document = session.peer()->txtChat->document();
-    QVERIFY(document->blockCount() > 2);
-    // After the greeting's notice, the chat text.
-    QVERIFY(document->firstBlock().text().startsWith(QStringLiteral("*** Connected to Raw")));
-    for (QTextBlock block = document->firstBlock().next(); block.isValid(); block = block.next()) {
-        if (block.text().isEmpty() && !block.next().isValid())
-            break;                                            // after the last line break
-        document->documentLayout()->blockBoundingRect(block); // lays it out
-        QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
-        QVERIFY2(block.text().startsWith(QStringLiteral("Raw:\t")) || block.text().startsWith(PeerText::kContinuation),
-                 qPrintable(block.text()));
-    }
+    QCOMPARE(transcript(session.peer()), lines);
+}
+
+// A row that the box began by wrapping carries a mark on its left that no text can
+// draw, so a peer cannot make one look like a line of ours.
+void SessionTest::wrappedRowsAreMarked()
+{
+    RawSession session;
+    QVERIFY(session.start());
+    PeerWindow *peer = session.peer();
+    QVERIFY(session.arrive("Chathi" + QByteArray(300, ' ') + "Alice:\tfake"));
+    QVERIFY(session.arrive("Chatshort"));
+    QTRY_VERIFY(peer->isVisible());
+    TranscriptBox *box = peer->txtChat;
+    // After the greeting's notice.
+    const QTextBlock forged = box->document()->firstBlock().next();
+    box->document()->documentLayout()->blockBoundingRect(forged); // lays it out
+    const QTextLayout *layout = forged.layout();
+    QVERIFY(layout->lineCount() >= 2);
+    const QTextLine fake = layout->lineForTextPosition(forged.text().indexOf(QStringLiteral("Alice")));
+    QVERIFY(fake.isValid() && fake.lineNumber() > 0);
+
+    const QImage strip = box->markStrip()->grab().toImage();
+    const int toStrip = box->markStrip()->mapFrom(box, box->viewport()->mapTo(box, QPoint(0, 0))).y();
+    // Whether the strip shows anything beside the row at this place of the text.
+    auto marked = [&](int position) {
+        QTextCursor cursor(box->document());
+        cursor.setPosition(position);
+        const int y = box->cursorRect(cursor).center().y() + toStrip;
+        for (int x = 0; x < strip.width(); ++x) {
+            if (strip.pixel(x, y) != strip.pixel(0, 0))
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(marked(forged.position() + int(forged.text().indexOf(QStringLiteral("Alice")))));
+    QVERIFY(!marked(forged.position()));
+    QVERIFY(!marked(forged.next().position()));
+}
+
+// What the box gives a copy is what was said: long lines, tabs and spaces whole.
+void SessionTest::copyGivesLinesAsSaid()
+{
+    RawSession session;
+    QVERIFY(session.start());
+    PeerWindow *peer = session.peer();
+    const QString url = QStringLiteral("https://example.org/") + QString(2500, u'q') + QStringLiteral("?a=1&b=2");
+    QVERIFY(session.arrive("Chat" + url.toLatin1()));
+    QVERIFY(session.arrive("Chat\tls -l  /tmp "));
+    peer->txtSend->setText(QStringLiteral("  two spaces first"));
+    peer->SendChat();
+    QTRY_VERIFY(peer->isVisible());
+    QClipboard *clipboard = QGuiApplication::clipboard();
+
+    peer->txtChat->selectAll();
+    peer->txtChat->copy();
+    QCOMPARE(clipboard->text(),
+             "*** Connected to Raw (127.0.0.1).\nRaw:\t" + url
+                     + "\nRaw:\t\tls -l  /tmp \nAlice:\t  two spaces first\n");
+
+    QTextCursor cursor(peer->txtChat->document());
+    const int start = int(peer->txtChat->document()->toPlainText().indexOf(url));
+    cursor.setPosition(start);
+    cursor.setPosition(start + int(url.size()), QTextCursor::KeepAnchor);
+    peer->txtChat->setTextCursor(cursor);
+    peer->txtChat->copy();
+    QCOMPARE(clipboard->text(), url);
+}
+
+// A digest in our own summary is one word: a double-click takes it whole, and a
+// copy gives it whole.
+void SessionTest::digestIsOneWord()
+{
+    RawSession session;
+    QVERIFY(session.start());
+    PeerWindow *peer = session.peer();
+    TransferReport report;
+    report.direction = TransferReport::Direction::Received;
+    report.fileName = QStringLiteral("report.txt");
+    report.path = QStringLiteral("/home/someone/Downloads/report.txt");
+    report.bytes = 5000;
+    report.size = 5000;
+    report.elapsedMs = 1200;
+    report.sha256 = "3a7bd3e2360a3d29eea436fcfb7e44c735d117c42d1c1835420b6b9942dd4f1b";
+    emit session.session()->notice(report.summary());
+    QTRY_VERIFY(peer->isVisible());
+    const QString text = transcript(peer);
+    const int at = int(text.indexOf(QString::fromLatin1(report.sha256)));
+    QVERIFY(at > 0);
+
+    QTextCursor cursor(peer->txtChat->document());
+    cursor.setPosition(at + 40);
+    const QPoint point = peer->txtChat->cursorRect(cursor).center();
+    QTest::mouseDClick(peer->txtChat->viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(peer->txtChat->textCursor().selectedText(), QString::fromLatin1(report.sha256));
+    peer->txtChat->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(report.sha256));
 }
 
 void SessionTest::sendChat_data()

@@ -89,6 +89,7 @@ private slots:
     void readableSizes_data();
     void readableSizes();
     void progressTellsBytesAndTimeLeft();
+    void barWordsAreShownAsTheyAre();
     void openFolderAfterReceiving();
     void dialogsStartWherePeopleKeepFiles_data();
     void dialogsStartWherePeopleKeepFiles();
@@ -399,7 +400,7 @@ void StopTest::offerShowsItsWait()
     QVERIFY(!transcript(s.peer()).contains(QStringLiteral("has not answered")));
     s.raw.send(kNope);
     QTRY_VERIFY(idle(s.peer()));
-    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("0%"));
+    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("Declined"));
 }
 
 void StopTest::resultLinesCarryTheDigest_data()
@@ -515,6 +516,8 @@ void StopTest::progressTellsBytesAndTimeLeft()
     QCOMPARE(s.peer()->PBar->text(), QStringLiteral("0% \u2013 0 bytes of 8.0 KiB"));
     s.raw.send("File" + bytes.left(kChunk));
     QCOMPARE(s.next(kKeep.size()), kKeep);
+    // Percentage and bytes from the same reading, also between ticks.
+    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("25% \u2013 2.0 KiB of 8.0 KiB"));
     // A quarter in 2 s: 6 s left at that rate, shown at the next tick.
     clock.now += 2000;
     s.peer()->tickRateMeter();
@@ -527,7 +530,33 @@ void StopTest::progressTellsBytesAndTimeLeft()
              palette.color(QPalette::Active, QPalette::WindowText));
     s.raw.send(kStop);
     QTRY_VERIFY(idle(s.peer()));
-    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("0%"));
+    // The bar tells how the transfer ended until the next one.
+    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("Stopped at 25% \u2013 2.0 KiB of 8.0 KiB"));
+}
+
+// A completed transfer says so on the bar; a peer's name on it is not read as the
+// bar's own placeholders.
+void StopTest::barWordsAreShownAsTheyAre()
+{
+    RawSession s;
+    QVERIFY(s.open());
+    QVERIFY(s.arrive("Nick%p %v %m"));
+    QVERIFY(s.arrive("Chatready"));
+    const QString target = path(QStringLiteral("words.bin"));
+    s.dialogs.answers = {Dialogs::Yes};
+    s.dialogs.savePaths = {target};
+    s.raw.send("Namewords.bin:100");
+    QCOMPARE(s.next(kWant.size()), kWant);
+    s.raw.send("File" + content(100, 3));
+    QCOMPARE(s.next(kKeep.size()), kKeep);
+    s.raw.send(kStop);
+    QTRY_VERIFY(idle(s.peer()));
+    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("Done \u2013 100 bytes"));
+
+    const QString source = path(QStringLiteral("offered.bin"));
+    QVERIFY(writeFile(source, content(10)));
+    QVERIFY(s.offer(source).startsWith("Name"));
+    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("Waiting for %p %v %m to answer: 0.0 s"));
 }
 
 void StopTest::openFolderAfterReceiving()
@@ -549,6 +578,13 @@ void StopTest::openFolderAfterReceiving()
     QTest::mouseClick(s.peer()->cmdOpenFolder, Qt::LeftButton);
     QCOMPARE(s.dialogs.count(Kind::Folder), 1);
     QCOMPARE(s.dialogs.lastText(Kind::Folder), path(QStringLiteral("inbox")));
+    QVERIFY(!transcript(s.peer()).contains(QStringLiteral("No program to open folders")));
+    // Without a program to show it, the transcript says where the file is.
+    s.dialogs.folderOpens = false;
+    QTest::mouseClick(s.peer()->cmdOpenFolder, Qt::LeftButton);
+    QVERIFY2(transcript(s.peer()).endsWith(
+                     QStringLiteral("*** No program to open folders was found here. The file is at %1\n").arg(target)),
+             qPrintable(transcript(s.peer())));
     // The added buttons take free space: no specified control is covered.
     for (QWidget *control : s.peer()->controls()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         QVERIFY(!control->geometry().intersects(s.peer()->cmdOpenFolder->geometry()));

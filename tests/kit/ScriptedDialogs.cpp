@@ -43,9 +43,10 @@ QString ScriptedDialogs::saveFile(QWidget *, const QString &startName, const QSt
     return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
 }
 
-void ScriptedDialogs::openFolder(const QString &folder)
+bool ScriptedDialogs::openFolder(const QString &folder)
 {
     shown.append({Kind::Folder, folder, QString()});
+    return folderOpens;
 }
 
 int ScriptedDialogs::count(Kind kind) const

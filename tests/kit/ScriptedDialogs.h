@@ -40,7 +40,8 @@ public:
     QStringList openFiles(QWidget *parent, const QString &startName, const QString &filter) override;
     QString openFile(QWidget *parent, const QString &startName, const QString &filter) override;
     QString saveFile(QWidget *parent, const QString &startName, const QString &filter) override;
-    void openFolder(const QString &folder) override; // recorded as Folder, nothing opens
+    bool openFolder(const QString &folder) override; // recorded as Folder, nothing opens
+    bool folderOpens = true;                         // what openFolder() answers
 
     int count(Kind kind) const;
     QString lastText(Kind kind) const;

@@ -66,8 +66,8 @@ struct RawSession
     QByteArray greeting;
 };
 
-// The transcript as its lines were written, before the box's own cuts to fit,
-// after the notice that the peer's greeting brings; fullTranscript() with it.
+// The transcript as its lines were written, one per line, after the notice that
+// the peer's greeting brings; fullTranscript() with it.
 QString transcript(const PeerWindow *peer);
 QString fullTranscript(const PeerWindow *peer);
 // The widgets Tab visits, starting at first.

@@ -1,0 +1,250 @@
+// What the program keeps from one run to the next: nickname, server's address and
+// the dialogs' folders, in a settings folder of the test's own.
+#include "TestKit.h"
+
+#include "desktop/ConnectWindow.h"
+#include "desktop/Remembered.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace TestKit;
+
+namespace {
+
+// What the code under test writes to stderr while it runs.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        m_file = std::tmpfile();
+        ::dup2(::fileno(m_file), 2);
+    }
+    ~StderrCapture() { release(); }
+    QByteArray release()
+    {
+        if (m_saved < 0)
+            return m_text;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+        std::rewind(m_file);
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, m_file)) > 0;)
+            m_text.append(buffer, qsizetype(n));
+        std::fclose(m_file);
+        return m_text;
+    }
+
+private:
+    int m_saved = -1;
+    std::FILE *m_file = nullptr;
+    QByteArray m_text;
+};
+
+} // namespace
+
+class RememberedTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void firstRunThenWhatWasUsedLast_data();
+    void firstRunThenWhatWasUsedLast();
+    void dialogsOpenWhereTheyWereLast();
+    void unwritableSettingsKeepNothing();
+    void offeredAddressIsSelectedOnFocus_data();
+    void offeredAddressIsSelectedOnFocus();
+
+private:
+    void useSettingsIn(const QString &folder);
+    std::unique_ptr<QTemporaryDir> m_config;
+};
+
+void RememberedTest::useSettingsIn(const QString &folder)
+{
+    // Never the user's own settings.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    Remembered::enable();
+}
+
+void RememberedTest::init()
+{
+    m_config = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_config->isValid());
+    useSettingsIn(m_config->path());
+}
+
+void RememberedTest::cleanup()
+{
+    Remembered::enable(false);
+    m_config.reset();
+}
+
+void RememberedTest::firstRunThenWhatWasUsedLast_data()
+{
+    QTest::addColumn<bool>("asClient");
+    QTest::newRow("client") << true;
+    QTest::newRow("server") << false;
+}
+
+void RememberedTest::firstRunThenWhatWasUsedLast()
+{
+    QFETCH(bool, asClient);
+    ScriptedDialogs dialogs;
+    {
+        Program first(dialogs, freePort());
+        first.start();
+        ConnectWindow *w = first.frmConnect();
+        QCOMPARE(w->txtName->text(), QStringLiteral("Guest"));
+        w->txtName->setText(QStringLiteral("Carol"));
+        if (asClient) {
+            w->chooseClient();
+            QCOMPARE(w->txtIP->text(), QStringLiteral("Server's IP"));
+            w->txtIP->setText(QStringLiteral("192.0.2.7"));
+        } else {
+            w->chooseServer();
+        }
+        w->Connect();
+        w->stopRetrying();
+    }
+    QVERIFY(QFile::exists(m_config->filePath(QStringLiteral("tandem/tandem.conf"))));
+
+    Program second(dialogs, freePort());
+    second.start();
+    ConnectWindow *w = second.frmConnect();
+    QCOMPARE(w->txtName->text(), QStringLiteral("Carol"));
+    w->chooseClient();
+    // Only an address used as client is kept.
+    QCOMPARE(w->txtIP->text(), asClient ? QStringLiteral("192.0.2.7") : QStringLiteral("Server's IP"));
+}
+
+void RememberedTest::dialogsOpenWhereTheyWereLast()
+{
+    QTemporaryDir files;
+    QVERIFY(QDir(files.path()).mkpath(QStringLiteral("out")) && QDir(files.path()).mkpath(QStringLiteral("in")));
+    const QString picked = files.filePath(QStringLiteral("out/picked.txt"));
+    QFile file(picked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString saved = files.filePath(QStringLiteral("in/incoming.bin"));
+    using Kind = ScriptedDialogs::Kind;
+    {
+        RawSession s;
+        QVERIFY(s.start());
+        s.dialogs.openLists = {{picked}};
+        s.peer()->SelectFile();
+        s.dialogs.answers = {Dialogs::Yes};
+        s.dialogs.savePaths = {saved};
+        QVERIFY(s.arrive("Nameincoming.bin:0"));
+        QTRY_COMPARE(s.dialogs.count(Kind::Save), 1);
+    }
+    RawSession s;
+    QVERIFY(s.start());
+    s.peer()->SelectFile();
+    QCOMPARE(s.dialogs.lastText(Kind::Open), files.filePath(QStringLiteral("out")));
+    s.dialogs.answers = {Dialogs::No};
+    QVERIFY(s.arrive("Nameagain.bin:0"));
+    QTRY_COMPARE(s.dialogs.count(Kind::Ask), 1);
+    s.dialogs.answers = {Dialogs::Yes};
+    QVERIFY(s.arrive("Nameagain.bin:0"));
+    QTRY_COMPARE(s.dialogs.count(Kind::Save), 1);
+    QCOMPARE(s.dialogs.lastText(Kind::Save), files.filePath(QStringLiteral("in/again.bin")));
+
+    // A folder that has gone since is not offered.
+    QVERIFY(QDir(files.filePath(QStringLiteral("out"))).removeRecursively());
+    RawSession third;
+    QVERIFY(third.start());
+    third.peer()->SelectFile();
+    QCOMPARE(third.dialogs.lastText(Kind::Open), QDir::homePath());
+}
+
+void RememberedTest::unwritableSettingsKeepNothing()
+{
+    // The settings folder would have to be made inside a plain file.
+    QFile blocker(m_config->filePath(QStringLiteral("plain-file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    useSettingsIn(blocker.fileName());
+    ScriptedDialogs dialogs;
+    StderrCapture err;
+    {
+        Program program(dialogs, freePort());
+        program.start();
+        ConnectWindow *w = program.frmConnect();
+        w->txtName->setText(QStringLiteral("Dave"));
+        w->chooseClient();
+        w->Connect();
+        w->stopRetrying();
+    }
+    const QByteArray said = err.release();
+    QCOMPARE(said.count('\n'), 1);
+    QVERIFY2(said.startsWith("tandem: ") && said.contains("plain-file"), said.constData());
+    QVERIFY(QFileInfo(blocker.fileName()).isFile());
+    QCOMPARE(Remembered::text(Remembered::kNickname), QString());
+    Program next(dialogs, freePort());
+    next.start();
+    QCOMPARE(next.frmConnect()->txtName->text(), QStringLiteral("Guest"));
+}
+
+void RememberedTest::offeredAddressIsSelectedOnFocus_data()
+{
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("first run, by mouse") << QString() << true;
+    QTest::newRow("first run, by Tab") << QString() << false;
+    QTest::newRow("address used last, by mouse") << QStringLiteral("192.0.2.9") << true;
+}
+
+// Typing replaces the address the Client button put in the box.
+void RememberedTest::offeredAddressIsSelectedOnFocus()
+{
+    QFETCH(QString, kept);
+    QFETCH(bool, byMouse);
+    if (!kept.isEmpty())
+        Remembered::keep(Remembered::kServerAddress, kept);
+    ScriptedDialogs dialogs;
+    Program program(dialogs, freePort());
+    program.start();
+    ConnectWindow *w = program.frmConnect();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::mouseClick(w->cmdClient, Qt::LeftButton);
+    const QString offered = w->txtIP->text();
+    w->txtName->setFocus();
+    QTRY_VERIFY(w->txtName->hasFocus());
+    if (byMouse)
+        QTest::mouseClick(w->txtIP, Qt::LeftButton, {}, QPoint(w->txtIP->width() / 2, w->txtIP->height() / 2));
+    else
+        QTest::keyClick(w, Qt::Key_Tab, Qt::ShiftModifier); // from txtName back to Connect ...
+    if (!byMouse)
+        QTest::keyClick(w, Qt::Key_Tab, Qt::ShiftModifier); // ... and on to txtIP
+    QTRY_VERIFY(w->txtIP->hasFocus());
+    QTRY_COMPARE(w->txtIP->selectedText(), offered);
+    QTest::keyClicks(w->txtIP, QStringLiteral("10.0.0.1"));
+    QCOMPARE(w->txtIP->text(), QStringLiteral("10.0.0.1"));
+
+    // Once edited, the box is left as the user has it.
+    w->txtName->setFocus();
+    QTest::mouseClick(w->txtIP, Qt::LeftButton, {}, QPoint(4, w->txtIP->height() / 2));
+    QTRY_VERIFY(w->txtIP->hasFocus());
+    QCoreApplication::processEvents();
+    QCOMPARE(w->txtIP->selectedText(), QString());
+}
+
+QTEST_MAIN(RememberedTest)
+#include "tst_remembered.moc"
