@@ -5,7 +5,10 @@
 #   bench/link.sh [DELAY_MS] [BUILD_DIR]      (as root; needs vde2)
 set -euo pipefail
 delay="${1:-50}"
-build="${2:-$(cd "$(dirname "$0")/.." && pwd)/build}"
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${2:-$top/build-bench}"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTANDEM_BENCH=ON >/dev/null
+cmake --build "$build" --parallel 8 --target tandem_bench_link >/dev/null
 tool="$build/bench/tandem_bench_link"
 run="$(mktemp -d)"
 a="tdlink$$a" b="tdlink$$b"
