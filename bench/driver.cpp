@@ -8,7 +8,6 @@
 //                [--delay-ms N] [--dir DIR] [--peer-env NAME=VALUE]...
 #include "BenchUtil.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -27,7 +26,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -37,6 +35,11 @@ namespace {
 constexpr qint64 kMiB = qint64(1024) * 1024;
 
 struct Failure : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+// This machine cannot run the scenario: it is skipped, not failed.
+struct Unavailable : std::runtime_error
 {
     using std::runtime_error::runtime_error;
 };
@@ -149,15 +152,6 @@ private:
     QByteArray m_buffer;
 };
 
-int run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
 quint16 freePort()
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -176,119 +170,64 @@ quint16 freePort()
 // ---- links ----
 
 // Where the two sides run: both on loopback, or each in a network namespace of
-// its own (then on the program's port), at the ends of a veth pair or of a
-// delaying VDE hub. The namespaces go again with the link.
-class Link
+// bench/netns.sh (then on the program's port), removed again with the link.
+struct Link
 {
-public:
     QString name = QStringLiteral("loopback");
     QString serverNs, clientNs;
     QString address = QStringLiteral("127.0.0.1");
 
     quint16 port() const { return serverNs.isEmpty() ? freePort() : quint16(4050); }
-
-    // A veth pair at MTU 1500, on the range set aside for benchmarks (198.18.0.0/15).
-    static std::unique_ptr<Link> veth()
-    {
-        auto link = makeNamespaces(QStringLiteral("veth"), QStringLiteral("198.18.0.1"));
-        const QString a = QStringLiteral("tdbs%1").arg(getpid()), b = QStringLiteral("tdbc%1").arg(getpid());
-        link->ip({"link", "add", a, "type", "veth", "peer", "name", b});
-        link->ip({"link", "set", a, "netns", link->serverNs});
-        link->ip({"link", "set", b, "netns", link->clientNs});
-        link->addressEnds(a, b, QStringLiteral("198.18.0"), 1);
-        return link;
-    }
-
-    // The kernel here has no netem: tapS - VDE hub - wirefilter - tapC, the filter
-    // delaying every frame by delayMs both ways.
-    static std::unique_ptr<Link> delayed(int delayMs, const QString &dir)
-    {
-        auto link = makeNamespaces(QStringLiteral("delay"), QStringLiteral("198.18.0.5"));
-        const QString a = QStringLiteral("tdds%1").arg(getpid()), b = QStringLiteral("tddc%1").arg(getpid());
-        link->m_vde = dir + QStringLiteral("/vde");
-        QDir().mkpath(link->m_vde);
-        // The hub makes the server's tap; the wirefilter, holding a pipe as its
-        // console, makes the client's.
-        if (run(QStringLiteral("ip"),
-                {"netns", "exec", link->serverNs, "vde_switch", "--daemon", "--hub", "--tap", a, "--sock",
-                 link->m_vde + "/sw", "--pidfile", link->m_vde + "/sw.pid"})
-            != 0)
-            fail(QStringLiteral("vde_switch did not start (is vde2 installed?)"));
-        link->m_filter.setStandardOutputFile(link->m_vde + QStringLiteral("/wirefilter.log"));
-        link->m_filter.setStandardErrorFile(link->m_vde + QStringLiteral("/wirefilter.log"), QIODevice::Append);
-        link->m_filter.start(QStringLiteral("ip"),
-                             {"netns", "exec", link->clientNs, "wirefilter", "-v", link->m_vde + "/sw:tap://" + b, "-d",
-                              QString::number(delayMs)});
-        if (!link->m_filter.waitForStarted(5000))
-            fail(QStringLiteral("wirefilter did not start"));
-        for (int i = 0; i < 100 && run(QStringLiteral("ip"), {"-n", link->clientNs, "link", "show", b}) != 0; ++i)
-            link->m_filter.waitForFinished(50);
-        link->addressEnds(a, b, QStringLiteral("198.18.0"), 5);
-        return link;
-    }
-
     ~Link()
     {
-        if (m_filter.state() != QProcess::NotRunning) {
-            m_filter.kill();
-            m_filter.waitForFinished(2000);
-        }
-        if (QFile pid(m_vde + QStringLiteral("/sw.pid")); !m_vde.isEmpty() && pid.open(QIODevice::ReadOnly)) {
-            if (const pid_t hub = pid_t(pid.readAll().trimmed().toInt()); hub > 0)
-                ::kill(hub, SIGTERM);
-        }
-        // Deleting a namespace takes its devices, and so the veth pair.
-        for (const QString &ns : {serverNs, clientNs}) {
-            if (!ns.isEmpty())
-                run(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("del"), ns});
-        }
+        if (!serverNs.isEmpty())
+            netns({"down", m_id, m_dir});
+    }
+
+    // kind: veth, or delay with its milliseconds; a link that cannot be made
+    // throws Unavailable.
+    static std::unique_ptr<Link> make(const QString &kind, const QStringList &args = {})
+    {
+        auto link = std::make_unique<Link>();
+        link->m_id = QStringLiteral("td%1-%2").arg(kind).arg(getpid());
+        link->m_dir = g_logDir + u'/' + link->m_id;
+        const QString why = netns(QStringList{"up", link->m_id, kind} + args + QStringList{link->m_dir});
+        if (!why.isNull())
+            throw Unavailable(why.toStdString());
+        link->name = kind;
+        link->serverNs = link->m_id + QStringLiteral("-s");
+        link->clientNs = link->m_id + QStringLiteral("-c");
+        link->address = QStringLiteral("198.18.0.1");
+        return link;
     }
 
 private:
-    static std::unique_ptr<Link> makeNamespaces(const QString &name, const QString &address)
+    // Null when it went well, else the script's last words.
+    static QString netns(const QStringList &args)
     {
-        if (geteuid() != 0)
-            fail(QStringLiteral("making network namespaces needs root"));
-        auto link = std::make_unique<Link>();
-        link->name = name;
-        link->address = address;
-        const QString s = QStringLiteral("td-%1-s-%2").arg(name).arg(getpid());
-        const QString c = QStringLiteral("td-%1-c-%2").arg(name).arg(getpid());
-        link->ip({"netns", "add", s});
-        link->serverNs = s;
-        link->ip({"netns", "add", c});
-        link->clientNs = c;
-        return link;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(TANDEM_BENCH_SOURCE "/netns.sh"), args);
+        p.waitForFinished(30000);
+        const QString output = QString::fromLocal8Bit(p.readAll()).trimmed();
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return QString();
+        return output.isEmpty() ? QStringLiteral("netns.sh %1 failed").arg(args.join(u' ')) : output.section(u'\n', -1);
     }
 
-    void ip(const QStringList &step) const
-    {
-        if (run(QStringLiteral("ip"), step) != 0)
-            fail(QStringLiteral("ip %1 failed").arg(step.join(u' ')));
-    }
-
-    // Addresses net.first and net.first+1 (/30) on the two ends, which come up.
-    void addressEnds(const QString &a, const QString &b, const QString &net, int first) const
-    {
-        ip({"-n", serverNs, "addr", "add", QStringLiteral("%1.%2/30").arg(net).arg(first), "dev", a});
-        ip({"-n", clientNs, "addr", "add", QStringLiteral("%1.%2/30").arg(net).arg(first + 1), "dev", b});
-        for (const auto &[ns, dev] : {std::pair{serverNs, a}, std::pair{clientNs, b}}) {
-            ip({"-n", ns, "link", "set", dev, "mtu", "1500", "up"});
-            ip({"-n", ns, "link", "set", "lo", "up"});
-        }
-    }
-
-    QString m_vde;
-    QProcess m_filter;
+    QString m_id, m_dir;
 };
 
 // ---- files ----
 
 struct Options
 {
-    int repeat = 3;
-    qint64 sizeMiB = 256, memoryMiB = 1024, delayMiB = 4;
-    int delayMs = 1;
+    qint64 repeat = 3, sizeMiB = 256, memoryMiB = 1024, delayMiB = 4, delayMs = 1;
+};
+// The command line's names of them.
+const std::pair<const char *, qint64 Options::*> kOptions[] = {
+        {"--repeat", &Options::repeat},      {"--size-mib", &Options::sizeMiB}, {"--memory-mib", &Options::memoryMiB},
+        {"--delay-mib", &Options::delayMiB}, {"--delay-ms", &Options::delayMs},
 };
 
 struct Source
@@ -523,7 +462,7 @@ void throughput(const Link &link, const Options &o)
                          .arg(o.repeat)
                          .arg(what, describe(series.runs.last())));
     };
-    for (int i = 0; i < o.repeat; ++i) {
+    for (qint64 i = 0; i < o.repeat; ++i) {
         for (int way = 0; way < 2; ++way)
             step(ours[way], i, QLatin1String(kWays[way]), [&] { return transferOurs(link, source, way == 1); });
         step(ref, i, QStringLiteral("blocking reference"), [&] { return transferReference(link, source); });
@@ -562,7 +501,7 @@ void delayed(const Link &link, const Options &o)
 {
     const Source source = makeFile(g_logDir + QStringLiteral("/random-small.bin"), o.delayMiB * kMiB);
     Series ours, plain, ref;
-    for (int i = 0; i < o.repeat; ++i) {
+    for (qint64 i = 0; i < o.repeat; ++i) {
         ours.runs << transferOurs(link, source);
         plain.runs << transferOurs(link, source, false, false, g_peerEnv + QStringList{"TANDEM_NO_SPIN=1"});
         ref.runs << transferReference(link, source);
@@ -662,39 +601,33 @@ void chat(const Link &link, const Options &)
 struct Scenario
 {
     const char *name;
-    std::function<QString(const Options &)> title;
-    std::function<std::unique_ptr<Link>(const Options &)> link;
+    const char *title; // %1 and %2 stand for the options below
+    qint64 Options::*first, Options::*second;
+    const char *link; // empty for loopback, else what netns.sh makes
     void (*body)(const Link &, const Options &);
 };
 
-std::unique_ptr<Link> loopback(const Options &)
-{
-    return std::make_unique<Link>();
-}
-
 // In the order of the table.
 const Scenario kScenarios[] = {
-        {"loopback", [](const Options &o) { return QStringLiteral("1. Loopback, %1 MiB random file").arg(o.sizeMiB); },
-         loopback, throughput},
-        {"veth",
-         [](const Options &o) {
-             return QStringLiteral("2. veth pair between two network namespaces, MTU 1500, %1 MiB").arg(o.sizeMiB);
-         },
-         [](const Options &) { return Link::veth(); }, throughput},
-        {"idle", [](const Options &) { return QStringLiteral("3. Waiting"); }, loopback, waiting},
-        {"memory",
-         [](const Options &o) { return QStringLiteral("4. Memory during a %1 MiB transfer").arg(o.memoryMiB); },
-         loopback, memory},
-        {"large", [](const Options &) { return QStringLiteral("5. Large file"); }, loopback, large},
-        {"chat", [](const Options &) { return QStringLiteral("6. Chat latency, 1000 lines"); }, loopback, chat},
-        {"delay",
-         [](const Options &o) {
-             return QStringLiteral("7. A link with %1 ms of delay each way (VDE hub and wirefilter), MTU 1500, %2 MiB")
-                     .arg(o.delayMs)
-                     .arg(o.delayMiB);
-         },
-         [](const Options &o) { return Link::delayed(o.delayMs, g_logDir); }, delayed},
+        {"loopback", "1. Loopback, %1 MiB random file", &Options::sizeMiB, nullptr, "", throughput},
+        {"veth", "2. veth pair between two network namespaces, MTU 1500, %1 MiB", &Options::sizeMiB, nullptr, "veth",
+         throughput},
+        {"idle", "3. Waiting", nullptr, nullptr, "", waiting},
+        {"memory", "4. Memory during a %1 MiB transfer", &Options::memoryMiB, nullptr, "", memory},
+        {"large", "5. Large file", nullptr, nullptr, "", large},
+        {"chat", "6. Chat latency, 1000 lines", nullptr, nullptr, "", chat},
+        {"delay", "7. A link with %1 ms of delay each way (VDE hub and wirefilter), MTU 1500, %2 MiB",
+         &Options::delayMs, &Options::delayMiB, "delay", delayed},
 };
+
+std::unique_ptr<Link> linkFor(const Scenario &scenario, const Options &o)
+{
+    if (!*scenario.link)
+        return std::make_unique<Link>();
+    if (qstrcmp(scenario.link, "delay") == 0)
+        return Link::make(QStringLiteral("delay"), {QString::number(o.delayMs)});
+    return Link::make(QLatin1String(scenario.link));
+}
 
 } // namespace
 
@@ -703,40 +636,38 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     g_binDir = QCoreApplication::applicationDirPath();
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Runs the benchmark's scenarios and prints their figures."));
-    parser.addHelpOption();
-    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Scenarios to run, comma-separated."),
-                                  QStringLiteral("LIST"), QStringLiteral("loopback,veth,idle,memory,chat,delay"));
-    const QCommandLineOption withLarge(QStringLiteral("large"), QStringLiteral("Adds the 5 GiB sparse file."));
-    const QCommandLineOption repeat(QStringLiteral("repeat"), QStringLiteral("Runs of each kind."), QStringLiteral("N"),
-                                    QStringLiteral("3"));
-    const QCommandLineOption sizeMiB(QStringLiteral("size-mib"), QStringLiteral("The throughput file."),
-                                     QStringLiteral("N"), QStringLiteral("256"));
-    const QCommandLineOption memoryMiB(QStringLiteral("memory-mib"), QStringLiteral("The memory figure's file."),
-                                       QStringLiteral("N"), QStringLiteral("1024"));
-    const QCommandLineOption delayMiB(QStringLiteral("delay-mib"), QStringLiteral("The delayed link's file."),
-                                      QStringLiteral("N"), QStringLiteral("4"));
-    const QCommandLineOption delayMs(QStringLiteral("delay-ms"), QStringLiteral("The delay each way."),
-                                     QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption dir(QStringLiteral("dir"), QStringLiteral("Where the work folder goes."),
-                                 QStringLiteral("DIR"), QDir::tempPath());
-    const QCommandLineOption peerEnv(QStringLiteral("peer-env"), QStringLiteral("Environment of our peers."),
-                                     QStringLiteral("NAME=VALUE"));
-    parser.addOptions({only, withLarge, repeat, sizeMiB, memoryMiB, delayMiB, delayMs, dir, peerEnv});
-    parser.process(app);
     Options o;
-    o.repeat = std::max(1, parser.value(repeat).toInt());
-    o.sizeMiB = parser.value(sizeMiB).toLongLong();
-    o.memoryMiB = parser.value(memoryMiB).toLongLong();
-    o.delayMiB = parser.value(delayMiB).toLongLong();
-    o.delayMs = std::max(1, parser.value(delayMs).toInt());
-    g_peerEnv = parser.values(peerEnv);
-    QStringList chosen = parser.value(only).split(u',');
-    if (parser.isSet(withLarge))
-        chosen << QStringLiteral("large");
+    QString dir = QDir::tempPath();
+    QStringList chosen = {"loopback", "veth", "idle", "memory", "chat", "delay"};
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const auto number = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                         [&](const auto &option) { return a == QLatin1String(option.first); });
+        if (a == QLatin1String("--large")) {
+            chosen << QStringLiteral("large");
+            continue;
+        }
+        const bool takesValue = number != std::end(kOptions) || a == QLatin1String("--only")
+                || a == QLatin1String("--dir") || a == QLatin1String("--peer-env");
+        if (!takesValue || i + 1 == args.size()) {
+            fprintf(stderr,
+                    "usage: tandem_bench [--only LIST] [--large] [--repeat N] [--size-mib N] [--memory-mib N] "
+                    "[--delay-mib N] [--delay-ms N] [--dir DIR] [--peer-env NAME=VALUE]...\n");
+            return 2;
+        }
+        const QString value = args[++i];
+        if (number != std::end(kOptions))
+            o.*number->second = std::max<qint64>(1, value.toLongLong());
+        else if (a == QLatin1String("--only"))
+            chosen = value.split(u',');
+        else if (a == QLatin1String("--dir"))
+            dir = value;
+        else
+            g_peerEnv << value;
+    }
 
-    QTemporaryDir work(parser.value(dir) + QStringLiteral("/tandem-bench-XXXXXX"));
+    QTemporaryDir work(dir + QStringLiteral("/tandem-bench-XXXXXX"));
     if (!work.isValid()) {
         fprintf(stderr, "cannot make a work folder\n");
         return 1;
@@ -747,21 +678,20 @@ int main(int argc, char *argv[])
         const bool chosenHere = chosen.contains(QLatin1String(scenario.name));
         if (!chosenHere && qstrcmp(scenario.name, "large") != 0)
             continue;
-        heading(scenario.title(o));
+        QString title = QString::fromUtf8(scenario.title);
+        if (scenario.first)
+            title = title.arg(o.*scenario.first);
+        if (scenario.second)
+            title = title.arg(o.*scenario.second);
+        heading(title);
         if (!chosenHere) {
             note(QStringLiteral("not run: give --large (takes minutes)"));
             continue;
         }
         try {
-            std::unique_ptr<Link> link;
-            try {
-                link = scenario.link(o);
-            } catch (const Failure &e) {
-                // A link this machine cannot make is skipped, not failed.
-                note(QStringLiteral("skipped: %1").arg(QString::fromStdString(e.what())));
-                continue;
-            }
-            scenario.body(*link, o);
+            scenario.body(*linkFor(scenario, o), o);
+        } catch (const Unavailable &e) {
+            note(QStringLiteral("skipped: %1").arg(QString::fromStdString(e.what())));
         } catch (const Failure &e) {
             ++failures;
             note(QStringLiteral("FAILED: %1").arg(QString::fromStdString(e.what())));
