@@ -75,7 +75,7 @@ int main(int argc, char **argv)
 
     {
         // For comparison: the same line laid out whole in a plain text box.
-        const qsizetype plainBytes = argc > 2 ? QByteArray(argv[2]).toLongLong() : 128 * 1024;
+        const qsizetype plainBytes = argc > 2 ? QByteArray(argv[2]).toLongLong() : qsizetype(128) * 1024;
         QPlainTextEdit plain;
         plain.resize(345, 200);
         plain.show();
@@ -94,7 +94,7 @@ int main(int argc, char **argv)
         window.show();
         busyWithLine(window, "NickBob");
         QRandomGenerator random(7);
-        const qsizetype floodLine = 192 * 1024;
+        const qsizetype floodLine = qsizetype(192) * 1024;
         const qint64 before = residentKiB();
         std::printf("flood of %lld-byte chat lines of words: resident memory before %lld KiB\n", (long long)floodLine,
                     (long long)before);

@@ -6,24 +6,18 @@
 //
 // Commands: mark | save PATH | ask-delay MS yes|no | send PATH | idle MS |
 //           chat N | chat-report | quit
-//
-// For comparisons only: TANDEM_BENCH_GLIB=1 keeps glib's event loop, and
-// TANDEM_BENCH_NO_PAINT=1 stops the window from painting.
 #include "BenchDialogs.h"
 #include "BenchUtil.h"
 
 #include "adapters/EventLoop.h"
-#include "adapters/SocketControl.h"
 #include "core/Session.h"
 #include "desktop/ConnectWindow.h"
 #include "desktop/PeerWindow.h"
 #include "desktop/Program.h"
-#include "desktop/ProgressBar.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSocketNotifier>
@@ -80,8 +74,6 @@ protected:
     {
         if (m_peer && watched == m_peer->controls() && event->type() == QEvent::EnabledChange)
             enabledChanged(m_peer->takesInput());
-        else if (event->type() == QEvent::Paint)
-            ++m_paints;
         return false;
     }
 
@@ -89,19 +81,14 @@ private:
     void checkConnected()
     {
         PeerWindow *peer = m_program.activePeer();
-        if (!peer || peer->session()->strNick.isEmpty())
+        // The peer's greeting has been handled.
+        if (!peer || peer->session()->bytesHandled() == 0)
             return;
         m_waitConnected.stop();
         m_peer = peer;
         m_peer->controls()->installEventFilter(this);
-        // Counts the repaints during a transfer: the bar's and the rate label's.
-        m_peer->PBar->installEventFilter(this);
-        m_peer->lblKBps->installEventFilter(this);
-        connect(m_peer->session()->Winsock, &SocketControl::DataArrival, this, [this] { arrived(); });
+        connect(m_peer->session(), &Session::progressChanged, this, [this](qint64 done) { moved(done); });
         connect(m_peer->txtChat, &QPlainTextEdit::textChanged, this, [this] { transcriptChanged(); });
-        // Diagnosis only: what painting the window costs the transfer.
-        if (qEnvironmentVariableIsSet("TANDEM_BENCH_NO_PAINT"))
-            m_peer->setUpdatesEnabled(false);
         say("connected rss=%lld", (long long)bench::statusKb("VmRSS"));
     }
 
@@ -166,9 +153,8 @@ private:
     void startSend(const QString &path)
     {
         m_sending = true;
-        m_paints = 0;
         m_cycle = bench::Histogram();
-        m_lastArrival = 0;
+        m_lastMove = 0;
         m_cpu0 = bench::cpuUs();
         m_t0 = bench::nowNs();
         m_peer->txtFile->setText(path);
@@ -178,8 +164,6 @@ private:
     void startReceive()
     {
         m_receiving = true;
-        m_arrivals = 0;
-        m_paints = 0;
         m_cpu0 = bench::cpuUs();
         m_t0 = bench::nowNs();
     }
@@ -193,27 +177,25 @@ private:
         const long long hwm = bench::statusKb("VmHWM");
         if (m_sending && m_peer->session()->sendPhase() == Session::SendPhase::Idle) {
             m_sending = false;
-            say("sent t0=%lld t1=%lld cpu=%lld hwm=%lld paints=%lld %s", (long long)m_t0, (long long)t1, (long long)cpu,
-                hwm, (long long)m_paints, m_cycle.summary().c_str());
+            say("sent t0=%lld t1=%lld cpu=%lld hwm=%lld %s", (long long)m_t0, (long long)t1, (long long)cpu, hwm,
+                m_cycle.summary().c_str());
         } else if (m_receiving && m_peer->session()->receivePhase() == Session::ReceivePhase::Idle) {
             m_receiving = false;
-            say("received t0=%lld t1=%lld cpu=%lld hwm=%lld size=%lld arrivals=%lld paints=%lld", (long long)m_t0,
-                (long long)t1, (long long)cpu, hwm, (long long)QFileInfo(m_dialogs.savePath).size(),
-                (long long)m_arrivals, (long long)m_paints);
+            say("received t0=%lld t1=%lld cpu=%lld hwm=%lld size=%lld", (long long)m_t0, (long long)t1, (long long)cpu,
+                hwm, (long long)QFileInfo(m_dialogs.savePath).size());
         }
     }
 
-    void arrived()
+    void moved(qint64 done)
     {
-        if (m_receiving)
-            ++m_arrivals;
-        // The time from one acknowledgement to the next is one chunk's round trip.
-        if (!m_sending || m_peer->session()->sendPhase() != Session::SendPhase::Sending)
+        // The sender moves the bar once per acknowledged chunk: the time from one
+        // move to the next is one chunk's round trip.
+        if (!m_sending || done == 0)
             return;
         const int64_t now = bench::nowNs();
-        if (m_lastArrival)
-            m_cycle.add((now - m_lastArrival) / 1000);
-        m_lastArrival = now;
+        if (m_lastMove)
+            m_cycle.add((now - m_lastMove) / 1000);
+        m_lastMove = now;
     }
 
     void informed(const QString &text, const QString &title)
@@ -274,9 +256,7 @@ private:
     bool m_receiving = false;
     int64_t m_t0 = 0;
     int64_t m_cpu0 = 0;
-    int64_t m_lastArrival = 0;
-    int64_t m_arrivals = 0; // reads of the socket during a receive
-    int64_t m_paints = 0;   // of the bar and the rate label, since the transfer began
+    int64_t m_lastMove = 0;
     bench::Histogram m_cycle;
 
     bool m_chatInitiator = false;
@@ -288,10 +268,8 @@ private:
 
 int main(int argc, char *argv[])
 {
-    // As the program's own main() does; TANDEM_BENCH_GLIB=1 keeps glib's loop, to
-    // measure what the choice is worth.
-    if (!qEnvironmentVariableIsSet("TANDEM_BENCH_GLIB"))
-        EventLoop::choose();
+    // As the program's own main() does.
+    EventLoop::choose();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
