@@ -464,7 +464,7 @@ void SessionCoreTest::shortChunkKeepsTheEndTextOut()
     QVERIFY(w.raw.waitForBytes(20));
     w.raw.take(20);
     for (int i = 0; i < 2; ++i) {
-        w.raw.send("File" + bytes.mid(i * 2040, 2040));
+        w.raw.send("File" + bytes.mid(qsizetype(i) * 2040, 2040));
         QVERIFY(w.raw.waitForBytes(18));
         QCOMPARE(w.raw.take(18), QByteArray("OKOK keep sending!"));
     }
