@@ -34,9 +34,12 @@ void Session::onWritten()
     if (m_endUnsent && goneOut(*m_endUnsent))
         completeSent(*std::exchange(m_endUnsent, std::nullopt)->report);
     // Our answers have gone out: the peer's next messages are read again.
-    if (m_congested && !Winsock->Congested()) {
+    if (m_congested && !congested()) {
         m_congested = false;
-        onDataArrival();
+        if (m_wireForTesting)
+            dispatchMessages(false);
+        else
+            onDataArrival();
     }
 }
 
@@ -55,7 +58,7 @@ void Session::dispatchMessages(bool quiet)
     // their messages from the same splitter, so messages start in arrival order.
     for (;;) {
         // Nothing more is handled while our answers pile up unread by the peer.
-        if (!m_wireForTesting && Winsock->Congested()) {
+        if (congested()) {
             m_congested = true;
             m_quietTimer->stop();
             return;

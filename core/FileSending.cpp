@@ -164,7 +164,7 @@ bool Session::goneOut(const AwaitedAnswer &answer) const
 {
     // No peer answers a message before it has reached it.
     if (m_wireForTesting)
-        return answer.end >= 0 && answer.end <= m_wireBytes;
+        return answer.end >= 0 && answer.end <= m_wireBytes - (m_wireUnread ? m_wireUnread() : 0);
     return answer.end >= 0 && answer.end <= Winsock->BytesDelivered();
 }
 

@@ -337,6 +337,23 @@ void Session::setWireForTesting(std::function<void(QByteArrayView)> wire)
     m_wireForTesting = std::move(wire);
 }
 
+void Session::holdBackForTesting(std::function<qint64()> unread)
+{
+    m_wireUnread = std::move(unread);
+}
+
+void Session::wireReadForTesting()
+{
+    onWritten();
+}
+
+bool Session::congested() const
+{
+    if (m_wireForTesting)
+        return m_wireUnread && m_wireUnread() > SocketControl::kMaxUnsent;
+    return Winsock->Congested();
+}
+
 void Session::arriveForTesting(QByteArrayView bytes)
 {
     m_splitter.append(bytes);

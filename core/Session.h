@@ -115,6 +115,11 @@ public:
     // For the fuzz target and its like: what the session sends goes to wire instead
     // of the socket, at once; bytes arrive, and the stream goes quiet, when told.
     void setWireForTesting(std::function<void(QByteArrayView)> wire);
+    // How much of what went to the wire its far end has not read yet; above the
+    // socket's bound the session stops handling arrivals, as with a real socket,
+    // until wireReadForTesting() says more was read.
+    void holdBackForTesting(std::function<qint64()> unread);
+    void wireReadForTesting();
     void arriveForTesting(QByteArrayView bytes);
     void quietForTesting();
     void peerLeftForTesting();
@@ -158,6 +163,8 @@ private:
     void faultSending(const QString &what);
     void completeSent(TransferReport report);
     bool goneOut(const AwaitedAnswer &answer) const;
+    // Our unsent output is above the bound: the peer's messages wait.
+    bool congested() const;
     QString sentSoFar() const;
 
     // File receiving.
@@ -213,6 +220,7 @@ private:
     int m_paceGapMs = 0;
     QTimer *m_paceTimer;
     std::function<void(QByteArrayView)> m_wireForTesting;
+    std::function<qint64()> m_wireUnread;
     qint64 m_wireBytes = 0; // what went to the wire stand-in
 
     QString m_strFileName;

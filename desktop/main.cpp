@@ -6,9 +6,48 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Ctrl-C and SIGTERM reach the event loop through a socket pair: the windows then
+// close as if the user had closed them, so a receive under way sets its part aside.
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+void closeOnSignals(QApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char bytes[16];
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], bytes, sizeof bytes);
+        QApplication::closeAllWindows();
+        QCoreApplication::exit(0);
+    });
+}
+
+} // namespace
 
 // Without a display Qt aborts in the QApplication constructor with advice about
 // reinstalling; say what helps instead, before it gets there.
@@ -49,6 +88,7 @@ int main(int argc, char *argv[])
     Program program(dialogs);
     program.setNotifier(&notifier);
     QObject::connect(&program, &Program::ended, &app, [] { QCoreApplication::exit(0); });
+    closeOnSignals(app);
     program.start();
     return app.exec();
 }

@@ -119,6 +119,14 @@ QByteArray patterned(qsizetype size)
     return bytes;
 }
 
+// A peer that never reads: a raw socket that stops taking what arrives.
+void stopReading(RawPeer &raw)
+{
+    QObject::disconnect(&raw.socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    raw.socket.setReadBufferSize(1);
+    raw.socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+}
+
 QByteArray fileDigest(const QString &path)
 {
     QFile file(path);
@@ -152,6 +160,10 @@ private slots:
     void unexpectedChunksEndTheReceive();
     void fileThatCannotBeMadeKeepsNothing();
     void aThousandFilesEndSavingWithoutAQuestion();
+    void peerLeavingDuringTheSaveDialog();
+    void stallIsToldOnce();
+    void unreadAnswersStopTheHandling();
+    void acknowledgementsAheadOfTheChunksEndTheTransfer();
 };
 
 void SessionCoreTest::quietMeansTheSocketIsEmptyToo()
@@ -584,6 +596,131 @@ void SessionCoreTest::aThousandFilesEndSavingWithoutAQuestion()
                      .size(),
              1);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1001);
+}
+
+// The peer leaves while the save dialog is open: no file is made, and nothing waits.
+void SessionCoreTest::peerLeavingDuringTheSaveDialog()
+{
+    WiredSession w;
+    QVERIFY(w.start());
+    QList<TransferReport> reports;
+    QObject::connect(&w.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("x.txt"));
+    w.questions.answers = {true};
+    w.questions.savePaths = {target};
+    w.questions.whileSaving = [&] {
+        QSignalSpy left(&w.session, &Session::peerLeft);
+        w.raw.socket.disconnectFromHost();
+        QVERIFY(left.wait(5000));
+    };
+    w.raw.send("Namex.txt:5");
+    QTRY_COMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().outcome, TransferReport::Outcome::Lost);
+    QCOMPARE(w.session.receivePhase(), Session::ReceivePhase::Idle);
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+}
+
+// A peer that stays silent is told of once, however long it stays so.
+void SessionCoreTest::stallIsToldOnce()
+{
+    WiredSession w;
+    QVERIFY(w.start());
+    qint64 clock = 0;
+    w.session.setClock([&clock] { return clock; });
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("slow.bin"));
+    QVERIFY(writeBytes(source, QByteArray(5000, 's')));
+    w.session.SendFile(source);
+    QVERIFY(w.raw.waitForBytes(17));
+    w.raw.take(17);
+    w.raw.send("OKOK i want the file");
+    QVERIFY(w.raw.waitForBytes(2044));
+    auto *watch = w.session.findChild<QTimer *>(QStringLiteral("watchTimer"));
+    QVERIFY(watch);
+    int ticks = 0;
+    QObject::connect(watch, &QTimer::timeout, [&ticks] { ++ticks; });
+    watch->setInterval(1);
+    const auto told = [&w] { return w.lines.filter(QStringLiteral("has not answered for")).size(); };
+    clock = Session::kStallMs;
+    QTRY_COMPARE(told(), 1);
+    for (qint64 later : {5000, 20000, 60000}) {
+        clock = Session::kStallMs + later;
+        const int before = ticks;
+        QTRY_VERIFY(ticks >= before + 2);
+    }
+    QCOMPARE(told(), 1);
+    QVERIFY(w.session.peerStalled());
+}
+
+// Chunks from a peer that never reads our answers: the answers wait in a small
+// buffer, and nothing more is handled until the peer has taken them. The wire
+// stand-in plays a kernel that takes 64 KiB and then no more.
+void SessionCoreTest::unreadAnswersStopTheHandling()
+{
+    ScriptedQuestions questions;
+    Session session{questions};
+    QByteArray sent;
+    qint64 read = 0;
+    constexpr qint64 kKernel = 64 * 1024;
+    session.setWireForTesting([&sent](QByteArrayView bytes) { sent += bytes; });
+    session.holdBackForTesting([&] { return qMax<qint64>(0, sent.size() - read - kKernel); });
+    QTemporaryDir dir;
+    questions.answers = {true};
+    questions.savePaths = {dir.filePath(QStringLiteral("flood.bin"))};
+    constexpr int kChunks = 20000;
+    session.arriveForTesting("Nameflood.bin:" + QByteArray::number(qint64(kChunks) * 2040 + 1));
+    session.quietForTesting();
+    QCOMPARE(sent, QByteArray("OKOK i want the file"));
+    const qint64 start = session.bytesHandled();
+    QByteArray chunks;
+    for (int i = 0; i < kChunks; ++i)
+        chunks += "File" + QByteArray(2040, 'f');
+    session.arriveForTesting(chunks);
+    const qint64 unread = sent.size() - read - kKernel;
+    QVERIFY2(unread > 0 && unread <= SocketControl::kMaxUnsent + 18, qPrintable(QString::number(unread)));
+    QVERIFY(session.bytesHandled() < start + chunks.size());
+
+    // As the peer reads, the rest is handled and answered.
+    while (session.bytesHandled() < start + chunks.size()) {
+        const qint64 before = session.bytesHandled();
+        read = sent.size();
+        session.wireReadForTesting();
+        QVERIFY(session.bytesHandled() > before);
+    }
+    QCOMPARE(sent.size(), 20 + qsizetype(kChunks) * 18);
+    QCOMPARE(session.receivePhase(), Session::ReceivePhase::Receiving);
+}
+
+// A receiver that acknowledges chunks before they can have reached it, and never
+// reads: the sender believes no answer to a chunk still in its buffers.
+void SessionCoreTest::acknowledgementsAheadOfTheChunksEndTheTransfer()
+{
+    WiredSession w;
+    QVERIFY(w.start());
+    QList<TransferReport> reports;
+    QObject::connect(&w.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("ahead.bin"));
+    constexpr int kChunks = 12000;
+    QVERIFY(writeBytes(source, QByteArray(qsizetype(kChunks) * 2040, 'a')));
+    w.session.SendFile(source);
+    QVERIFY(w.raw.waitForBytes(22));
+    QCOMPARE(w.raw.take(22), QByteArray("Nameahead.bin:24480000"));
+    stopReading(w.raw);
+    QByteArray acks = "OKOK i want the file";
+    for (int i = 0; i < kChunks; ++i)
+        acks += "OKOK keep sending!";
+    w.raw.send(acks);
+    QTRY_VERIFY_WITH_TIMEOUT(reports.size() == 1, 20000);
+    const TransferReport &report = reports.first();
+    QCOMPARE(report.outcome, TransferReport::Outcome::Failed);
+    QVERIFY2(report.reason.contains(QLatin1String("had not reached it")), qPrintable(report.reason));
+    QVERIFY(report.bytes < qint64(kChunks) * 2040);
+    QVERIFY(w.session.Winsock->BytesToWrite() <= SocketControl::kMaxUnsent + 2044);
+    QCOMPARE(w.session.sendPhase(), Session::SendPhase::Idle);
+    QVERIFY(w.lines.join(u'\n').contains(QLatin1String("against the protocol")));
 }
 
 QTEST_GUILESS_MAIN(SessionCoreTest)

@@ -3,6 +3,7 @@
 // questions, some of which run while a question is open.
 #include "ScriptedQuestions.h"
 
+#include "adapters/SocketControl.h"
 #include "core/Protocol.h"
 #include "core/Session.h"
 
@@ -66,6 +67,11 @@ struct Run
     ScriptedQuestions questions;
     Session session{questions};
     QByteArray sent;
+    // The far end of the wire takes what is sent unless it holds back, as a peer
+    // that never reads does: then the session's bound on unsent output shows.
+    qint64 written = 0;
+    qint64 read = 0;
+    bool holding = false;
 
     bool more() const { return at < size; }
     uint8_t byte() { return more() ? data[at++] : 0; }
@@ -84,7 +90,11 @@ struct Run
         session.setWireForTesting([this](QByteArrayView bytes) {
             // Keep what was sent small: only its length matters here.
             sent = bytes.first(qMin<qsizetype>(bytes.size(), 64)).toByteArray();
+            written += bytes.size();
+            if (!holding)
+                read = written;
         });
+        session.holdBackForTesting([this] { return written - read; });
         // While a box is open, the script goes on, nested, as events would.
         auto nested = [this] {
             if (depth < 3 && more() && (byte() & 1)) {
@@ -98,20 +108,31 @@ struct Run
         questions.whileInforming = nested;
     }
 
+    // What arrives is handled only while the unread output stays within the bound:
+    // one message's answers may pass it, never more.
+    void arrive(QByteArrayView bytes)
+    {
+        const qint64 before = written - read;
+        session.arriveForTesting(bytes);
+        const qint64 after = written - read;
+        if (after > before && after > qMax(before, SocketControl::kMaxUnsent) + 4096)
+            abort();
+    }
+
     void step()
     {
         const uint8_t op = byte();
         switch (op & 7) {
         case 0: { // an arrival of free bytes
             const size_t n = (op & 0x80) ? size_t(byte()) * 64 : byte();
-            session.arriveForTesting(bytes(n));
+            arrive(bytes(n));
             break;
         }
         case 1:
             session.quietForTesting();
             break;
         case 2: // a message of the protocol, whole
-            session.arriveForTesting(message(byte()));
+            arrive(message(byte()));
             break;
         case 3:
             session.SendChat(QString::fromLatin1(bytes(byte() % 32)));
@@ -138,6 +159,14 @@ struct Run
                 session.stop(); // the user's Stop, in whatever phase
             else if (op & 0x20)
                 session.SendFiles({fixture(byte()), fixture(byte())});
+            else if (op & 0x10) {
+                // The peer stops reading, or reads everything and goes on reading.
+                holding = !holding;
+                if (!holding) {
+                    read = written;
+                    session.wireReadForTesting();
+                }
+            }
             break;
         }
     }
