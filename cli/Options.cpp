@@ -59,6 +59,9 @@ QString Options::parse(const QStringList &arguments)
         if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
             wantsHelp = true;
             return QString();
+        } else if (word == QLatin1String("--version") || word == QLatin1String("-V")) {
+            wantsVersion = true;
+            return QString();
         } else if (word == QLatin1String("--nick")) {
             error = value(&nickname);
         } else if (word == QLatin1String("--timeout")) {
@@ -139,7 +142,8 @@ QString Options::usage()
 {
     return QStringLiteral("Usage: tandem-cli [--nick NAME] (listen | connect HOST [--timeout SECONDS])\n"
                           "                  [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]\n"
-                          "       tandem-cli browse [--timeout SECONDS]\n");
+                          "       tandem-cli browse [--timeout SECONDS]\n"
+                          "       tandem-cli --help | --version\n");
 }
 
 QString Options::helpText()
@@ -165,6 +169,7 @@ QString Options::helpText()
                              "  --chat                chat on standard input and output (implied without\n"
                              "                        send or receive); end of input ends the chat\n"
                              "  -h, --help            show this help\n"
+                             "  -V, --version         show the version\n"
                              "\n"
                              "Each transfer prints one line on standard output, for instance\n"
                              "  sent name=\"a.iso\" outcome=completed bytes=5000 size=5000 seconds=0.012"

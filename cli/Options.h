@@ -26,6 +26,7 @@ struct Options
     bool overwrite = false;
     bool chat = false; // --chat; a run without send or receive chats anyway
     bool wantsHelp = false;
+    bool wantsVersion = false;
     quint16 port = Rendezvous::kPort;
 
     // Empty on success, else what is wrong, for the usage message.

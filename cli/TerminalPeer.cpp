@@ -439,8 +439,10 @@ void TerminalPeer::inform(const QString &text, const QString &)
 {
     // A box in the desktop program often repeats the notice just shown; here both
     // would be the same line twice.
-    if (sameWords(text, m_lastNotice))
-        return;
+    for (const QString &shown : std::as_const(m_lastNotices)) {
+        if (sameWords(text, shown))
+            return;
+    }
     notice(text);
 }
 
@@ -599,7 +601,10 @@ QByteArray TerminalPeer::summaryLine(const TransferReport &report)
 
 void TerminalPeer::notice(const QString &text)
 {
-    m_lastNotice = text;
+    // A box follows its notice closely: the summary line may come between them.
+    m_lastNotices << text;
+    if (m_lastNotices.size() > 3)
+        m_lastNotices.removeFirst();
     writeErr(QStringLiteral("*** %1\n").arg(forTerminal(text)).toUtf8());
 }
 

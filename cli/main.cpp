@@ -68,6 +68,10 @@ int main(int argc, char *argv[])
         print(stdout, Options::helpText());
         return ExitStatus::kCompleted;
     }
+    if (options.wantsVersion) {
+        print(stdout, QStringLiteral("tandem-cli " TANDEM_VERSION "\n"));
+        return ExitStatus::kCompleted;
+    }
     // For tests only, which cannot count on port 4050 being free.
     bool portOk = false;
     const uint testPort = qEnvironmentVariable("TANDEM_TEST_PORT").toUInt(&portOk);

@@ -5,12 +5,16 @@
 #include "desktop/Remembered.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
+#include <QRegularExpression>
 #include <QSocketNotifier>
+#include <QStringList>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -63,8 +67,57 @@ static bool haveDisplay(int argc, char *argv[])
     return false;
 }
 
+static void print(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+// The command line is read before anything needs a display, so that --help and
+// --version work without one. Qt's own -platform is let through.
+static std::optional<int> commandLineEnds(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+            QStringLiteral("Chat with a peer and send each other files over one TCP connection (port 4050)."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version({QStringLiteral("V"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
+    const QCommandLineOption platform(QStringLiteral("platform"),
+                                      QStringLiteral("The Qt platform plugin to use (xcb, wayland, ...)."),
+                                      QStringLiteral("name"));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOption(platform);
+    const QString usage = QStringLiteral("Usage: tandem [--help | --version | -platform NAME]\n");
+    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
+        const QString why = parser.errorText().isEmpty()
+                ? QStringLiteral("unexpected \"%1\"").arg(parser.positionalArguments().value(0))
+                : parser.errorText();
+        print(stderr, QStringLiteral("tandem: %1\n").arg(why) + usage);
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        text.replace(QRegularExpression(QStringLiteral("^Usage: \\S+")), QStringLiteral("Usage: tandem"));
+        print(stdout, text);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        print(stdout, QStringLiteral("tandem " TANDEM_VERSION "\n"));
+        return 0;
+    }
+    return std::nullopt;
+}
+
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = commandLineEnds(argc, argv))
+        return *status;
     if (!haveDisplay(argc, argv)) {
         std::fputs("tandem: there is no display to show its windows on: start it from a desktop session, "
                    "or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display to use.\n",

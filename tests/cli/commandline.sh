@@ -1,0 +1,34 @@
+#!/bin/sh
+# --help and --version of both programs: exit 0 without a display and without
+# starting anything (nothing listens), the version being the project's; any
+# other argument of the desktop program is refused with a usage line, exit 2.
+# Usage: commandline.sh TANDEM TANDEM_CLI VERSION
+set -u
+tandem=$1
+cli=$2
+version=$3
+fail=0
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+check() { # expected-status expected-output-pattern command...
+    want=$1 pattern=$2
+    shift 2
+    out=$(timeout 10 "$@" 2>&1)
+    got=$?
+    if [ "$got" != "$want" ] || ! printf '%s\n' "$out" | grep -q -- "$pattern"; then
+        echo "FAIL: $* gave $got (wanted $want) and: $out"
+        fail=1
+    fi
+}
+
+check 0 "^tandem $version\$" "$tandem" --version
+check 0 "^tandem $version\$" "$tandem" -V
+check 0 '^Usage: tandem' "$tandem" --help
+check 0 '\-\-version' "$tandem" -h
+check 2 '^Usage: tandem' "$tandem" --bogus
+check 2 '^Usage: tandem' "$tandem" somewhere
+check 0 "^tandem-cli $version\$" "$cli" --version
+check 0 '^Usage: tandem-cli' "$cli" --help
+check 0 "^tandem-cli $version\$" "$cli" listen --version
+[ $fail = 0 ] && echo "all passed"
+exit $fail
