@@ -84,7 +84,7 @@ QString freeName(const QString &path)
     const QFileInfo info(path);
     const QString fileName = fitted(info.fileName());
     const QDir folder = info.dir();
-    const QString first = fileName == info.fileName() ? path : folder.filePath(fileName);
+    QString first = fileName == info.fileName() ? path : folder.filePath(fileName);
     if (!taken(first))
         return first;
     const QString suffix = QFileInfo(fileName).suffix();
