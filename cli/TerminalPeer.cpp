@@ -91,6 +91,7 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
     , m_out(out)
     , m_err(err)
 {
+    m_yesClock.start();
     m_rendezvous = new Rendezvous(options.port, this);
     m_rendezvous->setNickname([this] { return m_options.nickname; });
     connect(m_rendezvous, &Rendezvous::connected, this, &TerminalPeer::onConnected);
@@ -359,6 +360,8 @@ void TerminalPeer::onTransferEnded(const TransferReport &report)
     const bool sent = report.direction == TransferReport::Direction::Sent;
     m_reports << report;
     m_reportCounts << (sent || m_options.mode == Options::Mode::Receive);
+    if (!sent)
+        m_yesRun.fileEnded(m_yesClock.elapsed());
     if (sent)
         m_sendEnded = true;
     writeOut(summaryLine(report));
@@ -395,11 +398,37 @@ bool TerminalPeer::ask(const QString &, const QString &)
         return false;
     }
     if (m_options.yes) {
-        notice(offerText() + QStringLiteral("; taking it."));
-        return true;
+        const bool wasRunning = m_yesRun.running();
+        if (takeWithoutAsking()) {
+            notice(offerText() + QStringLiteral("; taking it."));
+            return true;
+        }
+        if (wasRunning)
+            notice(QStringLiteral("--yes took %1 files from %2 in one run without a pause; this one is asked about.")
+                           .arg(UnaskedRun::kMaxFiles)
+                           .arg(forTerminal(m_session->peerName())));
     }
     const std::optional<QString> answer = waitForAnswer(offerText() + QStringLiteral(". Receive it? [y/N] "));
-    return answer && isYes(*answer);
+    const bool yes = answer && isYes(*answer);
+    if (yes && m_options.yes) {
+        // The user is there: --yes holds for another run.
+        m_yesRun.begin();
+        m_yesRun.take(m_yesClock.elapsed());
+    }
+    return yes;
+}
+
+bool TerminalPeer::takeWithoutAsking()
+{
+    // The user asked for every file: a pause only starts a new run. A flood of quick
+    // offers is still asked about after a run's files, and declined when nobody answers.
+    const qint64 now = m_yesClock.elapsed();
+    if (m_yesRun.take(now))
+        return true;
+    if (m_yesRun.state() == UnaskedRun::State::Full && !m_yesRun.pausedAt(now))
+        return false;
+    m_yesRun.begin();
+    return m_yesRun.take(now);
 }
 
 QString TerminalPeer::savePath(const QString &startName, const QString &)

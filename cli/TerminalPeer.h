@@ -3,6 +3,7 @@
 #include "cli/Options.h"
 #include "core/SessionQuestions.h"
 #include "core/TransferReport.h"
+#include "core/UnaskedRun.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -72,6 +73,7 @@ private:
     void pump();
     std::optional<QString> waitForAnswer(const QString &prompt);
     QString offerText() const;
+    bool takeWithoutAsking();
 
     void checkDone();
     void finishSoon(std::optional<int> status = std::nullopt);
@@ -111,6 +113,9 @@ private:
     bool m_sendNotStarted = false;
     QList<TransferReport> m_reports;
     QList<bool> m_reportCounts; // whether each report decides the exit status
+    // --yes takes files in runs of quick offers, as the desktop's tick does.
+    UnaskedRun m_yesRun;
+    QElapsedTimer m_yesClock;
 
     QElapsedTimer m_progressClock;
     bool m_progressShown = false;

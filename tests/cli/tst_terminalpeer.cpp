@@ -173,6 +173,7 @@ private slots:
     void savingBesideAnExistingFile_data();
     void savingBesideAnExistingFile();
     void danglingLinkIsNoSaveTarget();
+    void yesAsksAfterAThousandQuickFiles();
     void longNamesAreSaved_data();
     void longNamesAreSaved();
     void renameIsTold();
@@ -622,6 +623,39 @@ void TerminalPeerTest::danglingLinkIsNoSaveTarget()
     QCOMPARE(readFile(f.path(QStringLiteral("f (2).txt"))), QByteArray("new"));
     QVERIFY(!QFileInfo::exists(target));
     QVERIFY(QFileInfo(f.path(QStringLiteral("f.txt"))).isSymLink());
+}
+
+// --yes takes every file, but a flood of quick offers is asked about after a
+// thousand in one run.
+void TerminalPeerTest::yesAsksAfterAThousandQuickFiles()
+{
+    RawFixture f;
+    QVERIFY(f.start(
+            {QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"), QStringLiteral("$DIR")}));
+    f.cli->peer->input("n\ny\n"); // typed ahead, for the questions
+    f.raw.socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const auto answer = [&f](const QByteArray &sent, const QByteArray &expected) {
+        f.raw.send(sent);
+        // The event loop's own waits: QTest's would hold each round trip for 10 ms.
+        if (!spin([&] { return f.raw.received.size() >= expected.size(); }))
+            return false;
+        return f.raw.take(expected.size()) == expected;
+    };
+    const auto receive = [&](int reports) {
+        return answer("Namex.bin:1", "OKOK i want the file") && answer("Filex", "OKOK keep sending!")
+                && (f.raw.send("Stop the maddness!"), spin([&] { return f.cli->peer->reports().size() == reports; }));
+    };
+    for (int n = 1; n <= 1000; ++n)
+        QVERIFY2(receive(n), qPrintable(QString::number(n)));
+    QVERIFY(!f.cli->err.data().contains("asked about"));
+    QVERIFY(answer("Namex.bin:1", "Nope dont want it!")); // asked, and "n" typed
+    QVERIFY(f.cli->err.data().contains(
+            "*** --yes took 1000 files from Raw in one run without a pause; this one is asked about.\n"));
+    QVERIFY(spin([&] { return f.cli->peer->reports().size() == 1001; }));
+    QVERIFY(receive(1002)); // asked, and "y" typed: a new run
+    QVERIFY(receive(1003)); // unasked again
+    QCOMPARE(f.cli->err.data().count("this one is asked about"), 1);
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).size(), 1002);
 }
 
 void TerminalPeerTest::longNamesAreSaved_data()
