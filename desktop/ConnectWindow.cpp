@@ -4,6 +4,7 @@
 #include "desktop/Program.h"
 #include "desktop/ClickLabel.h"
 #include "desktop/Dialogs.h"
+#include "desktop/ToolTitleBar.h"
 #include "desktop/Twips.h"
 
 #include <QAbstractItemView>
@@ -24,6 +25,8 @@ ConnectWindow::ConnectWindow(Program &program)
     , m_program(program)
 {
     setWindowTitle(QStringLiteral("Connect"));
+    // Too narrow for the title in the frame Qt draws on some Wayland desktops.
+    ToolTitleBar::keepTitleWhole(this);
     buildControls();
     describeControls();
     load();
