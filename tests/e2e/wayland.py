@@ -249,7 +249,9 @@ class Program:
         return self.peer_window
 
     def others(self):
-        return [v for v in self.sway.views() if v["pid"] == self.pid and v["id"] != self.peer_window["id"]]
+        """This program's windows but its Connect and Peer windows: its dialogs."""
+        known = {w["id"] for w in (self.connect_window, self.peer_window) if w}
+        return [v for v in self.sway.views() if v["pid"] == self.pid and v["id"] not in known]
 
     def new_window(self, what):
         return wait_for(f"{what} of {self.nick}", lambda: (self.others() or [None])[0], timeout=30)
@@ -328,8 +330,9 @@ class Program:
 
 
 def admit(server, client):
-    """The server's side lets the client in: the session starts as soon as the
-    connection stands, so there is nothing to answer here yet."""
+    """The server's side lets the client in. The session starts as soon as the
+    connection stands, so there is nothing to answer here yet; a question on the
+    server's side would be server.new_window(...), focused and answered with keys."""
 
 
 def expect_notification(sway, summary, body):
