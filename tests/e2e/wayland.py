@@ -31,7 +31,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e import Failure, make_file, skip, wait_for, wait_received  # noqa: E402
@@ -438,8 +437,9 @@ def main():
     if missing:
         skip(f"{', '.join(missing)} not installed (apt-get install sway wtype grim dbus; "
              "scripts/test.sh does it as root)")
-    plugins = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "qt6-wayland"], capture_output=True, text=True)
-    if shutil.which("dpkg-query") and "install ok installed" not in plugins.stdout:
+    plugins = shutil.which("dpkg-query") and subprocess.run(
+        ["dpkg-query", "-W", "-f=${Status}", "qt6-wayland"], capture_output=True, text=True)
+    if plugins and "install ok installed" not in plugins.stdout:
         skip("Qt's Wayland plugin is not installed (apt-get install qt6-wayland; scripts/test.sh does it as root)")
     enter_namespace(sys.argv[1:])
     uid, gid = test_user()
