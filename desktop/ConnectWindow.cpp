@@ -4,6 +4,7 @@
 #include "desktop/Dialogs.h"
 #include "desktop/Program.h"
 #include "desktop/Remembered.h"
+#include "desktop/ToolTitleBar.h"
 #include "desktop/Twips.h"
 #include "discovery/FoundServers.h"
 
@@ -25,6 +26,8 @@ ConnectWindow::ConnectWindow(Program &program)
     , m_program(program)
 {
     setWindowTitle(QStringLiteral("Connect"));
+    // Too narrow for the title in the frame Qt draws on some Wayland desktops.
+    ToolTitleBar::keepTitleWhole(this);
     buildControls();
     describeControls();
     load();

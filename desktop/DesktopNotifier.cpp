@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QVariantMap>
 
+#include <utility>
+
 namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
@@ -60,6 +62,12 @@ void DesktopNotifier::alert(QWidget *window)
         QApplication::alert(window);
 }
 
+bool DesktopNotifier::answered(unsigned handle) const
+{
+    const auto shown = m_shown.constFind(handle);
+    return shown != m_shown.cend() && shown->answered;
+}
+
 unsigned DesktopNotifier::notify(const Notice &notice)
 {
     if (!m_enabled)
@@ -77,6 +85,7 @@ unsigned DesktopNotifier::notify(const Notice &notice)
     } else if (!shown->answered) {
         // Its id is not known yet: the latest of the replacements follows the answer.
         shown->next = notice;
+        shown->replaced = true;
         return handle;
     }
     send(handle, notice);
@@ -115,9 +124,9 @@ void DesktopNotifier::send(unsigned handle, const Notice &notice)
         // Without an id (an error, an absent service) a replacement shows anew.
         if (reply.isValid())
             shown->id = reply.value();
-        if (shown->next) {
-            const Notice next = *shown->next;
-            shown->next.reset();
+        if (shown->replaced) {
+            shown->replaced = false;
+            const Notice next = std::exchange(shown->next, {});
             send(handle, next);
         }
     });

@@ -5,8 +5,6 @@
 #include <QMap>
 #include <QObject>
 
-#include <optional>
-
 // The urgency hint through the window system, and notifications through the
 // freedesktop notification service on the session bus, when one runs. Calls are
 // asynchronous: without a bus or a service nothing fails and nothing waits.
@@ -22,7 +20,7 @@ public:
     // The service has said whether it reads markup (tests wait on it).
     bool capabilitiesKnown() const { return m_capabilitiesKnown; }
     // The service has answered the first call of a handle (tests wait on it).
-    bool answered(unsigned handle) const { return m_shown.value(handle).answered; }
+    bool answered(unsigned handle) const;
 
     // A session bus is there to be used: named in the environment, or at its
     // usual place. Otherwise none is started for us (no autolaunch).
@@ -45,7 +43,8 @@ private:
     {
         unsigned id = 0;
         bool answered = false;
-        std::optional<Notice> next; // to replace it as soon as its id is known
+        bool replaced = false; // by next, as soon as its id is known
+        Notice next;
     };
     void send(unsigned handle, const Notice &notice);
 

@@ -26,7 +26,7 @@ if [ "$status" -ne 0 ] || grep -q '^E: ' "$scratch/lintian.txt"; then
     echo "lintian finds errors in $(basename "$deb")"
     exit 1
 fi
-if [ "$kind" = hardened ] && grep -E '^[EW]: [^ ]+: hardening-no-(bindnow|fortify-functions|relro|pie)' "$scratch/lintian.txt"; then
+if [ "$kind" = hardened ] && grep -E '^[A-Z]: [^ ]+: hardening-no-(bindnow|fortify-functions|relro|pie)' "$scratch/lintian.txt"; then
     echo "the binaries in $(basename "$deb") are not hardened"
     exit 1
 fi

@@ -15,4 +15,9 @@ if [[ -z ${DISPLAY-} && -z ${WAYLAND_DISPLAY-} && -z ${QT_QPA_PLATFORM-} ]]; the
     echo "build/cli/tandem-cli is ready and needs no display: build/cli/tandem-cli listen, or build/cli/tandem-cli connect HOST."
     exit 0
 fi
+# Qt's Wayland platform is a package of its own; without it Qt would fall back to
+# X11 (XWayland) where there is one.
+if [[ -n ${WAYLAND_DISPLAY-} ]]; then
+    need_packages --optional qt6-wayland
+fi
 exec "$TOP/build/tandem" "$@"

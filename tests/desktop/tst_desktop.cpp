@@ -8,6 +8,7 @@
 #include "desktop/ConnectWindow.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/Notifier.h"
+#include "desktop/ToolTitleBar.h"
 #include "desktop/Twips.h"
 
 #include <QAccessible>
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace TestKit;
 
@@ -123,6 +125,9 @@ private slots:
     void attentionTextIsBounded_data();
     void attentionTextIsBounded();
     void notificationBodyEscapedForMarkup();
+    void framedByQt_data();
+    void framedByQt();
+    void connectTitleWholeInItsOwnBar();
     void captionsFitAnyFontSize_data();
     void captionsFitAnyFontSize();
     void fontScale_data();
@@ -540,6 +545,63 @@ void DesktopTest::notificationBodyEscapedForMarkup()
     QCOMPARE(DesktopNotifier::bodyFor(line, true),
              QStringLiteral("&lt;b&gt;bold&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;link&lt;/a&gt;"));
     QCOMPARE(DesktopNotifier::bodyFor(line, false), line);
+}
+
+void DesktopTest::framedByQt_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<bool>("byQt");
+    // Qt's own decoration reports its margins; a compositor's frame is outside.
+    QTest::newRow("Wayland, Qt's decoration") << "wayland" << QMargins(3, 30, 3, 3) << true;
+    QTest::newRow("Wayland with EGL, Qt's decoration") << "wayland-egl" << QMargins(3, 30, 3, 3) << true;
+    QTest::newRow("Wayland, the compositor's frame") << "wayland" << QMargins() << false;
+    QTest::newRow("X11, the window manager's frame") << "xcb" << QMargins(1, 24, 1, 1) << false;
+}
+
+void DesktopTest::framedByQt()
+{
+    QFETCH(QString, platform);
+    QFETCH(QMargins, frame);
+    QFETCH(bool, byQt);
+    QCOMPARE(ToolTitleBar::framedByQt(platform, frame), byQt);
+}
+
+void DesktopTest::connectTitleWholeInItsOwnBar()
+{
+    ScriptedDialogs dialogs;
+    Program program(dialogs, freePort());
+    program.start();
+    ConnectWindow *w = program.frmConnect();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QSize client = w->size();
+    QHash<QWidget *, QRect> places;
+    for (QWidget *control : controlsOf(w))
+        places.insert(control, control->geometry());
+
+    const ToolTitleBar *bar = ToolTitleBar::takeOver(w);
+    QVERIFY(w->isVisible());
+    QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(w->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    const int height = bar->height();
+    QVERIFY(height > 0);
+    QCOMPARE(bar->geometry(), QRect(0, 0, client.width(), height));
+    // The client area below the bar keeps its size, and each control its place in it.
+    QCOMPARE(w->size(), client + QSize(0, height));
+    for (auto place = places.cbegin(); place != places.cend(); ++place) {
+        QWidget *control = place.key();
+        const QRect expected = control->parentWidget() == w ? place.value().translated(0, height) : place.value();
+        QCOMPARE(control->geometry(), expected);
+    }
+    // The whole title beside the close box, which is the only button.
+    QVERIFY2(bar->sizeHint().width() <= client.width(), qPrintable(QString::number(bar->sizeHint().width())));
+    QVERIFY(bar->fontMetrics().horizontalAdvance(QStringLiteral("Connect")) < bar->closeButton()->x());
+    QVERIFY(bar->closeButton()->x() > client.width() / 2 && bar->closeButton()->geometry().right() < client.width());
+    QCOMPARE(bar->findChildren<QAbstractButton *>().size(), 1);
+
+    QSignalSpy closed(w, &ConnectWindow::closedByUser);
+    QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+    QCOMPARE(closed.count(), 1);
 }
 
 void DesktopTest::captionsFitAnyFontSize_data()

@@ -31,7 +31,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e import Failure, make_file, skip, wait_for, wait_received  # noqa: E402
@@ -249,7 +248,9 @@ class Program:
         return self.peer_window
 
     def others(self):
-        return [v for v in self.sway.views() if v["pid"] == self.pid and v["id"] != self.peer_window["id"]]
+        """This program's windows but its Connect and Peer windows: its dialogs."""
+        known = {w["id"] for w in (self.connect_window, self.peer_window) if w}
+        return [v for v in self.sway.views() if v["pid"] == self.pid and v["id"] not in known]
 
     def new_window(self, what):
         return wait_for(f"{what} of {self.nick}", lambda: (self.others() or [None])[0], timeout=30)
@@ -328,8 +329,9 @@ class Program:
 
 
 def admit(server, client):
-    """The server's side lets the client in: the session starts as soon as the
-    connection stands, so there is nothing to answer here yet."""
+    """The server's side lets the client in. The session starts as soon as the
+    connection stands, so there is nothing to answer here yet; a question on the
+    server's side would be server.new_window(...), focused and answered with keys."""
 
 
 def expect_notification(sway, summary, body):
@@ -435,8 +437,9 @@ def main():
     if missing:
         skip(f"{', '.join(missing)} not installed (apt-get install sway wtype grim dbus; "
              "scripts/test.sh does it as root)")
-    plugins = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "qt6-wayland"], capture_output=True, text=True)
-    if shutil.which("dpkg-query") and "install ok installed" not in plugins.stdout:
+    plugins = shutil.which("dpkg-query") and subprocess.run(
+        ["dpkg-query", "-W", "-f=${Status}", "qt6-wayland"], capture_output=True, text=True)
+    if plugins and "install ok installed" not in plugins.stdout:
         skip("Qt's Wayland plugin is not installed (apt-get install qt6-wayland; scripts/test.sh does it as root)")
     enter_namespace(sys.argv[1:])
     uid, gid = test_user()
