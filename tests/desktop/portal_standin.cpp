@@ -85,7 +85,7 @@ private:
     {
         QStringList call{method, title, QStringLiteral("parent=") + parent};
         for (auto it = options.begin(); it != options.end(); ++it) {
-            QVariant value = it.value();
+            const QVariant &value = it.value();
             // Paths come as bytes ending in a NUL, which no D-Bus string may hold.
             QByteArray bytes = value.toByteArray();
             if (bytes.endsWith('\0'))
