@@ -379,7 +379,7 @@ void SessionTest::copyGivesLinesAsSaid()
 
     QTextCursor cursor(peer->txtChat->document());
     cursor.setPosition(5);
-    cursor.setPosition(5 + int(url.size()), QTextCursor::KeepAnchor);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     peer->txtChat->setTextCursor(cursor);
     peer->txtChat->copy();
     QCOMPARE(clipboard->text(), url);
