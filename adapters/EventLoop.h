@@ -14,7 +14,9 @@ inline void choose()
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
     // A native (GTK) file dialog would run glib's loop, in which ours stands still
-    // while it is open; Qt's own dialogs run ours, so events go on under them.
+    // while it is open; Qt's own dialogs run ours, so events go on under them. The
+    // desktop portal's chooser runs in a process of its own while ours waits in a
+    // Qt loop, so the windows lift this again where a portal is there.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 

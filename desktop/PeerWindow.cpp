@@ -387,7 +387,10 @@ void PeerWindow::appendLines(const QStringList &lines)
     // At the end of the transcript, whatever the user has selected in it.
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    end.insertText(lines.join(u'\n') + u'\n');
+    QString text;
+    for (const QString &line : lines)
+        text += TranscriptBox::withBreaks(line) + u'\n';
+    end.insertText(text);
     if (document->characterCount() > kTranscriptChars)
         dropEarlyLines();
     txtChat->verticalScrollBar()->setValue(txtChat->verticalScrollBar()->maximum());
@@ -420,7 +423,7 @@ QString PeerWindow::writtenTranscript() const
             text += u'\n';
         text += block.text();
     }
-    return text;
+    return TranscriptBox::asSaid(text);
 }
 
 namespace {

@@ -1,11 +1,80 @@
 #include "QtDialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 #include <QUrl>
+
+namespace {
+
+const char kPortalTheme[] = "xdgdesktopportal";
+bool g_themeSetHere = false;
+QtDialogs::Portal g_portal = QtDialogs::Portal::Unknown;
+
+} // namespace
+
+void QtDialogs::preparePortal()
+{
+    // The theme keeps the desktop's own look: it hands all but the file dialogs to
+    // the theme Qt would have chosen.
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORMTHEME"))
+        return;
+    qputenv("QT_QPA_PLATFORMTHEME", kPortalTheme);
+    g_themeSetHere = true;
+}
+
+void QtDialogs::lookForPortal()
+{
+    // Programs started from here (the file manager of Open Folder) choose their own.
+    if (g_themeSetHere)
+        qunsetenv("QT_QPA_PLATFORMTHEME");
+    // Qt's own dialogs until the portal answers that it has a file chooser; a portal
+    // without one would turn every dialog into a cancel.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    // Without the theme the native dialogs would be the desktop theme's own (GTK's).
+    if (!bus.isConnected() || !portalThemeInstalled()) {
+        g_portal = Portal::None;
+        return;
+    }
+    g_portal = Portal::Asking;
+    QDBusMessage get = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.freedesktop.portal.FileChooser") << QStringLiteral("version");
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(get), qApp);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, qApp, [](QDBusPendingCallWatcher *call) {
+        const QDBusPendingReply<QDBusVariant> reply = *call;
+        const bool chooser = reply.isValid() && reply.value().variant().toUInt() > 0;
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !chooser);
+        g_portal = chooser ? Portal::Chooser : Portal::None;
+        call->deleteLater();
+    });
+}
+
+bool QtDialogs::portalThemeInstalled()
+{
+    for (const QString &folder : QCoreApplication::libraryPaths()) {
+        if (QFileInfo::exists(folder + QStringLiteral("/platformthemes/libq") + QLatin1String(kPortalTheme)
+                              + QStringLiteral(".so")))
+            return true;
+    }
+    return false;
+}
+
+QtDialogs::Portal QtDialogs::portal()
+{
+    return g_portal;
+}
 
 QString qtFileFilter(const QString &pipeFilter)
 {

@@ -1,8 +1,11 @@
 #include "TranscriptBox.h"
 
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 
 class TranscriptBox::Strip : public QWidget
@@ -28,10 +31,9 @@ TranscriptBox::TranscriptBox(QWidget *parent)
     : QPlainTextEdit(parent)
     , m_strip(new Strip(this))
 {
-    // Breaking anywhere keeps the layout of a long unbreakable line linear in its
-    // length; looking for a word boundary first costs the whole rest of the word
-    // on every row.
-    setWordWrapMode(QTextOption::WrapAnywhere);
+    // Looking for a word boundary costs the whole rest of the word on every row;
+    // withBreaks() keeps words short enough for that.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setViewportMargins(kStripWidth, 0, 0, 0);
     connect(this, &QPlainTextEdit::updateRequest, m_strip, [this](const QRect &rect, int dy) {
@@ -40,6 +42,35 @@ TranscriptBox::TranscriptBox(QWidget *parent)
         else
             m_strip->update(0, rect.y(), m_strip->width(), rect.height());
     });
+}
+
+QString TranscriptBox::withBreaks(const QString &line)
+{
+    QString shown;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c.isSpace() || c == QChar(kBreak)) {
+            run = 0;
+        } else if (++run > kRunChars && !c.isLowSurrogate() && !c.isMark()) {
+            shown += QChar(kBreak);
+            run = 1;
+        }
+        shown += c;
+    }
+    return shown;
+}
+
+QString TranscriptBox::asSaid(QString text)
+{
+    return text.remove(QChar(kBreak));
+}
+
+QMimeData *TranscriptBox::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(asSaid(textCursor().selection().toPlainText()));
+    return data;
 }
 
 void TranscriptBox::resizeEvent(QResizeEvent *event)

@@ -125,7 +125,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     EventLoop::choose();
+    QtDialogs::preparePortal();
     QApplication app(argc, argv);
+    QtDialogs::lookForPortal();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tandem.Tandem"));
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})

@@ -390,9 +390,9 @@ void SessionTest::copyGivesLinesAsSaid()
                      + "\nRaw:\t\tls -l  /tmp \nAlice:\t  two spaces first\n");
 
     QTextCursor cursor(peer->txtChat->document());
-    const int start = int(peer->txtChat->document()->toPlainText().indexOf(url));
-    cursor.setPosition(start);
-    cursor.setPosition(start + int(url.size()), QTextCursor::KeepAnchor);
+    // The line after the greeting's notice, past "Raw:<TAB>".
+    cursor.setPosition(peer->txtChat->document()->firstBlock().next().position() + 5);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     peer->txtChat->setTextCursor(cursor);
     peer->txtChat->copy();
     QCOMPARE(clipboard->text(), url);

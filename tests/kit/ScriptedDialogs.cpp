@@ -18,6 +18,10 @@ Dialogs::Answer ScriptedDialogs::askWithCheck(QWidget *parent, const QString &te
 
 QStringList ScriptedDialogs::openFiles(QWidget *parent, const QString &startName, const QString &filter)
 {
+    if (files) {
+        shown.append({Kind::Open, startName, filter});
+        return files->openFiles(parent, startName, filter);
+    }
     if (openLists.isEmpty())
         return Dialogs::openFiles(parent, startName, filter);
     shown.append({Kind::Open, startName, filter});
@@ -35,9 +39,11 @@ QString ScriptedDialogs::openFile(QWidget *, const QString &startName, const QSt
     return openPaths.isEmpty() ? QString() : openPaths.takeFirst();
 }
 
-QString ScriptedDialogs::saveFile(QWidget *, const QString &startName, const QString &filter)
+QString ScriptedDialogs::saveFile(QWidget *parent, const QString &startName, const QString &filter)
 {
     shown.append({Kind::Save, startName, filter});
+    if (files)
+        return files->saveFile(parent, startName, filter);
     if (whileSaving)
         whileSaving();
     return savePaths.isEmpty() ? QString() : savePaths.takeFirst();

@@ -29,6 +29,9 @@ public:
     QList<bool> checks;           // the check box of askWithCheck(); unticked when empty
     QStringList checkTexts;       // the check box texts shown, one per askWithCheck()
 
+    // When set, the file dialogs are this one's (the real ones), still recorded.
+    Dialogs *files = nullptr;
+
     // Runs while the "modal" is open, as events would during a real one.
     std::function<void()> whileAsking;
     std::function<void()> whileSaving;

@@ -1,0 +1,186 @@
+// The desktop portal's file chooser: a stand-in portal on a private session bus
+// answers, and the program uses its answer; without a portal, Qt's own dialogs.
+#include "Files.h"
+#include "TestKit.h"
+
+#include "adapters/EventLoop.h"
+#include "desktop/QtDialogs.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+using namespace TestKit;
+
+namespace {
+
+// The stand-in's own controls.
+class StandIn
+{
+public:
+    StandIn()
+        : m_control(QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/control"),
+                    QStringLiteral("org.tandem.test.PortalStandIn"))
+    { }
+    void answer(const QString &path, bool hold = false)
+    {
+        m_control.call(QStringLiteral("SetAnswer"), path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString(),
+                       hold);
+    }
+    QStringList calls() { return QDBusReply<QStringList>(m_control.call(QStringLiteral("Calls"))).value(); }
+    int held() { return QDBusReply<int>(m_control.call(QStringLiteral("Held"))).value(); }
+    void release() { m_control.call(QStringLiteral("Release")); }
+
+private:
+    QDBusInterface m_control;
+};
+
+bool standInThere()
+{
+    return qEnvironmentVariable("TANDEM_TEST_PORTAL") == QLatin1String("1") && QtDialogs::portalThemeInstalled();
+}
+
+} // namespace
+
+class PortalTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void selectFileUsesTheChoice();
+    void saveDialogUsesTheChoice();
+    void cancelDeclines_data();
+    void cancelDeclines();
+    void withoutPortalQtsOwnDialogs();
+
+private:
+    QTemporaryDir m_dir;
+    QtDialogs m_dialogs;
+};
+
+void PortalTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    if (!QtDialogs::portalThemeInstalled())
+        qWarning("Qt's portal theme is not installed (qt6-xdgdesktopportal-platformtheme): the portal is not tried");
+    QTRY_VERIFY(QtDialogs::portal() == QtDialogs::Portal::Chooser || QtDialogs::portal() == QtDialogs::Portal::None);
+}
+
+// The chooser is modal to the window and our events go on under it: a chat line
+// that arrives meanwhile is shown at once.
+void PortalTest::selectFileUsesTheChoice()
+{
+    if (!standInThere())
+        QSKIP("no stand-in portal on this bus");
+    QCOMPARE(QtDialogs::portal(), QtDialogs::Portal::Chooser);
+    QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+    const QString picked = m_dir.filePath(QStringLiteral("picked.txt"));
+    QVERIFY(writeFile(picked, "content"));
+    StandIn portal;
+    portal.answer(picked, true);
+    RawSession s;
+    QVERIFY(s.start());
+    s.dialogs.files = &m_dialogs;
+    bool shownMeanwhile = false;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        QTRY_COMPARE(portal.held(), 1);
+        s.raw.send("Chatwhile you choose");
+        QTRY_VERIFY(transcript(s.peer()).contains(QStringLiteral("Raw:\twhile you choose")));
+        shownMeanwhile = true;
+        modal = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()) != nullptr;
+        portal.release();
+    });
+    s.peer()->SelectFile();
+    QVERIFY(shownMeanwhile);
+    QVERIFY(modal);
+    QCOMPARE(s.peer()->txtFile->text(), picked);
+    const QString call = portal.calls().last();
+    QVERIFY2(call.startsWith(QStringLiteral("OpenFile|")) && call.contains(QStringLiteral("|multiple=true")),
+             qPrintable(call));
+}
+
+void PortalTest::saveDialogUsesTheChoice()
+{
+    if (!standInThere())
+        QSKIP("no stand-in portal on this bus");
+    const QString target = m_dir.filePath(QStringLiteral("chosen-name.bin"));
+    StandIn portal;
+    portal.answer(target);
+    RawSession s;
+    QVERIFY(s.start());
+    s.dialogs.files = &m_dialogs;
+    s.dialogs.answers = {Dialogs::Yes};
+    s.raw.send("Nameoffered.bin:3");
+    QCOMPARE(s.next(kWant.size()), kWant);
+    s.raw.send("Fileabc");
+    QCOMPARE(s.next(kKeep.size()), kKeep);
+    s.raw.send(kStop);
+    QTRY_VERIFY(QFileInfo(target).size() == 3 && !s.peer()->session()->isTransferring());
+    QCOMPARE(readFile(target), QByteArray("abc"));
+    const QString call = portal.calls().last();
+    QVERIFY2(call.startsWith(QStringLiteral("SaveFile|")) && call.contains(QStringLiteral("|current_name=offered.bin")),
+             qPrintable(call));
+}
+
+void PortalTest::cancelDeclines_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+}
+
+void PortalTest::cancelDeclines()
+{
+    QFETCH(bool, save);
+    if (!standInThere())
+        QSKIP("no stand-in portal on this bus");
+    StandIn portal;
+    portal.answer(QString());
+    const qsizetype before = portal.calls().size();
+    const QString start = m_dir.filePath(QStringLiteral("start.bin"));
+    if (save)
+        QCOMPARE(m_dialogs.saveFile(nullptr, start, QStringLiteral("File Type (*.bin)|*.bin")), QString());
+    else
+        QCOMPARE(m_dialogs.openFiles(nullptr, start, QStringLiteral("All Files (*.*)|*.*")), QStringList());
+    QCOMPARE(portal.calls().size(), before + 1);
+    QVERIFY(!QFile::exists(start));
+}
+
+void PortalTest::withoutPortalQtsOwnDialogs()
+{
+    if (standInThere())
+        QSKIP("a portal is on this bus");
+    QCOMPARE(QtDialogs::portal(), QtDialogs::Portal::None);
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+    // Qt's own dialog, which runs our loop: a timer fires while it is open.
+    bool fired = false;
+    QTimer::singleShot(0, [&] {
+        fired = true;
+        QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+        QApplication::activeModalWidget()->close();
+    });
+    QCOMPARE(m_dialogs.openFiles(nullptr, m_dir.path(), QStringLiteral("All Files (*.*)|*.*")), QStringList());
+    QVERIFY(fired);
+}
+
+// As the program starts: the event loop, then the portal's theme, then the look.
+int main(int argc, char **argv)
+{
+    EventLoop::choose();
+    QtDialogs::preparePortal();
+    QApplication app(argc, argv);
+    QtDialogs::lookForPortal();
+    PortalTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_portal.moc"
