@@ -156,6 +156,19 @@ class Desktop:
     def move(self, window, x, y):
         self.run("windowmove", "--sync", window, x, y)
 
+    def wait_urgent(self, window, what):
+        """Waits until the window manager marks window as demanding attention
+        (without xprop, from x11-utils, nothing is checked)."""
+        if not shutil.which("xprop"):
+            return
+
+        def urgent():
+            state = subprocess.run(["xprop", "-id", str(window), "_NET_WM_STATE"], env=self.env,
+                                   capture_output=True, text=True).stdout
+            return "_NET_WM_STATE_DEMANDS_ATTENTION" in state
+        wait_for(f"{what} to demand attention", urgent, timeout=30)
+        print(f"{what} demands attention")
+
     def shot(self, path, windows, margin=(10, 40, 10, 10)):
         """Saves the part of the screen that holds the given windows and their frames."""
         boxes = [self.geometry(w) for w in windows]
@@ -344,6 +357,8 @@ def session(args, work):
         desktop.move(bob.peer_window, 20 + desktop.geometry(ann.peer_window)[2] + 30, 60)
 
         ann.chat("Hello Bob, here is the report.")
+        # Bob's window is not the active one: his program calls him.
+        desktop.wait_urgent(bob.peer_window, "Bob's window")
         bob.chat("Thanks, Ann! I'll send you the pictures back.")
         ann.chat("Great.")
         if shots:
