@@ -216,6 +216,8 @@ void Session::unaskedFileEnded()
         m_unaskedTimer->setObjectName(QStringLiteral("unaskedTimer"));
         m_unaskedTimer->setSingleShot(true);
         connect(m_unaskedTimer, &QTimer::timeout, this, [this] {
+            if (m_peerGone)
+                return; // no more offers come
             if (m_unasked.endIfPaused(now()))
                 endUnasked(false);
             else if (const std::optional<qint64> later = m_unasked.deadline())

@@ -298,6 +298,8 @@ void FileListTest::receiverTakesNextFilesWithoutAsking()
     s.peer()->Stop();
     s.raw.send("File" + bytesOf(0, 2040));
     QCOMPARE(s.next(kNope.size()), kNope);
+    QVERIFY(transcript(s.peer()).contains(
+            QStringLiteral("*** Saving without a question ends: you stopped a transfer. The next offer asks again.")));
     s.dialogs.answers = {Dialogs::No};
     s.raw.send("Nameagain.txt:3");
     QCOMPARE(s.next(kNope.size()), kNope);
