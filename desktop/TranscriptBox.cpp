@@ -46,17 +46,27 @@ TranscriptBox::TranscriptBox(QWidget *parent)
 
 QString TranscriptBox::withBreaks(const QString &line)
 {
+    // A run longer than a digest may break between any two characters, so that its
+    // rows fill the box as a run broken anywhere would.
     QString shown;
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c.isSpace() || c == QChar(kBreak)) {
-            run = 0;
-        } else if (++run > kRunChars && !c.isLowSurrogate() && !c.isMark()) {
-            shown += QChar(kBreak);
-            run = 1;
+    shown.reserve(line.size());
+    for (qsizetype start = 0; start < line.size();) {
+        qsizetype end = start;
+        while (end < line.size() && !line.at(end).isSpace() && line.at(end) != QChar(kBreak))
+            ++end;
+        if (end - start > kRunChars) {
+            for (qsizetype i = start; i < end; ++i) {
+                const QChar c = line.at(i);
+                if (i > start && !c.isLowSurrogate() && !c.isMark())
+                    shown += QChar(kBreak);
+                shown += c;
+            }
+        } else {
+            shown += QStringView(line).mid(start, end - start);
         }
-        shown += c;
+        const qsizetype next = end < line.size() ? end + 1 : end;
+        shown += QStringView(line).mid(end, next - end);
+        start = next;
     }
     return shown;
 }

@@ -14,9 +14,9 @@ class TranscriptBox : public QPlainTextEdit
 public:
     explicit TranscriptBox(QWidget *parent = nullptr);
 
-    // A line as the box holds it: a long run without a space gets break
-    // opportunities that show as nothing, so that the box can wrap at words and
-    // still lay the run out in time linear in its length.
+    // A line as the box holds it: a run without a space longer than kRunChars gets
+    // break opportunities that show as nothing, so that the box can wrap at words
+    // and still lay the run out in time linear in its length.
     static QString withBreaks(const QString &line);
     // The text of the box as it was said: without those breaks.
     static QString asSaid(QString text);

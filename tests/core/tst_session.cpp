@@ -663,7 +663,7 @@ void SessionCoreTest::unreadAnswersStopTheHandling()
     Session session{questions};
     QByteArray sent;
     qint64 read = 0;
-    constexpr qint64 kKernel = 64 * 1024;
+    constexpr qint64 kKernel = qint64(64) * 1024;
     session.setWireForTesting([&sent](QByteArrayView bytes) { sent += bytes; });
     session.holdBackForTesting([&] { return qMax<qint64>(0, sent.size() - read - kKernel); });
     QTemporaryDir dir;
