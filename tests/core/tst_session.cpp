@@ -470,7 +470,7 @@ void SessionCoreTest::shortChunkKeepsTheEndTextOut()
     QVERIFY(w.raw.waitForBytes(20));
     w.raw.take(20);
     for (int i = 0; i < 2; ++i) {
-        w.raw.send("File" + bytes.mid(i * 2040, 2040));
+        w.raw.send("File" + bytes.mid(qsizetype(i) * 2040, 2040));
         QVERIFY(w.raw.waitForBytes(18));
         QCOMPARE(w.raw.take(18), QByteArray("OKOK keep sending!"));
     }
@@ -613,7 +613,7 @@ void SessionCoreTest::unreadAnswersStopTheHandling()
     Session session{questions};
     QByteArray sent;
     qint64 read = 0;
-    constexpr qint64 kKernel = 64 * 1024;
+    constexpr qint64 kKernel = qint64(64) * 1024;
     session.setWireForTesting([&sent](QByteArrayView bytes) { sent += bytes; });
     session.holdBackForTesting([&] { return qMax<qint64>(0, sent.size() - read - kKernel); });
     QTemporaryDir dir;
