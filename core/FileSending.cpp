@@ -200,7 +200,7 @@ void Session::acknowledge(QByteArrayView message)
     case Kind::LastChunk: {
         if (goneOut(answered)) {
             completeSent(*answered.report);
-        } else if (Winsock->State() == SocketControl::sckConnected) {
+        } else if (m_wireForTesting || Winsock->State() == SocketControl::sckConnected) {
             // Told once the kernel has taken the end too.
             m_endUnsent = answered;
         } else {

@@ -150,6 +150,10 @@ QString IncomingTransfer::setAside()
     m_file.close();
     if (m_direct || m_path.isEmpty())
         return QString();
+    if (!QFileInfo::exists(m_path)) {
+        m_path.clear(); // removed with its folder: nothing is kept
+        return QStringLiteral("nothing is kept");
+    }
     const bool old = QFileInfo::exists(m_target);
     const QString unchanged = old ? QStringLiteral("; %1 is as it was").arg(m_target) : QString();
     if (written == 0) {

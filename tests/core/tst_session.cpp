@@ -164,6 +164,8 @@ private slots:
     void stallIsToldOnce();
     void unreadAnswersStopTheHandling();
     void acknowledgementsAheadOfTheChunksEndTheTransfer();
+    void completedOnlyOnceTheEndHasGoneOut_data();
+    void completedOnlyOnceTheEndHasGoneOut();
 };
 
 void SessionCoreTest::quietMeansTheSocketIsEmptyToo()
@@ -721,6 +723,50 @@ void SessionCoreTest::acknowledgementsAheadOfTheChunksEndTheTransfer()
     QVERIFY(w.session.Winsock->BytesToWrite() <= SocketControl::kMaxUnsent + 2044);
     QCOMPARE(w.session.sendPhase(), Session::SendPhase::Idle);
     QVERIFY(w.lines.join(u'\n').contains(QLatin1String("against the protocol")));
+}
+
+// "Completed" only once the last chunk and the end text have left our buffers: an
+// answer that comes before is believed only then, and a peer that leaves first
+// leaves the transfer unconfirmed.
+void SessionCoreTest::completedOnlyOnceTheEndHasGoneOut_data()
+{
+    QTest::addColumn<bool>("peerReads");
+    QTest::newRow("the end goes out") << true;
+    QTest::newRow("the peer leaves first") << false;
+}
+
+void SessionCoreTest::completedOnlyOnceTheEndHasGoneOut()
+{
+    QFETCH(bool, peerReads);
+    ScriptedQuestions questions;
+    Session session{questions};
+    qint64 written = 0;
+    qint64 read = 0;
+    session.setWireForTesting([&written](QByteArrayView bytes) { written += bytes.size(); });
+    session.holdBackForTesting([&] { return written - read; });
+    QList<TransferReport> reports;
+    QObject::connect(&session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("small.bin"));
+    QVERIFY(writeBytes(source, QByteArray(100, 's')));
+    session.SendFile(source);
+    read = written; // the offer has gone out
+    session.arriveForTesting("OKOK i want the file");
+    QCOMPARE(written - read, qint64(104 + 18));
+    session.arriveForTesting("OKOK keep sending!");
+    QVERIFY(session.awaitedAnswers().isEmpty());
+    QVERIFY(reports.isEmpty());
+    if (peerReads) {
+        read = written;
+        session.wireReadForTesting();
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.first().outcome, TransferReport::Outcome::Completed);
+    } else {
+        session.peerLeftForTesting();
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.first().outcome, TransferReport::Outcome::Lost);
+        QVERIFY(reports.first().summary().startsWith(QLatin1String("UNCONFIRMED")));
+    }
 }
 
 QTEST_GUILESS_MAIN(SessionCoreTest)
