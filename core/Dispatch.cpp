@@ -21,6 +21,18 @@ bool isBlank(const QString &text)
 
 } // namespace
 
+void Session::holdMessages(bool held)
+{
+    if (m_held == held)
+        return;
+    m_held = held;
+    if (!held)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_held && !m_peerGone)
+                onQuiet();
+        });
+}
+
 void Session::onDataArrival()
 {
     Winsock->GetData(m_splitter.inbox());
@@ -41,6 +53,8 @@ void Session::dispatchMessages(bool quiet)
     // A handler that waits in a modal box lets later arrivals run nested; they take
     // their messages from the same splitter, so messages start in arrival order.
     for (;;) {
+        if (m_held)
+            return; // what arrives meanwhile waits in the splitter and the socket
         QByteArrayView message;
         switch (m_splitter.next(expectedChunkLength(), quiet, &message)) {
         case MessageSplitter::Result::NeedQuiet:

@@ -64,6 +64,9 @@ public:
     QString autoSaveFolder() const { return m_autoSaveFolder; }
     // The rate meter's tick: the caption to show, or nothing before the first tick.
     std::optional<QString> tickRateMeter();
+    // While held, messages that arrive are kept, unhandled, in order: the one being
+    // handled when the hold began is the last until it ends.
+    void holdMessages(bool held);
     // Closes the socket and the transfer file; nothing more is said to the peer.
     void close();
     // Ends what runs at once: our sending, our receiving, or our offer that waits.
@@ -225,6 +228,7 @@ private:
     bool m_peerGone = false;
     bool m_heardFromPeer = false;
     bool m_greeted = false; // the peer's greeting has come
+    bool m_held = false;
     qint64 m_bytesHandled = 0;
 
     // Our stop: the peer's answer to the chunk we had sent is still to come; a

@@ -29,6 +29,9 @@ public:
     virtual QString saveFile(QWidget *parent, const QString &startName, const QString &filter) = 0;
     // Shows the folder in the platform's file manager.
     virtual void openFolder(const QString &folder);
+    // Whether to let a peer in: Accept and Decline, Decline the default; after
+    // seconds without an answer, Decline. Yes is Accept. By default a plain ask().
+    virtual Answer askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds);
 };
 
 // Turns a "description|pattern|description|pattern" filter into Qt's ";;" form.

@@ -6,6 +6,7 @@ class QtDialogs final : public Dialogs
 {
 public:
     Answer ask(QWidget *parent, const QString &text, const QString &title) override;
+    Answer askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds) override;
     Answer askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &checkText,
                         bool *checked) override;
     void inform(QWidget *parent, const QString &text, const QString &title) override;
