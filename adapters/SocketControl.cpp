@@ -538,7 +538,14 @@ QString SocketControl::PeerAddress() const
     socklen_t length = sizeof(address);
     if (getpeername(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
         return QString();
-    QHostAddress host(reinterpret_cast<const sockaddr *>(&address));
+    return plainAddress(QHostAddress(reinterpret_cast<const sockaddr *>(&address)).toString());
+}
+
+QString SocketControl::plainAddress(const QString &address)
+{
+    const QHostAddress host(address);
+    if (host.isNull())
+        return address;
     // A client over IPv4 reaches our dual-stack listener as a mapped address.
     bool isV4 = false;
     const quint32 v4 = host.toIPv4Address(&isV4);

@@ -64,6 +64,8 @@ public:
     // The address of the connection's other end ("192.0.2.7", "2001:db8::1"), or
     // empty without a connection.
     QString PeerAddress() const;
+    // An address in the form PeerAddress() gives ("::ffff:192.0.2.7" is "192.0.2.7").
+    static QString plainAddress(const QString &address);
     // The connection's smoothed round-trip time as TCP measures it, or -1 without one.
     qint64 RoundTripMicros() const;
     // The message just sent will be answered at once (a chunk, or a chunk's

@@ -23,6 +23,18 @@ bool isBlank(const QString &text)
 
 } // namespace
 
+void Session::holdMessages(bool held)
+{
+    if (m_held == held)
+        return;
+    m_held = held;
+    if (!held)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_held && !m_peerGone)
+                onQuiet();
+        });
+}
+
 void Session::onDataArrival()
 {
     Winsock->GetData(m_splitter.inbox());
@@ -57,6 +69,8 @@ void Session::dispatchMessages(bool quiet)
     // A handler that waits in a modal box lets later arrivals run nested; they take
     // their messages from the same splitter, so messages start in arrival order.
     for (;;) {
+        if (m_held)
+            return; // what arrives meanwhile waits in the splitter and the socket
         // Nothing more is handled while our answers pile up unread by the peer.
         if (congested()) {
             m_congested = true;

@@ -22,6 +22,14 @@ Rendezvous::Rendezvous(quint16 port, QObject *parent)
     m_greetingTimer->setSingleShot(true);
     m_greetingTimer->setInterval(kGreetingLimitMs);
     connect(m_greetingTimer, &QTimer::timeout, this, &Rendezvous::dropCandidate);
+    m_clock.start();
+}
+
+void Rendezvous::setAllowedAddresses(const QStringList &addresses)
+{
+    m_allowed.clear();
+    for (const QString &address : addresses)
+        m_allowed << SocketControl::plainAddress(address);
 }
 
 Rendezvous::~Rendezvous()
@@ -67,8 +75,13 @@ void Rendezvous::bind(Session &session)
                           })
                << connect(&session, &Session::firstMessage, this, &Rendezvous::candidateSpoke)
                << connect(&session, &Session::peerLeft, this, [this] {
-                      if (m_candidate)
+                      if (m_candidate) {
                           dropCandidate();
+                      } else if (m_awaitingServer) {
+                          m_awaitingServer = false;
+                          cancel();
+                          emit turnedAway();
+                      }
                   });
 }
 
@@ -117,6 +130,8 @@ void Rendezvous::cancel()
     m_listening = false;
     m_connecting = false;
     m_candidate = false;
+    m_awaitingServer = false;
+    m_asking = false;
 }
 
 Session *Rendezvous::session() const
@@ -153,20 +168,89 @@ void Rendezvous::serverHandOff(int requestId)
         socket->Close(); // this ends the listening
     socket->Accept(requestId);
     m_listening = false;
+    m_candidateAddress = socket->PeerAddress();
+    if (refused(m_candidateAddress)) {
+        refuseAndListen();
+        return;
+    }
     // A port scan connects and goes, saying nothing: the session becomes the run's
-    // only once its peer has said something known. Our greeting goes out at once.
+    // only once its peer has said something known. Unless we must ask first, our
+    // greeting goes out at once.
     m_candidate = true;
     m_greetingTimer->start();
-    m_session->greet(m_nickname());
+    if (m_admission == Admission::First || !m_allowed.isEmpty())
+        m_session->greet(m_nickname());
+}
+
+bool Rendezvous::refused(const QString &address)
+{
+    if (!m_allowed.isEmpty())
+        return !m_allowed.contains(address);
+    const auto until = m_refusedUntil.constFind(address);
+    if (until == m_refusedUntil.constEnd())
+        return false;
+    if (m_clock.elapsed() < *until)
+        return true;
+    m_refusedUntil.erase(until);
+    return false;
+}
+
+void Rendezvous::refuseAndListen()
+{
+    // Closed without a byte; the session saw nothing of it and listens on.
+    SocketControl *socket = m_session->socket();
+    socket->Close();
+    socket->setLocalPort(m_port);
+    if (socket->Listen())
+        m_listening = true;
 }
 
 void Rendezvous::candidateSpoke()
 {
-    if (!m_candidate)
+    if (m_awaitingServer) {
+        m_awaitingServer = false;
+        handOff();
         return;
-    m_candidate = false;
+    }
+    if (!m_candidate || m_asking)
+        return;
     m_greetingTimer->stop();
-    handOff();
+    if (m_admission == Admission::First || !m_allowed.isEmpty()) {
+        m_candidate = false;
+        handOff();
+        return;
+    }
+    // The peer's first message is handled (its nickname, as a rule); whatever
+    // follows waits for the answer. One question at a time: the listener is
+    // closed meanwhile, so a second connection is refused at once.
+    m_asking = true;
+    m_session->holdMessages(true);
+    QMetaObject::invokeMethod(this, &Rendezvous::askOwner, Qt::QueuedConnection);
+}
+
+void Rendezvous::askOwner()
+{
+    if (!m_asking || !m_session)
+        return;
+    emit admissionWanted(m_session->strNick, m_candidateAddress);
+}
+
+void Rendezvous::admit(bool yes)
+{
+    if (!m_asking || !m_candidate || !m_session)
+        return;
+    m_asking = false;
+    if (yes) {
+        m_candidate = false;
+        m_session->greet(m_nickname());
+        m_session->holdMessages(false);
+        handOff();
+        return;
+    }
+    const QString nickname = m_session->strNick;
+    m_refusedUntil.insert(m_candidateAddress, m_clock.elapsed() + m_refusalMs);
+    emit declined(nickname, m_candidateAddress);
+    dropCandidate();
 }
 
 void Rendezvous::dropCandidate()
@@ -174,6 +258,7 @@ void Rendezvous::dropCandidate()
     if (!m_candidate)
         return;
     m_candidate = false;
+    m_asking = false;
     m_greetingTimer->stop();
     Session *session = m_session;
     unbind();
@@ -191,7 +276,10 @@ void Rendezvous::clientHandOff()
     m_deadline->stop();
     m_connecting = false;
     m_session->greet(m_nickname());
-    handOff();
+    // The Peer window takes over once the server has greeted: it may first ask
+    // its user, and may decline.
+    m_awaitingServer = true;
+    emit waitingForServer();
 }
 
 void Rendezvous::handOff()

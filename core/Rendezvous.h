@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -28,6 +31,23 @@ public:
     static constexpr int kAttemptLimitMs = 3000;
     // A connection that says nothing known for this long is no peer.
     static constexpr int kGreetingLimitMs = 5000;
+    // A declined address is turned away without a question for this long.
+    static constexpr int kRefusalMs = 60000;
+
+    // Who is let in, in the Server role.
+    enum class Admission {
+        First, // the first peer, greeted as soon as it is accepted
+        Ask,   // our greeting waits for the peer's; then admissionWanted() asks
+    };
+    void setAdmission(Admission admission) { m_admission = admission; }
+    // Only these addresses are let in, without a question, greeted at once; any
+    // other connection is closed without a byte. Empty: no such list.
+    void setAllowedAddresses(const QStringList &addresses);
+    void setRefusalMs(int ms) { m_refusalMs = ms; }
+    // The owner's answer to admissionWanted(). A peer that has gone meanwhile
+    // takes no answer.
+    void admit(bool yes);
+    bool asking() const { return m_asking; }
 
     explicit Rendezvous(quint16 port = kPort, QObject *parent = nullptr);
     ~Rendezvous() override;
@@ -65,6 +85,17 @@ signals:
     void attemptFailed(const QString &host, const QString &reason);
     // The timeout ran out before the server answered.
     void gaveUp();
+    // Server role, Ask: a peer has greeted and waits. nickname is as the session
+    // keeps it; address is the peer's.
+    void admissionWanted(const QString &nickname, const QString &address);
+    // Server role, Ask: the peer was declined (or the question timed out) and its
+    // connection closed without a byte.
+    void declined(const QString &nickname, const QString &address);
+    // Client role: connected and greeted; the server has not greeted yet.
+    void waitingForServer();
+    // Client role: the server closed before it greeted: it declined or is busy.
+    // No more attempts are made.
+    void turnedAway();
 
 private:
     void bind(Session &session);
@@ -75,6 +106,9 @@ private:
     void candidateSpoke();
     void dropCandidate();
     void handOff();
+    bool refused(const QString &address);
+    void refuseAndListen();
+    void askOwner();
 
     QPointer<Session> m_session;
     QList<QMetaObject::Connection> m_bindings;
@@ -89,4 +123,12 @@ private:
     bool m_connecting = false;
     bool m_candidate = false;
     bool m_handedOff = false;
+    bool m_awaitingServer = false; // client: greeted, the server's greeting to come
+    Admission m_admission = Admission::First;
+    QStringList m_allowed;
+    int m_refusalMs = kRefusalMs;
+    QHash<QString, qint64> m_refusedUntil; // address -> monotonic ms
+    QElapsedTimer m_clock;
+    bool m_asking = false;
+    QString m_candidateAddress;
 };

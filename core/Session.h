@@ -69,6 +69,9 @@ public:
     QString autoSaveFolder() const { return m_autoSaveFolder; }
     // The rate meter's tick: the caption to show, or nothing before the first tick.
     std::optional<QString> tickRateMeter();
+    // While held, messages that arrive are kept, unhandled, in order: the one being
+    // handled when the hold began is the last until it ends.
+    void holdMessages(bool held);
     // Closes the socket; a receive under way ends as if the peer had left, its
     // part set aside. Nothing more is said to the peer.
     void close();
@@ -245,6 +248,7 @@ private:
     bool m_peerGone = false;
     bool m_heardFromPeer = false;
     bool m_greeted = false; // the peer's greeting has come
+    bool m_held = false;
     qint64 m_bytesHandled = 0;
     bool m_congested = false; // dispatch waits until our answers have gone out
 

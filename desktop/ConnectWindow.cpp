@@ -32,6 +32,7 @@ ConnectWindow::ConnectWindow(Program &program)
     describeControls();
     load();
     connect(&m_program, &Program::attemptFailed, this, &ConnectWindow::showAttemptFailed);
+    connect(&m_program, &Program::handOffNews, this, &ConnectWindow::showHandOffNews);
 }
 
 void ConnectWindow::buildControls()
@@ -225,6 +226,15 @@ void ConnectWindow::showTrying(const QString &address)
     m_failedAttempts = 0;
     showStatus(Status::Trying,
                QStringLiteral("Trying to reach %1 on port %2").arg(address.trimmed()).arg(m_program.port()));
+}
+
+void ConnectWindow::showHandOffNews(const QString &text)
+{
+    const bool listening = strRole == QStringLiteral("Server");
+    showStatus(listening                                                                     ? Status::Listening
+                       : tmrClient->isActive() || text.startsWith(QStringLiteral("Waiting")) ? Status::Trying
+                                                                                             : Status::Failed,
+               text);
 }
 
 void ConnectWindow::showAttemptFailed(const QString &address, const QString &reason)

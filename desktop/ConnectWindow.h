@@ -78,6 +78,7 @@ private:
     void showStatus(Status status, const QString &detail);
     void showTrying(const QString &address);
     void showAttemptFailed(const QString &address, const QString &reason);
+    void showHandOffNews(const QString &text);
     void fitSuggestions();
     void showAddressTip();
     // Keeps the nickname and, as client, the server's address for the next run.

@@ -30,6 +30,9 @@ public:
     // Shows the folder in the platform's file manager; false when there is no
     // program here to open it with.
     virtual bool openFolder(const QString &folder);
+    // Whether to let a peer in: Accept and Decline, Decline the default; after
+    // seconds without an answer, Decline. Yes is Accept. By default a plain ask().
+    virtual Answer askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds);
 };
 
 // Turns a "description|pattern|description|pattern" filter into Qt's ";;" form.

@@ -1,14 +1,19 @@
 #include "Program.h"
 
 #include "adapters/SocketControl.h"
+#include "core/PeerText.h"
 #include "core/Session.h"
 #include "desktop/Attention.h"
 #include "desktop/ConnectWindow.h"
+#include "desktop/Dialogs.h"
 #include "discovery/AvahiBrowser.h"
 #include "discovery/AvahiPublisher.h"
 #include "discovery/FoundServers.h"
 
+#include <QHostInfo>
 #include <QTimer>
+
+#include <memory>
 
 Program::Program(Dialogs &dialogs, quint16 port)
     : m_dialogs(dialogs)
@@ -20,6 +25,26 @@ Program::Program(Dialogs &dialogs, quint16 port)
     m_rendezvous->setNickname([this] { return m_connect ? m_connect->nickname() : QString(); });
     connect(m_rendezvous, &Rendezvous::connected, this, &Program::handOff);
     connect(m_rendezvous, &Rendezvous::candidateDropped, this, &Program::listenAgain);
+    m_rendezvous->setAdmission(Rendezvous::Admission::Ask);
+    connect(m_rendezvous, &Rendezvous::admissionWanted, this, &Program::askAdmission);
+    connect(m_rendezvous, &Rendezvous::declined, this, [this](const QString &nickname, const QString &address) {
+        emit handOffNews(QStringLiteral("Declined %1 (%2)").arg(nickname, address));
+    });
+    connect(m_rendezvous, &Rendezvous::waitingForServer, this,
+            [this] { emit handOffNews(QStringLiteral("Waiting for the server to accept\u2026")); });
+    connect(m_rendezvous, &Rendezvous::turnedAway, this, [this] {
+        if (m_connect)
+            m_connect->stopRetrying();
+        emit handOffNews(QStringLiteral("The server declined, or is busy."));
+        // The attempts are over; a fresh window for a later Connect.
+        if (m_client && !m_active) {
+            PeerWindow *old = m_client;
+            m_client = nullptr;
+            m_waiting = nullptr;
+            old->session()->close();
+            old->deleteLater();
+        }
+    });
     connect(m_rendezvous, &Rendezvous::attemptFailed, this, [this](const QString &host, const QString &reason) {
         // Once the connection stands, nobody waits for word of attempts.
         if (m_connect && !m_active)
@@ -163,6 +188,44 @@ void Program::handOff()
     if (m_waiting == m_client)
         m_connect->stopRetrying();
     showPeer(m_waiting);
+}
+
+QString Program::admissionText(const QString &nickname, const QString &address, const QString &hostName) const
+{
+    QStringList about{address};
+    if (!hostName.isEmpty() && hostName != address)
+        about << PeerText::inLine(hostName);
+    for (int row = 0; row < m_found->rowCount(); ++row) {
+        const QModelIndex index = m_found->index(row);
+        if (SocketControl::plainAddress(index.data(FoundServers::AddressRole).toString()) == address) {
+            about << QStringLiteral("found on the network as %1")
+                             .arg(index.data(FoundServers::NicknameRole).toString());
+            break;
+        }
+    }
+    const QString who = nickname.isEmpty() ? QStringLiteral("A peer without a nickname") : nickname;
+    return QStringLiteral("%1 (%2) wants to connect. Accept?").arg(who, about.join(QStringLiteral(", ")));
+}
+
+void Program::askAdmission(const QString &nickname, const QString &address)
+{
+    // The host name only if it comes quickly: the peer waits meanwhile.
+    auto asked = std::make_shared<bool>(false);
+    auto ask = [this, asked, nickname, address](const QString &hostName) {
+        if (*asked || !m_rendezvous->asking())
+            return;
+        *asked = true;
+        const Dialogs::Answer answer = m_dialogs.askAdmission(m_connect, admissionText(nickname, address, hostName),
+                                                              QStringLiteral("Connection request"), kAdmissionSeconds);
+        m_rendezvous->admit(answer == Dialogs::Yes);
+    };
+    const int lookup = QHostInfo::lookupHost(address, this, [ask](const QHostInfo &info) {
+        ask(info.error() == QHostInfo::NoError ? info.hostName() : QString());
+    });
+    QTimer::singleShot(kLookupLimitMs, this, [ask, lookup] {
+        QHostInfo::abortHostLookup(lookup);
+        ask(QString());
+    });
 }
 
 void Program::listenAgain()

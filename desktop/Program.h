@@ -63,16 +63,25 @@ public:
 
     // A connection that says nothing for this long is no peer: listening goes on.
     void setGreetingLimitMs(int ms);
+    // How long the Server user has to let a peer in, and how long a reverse lookup
+    // of its address may take.
+    static constexpr int kAdmissionSeconds = 30;
+    static constexpr int kLookupLimitMs = 1000;
+    // The question as the Server user sees it.
+    QString admissionText(const QString &nickname, const QString &address, const QString &hostName) const;
 
 signals:
     void ended();
     // Client role: an attempt to address failed before a connection stood.
     void attemptFailed(const QString &address, const QString &reason);
+    // What the Connect window says of the hand-off meanwhile.
+    void handOffNews(const QString &text);
 
 private:
     PeerWindow *makePeer(PeerWindow::Role role);
     void handOff();
     void listenAgain();
+    void askAdmission(const QString &nickname, const QString &address);
     void showPeer(PeerWindow *peer);
     void endProgram();
     void stopBrowsing();

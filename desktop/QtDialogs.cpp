@@ -11,7 +11,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -113,6 +115,30 @@ Dialogs::Answer QtDialogs::askWithCheck(QWidget *parent, const QString &text, co
     return yes ? Yes : No;
 }
 
+Dialogs::Answer QtDialogs::askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("admissionQuestion"));
+    box.setTextFormat(Qt::PlainText); // the text carries the peer's words
+    QPushButton *accept = box.addButton(QStringLiteral("&Accept"), QMessageBox::AcceptRole);
+    QPushButton *decline = box.addButton(QStringLiteral("&Decline"), QMessageBox::RejectRole);
+    box.setDefaultButton(decline);
+    box.setEscapeButton(decline);
+    int left = seconds;
+    const auto showLeft = [&] { box.setInformativeText(QStringLiteral("Declined by itself in %1 s.").arg(left)); };
+    showLeft();
+    QTimer countdown;
+    QObject::connect(&countdown, &QTimer::timeout, &box, [&] {
+        if (--left <= 0)
+            decline->click();
+        else
+            showLeft();
+    });
+    countdown.start(1000);
+    box.exec();
+    return box.clickedButton() == accept ? Yes : No;
+}
+
 void QtDialogs::inform(QWidget *parent, const QString &text, const QString &title)
 {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
@@ -145,6 +171,11 @@ Dialogs::Answer Dialogs::askWithCheck(QWidget *parent, const QString &text, cons
                                       bool *checked)
 {
     *checked = false;
+    return ask(parent, text, title);
+}
+
+Dialogs::Answer Dialogs::askAdmission(QWidget *parent, const QString &text, const QString &title, int)
+{
     return ask(parent, text, title);
 }
 

@@ -18,6 +18,7 @@ public:
     static bool portalThemeInstalled();
 
     Answer ask(QWidget *parent, const QString &text, const QString &title) override;
+    Answer askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds) override;
     Answer askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &checkText,
                         bool *checked) override;
     void inform(QWidget *parent, const QString &text, const QString &title) override;

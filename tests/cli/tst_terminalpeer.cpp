@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "TestKit.h"
 
+#include "adapters/SocketControl.h"
 #include "adapters/TextCodec.h"
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
@@ -18,9 +19,11 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -183,6 +186,12 @@ private slots:
     void progressOnlyOnATerminal_data();
     void progressOnlyOnATerminal();
     void progressShowsRateAndTimeLeft();
+    void answersThatArriveTogether_data();
+    void answersThatArriveTogether();
+    void fileThatCannotBeSent_data();
+    void fileThatCannotBeSent();
+    void connectionsThatAreNoPeerLeaveListening_data();
+    void connectionsThatAreNoPeerLeaveListening();
 };
 
 void TerminalPeerTest::commandLine_data()
@@ -848,6 +857,125 @@ void TerminalPeerTest::progressShowsRateAndTimeLeft()
     // The bar is erased before the summary and the end.
     QVERIFY(f.cli->err.data().endsWith("\r\x1b[K") || f.cli->err.data().contains("\r\x1b[K***"));
     QCOMPARE(f.cli->out.data().count('\n'), 1);
+}
+
+void TerminalPeerTest::answersThatArriveTogether_data()
+{
+    QTest::addColumn<QByteArray>("answers"); // $DIR stands for the folder
+    QTest::addColumn<QString>("savedAs");
+    QTest::newRow("yes and the suggested name") << QByteArray("y\n\n") << "in.bin";
+    QTest::newRow("yes and a path") << QByteArray("y\n$DIR/other.bin\n") << "other.bin";
+    QTest::newRow("yes and a path, CR LF") << QByteArray("y\r\n$DIR/other.bin\r\n") << "other.bin";
+}
+
+// Lines that arrive in one read, after the question is open, answer it and the
+// questions after it, in order.
+void TerminalPeerTest::answersThatArriveTogether()
+{
+    QFETCH(QByteArray, answers);
+    QFETCH(QString, savedAs);
+    RawFixture f;
+    QVERIFY(f.start({QStringLiteral("receive"), QStringLiteral("--to"), QStringLiteral("$DIR")}));
+    answers.replace("$DIR", f.dir.path().toUtf8());
+    // The question waits in its own event loop: the answers come from a timer, as
+    // standard input's would, once it is asked.
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (f.cli->err.data().contains("Receive it? [y/N] ")) {
+            typist.stop();
+            f.cli->peer->input(answers);
+        }
+    });
+    typist.start(5);
+    f.raw.send("Namein.bin:3");
+    QCOMPARE(f.next(20), QByteArray("OKOK i want the file"));
+    f.raw.send("Fileabc");
+    QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+    f.raw.send("Stop the maddness!");
+    QTRY_COMPARE(readFile(f.path(savedAs)), QByteArray("abc"));
+}
+
+void TerminalPeerTest::fileThatCannotBeSent_data()
+{
+    QTest::addColumn<QString>("what"); // under $DIR
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "nothing.bin"
+                             << "not found";
+    QTest::newRow("folder") << "."
+                            << "a folder: give one file (the desktop program also takes folders)";
+}
+
+// The reason comes before anything else: nothing listens.
+void TerminalPeerTest::fileThatCannotBeSent()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(what);
+    Terminal cli({QStringLiteral("listen"), QStringLiteral("send"), path}, freePort());
+    cli.peer->start();
+    QVERIFY(cli.finish());
+    QCOMPARE(cli.peer->exitStatus(), ExitStatus::kFailed);
+    QCOMPARE(QString::fromUtf8(cli.err.data()), QStringLiteral("*** Cannot send %1: %2.\n").arg(path, reason));
+}
+
+void TerminalPeerTest::connectionsThatAreNoPeerLeaveListening_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("connect and close") << "close";
+    QTest::newRow("connect and reset") << "reset";
+    QTest::newRow("another protocol") << "probe";
+    QTest::newRow("connect and say nothing") << "silent";
+}
+
+// A port scan is no peer: nothing of it is shown, listening goes on, and the real
+// sender's file arrives after it.
+void TerminalPeerTest::connectionsThatAreNoPeerLeaveListening()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const quint16 port = freePort();
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen"), QStringLiteral("receive"),
+                  QStringLiteral("--to"), dir.path(), QStringLiteral("--yes")},
+                 port);
+    cli.peer->rendezvous().setGreetingLimitMs(300);
+    cli.peer->start();
+    const QByteArray before = cli.everything();
+    {
+        QTcpSocket scan;
+        scan.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(scan.waitForConnected(5000));
+        QTRY_COMPARE(scan.bytesAvailable(), qint64(7)); // greeted, as any peer
+        if (how == QLatin1String("close")) {
+            scan.disconnectFromHost();
+        } else if (how == QLatin1String("reset")) {
+            scan.abort();
+        } else if (how == QLatin1String("probe")) {
+            scan.write("GET / HTTP/1.0\r\n\r\n");
+            scan.flush();
+        }
+        QTRY_COMPARE(scan.state(), QAbstractSocket::UnconnectedState);
+    }
+    QTRY_VERIFY(!cli.peer->rendezvous().hasCandidate());
+    QTRY_COMPARE(cli.session().Winsock->State(), SocketControl::sckListening);
+    QVERIFY(!cli.peer->hasFinished());
+    QCOMPARE(cli.everything(), before);
+
+    RawPeer raw;
+    QVERIFY(raw.connectTo(port));
+    QVERIFY(raw.waitForBytes(7));
+    QCOMPARE(raw.take(7), QByteArray("NickBob"));
+    raw.send("NickRaw");
+    QTest::qWait(50);
+    raw.send("Namein.bin:3");
+    QVERIFY(raw.waitForBytes(20));
+    QCOMPARE(raw.take(20), QByteArray("OKOK i want the file"));
+    raw.send("Fileabc");
+    QVERIFY(raw.waitForBytes(18));
+    raw.send("Stop the maddness!");
+    QTRY_COMPARE(readFile(QDir(dir.path()).filePath(QStringLiteral("in.bin"))), QByteArray("abc"));
+    QVERIFY(cli.err.data().contains("*** Connected to Raw (127.0.0.1).\n"));
+    QVERIFY(!cli.err.data().contains("has left"));
 }
 
 QTEST_MAIN(TerminalPeerTest)

@@ -334,9 +334,14 @@ void ConformanceTest::table()
         QVERIFY(raw.waitForConnection());
     }
 
-    // Greeting: ours alone, then theirs.
+    // Greeting: ours alone, and theirs. The desktop program, as server, lets the
+    // peer in only once it has greeted.
+    const bool theirsFirst = side == Side::Desktop && role == Role::Server;
+    if (theirsFirst)
+        raw.send("NickRaw");
     QCOMPARE(raw.next(), QByteArray("Nick") + ownNick.toLatin1());
-    raw.send("NickRaw");
+    if (!theirsFirst)
+        raw.send("NickRaw");
     QVERIFY(QTest::qWaitFor([&] { return front->handedOff(); }, 5000));
     QTRY_VERIFY(front->shown().contains(QStringLiteral("*** Connected to Raw (127.0.0.1).")));
     QCOMPARE(front->shown().count(QStringLiteral("Connected to")), 1);

@@ -291,11 +291,14 @@ void ConnectTest::slowAttemptIsNotAbandoned()
     QCOMPARE(socket->AttemptsStarted(), 1);
     QCOMPARE(socket->State(), SocketControl::sckConnecting);
 
-    // Room is made; the one attempt completes on its own.
+    // Room is made; the one attempt completes on its own, and waits for the
+    // server (which never greets) to let it in.
     far.makeRoom();
-    QTRY_VERIFY_WITH_TIMEOUT(program.activePeer(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(program.frmConnect()->status(), QStringLiteral("Waiting for the server to accept\u2026"),
+                              10000);
     QCOMPARE(socket->AttemptsStarted(), 1);
-    QCOMPARE(program.activePeer(), program.frmClient());
+    QCOMPARE(socket->State(), SocketControl::sckConnected);
+    QVERIFY(!program.activePeer());
 }
 
 // Every retry goes to the address of the click: the box is locked meanwhile, and

@@ -340,7 +340,6 @@ void HostilePeerTest::connectionsThatSayNothingLeaveListening()
     QTcpSocket scan;
     scan.connectToHost(QHostAddress::LocalHost, s.port);
     QVERIFY(scan.waitForConnected(5000));
-    QTRY_COMPARE(scan.bytesAvailable(), qint64(9)); // greeted at once, as for a peer
     if (how == QLatin1String("close")) {
         scan.disconnectFromHost();
     } else if (how == QLatin1String("reset")) {
@@ -353,6 +352,9 @@ void HostilePeerTest::connectionsThatSayNothingLeaveListening()
     } else {
         QTRY_COMPARE(scan.state(), QAbstractSocket::UnconnectedState); // the program gave up on it
     }
+    // Nothing was said to it, nor asked of the user.
+    QCOMPARE(scan.bytesAvailable(), qint64(0));
+    QCOMPARE(s.dialogs.admissionTexts, QStringList());
     QTRY_VERIFY(s.program->frmServer() != firstWindow);
     QTRY_COMPARE(s.session()->Winsock->State(), SocketControl::sckListening);
     QVERIFY(!s.program->activePeer());

@@ -160,16 +160,18 @@ void SessionTest::greetingBytes()
     RawSession session;
     session.program->frmConnect()->txtName->setText(QStringLiteral("Carol"));
     QVERIFY(session.open());
-    QCOMPARE(session.greeting, QByteArray("NickCarol"));
+    // Nothing is said, and no window shown, before the peer has greeted and the
+    // user has let it in.
+    QTest::qWait(100);
+    QCOMPARE(session.raw.received, QByteArray());
+    QVERIFY(!session.peer());
+    session.raw.send("NickBob");
+    QVERIFY(session.raw.waitForBytes(9));
+    QCOMPARE(session.raw.take(9), QByteArray("NickCarol"));
     QCOMPARE(session.session()->strMyNick, QStringLiteral("Carol"));
     QCOMPARE(session.program->frmServer()->windowTitle(), QStringLiteral("Welcome [Alice]"));
-    QCOMPARE(session.session()->strNick, QString());
-    // The window takes over once the peer has said something.
-    QVERIFY(!session.peer());
-    QVERIFY(session.program->frmConnect());
-
-    QVERIFY(session.arrive("NickBob"));
-    QVERIFY(session.peer());
+    QCOMPARE(session.session()->strNick, QStringLiteral("Bob"));
+    QTRY_VERIFY(session.peer());
     QVERIFY(session.peer()->isVisible());
     QTRY_VERIFY(!session.program->frmConnect());
     QCOMPARE(session.peer()->session()->strNick, QStringLiteral("Bob"));
@@ -234,6 +236,9 @@ void SessionTest::dispatch()
     RawSession session;
     QVERIFY(session.open());
     QVERIFY(session.arrive("NickBob"));
+    // Let in: our greeting.
+    QVERIFY(session.raw.waitForBytes(9));
+    QCOMPARE(session.raw.take(9), QByteArray("NickAlice"));
     QVERIFY(session.arrive(arrival));
     QCOMPARE(TestKit::transcript(session.peer()), transcript);
     QCOMPARE(session.peer()->session()->strNick, nick);

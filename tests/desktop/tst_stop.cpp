@@ -541,6 +541,8 @@ void StopTest::barWordsAreShownAsTheyAre()
     RawSession s;
     QVERIFY(s.open());
     QVERIFY(s.arrive("Nick%p %v %m"));
+    // Let in: our greeting.
+    QCOMPARE(s.next(9), QByteArray("NickAlice"));
     QVERIFY(s.arrive("Chatready"));
     const QString target = path(QStringLiteral("words.bin"));
     s.dialogs.answers = {Dialogs::Yes};

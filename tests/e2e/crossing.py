@@ -109,6 +109,7 @@ def session(args, work):
         bob.type_into(bob.connect_window, Tandem.CONNECT, "txtIP", "127.0.0.1")
         bob.type_into(bob.connect_window, Tandem.CONNECT, "txtName", "Bob")
         bob.click(bob.connect_window, Tandem.CONNECT, "cmdConnect")
+        ann.accept_peer()
         ann.welcome()
         bob.welcome()
         desktop.move(ann.peer_window, 20, 60)

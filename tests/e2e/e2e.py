@@ -279,6 +279,15 @@ class Tandem:
     def send_file(self):
         self.click(self.peer_window, self.PEER, "cmdSend")
 
+    def accept_peer(self, shot=None):
+        """Accept in the question that a peer wants to connect (Decline is the default)."""
+        question = self.new_window({self.connect_window}, "the connection question")
+        if shot:
+            self.desktop.shot(shot, [question])
+        self.desktop.activate(question)
+        self.desktop.key("alt+a")
+        self.gone(question, "the connection question")
+
     def take_offer(self, save_as):
         """Yes to the offer question, then the name typed into the save dialog."""
         known = {self.peer_window}
@@ -348,6 +357,8 @@ def session(args, work):
             desktop.move(bob.connect_window, 60, 60)
             desktop.shot(os.path.join(shots, "connect.png"), [bob.connect_window])
         bob.click(bob.connect_window, Tandem.CONNECT, "cmdConnect")
+        ann.accept_peer(os.path.join(shots, "question.png") if shots else None)
+        print("accepted: Ann let Bob in")
         ann.welcome()
         bob.welcome()
         for program in programs:

@@ -86,6 +86,7 @@ def session(args, work):
         desktop.key("Return")
         wait_for("the list to close", lambda: popup not in desktop.windows(bob.pid))
         bob.click(bob.connect_window, Tandem.CONNECT, "cmdConnect")
+        ann.accept_peer()
         ann.welcome()
         bob.welcome()
         print("connected without typing an address: 'Welcome [Ann]' and 'Welcome [Bob]' are up")

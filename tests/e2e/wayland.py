@@ -328,10 +328,14 @@ class Program:
         self.log.close()
 
 
-def admit(server, client):
-    """The server's side lets the client in. The session starts as soon as the
-    connection stands, so there is nothing to answer here yet; a question on the
-    server's side would be server.new_window(...), focused and answered with keys."""
+def admit(server, shot=None):
+    """The server's side lets the client in: Accept in its question (Decline is the default)."""
+    question = server.new_window("the connection question")
+    if shot:
+        server.sway.shot(shot)
+    server.sway.focus(question)
+    server.sway.key("a", "alt")
+    server.gone(question, "the connection question")
 
 
 def expect_notification(sway, summary, body):
@@ -366,7 +370,8 @@ def session(args, work, uid, gid):
         bob.connect_to("127.0.0.1")
         if args.shots:
             sway.shot(os.path.join(args.shots, "wayland-connect.png"))
-        admit(ann, bob)
+        admit(ann, os.path.join(args.shots, "wayland-question.png") if args.shots else None)
+        print("accepted: Ann let Bob in")
         ann.welcome()
         bob.welcome()
         for program in programs:

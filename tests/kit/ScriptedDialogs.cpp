@@ -80,3 +80,13 @@ QString ScriptedDialogs::lastTitle(Kind kind) const
     }
     return QString();
 }
+
+Dialogs::Answer ScriptedDialogs::askAdmission(QWidget *, const QString &text, const QString &title, int seconds)
+{
+    Q_UNUSED(title);
+    admissionTexts << text;
+    admissionSeconds = seconds;
+    if (whileAdmitting)
+        whileAdmitting();
+    return admissions.isEmpty() ? Yes : admissions.takeFirst();
+}

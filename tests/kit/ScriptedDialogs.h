@@ -28,6 +28,9 @@ public:
     QList<QStringList> openLists; // for openFiles(); openPaths' next one when empty
     QList<bool> checks;           // the check box of askWithCheck(); unticked when empty
     QStringList checkTexts;       // the check box texts shown, one per askWithCheck()
+    QList<Answer> admissions;     // for askAdmission(); Accept when empty
+    QStringList admissionTexts;   // the admission questions asked, apart from shown
+    int admissionSeconds = 0;     // the time limit the last admission question had
 
     // When set, the file dialogs are this one's (the real ones), still recorded.
     Dialogs *files = nullptr;
@@ -35,6 +38,7 @@ public:
     // Runs while the "modal" is open, as events would during a real one.
     std::function<void()> whileAsking;
     std::function<void()> whileSaving;
+    std::function<void()> whileAdmitting;
 
     Answer ask(QWidget *parent, const QString &text, const QString &title) override;
     Answer askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &checkText,
@@ -45,6 +49,7 @@ public:
     QString saveFile(QWidget *parent, const QString &startName, const QString &filter) override;
     bool openFolder(const QString &folder) override; // recorded as Folder, nothing opens
     bool folderOpens = true;                         // what openFolder() answers
+    Answer askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds) override;
 
     int count(Kind kind) const;
     QString lastText(Kind kind) const;

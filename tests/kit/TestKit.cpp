@@ -58,17 +58,20 @@ RawSession::RawSession()
 
 bool RawSession::open()
 {
-    if (!raw.connectTo(port) || !raw.waitForBytes(9))
-        return false;
-    greeting = raw.take(raw.received.size());
-    return true;
+    // The server says nothing before the peer has greeted and been let in.
+    return raw.connectTo(port);
 }
 
 bool RawSession::start()
 {
-    if (!open() || greeting != "NickAlice")
+    if (!open())
         return false;
     raw.send("NickRaw");
+    if (!raw.waitForBytes(9))
+        return false;
+    greeting = raw.take(9);
+    if (greeting != "NickAlice")
+        return false;
     return QTest::qWaitFor([this] { return peer() && peer()->session()->strNick == QLatin1String("Raw"); }, 5000);
 }
 
