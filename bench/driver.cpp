@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -24,10 +25,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/random.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -111,10 +109,8 @@ public:
     {
         const int64_t deadline = bench::nowNs() + int64_t(timeoutMs) * 1000000;
         for (;;) {
-            qsizetype end;
-            while ((end = m_buffer.indexOf('\n')) >= 0) {
-                const QByteArray line = m_buffer.left(end).trimmed();
-                m_buffer.remove(0, end + 1);
+            while (m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine().trimmed();
                 const QList<QByteArray> words = line.split(' ');
                 Event event{words.value(0), {}};
                 for (const QByteArray &word : words.mid(1)) {
@@ -130,7 +126,6 @@ public:
             if (left <= 0 || (m_process.state() == QProcess::NotRunning && m_process.bytesAvailable() == 0))
                 fail(QStringLiteral("%1: no \"%2\" (see %1.log)").arg(m_name, QLatin1String(verb)));
             m_process.waitForReadyRead(int(std::min<int64_t>(left, 200)));
-            m_buffer += m_process.readAllStandardOutput();
         }
     }
 
@@ -149,22 +144,14 @@ public:
 private:
     QString m_name;
     QProcess m_process;
-    QByteArray m_buffer;
 };
 
 quint16 freePort()
 {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    const bool bound = bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
-            && getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0;
-    close(fd);
-    if (!bound)
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
         fail(QStringLiteral("no free port"));
-    return ntohs(address.sin_port);
+    return server.serverPort();
 }
 
 // ---- links ----
@@ -454,7 +441,7 @@ void throughput(const Link &link, const Options &o)
     const Source &source = randomFile(o);
     static const char *const kWays[] = {"client sends", "server sends"};
     Series ours[2], ref, spin;
-    auto step = [&](Series &series, int i, const QString &what, const std::function<Transfer()> &transfer) {
+    auto step = [&](Series &series, qint64 i, const QString &what, const std::function<Transfer()> &transfer) {
         series.runs << transfer();
         progress(QStringLiteral("%1 run %2/%3: %4 %5")
                          .arg(link.name)
