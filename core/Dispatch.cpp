@@ -35,9 +35,17 @@ void Session::holdMessages(bool held)
         });
 }
 
+void Session::readArrivals()
+{
+    // Whatever is read now was sent before the peer could see more of ours than
+    // has gone out by now: no answer in it can be for a later message.
+    m_deliveredWhenRead = Winsock->BytesDelivered();
+    Winsock->GetData(m_splitter.inbox());
+}
+
 void Session::onDataArrival()
 {
-    Winsock->GetData(m_splitter.inbox());
+    readArrivals();
     dispatchMessages(false);
 }
 
@@ -60,7 +68,7 @@ void Session::onQuiet()
     // Quiet means nothing waits in the socket either: a busy moment of ours may have
     // let the timer run out while the rest of the message was already here.
     const qsizetype before = m_splitter.pending();
-    Winsock->GetData(m_splitter.inbox());
+    readArrivals();
     dispatchMessages(m_splitter.pending() == before);
 }
 
@@ -87,7 +95,7 @@ void Session::dispatchMessages(bool quiet)
             // The socket tells of new bytes once per arrival event; what came while a
             // box of ours was open would otherwise wait for the next arrival.
             const qsizetype before = m_splitter.pending();
-            Winsock->GetData(m_splitter.inbox());
+            readArrivals();
             if (m_splitter.pending() == before)
                 return;
             quiet = false;
@@ -183,7 +191,7 @@ void Session::onConnectionLost(const QString &reason)
     m_peerGone = true;
     m_outbox.clear();
     // What arrived before the end is still a message.
-    Winsock->GetData(m_splitter.inbox());
+    readArrivals();
     dispatchMessages(true);
     if (reason.isEmpty())
         emit notice(QStringLiteral("%1 has left.").arg(peerName()));

@@ -168,6 +168,13 @@ bool Session::goneOut(const AwaitedAnswer &answer) const
     return answer.end >= 0 && answer.end <= Winsock->BytesDelivered();
 }
 
+bool Session::answerable(const AwaitedAnswer &answer) const
+{
+    // Two answers read together for one chunk would let the second take the chunk
+    // that the first one sent.
+    return answer.end >= 0 && answer.end <= m_deliveredWhenRead;
+}
+
 void Session::acknowledge(QByteArrayView message)
 {
     using Kind = AwaitedAnswer::Kind;
@@ -212,7 +219,7 @@ void Session::acknowledge(QByteArrayView message)
         return;
     }
     case Kind::Offer:
-        if (!goneOut(answered)) {
+        if (!answerable(answered)) {
             m_awaited.prepend(answered);
             faultSending(QStringLiteral("accepted an offer that had not reached it"));
             return;
@@ -220,7 +227,7 @@ void Session::acknowledge(QByteArrayView message)
         acceptOffer();
         return;
     case Kind::Chunk:
-        if (!goneOut(answered)) {
+        if (!answerable(answered)) {
             m_awaited.prepend(answered);
             faultSending(QStringLiteral("answered a chunk that had not reached it"));
             return;

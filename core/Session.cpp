@@ -356,6 +356,7 @@ bool Session::congested() const
 
 void Session::arriveForTesting(QByteArrayView bytes)
 {
+    m_deliveredWhenRead = m_wireBytes - (m_wireUnread ? m_wireUnread() : 0);
     m_splitter.append(bytes);
     dispatchMessages(false);
 }

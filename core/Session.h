@@ -166,6 +166,9 @@ private:
     void faultSending(const QString &what);
     void completeSent(TransferReport report);
     bool goneOut(const AwaitedAnswer &answer) const;
+    // The message answered had gone out before the answer was read.
+    bool answerable(const AwaitedAnswer &answer) const;
+    void readArrivals();
     // Our unsent output is above the bound: the peer's messages wait.
     bool congested() const;
     QString sentSoFar() const;
@@ -224,7 +227,8 @@ private:
     QTimer *m_paceTimer;
     std::function<void(QByteArrayView)> m_wireForTesting;
     std::function<qint64()> m_wireUnread;
-    qint64 m_wireBytes = 0; // what went to the wire stand-in
+    qint64 m_wireBytes = 0;         // what went to the wire stand-in
+    qint64 m_deliveredWhenRead = 0; // what had gone out when the peer's bytes were last read
 
     QString m_strFileName;
     QString m_strFileSize;

@@ -164,6 +164,7 @@ private slots:
     void stallIsToldOnce();
     void unreadAnswersStopTheHandling();
     void acknowledgementsAheadOfTheChunksEndTheTransfer();
+    void doubledAcknowledgementsEndTheTransfer();
     void completedOnlyOnceTheEndHasGoneOut_data();
     void completedOnlyOnceTheEndHasGoneOut();
 };
@@ -723,6 +724,30 @@ void SessionCoreTest::acknowledgementsAheadOfTheChunksEndTheTransfer()
     QVERIFY(w.session.Winsock->BytesToWrite() <= SocketControl::kMaxUnsent + 2044);
     QCOMPARE(w.session.sendPhase(), Session::SendPhase::Idle);
     QVERIFY(w.lines.join(u'\n').contains(QLatin1String("against the protocol")));
+}
+
+// A peer that answers every chunk twice, both answers read together: the second
+// cannot be for the chunk that the first one sent, which had not gone out yet.
+void SessionCoreTest::doubledAcknowledgementsEndTheTransfer()
+{
+    WiredSession w;
+    QVERIFY(w.start());
+    QList<TransferReport> reports;
+    QObject::connect(&w.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("twice.bin"));
+    QVERIFY(writeBytes(source, QByteArray(qsizetype(10) * 2040, 'a')));
+    w.session.SendFile(source);
+    QVERIFY(w.raw.waitForBytes(19));
+    QCOMPARE(w.raw.take(19), QByteArray("Nametwice.bin:20400"));
+    w.raw.send("OKOK i want the file");
+    QVERIFY(w.raw.waitForBytes(2044));
+    w.raw.take(2044);
+    w.raw.send("OKOK keep sending!OKOK keep sending!");
+    QTRY_COMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().outcome, TransferReport::Outcome::Failed);
+    QVERIFY2(reports.first().reason.contains(QLatin1String("had not reached it")), qPrintable(reports.first().reason));
+    QVERIFY(reports.first().bytes <= 2 * 2040);
 }
 
 // "Completed" only once the last chunk and the end text have left our buffers: an
