@@ -135,6 +135,8 @@ void TerminalPeer::makeSession()
     connect(m_session, &Session::peerLeft, this, [this] {
         if (m_connected)
             onPeerLeft();
+        else
+            m_leftBeforeHandOff = true; // told once the hand-off has come
     });
 }
 
@@ -146,6 +148,7 @@ void TerminalPeer::listenAgain()
     m_session->disconnect(this);
     m_session->deleteLater();
     m_noticesBeforeHandOff.clear();
+    m_leftBeforeHandOff = false;
     makeSession();
     const QString error = m_rendezvous->listen(*m_session);
     if (!error.isEmpty()) {
@@ -220,6 +223,10 @@ void TerminalPeer::onConnected()
     m_connected = true;
     for (const QString &text : std::exchange(m_noticesBeforeHandOff, {}))
         notice(text);
+    if (m_leftBeforeHandOff) {
+        onPeerLeft();
+        return;
+    }
     if (m_options.mode == Options::Mode::Send)
         m_outgoing.prepend(QString()); // the offer before anything typed meanwhile
     pump();

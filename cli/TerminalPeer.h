@@ -96,7 +96,8 @@ private:
     bool m_inputEnded = false;
     QStringList m_answers;              // lines waiting for a question, in order
     QStringList m_noticesBeforeHandOff; // the session's, shown once it is the run's
-    QStringList m_lastNotices;          // the latest few, so that a box does not repeat them
+    bool m_leftBeforeHandOff = false;
+    QStringList m_lastNotices; // the latest few, so that a box does not repeat them
     // What waits to go out: chat typed before the connection or during a transfer;
     // the offer is an empty entry. The session itself spaces what it sends.
     QStringList m_outgoing;

@@ -170,6 +170,7 @@ private slots:
     void commandLine();
     void chatAndReceiveAgainstTheDesktopProgram();
     void sendToTheDesktopProgram();
+    void listenAndSendToTheDesktopClient();
     void exactBytesOfASend();
     void exactBytesOfAReceive();
     void exitStatus_data();
@@ -346,6 +347,34 @@ void TerminalPeerTest::sendToTheDesktopProgram()
         QCOMPARE(field(cli.out.data(), "sent", "bytes"), QByteArray::number(size));
         QTRY_VERIFY(transcript(desktop.activePeer()).contains(QStringLiteral("Guest has left.")));
     }
+}
+
+// The terminal peer as server offers as soon as the desktop client has greeted:
+// the desktop program reads the greeting and the offer as two messages.
+void TerminalPeerTest::listenAndSendToTheDesktopClient()
+{
+    QTemporaryDir dir;
+    const quint16 port = freePort();
+    const QByteArray bytes = randomBytes(300001, 17);
+    const QString source = dir.filePath(QStringLiteral("mid.bin"));
+    const QString target = dir.filePath(QStringLiteral("saved.bin"));
+    QVERIFY(writeFile(source, bytes));
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Carl"), QStringLiteral("listen"), QStringLiteral("send"),
+                  source},
+                 port);
+    cli.peer->start();
+    ScriptedDialogs dialogs;
+    dialogs.answers = {Dialogs::Yes};
+    dialogs.savePaths = {target};
+    Program desktop(dialogs, port);
+    connectAsClient(desktop, QStringLiteral("Dora"));
+    QVERIFY(cli.finish(20000));
+    QCOMPARE(cli.peer->exitStatus(), ExitStatus::kCompleted);
+    QCOMPARE(readFile(target), bytes);
+    QCOMPARE(desktop.activePeer()->session()->strNick, QStringLiteral("Carl"));
+    QVERIFY(dialogs.lastText(ScriptedDialogs::Kind::Ask)
+                    .startsWith(QStringLiteral("Carl wants to send you [mid.bin]")));
+    QVERIFY2(cli.err.data().contains(" to Dora and wait for the answer.\n"), cli.err.data().constData());
 }
 
 void TerminalPeerTest::exactBytesOfASend()
