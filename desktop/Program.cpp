@@ -151,7 +151,7 @@ QString Program::listen(const QString &caption)
     PeerWindow *server = frmServer();
     server->setWindowTitle(caption);
     m_waiting = server;
-    const QString error = m_rendezvous->listen(*server->session());
+    QString error = m_rendezvous->listen(*server->session());
     if (!error.isEmpty()) {
         if (m_publisher)
             m_publisher->withdraw();

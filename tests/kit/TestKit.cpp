@@ -125,7 +125,7 @@ QByteArray RawSession::offer(const QString &path)
 
 QString transcript(const PeerWindow *peer)
 {
-    const QString full = fullTranscript(peer);
+    QString full = fullTranscript(peer);
     if (!full.startsWith(QLatin1String("*** Connected to ")))
         return full;
     return full.mid(full.indexOf(u'\n') + 1);
