@@ -281,7 +281,11 @@ void Rendezvous::clientHandOff()
     // The Peer window takes over once the server has greeted: it may first ask
     // its user, and may decline.
     m_awaitingServer = true;
-    emit waitingForServer();
+    // Told only when it lasts: most servers greet at once.
+    QTimer::singleShot(kWaitingNoticeMs, this, [this] {
+        if (m_awaitingServer)
+            emit waitingForServer();
+    });
 }
 
 void Rendezvous::handOff()
