@@ -73,6 +73,12 @@ QString Options::parse(const QStringList &arguments)
                     error = QStringLiteral("--timeout needs a number of seconds, not \"%1\"").arg(text);
             }
             timeoutGiven = true;
+        } else if (word == QLatin1String("--from")) {
+            QString host;
+            error = value(&host);
+            if (error.isEmpty() && host.trimmed().isEmpty())
+                error = QStringLiteral("--from needs a HOST");
+            from << host.trimmed();
         } else if (word == QLatin1String("--to")) {
             error = value(&folder);
             receiveOnly = true;
@@ -125,6 +131,8 @@ QString Options::parse(const QStringList &arguments)
 
     if (!roleGiven)
         return QStringLiteral("listen or connect HOST is needed");
+    if (!from.isEmpty() && role != Role::Listen)
+        return QStringLiteral("--from goes with listen");
     if (timeoutGiven && role == Role::Listen)
         return QStringLiteral("--timeout goes with connect or browse");
     if (role == Role::Browse && (modeGiven || receiveOnly || chat))
@@ -140,10 +148,11 @@ QString Options::parse(const QStringList &arguments)
 
 QString Options::usage()
 {
-    return QStringLiteral("Usage: tandem-cli [--nick NAME] (listen | connect HOST [--timeout SECONDS])\n"
-                          "                  [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]\n"
-                          "       tandem-cli browse [--timeout SECONDS]\n"
-                          "       tandem-cli --help | --version\n");
+    return QStringLiteral(
+            "Usage: tandem-cli [--nick NAME] (listen [--from HOST]... | connect HOST [--timeout SECONDS])\n"
+            "                  [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]\n"
+            "       tandem-cli browse [--timeout SECONDS]\n"
+            "       tandem-cli --help | --version\n");
 }
 
 QString Options::helpText()
@@ -153,7 +162,12 @@ QString Options::helpText()
                              "Chat with a peer and send each other files over one TCP connection, with the\n"
                              "same protocol as the desktop program.\n"
                              "\n"
-                             "  listen                wait for the peer on TCP port 4050 (Server role)\n"
+                             "  listen                wait for the peer on TCP port 4050 (Server role); on a\n"
+                             "                        terminal, each peer is let in only after a y/N question\n"
+                             "                        (30 s, then no); without a terminal the first peer is\n"
+                             "                        let in\n"
+                             "  --from HOST           listen: let in only HOST (again for more), without a\n"
+                             "                        question; others are closed without a byte\n"
                              "  connect HOST          connect to HOST on port 4050, trying every 100 ms\n"
                              "  --timeout SECONDS     give up connecting after this long (default: never)\n"
                              "  browse                list the servers announced on the local network (through\n"

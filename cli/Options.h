@@ -25,6 +25,7 @@ struct Options
     bool yes = false;
     bool overwrite = false;
     bool chat = false; // --chat; a run without send or receive chats anyway
+    QStringList from;  // listen: only these hosts are let in, without a question
     bool wantsHelp = false;
     bool wantsVersion = false;
     quint16 port = Rendezvous::kPort;

@@ -14,8 +14,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QIODevice>
 #include <QTimer>
+
+#include <utility>
 
 using TerminalText::forTerminal;
 
@@ -29,6 +33,8 @@ constexpr int kProgressEveryMs = 100;
 constexpr int kDrainLimitMs = 5000;
 // How long a stopped transfer may wait for the peer before the run ends anyway.
 constexpr int kStopLimitMs = 10000;
+// How long the Server user has to let a peer in.
+constexpr int kAdmissionMs = 30000;
 
 // Why path cannot be offered, or nothing when it can be opened for reading.
 QString unsendable(const QString &path)
@@ -96,6 +102,16 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
     m_rendezvous->setNickname([this] { return m_options.nickname; });
     connect(m_rendezvous, &Rendezvous::connected, this, &TerminalPeer::onConnected);
     connect(m_rendezvous, &Rendezvous::candidateDropped, this, &TerminalPeer::listenAgain);
+    connect(m_rendezvous, &Rendezvous::admissionWanted, this, &TerminalPeer::askAdmission);
+    connect(m_rendezvous, &Rendezvous::declined, this, [this](const QString &nickname, const QString &address) {
+        notice(QStringLiteral("Declined %1 (%2)").arg(nickname, address));
+    });
+    connect(m_rendezvous, &Rendezvous::waitingForServer, this,
+            [this] { notice(QStringLiteral("Waiting for the server to accept\u2026")); });
+    connect(m_rendezvous, &Rendezvous::turnedAway, this, [this] {
+        notice(QStringLiteral("The server declined, or is busy."));
+        finishSoon(ExitStatus::kNoConnection);
+    });
     connect(m_rendezvous, &Rendezvous::gaveUp, this, [this] {
         notice(QStringLiteral("%1 did not answer on port %2.").arg(m_options.host, QString::number(m_options.port)));
         finishSoon(ExitStatus::kNoConnection);
@@ -111,6 +127,8 @@ void TerminalPeer::makeSession()
     connect(m_session, &Session::notice, this, [this](const QString &text) {
         if (m_connected)
             notice(text);
+        else
+            m_noticesBeforeHandOff << text;
     });
     connect(m_session, &Session::progressChanged, this, &TerminalPeer::onProgress);
     connect(m_session, &Session::phaseChanged, this, &TerminalPeer::onPhase);
@@ -118,6 +136,8 @@ void TerminalPeer::makeSession()
     connect(m_session, &Session::peerLeft, this, [this] {
         if (m_connected)
             onPeerLeft();
+        else
+            m_leftBeforeHandOff = true; // told once the hand-off has come
     });
 }
 
@@ -128,6 +148,8 @@ void TerminalPeer::listenAgain()
     // A fresh session: nothing of the connection that was no peer stays.
     m_session->disconnect(this);
     m_session->deleteLater();
+    m_noticesBeforeHandOff.clear();
+    m_leftBeforeHandOff = false;
     makeSession();
     const QString error = m_rendezvous->listen(*m_session);
     if (!error.isEmpty()) {
@@ -167,6 +189,22 @@ void TerminalPeer::start()
         }
     }
     if (m_options.role == Options::Role::Listen) {
+        // Names are resolved once, now: the list does not change under a run.
+        QStringList allowed;
+        for (const QString &host : std::as_const(m_options.from)) {
+            const QHostInfo info = QHostInfo::fromName(host);
+            if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+                notice(QStringLiteral("Cannot find --from %1: %2").arg(host, info.errorString()));
+                finishSoon(ExitStatus::kUsage);
+                return;
+            }
+            for (const QHostAddress &address : info.addresses())
+                allowed << address.toString();
+        }
+        m_rendezvous->setAllowedAddresses(allowed);
+        // A script without a terminal keeps working: the first peer is let in.
+        m_rendezvous->setAdmission(allowed.isEmpty() && m_inputIsTerminal ? Rendezvous::Admission::Ask
+                                                                          : Rendezvous::Admission::First);
         const QString error = m_rendezvous->listen(*m_session);
         if (!error.isEmpty()) {
             notice(QStringLiteral("Cannot listen on port %1: %2").arg(QString::number(m_options.port), error));
@@ -184,6 +222,12 @@ void TerminalPeer::start()
 void TerminalPeer::onConnected()
 {
     m_connected = true;
+    for (const QString &text : std::exchange(m_noticesBeforeHandOff, {}))
+        notice(text);
+    if (m_leftBeforeHandOff) {
+        onPeerLeft();
+        return;
+    }
     if (m_options.mode == Options::Mode::Send)
         m_outgoing.prepend(QString()); // the offer before anything typed meanwhile
     pump();
@@ -376,6 +420,16 @@ void TerminalPeer::onPeerLeft()
     checkDone();
 }
 
+void TerminalPeer::askAdmission(const QString &nickname, const QString &address)
+{
+    const QString who = nickname.isEmpty() ? QStringLiteral("A peer without a nickname") : forTerminal(nickname);
+    const std::optional<QString> answer =
+            waitForAnswer(QStringLiteral("%1 (%2) wants to connect. Accept? [y/N] ").arg(who, address), kAdmissionMs);
+    m_rendezvous->admit(answer && isYes(*answer) && m_interrupts == 0);
+    if (m_interrupts > 0)
+        finishSoon();
+}
+
 // The questions of the session.
 
 QString TerminalPeer::offerText() const
@@ -475,7 +529,7 @@ void TerminalPeer::inform(const QString &text, const QString &)
     notice(text);
 }
 
-std::optional<QString> TerminalPeer::waitForAnswer(const QString &prompt)
+std::optional<QString> TerminalPeer::waitForAnswer(const QString &prompt, int timeoutMs)
 {
     clearProgress();
     m_err->write(prompt.toUtf8());
@@ -486,6 +540,8 @@ std::optional<QString> TerminalPeer::waitForAnswer(const QString &prompt)
         // Modal, as the session expects: the connection's events go on meanwhile.
         QEventLoop loop;
         m_questionLoop = &loop;
+        if (timeoutMs > 0)
+            QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec();
         m_questionLoop = nullptr;
         answer = m_answer;

@@ -71,7 +71,8 @@ private:
     void takeLine(const QString &line);
     void sendChat(const QString &line);
     void pump();
-    std::optional<QString> waitForAnswer(const QString &prompt);
+    std::optional<QString> waitForAnswer(const QString &prompt, int timeoutMs = 0);
+    void askAdmission(const QString &nickname, const QString &address);
     QString offerText() const;
     bool takeWithoutAsking();
 
@@ -95,7 +96,9 @@ private:
 
     QByteArray m_inputBuffer;
     bool m_inputEnded = false;
-    QStringList m_answers;     // lines waiting for a question, in order
+    QStringList m_answers;              // lines waiting for a question, in order
+    QStringList m_noticesBeforeHandOff; // the session's, shown once it is the run's
+    bool m_leftBeforeHandOff = false;
     QStringList m_lastNotices; // the latest few, so that a box does not repeat them
     // What waits to go out: chat typed before the connection or during a transfer;
     // the offer is an empty entry. The session itself spaces what it sends.

@@ -207,9 +207,11 @@ void Rendezvous::refuseAndListen()
 
 void Rendezvous::candidateSpoke()
 {
+    // The hand-off follows once this first message (the greeting, as a rule) has
+    // been handled: the owner then knows the peer's nickname.
     if (m_awaitingServer) {
         m_awaitingServer = false;
-        handOff();
+        QMetaObject::invokeMethod(this, &Rendezvous::handOff, Qt::QueuedConnection);
         return;
     }
     if (!m_candidate || m_asking)
@@ -217,7 +219,7 @@ void Rendezvous::candidateSpoke()
     m_greetingTimer->stop();
     if (m_admission == Admission::First || !m_allowed.isEmpty()) {
         m_candidate = false;
-        handOff();
+        QMetaObject::invokeMethod(this, &Rendezvous::handOff, Qt::QueuedConnection);
         return;
     }
     // The peer's first message is handled (its nickname, as a rule); whatever
@@ -279,11 +281,17 @@ void Rendezvous::clientHandOff()
     // The Peer window takes over once the server has greeted: it may first ask
     // its user, and may decline.
     m_awaitingServer = true;
-    emit waitingForServer();
+    // Told only when it lasts: most servers greet at once.
+    QTimer::singleShot(kWaitingNoticeMs, this, [this] {
+        if (m_awaitingServer)
+            emit waitingForServer();
+    });
 }
 
 void Rendezvous::handOff()
 {
+    if (m_handedOff || !m_session)
+        return;
     m_handedOff = true;
     emit connected();
 }

@@ -31,6 +31,8 @@ public:
     static constexpr int kAttemptLimitMs = 3000;
     // A connection that says nothing known for this long is no peer.
     static constexpr int kGreetingLimitMs = 5000;
+    // A client held this long hears that it waits for the server's user.
+    static constexpr int kWaitingNoticeMs = 300;
     // A declined address is turned away without a question for this long.
     static constexpr int kRefusalMs = 60000;
 

@@ -131,6 +131,9 @@ struct RawFixture
     {
         for (QString &a : arguments)
             a.replace(QLatin1String("$DIR"), dir.path());
+        // On a terminal, listen would ask before it lets the peer in.
+        if (terminals)
+            arguments << QStringLiteral("--from") << QStringLiteral("127.0.0.1");
         cli = std::make_unique<Terminal>(
                 QStringList{QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen")} + arguments,
                 port, terminals);
@@ -167,6 +170,7 @@ private slots:
     void commandLine();
     void chatAndReceiveAgainstTheDesktopProgram();
     void sendToTheDesktopProgram();
+    void listenAndSendToTheDesktopClient();
     void exactBytesOfASend();
     void exactBytesOfAReceive();
     void exitStatus_data();
@@ -192,6 +196,9 @@ private slots:
     void fileThatCannotBeSent();
     void connectionsThatAreNoPeerLeaveListening_data();
     void connectionsThatAreNoPeerLeaveListening();
+    void onlyTheHostsFrom();
+    void admissionOnATerminal_data();
+    void admissionOnATerminal();
 };
 
 void TerminalPeerTest::commandLine_data()
@@ -345,6 +352,34 @@ void TerminalPeerTest::sendToTheDesktopProgram()
         QCOMPARE(field(cli.out.data(), "sent", "bytes"), QByteArray::number(size));
         QTRY_VERIFY(transcript(desktop.activePeer()).contains(QStringLiteral("Guest has left.")));
     }
+}
+
+// The terminal peer as server offers as soon as the desktop client has greeted:
+// the desktop program reads the greeting and the offer as two messages.
+void TerminalPeerTest::listenAndSendToTheDesktopClient()
+{
+    QTemporaryDir dir;
+    const quint16 port = freePort();
+    const QByteArray bytes = randomBytes(300001, 17);
+    const QString source = dir.filePath(QStringLiteral("mid.bin"));
+    const QString target = dir.filePath(QStringLiteral("saved.bin"));
+    QVERIFY(writeFile(source, bytes));
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Carl"), QStringLiteral("listen"), QStringLiteral("send"),
+                  source},
+                 port);
+    cli.peer->start();
+    ScriptedDialogs dialogs;
+    dialogs.answers = {Dialogs::Yes};
+    dialogs.savePaths = {target};
+    Program desktop(dialogs, port);
+    connectAsClient(desktop, QStringLiteral("Dora"));
+    QVERIFY(cli.finish(20000));
+    QCOMPARE(cli.peer->exitStatus(), ExitStatus::kCompleted);
+    QCOMPARE(readFile(target), bytes);
+    QCOMPARE(desktop.activePeer()->session()->strNick, QStringLiteral("Carl"));
+    QVERIFY(dialogs.lastText(ScriptedDialogs::Kind::Ask)
+                    .startsWith(QStringLiteral("Carl wants to send you [mid.bin]")));
+    QVERIFY2(cli.err.data().contains(" to Dora and wait for the answer.\n"), cli.err.data().constData());
 }
 
 void TerminalPeerTest::exactBytesOfASend()
@@ -804,8 +839,10 @@ void TerminalPeerTest::progressOnlyOnATerminal()
     const QString source = dir.filePath(QStringLiteral("big.bin"));
     QVERIFY(writeFile(source, bytes));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in")));
-    Terminal receiver({QStringLiteral("listen"), QStringLiteral("receive"), QStringLiteral("--yes"),
-                       QStringLiteral("--to"), dir.filePath(QStringLiteral("in"))},
+    // On a terminal, listen would ask before it lets the peer in.
+    Terminal receiver({QStringLiteral("listen"), QStringLiteral("--from"), QStringLiteral("127.0.0.1"),
+                       QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"),
+                       dir.filePath(QStringLiteral("in"))},
                       port, terminal);
     Terminal sender({QStringLiteral("connect"), QStringLiteral("127.0.0.1"), QStringLiteral("send"), source}, port,
                     terminal);
@@ -976,6 +1013,80 @@ void TerminalPeerTest::connectionsThatAreNoPeerLeaveListening()
     QTRY_COMPARE(readFile(QDir(dir.path()).filePath(QStringLiteral("in.bin"))), QByteArray("abc"));
     QVERIFY(cli.err.data().contains("*** Connected to Raw (127.0.0.1).\n"));
     QVERIFY(!cli.err.data().contains("has left"));
+}
+
+// --from: a client from another address gets no byte and the listening goes on;
+// one from the address given is greeted at once, without a question.
+void TerminalPeerTest::onlyTheHostsFrom()
+{
+    const quint16 port = freePort();
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen"), QStringLiteral("--from"),
+                  QStringLiteral("127.0.0.2")},
+                 port, true);
+    cli.peer->start();
+    QTcpSocket stranger; // from 127.0.0.1
+    stranger.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(stranger.waitForConnected(5000));
+    stranger.write("NickEve");
+    QTRY_COMPARE(stranger.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(stranger.bytesAvailable(), qint64(0));
+    QTRY_COMPARE(cli.session().Winsock->State(), SocketControl::sckListening);
+
+    QTcpSocket friendly;
+    QVERIFY(friendly.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+    friendly.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(friendly.waitForConnected(5000));
+    QTRY_COMPARE(friendly.bytesAvailable(), qint64(7));
+    QCOMPARE(friendly.readAll(), QByteArray("NickBob"));
+    friendly.write("NickAnn");
+    QTRY_VERIFY(cli.peer->rendezvous().handedOff());
+    QVERIFY(!cli.err.data().contains("Accept?"));
+}
+
+void TerminalPeerTest::admissionOnATerminal_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("letIn");
+    QTest::newRow("yes") << QByteArray("y\n") << true;
+    QTest::newRow("no") << QByteArray("n\n") << false;
+    QTest::newRow("just Enter") << QByteArray("\n") << false;
+}
+
+// On a terminal, listen asks before it says anything; no closes without a byte
+// and listening goes on.
+void TerminalPeerTest::admissionOnATerminal()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, letIn);
+    const quint16 port = freePort();
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen")}, port, true);
+    cli.peer->start();
+    RawPeer raw;
+    QByteArray seenWhenAsked = "<not asked>";
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (cli.err.data().contains("Ann (127.0.0.1) wants to connect. Accept? [y/N] ")) {
+            typist.stop();
+            seenWhenAsked = raw.received;
+            cli.peer->input(answer);
+        }
+    });
+    typist.start(5);
+    QVERIFY(raw.connectTo(port));
+    raw.send("NickAnn");
+    if (letIn) {
+        QVERIFY(raw.waitForBytes(7));
+        QCOMPARE(raw.take(7), QByteArray("NickBob"));
+        QTRY_VERIFY(cli.peer->rendezvous().handedOff());
+        QTRY_VERIFY(cli.err.data().contains("*** Connected to Ann (127.0.0.1).\n"));
+    } else {
+        QTRY_COMPARE(raw.socket.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(raw.received, QByteArray());
+        QVERIFY(cli.err.data().contains("*** Declined Ann (127.0.0.1)\n"));
+        QTRY_COMPARE(cli.session().Winsock->State(), SocketControl::sckListening);
+        QVERIFY(!cli.peer->hasFinished());
+    }
+    QCOMPARE(seenWhenAsked, QByteArray());
 }
 
 QTEST_MAIN(TerminalPeerTest)
