@@ -37,7 +37,7 @@ void Session::holdMessages(bool held)
 
 void Session::onDataArrival()
 {
-    Winsock->GetData(m_splitter.inbox());
+    m_winsock->GetData(m_splitter.inbox());
     dispatchMessages(false);
 }
 
@@ -60,7 +60,7 @@ void Session::onQuiet()
     // Quiet means nothing waits in the socket either: a busy moment of ours may have
     // let the timer run out while the rest of the message was already here.
     const qsizetype before = m_splitter.pending();
-    Winsock->GetData(m_splitter.inbox());
+    m_winsock->GetData(m_splitter.inbox());
     dispatchMessages(m_splitter.pending() == before);
 }
 
@@ -87,7 +87,7 @@ void Session::dispatchMessages(bool quiet)
             // The socket tells of new bytes once per arrival event; what came while a
             // box of ours was open would otherwise wait for the next arrival.
             const qsizetype before = m_splitter.pending();
-            Winsock->GetData(m_splitter.inbox());
+            m_winsock->GetData(m_splitter.inbox());
             if (m_splitter.pending() == before)
                 return;
             quiet = false;
@@ -131,14 +131,14 @@ void Session::handleMessage(QByteArrayView message)
         const QString nickname = PeerText::nickname(TextCodec::fromWire(payload));
         if (!m_greeted) {
             m_greeted = true;
-            strNick = nickname;
-            const QString who = strNick.isEmpty() ? QStringLiteral("a peer without a nickname") : strNick;
-            emit notice(QStringLiteral("Connected to %1 (%2).").arg(who, Winsock->PeerAddress()));
-        } else if (nickname != strNick) {
+            m_strNick = nickname;
+            const QString who = m_strNick.isEmpty() ? QStringLiteral("a peer without a nickname") : m_strNick;
+            emit notice(QStringLiteral("Connected to %1 (%2).").arg(who, m_winsock->PeerAddress()));
+        } else if (nickname != m_strNick) {
             // A new name mid-session stands, but lines under it must not pass for another person's.
             emit notice(nickname.isEmpty() ? QStringLiteral("%1 now has no nickname.").arg(peerName())
                                            : QStringLiteral("%1 is now called %2.").arg(peerName(), nickname));
-            strNick = nickname;
+            m_strNick = nickname;
         }
         break;
     }
@@ -150,7 +150,7 @@ void Session::handleMessage(QByteArrayView message)
         break;
     case Wire::Tag::Chat: {
         const QString text = TextCodec::fromWire(payload);
-        emit chatLine(strNick, text);
+        emit chatLine(m_strNick, text);
         emit peerChat(text);
         break;
     }
@@ -169,7 +169,7 @@ bool Session::SendChat(const QString &text)
     }
     // The line as the peer will read it, so that the two transcripts agree.
     const QString carried = TextCodec::fromWire(TextCodec::toWire(text));
-    emit chatLine(strMyNick, carried);
+    emit chatLine(m_strMyNick, carried);
     if (carried != text)
         emit notice(QStringLiteral("Some characters of that line cannot be sent; %1 reads it as shown above.")
                             .arg(peerName()));
@@ -183,7 +183,7 @@ void Session::onConnectionLost(const QString &reason)
     m_peerGone = true;
     m_outbox.clear();
     // What arrived before the end is still a message.
-    Winsock->GetData(m_splitter.inbox());
+    m_winsock->GetData(m_splitter.inbox());
     dispatchMessages(true);
     if (reason.isEmpty())
         emit notice(QStringLiteral("%1 has left.").arg(peerName()));

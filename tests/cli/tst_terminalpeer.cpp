@@ -142,7 +142,7 @@ struct RawFixture
         raw.send("Nick" + rawNick);
         // The nickname as the session keeps it: cleaned of what cannot be shown.
         const QString nick = PeerText::nickname(TextCodec::fromWire(rawNick));
-        return QTest::qWaitFor([&] { return cli->session().strNick == nick; }, 5000);
+        return QTest::qWaitFor([&] { return cli->session().strNick() == nick; }, 5000);
     }
     // The next n bytes the terminal peer sends.
     QByteArray next(qsizetype n)
@@ -278,8 +278,8 @@ void TerminalPeerTest::chatAndReceiveAgainstTheDesktopProgram()
     cli.peer->start();
     QVERIFY(QTest::qWaitFor(
             [&] {
-                return desktop.activePeer() && desktop.activePeer()->session()->strNick == QLatin1String("Bob")
-                        && cli.session().strNick == QLatin1String("Alice");
+                return desktop.activePeer() && desktop.activePeer()->session()->strNick() == QLatin1String("Bob")
+                        && cli.session().strNick() == QLatin1String("Alice");
             },
             5000));
     PeerWindow *window = desktop.activePeer();
@@ -549,8 +549,8 @@ void TerminalPeerTest::connectRetriesUntilTheServerListens()
     ScriptedDialogs dialogs;
     Program desktop(dialogs, port);
     listenAsServer(desktop, QStringLiteral("Alice"));
-    QTRY_VERIFY(desktop.activePeer() && desktop.activePeer()->session()->strNick == QLatin1String("Bob"));
-    QTRY_COMPARE(cli.session().strNick, QStringLiteral("Alice"));
+    QTRY_VERIFY(desktop.activePeer() && desktop.activePeer()->session()->strNick() == QLatin1String("Bob"));
+    QTRY_COMPARE(cli.session().strNick(), QStringLiteral("Alice"));
     const int attempts = cli.peer->rendezvous().attemptsStarted();
     QTest::qWait(300); // no attempt replaces the connection that stands
     QCOMPARE(cli.peer->rendezvous().attemptsStarted(), attempts);
@@ -957,7 +957,7 @@ void TerminalPeerTest::connectionsThatAreNoPeerLeaveListening()
         QTRY_COMPARE(scan.state(), QAbstractSocket::UnconnectedState);
     }
     QTRY_VERIFY(!cli.peer->rendezvous().hasCandidate());
-    QTRY_COMPARE(cli.session().Winsock->State(), SocketControl::sckListening);
+    QTRY_COMPARE(cli.session().Winsock()->State(), SocketControl::sckListening);
     QVERIFY(!cli.peer->hasFinished());
     QCOMPARE(cli.everything(), before);
 
