@@ -614,7 +614,7 @@ void TerminalPeer::finishNow()
     const bool refusalDue = m_refusalAfter && !m_peerGone && m_session->bytesHandled() == *m_refusalAfter;
     // The last message (an end, a refusal, a chat line) must leave before the close,
     // also one the session still holds back after a message of free length.
-    const bool unsent = m_session->holdsMessages() || m_session->Winsock->BytesToWrite() > 0;
+    const bool unsent = m_session->holdsMessages() || m_session->Winsock()->BytesToWrite() > 0;
     if ((refusalDue || unsent) && m_drainClock.elapsed() < kDrainLimitMs) {
         QTimer::singleShot(5, this, &TerminalPeer::finishNow);
         return;

@@ -39,8 +39,8 @@ void Session::readArrivals()
 {
     // Whatever is read now was sent before the peer could see more of ours than
     // has gone out by now: no answer in it can be for a later message.
-    m_deliveredWhenRead = Winsock->BytesDelivered();
-    Winsock->GetData(m_splitter.inbox());
+    m_deliveredWhenRead = m_winsock->BytesDelivered();
+    m_winsock->GetData(m_splitter.inbox());
 }
 
 void Session::onDataArrival()
@@ -139,14 +139,14 @@ void Session::handleMessage(QByteArrayView message)
         const QString nickname = PeerText::nickname(TextCodec::fromWire(payload));
         if (!m_greeted) {
             m_greeted = true;
-            strNick = nickname;
-            const QString who = strNick.isEmpty() ? QStringLiteral("a peer without a nickname") : strNick;
-            emit notice(QStringLiteral("Connected to %1 (%2).").arg(who, Winsock->PeerAddress()));
-        } else if (nickname != strNick) {
+            m_strNick = nickname;
+            const QString who = m_strNick.isEmpty() ? QStringLiteral("a peer without a nickname") : m_strNick;
+            emit notice(QStringLiteral("Connected to %1 (%2).").arg(who, m_winsock->PeerAddress()));
+        } else if (nickname != m_strNick) {
             // A new name mid-session stands, but lines under it must not pass for another person's.
             emit notice(nickname.isEmpty() ? QStringLiteral("%1 now has no nickname.").arg(peerName())
                                            : QStringLiteral("%1 is now called %2.").arg(peerName(), nickname));
-            strNick = nickname;
+            m_strNick = nickname;
         }
         break;
     }
@@ -158,7 +158,7 @@ void Session::handleMessage(QByteArrayView message)
         break;
     case Wire::Tag::Chat: {
         const QString text = TextCodec::fromWire(payload);
-        emit chatLine(strNick, text);
+        emit chatLine(m_strNick, text);
         emit peerChat(text);
         break;
     }
@@ -177,7 +177,7 @@ bool Session::SendChat(const QString &text)
     }
     // The line as the peer will read it, so that the two transcripts agree.
     const QString carried = TextCodec::fromWire(TextCodec::toWire(text));
-    emit chatLine(strMyNick, carried);
+    emit chatLine(m_strMyNick, carried);
     if (carried != text)
         emit notice(QStringLiteral("Some characters of that line cannot be sent; %1 reads it as shown above.")
                             .arg(peerName()));

@@ -80,7 +80,7 @@ void Session::receiveOffer(const QString &payload)
         const QString shownSize = QStringLiteral(" (%1)").arg(Units::size(*size));
         bool sameFolder = false;
         const bool yes = m_questions.askWithCheck(
-                strNick + QStringLiteral(" wants to send you [") + m_strFileName + u']' + shownSize
+                m_strNick + QStringLiteral(" wants to send you [") + m_strFileName + u']' + shownSize
                         + QStringLiteral(".  Do you wish to receive this file?"),
                 kOfferTitle,
                 QStringLiteral("Save the next files from %1 in the same folder without asking").arg(peerName()),
@@ -139,7 +139,7 @@ void Session::receiveOffer(const QString &payload)
     m_linkCheck.invalidate();
     setReceivePhase(ReceivePhase::Receiving);
     send(Wire::kWantFile);
-    Winsock->ExpectAnswer();
+    m_winsock->ExpectAnswer();
 }
 
 QString Session::autoSavePath()
@@ -270,7 +270,7 @@ void Session::receiveChunk(QByteArrayView payload, qsizetype arrivalBytes)
     m_lastChunkIn = lastChunk;
     if (!cutShort) {
         send(Wire::kKeepSending);
-        Winsock->ExpectAnswer();
+        m_winsock->ExpectAnswer();
     }
     // What nobody waits for comes after the answer: the digest and the bar.
     m_in->digest.add(payload);

@@ -57,7 +57,7 @@ void Session::SendFile(const QString &path)
     const QString place =
             m_listLength > 0 ? QStringLiteral(", file %1 of %2,").arg(m_listPosition).arg(m_listLength) : QString();
     // Before the peer's greeting has come, it has no name to give.
-    const QString to = strNick.isEmpty() ? QString() : QStringLiteral(" to ") + strNick;
+    const QString to = m_strNick.isEmpty() ? QString() : QStringLiteral(" to ") + m_strNick;
     emit notice(QStringLiteral("You offer %1 (%2)%3%4 and wait for the answer.")
                         .arg(m_out->name, Units::size(m_out->strSendSize), place, to));
 }
@@ -165,7 +165,7 @@ bool Session::goneOut(const AwaitedAnswer &answer) const
     // No peer answers a message before it has reached it.
     if (m_wireForTesting)
         return answer.end >= 0 && answer.end <= m_wireBytes - (m_wireUnread ? m_wireUnread() : 0);
-    return answer.end >= 0 && answer.end <= Winsock->BytesDelivered();
+    return answer.end >= 0 && answer.end <= m_winsock->BytesDelivered();
 }
 
 bool Session::answerable(const AwaitedAnswer &answer) const
@@ -207,7 +207,7 @@ void Session::acknowledge(QByteArrayView message)
     case Kind::LastChunk: {
         if (goneOut(answered)) {
             completeSent(*answered.report);
-        } else if (m_wireForTesting || Winsock->State() == SocketControl::sckConnected) {
+        } else if (m_wireForTesting || m_winsock->State() == SocketControl::sckConnected) {
             // Told once the kernel has taken the end too.
             m_endUnsent = answered;
         } else {
@@ -288,7 +288,7 @@ void Session::sendNextChunk()
     await(AwaitedAnswer::Kind::Chunk, length);
     send(m_out->strChunk);
     if (length == Wire::kChunkSize)
-        Winsock->ExpectAnswer();
+        m_winsock->ExpectAnswer();
     // The digest and the bar while the chunk travels. Until the peer has taken the
     // chunk, a refusal leaves it out again (hexWithoutLast).
     m_out->digest.add(QByteArrayView(m_out->strChunk).sliced(Wire::kTagLength));
@@ -360,7 +360,7 @@ void Session::decline()
             return;
         }
         emit transferEnded(sentReport(TransferReport::Outcome::Declined));
-        m_questions.inform(strNick + QStringLiteral(" declined your file transfer request."), kCanceledTitle);
+        m_questions.inform(m_strNick + QStringLiteral(" declined your file transfer request."), kCanceledTitle);
         return;
     case Kind::Chunk: {
         // The receiver stopped the transfer, for instance because it cannot write;

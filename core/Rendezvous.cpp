@@ -65,7 +65,7 @@ void Rendezvous::bind(Session &session)
         return;
     unbind();
     m_session = &session;
-    SocketControl *socket = session.socket();
+    SocketControl *socket = session.Winsock();
     m_bindings << connect(socket, &SocketControl::ConnectionRequest, this, &Rendezvous::serverHandOff)
                << connect(socket, &SocketControl::Connected, this, &Rendezvous::clientHandOff)
                << connect(socket, &SocketControl::AttemptFailed, this,
@@ -98,7 +98,7 @@ QString Rendezvous::listen(Session &session)
     cancel();
     bind(session);
     m_handedOff = false;
-    SocketControl *socket = session.socket();
+    SocketControl *socket = session.Winsock();
     socket->Close();
     socket->setLocalPort(m_port);
     if (!socket->Listen())
@@ -126,7 +126,7 @@ void Rendezvous::cancel()
     m_deadline->stop();
     m_greetingTimer->stop();
     if (m_session && !m_handedOff)
-        m_session->socket()->Close();
+        m_session->Winsock()->Close();
     m_listening = false;
     m_connecting = false;
     m_candidate = false;
@@ -141,14 +141,14 @@ Session *Rendezvous::session() const
 
 int Rendezvous::attemptsStarted() const
 {
-    return m_session ? m_session->socket()->AttemptsStarted() : 0;
+    return m_session ? m_session->Winsock()->AttemptsStarted() : 0;
 }
 
 void Rendezvous::attempt()
 {
     if (!m_session || !m_connecting || m_handedOff)
         return;
-    SocketControl *socket = m_session->socket();
+    SocketControl *socket = m_session->Winsock();
     const SocketControl::SocketState state = socket->State();
     const bool underWay = state == SocketControl::sckResolvingHost || state == SocketControl::sckConnecting;
     // A far server needs more than one tick; a failed attempt is replaced at once.
@@ -163,7 +163,7 @@ void Rendezvous::serverHandOff(int requestId)
     // One connection at a time, and once handed off no other: later requests are refused.
     if (m_handedOff || m_candidate || !m_listening || !m_session)
         return;
-    SocketControl *socket = m_session->socket();
+    SocketControl *socket = m_session->Winsock();
     if (socket->State() != SocketControl::sckClosed)
         socket->Close(); // this ends the listening
     socket->Accept(requestId);
@@ -198,7 +198,7 @@ bool Rendezvous::refused(const QString &address)
 void Rendezvous::refuseAndListen()
 {
     // Closed without a byte; the session saw nothing of it and listens on.
-    SocketControl *socket = m_session->socket();
+    SocketControl *socket = m_session->Winsock();
     socket->Close();
     socket->setLocalPort(m_port);
     if (socket->Listen())
@@ -234,7 +234,7 @@ void Rendezvous::askOwner()
 {
     if (!m_asking || !m_session)
         return;
-    emit admissionWanted(m_session->strNick, m_candidateAddress);
+    emit admissionWanted(m_session->strNick(), m_candidateAddress);
 }
 
 void Rendezvous::admit(bool yes)
@@ -249,7 +249,7 @@ void Rendezvous::admit(bool yes)
         handOff();
         return;
     }
-    const QString nickname = m_session->strNick;
+    const QString nickname = m_session->strNick();
     m_refusedUntil.insert(m_candidateAddress, m_clock.elapsed() + m_refusalMs);
     emit declined(nickname, m_candidateAddress);
     dropCandidate();

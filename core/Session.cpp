@@ -14,11 +14,11 @@
 Session::Session(SessionQuestions &questions, QObject *parent)
     : QObject(parent)
     , m_questions(questions)
+    , m_winsock(new SocketControl(this))
 {
-    Winsock = new SocketControl(this);
-    connect(Winsock, &SocketControl::DataArrival, this, &Session::onDataArrival);
-    connect(Winsock, &SocketControl::ConnectionLost, this, &Session::onConnectionLost);
-    connect(Winsock, &SocketControl::Written, this, &Session::onWritten);
+    connect(m_winsock, &SocketControl::DataArrival, this, &Session::onDataArrival);
+    connect(m_winsock, &SocketControl::ConnectionLost, this, &Session::onConnectionLost);
+    connect(m_winsock, &SocketControl::Written, this, &Session::onWritten);
 
     m_quietTimer = new QTimer(this);
     m_quietTimer->setObjectName(QStringLiteral("quietTimer"));
@@ -51,17 +51,17 @@ Session::~Session() = default;
 void Session::greet(const QString &nickname)
 {
     // Our own lines show the nickname as the peer will read it.
-    strMyNick = TextCodec::fromWire(TextCodec::toWire(nickname));
+    m_strMyNick = TextCodec::fromWire(TextCodec::toWire(nickname));
     send(Wire::nick(nickname));
-    if (strMyNick != nickname)
+    if (m_strMyNick != nickname)
         emit notice(QStringLiteral("Some characters of your nickname cannot be sent; the peer reads it as \"%1\".")
-                            .arg(strMyNick));
+                            .arg(m_strMyNick));
 }
 
 void Session::close()
 {
     m_outbox.clear();
-    Winsock->Close();
+    m_winsock->Close();
     // A receive under way never leaves its part under the chosen name.
     if (m_receivePhase == ReceivePhase::Receiving && !m_peerGone)
         endReceivingLost(QStringLiteral("the connection was closed here"));
@@ -72,9 +72,9 @@ void Session::close()
 std::optional<QString> Session::tickRateMeter()
 {
     std::optional<QString> caption;
-    if (strBytes)
-        caption = RateMeter::caption(*strBytes);
-    strBytes = 0;
+    if (m_strBytes)
+        caption = RateMeter::caption(*m_strBytes);
+    m_strBytes = 0;
     return caption;
 }
 
@@ -241,15 +241,15 @@ void Session::watch()
 
 void Session::countBytes(qint64 bytes)
 {
-    if (strBytes)
-        *strBytes += bytes;
+    if (m_strBytes)
+        *m_strBytes += bytes;
 }
 
 int Session::quietMs() const
 {
     // A message in several segments pauses for about a round trip while the sender
     // waits for acknowledgements; on a LAN that is far below the floor.
-    const qint64 rtt = Winsock->RoundTripMicros();
+    const qint64 rtt = m_winsock->RoundTripMicros();
     if (rtt <= 0)
         return kQuietMs;
     return int(qBound(qint64(kQuietMs), kQuietMs + rtt * 3 / 2000, qint64(kMaxQuietMs)));
@@ -259,7 +259,7 @@ int Session::paceGapMs(qsizetype messageBytes) const
 {
     // Twice the peer's quiet period, as far as we can know it, after the last byte of
     // the message has gone: a long one leaves over several round trips.
-    const qint64 rtt = qMax<qint64>(Winsock->RoundTripMicros(), 0);
+    const qint64 rtt = qMax<qint64>(m_winsock->RoundTripMicros(), 0);
     int roundTrips = 0;
     for (qsizetype window = kInitialWindowBytes; window < messageBytes && roundTrips < 16; window *= 2)
         ++roundTrips;
@@ -283,7 +283,7 @@ bool Session::send(QByteArrayView bytes)
         }
         return true;
     }
-    if (Winsock->State() != SocketControl::sckConnected)
+    if (m_winsock->State() != SocketControl::sckConnected)
         return false;
     if (!m_outbox.isEmpty() || (m_sinceFreeLength.isValid() && m_sinceFreeLength.elapsed() < m_paceGapMs)) {
         m_outbox.append(bytes.toByteArray());
@@ -295,7 +295,7 @@ bool Session::send(QByteArrayView bytes)
 
 bool Session::write(QByteArrayView bytes)
 {
-    if (!Winsock->SendData(bytes))
+    if (!m_winsock->SendData(bytes))
         return false;
     // Where the message ends in the stream: an answer to it is only believed once
     // it has gone out. The end text counts with the last chunk.
@@ -303,7 +303,7 @@ bool Session::write(QByteArrayView bytes)
     if (sent == Wire::Tag::File || sent == Wire::Tag::Name || sent == Wire::Tag::Stop) {
         for (AwaitedAnswer &answer : m_awaited) {
             if (answer.end < 0 || (sent == Wire::Tag::Stop && answer.kind == AwaitedAnswer::Kind::LastChunk))
-                answer.end = Winsock->BytesAccepted();
+                answer.end = m_winsock->BytesAccepted();
         }
     }
     // The peer finds the end of these only by the quiet after them: whatever we send
@@ -351,7 +351,7 @@ bool Session::congested() const
 {
     if (m_wireForTesting)
         return m_wireUnread && m_wireUnread() > SocketControl::kMaxUnsent;
-    return Winsock->Congested();
+    return m_winsock->Congested();
 }
 
 void Session::arriveForTesting(QByteArrayView bytes)
@@ -373,5 +373,5 @@ void Session::peerLeftForTesting()
 
 QString Session::peerName() const
 {
-    return strNick.isEmpty() ? QStringLiteral("The peer") : strNick;
+    return m_strNick.isEmpty() ? QStringLiteral("The peer") : m_strNick;
 }

@@ -39,17 +39,19 @@ public:
 
     // The one socket of this side: before the hand-off the program listens or
     // makes its attempts with it, afterwards only the session reads it.
-    SocketControl *Winsock;
-    SocketControl *socket() const { return Winsock; }
+    SocketControl *Winsock() const { return m_winsock; }
 
-    // Peer state.
-    QString strNick;
-    QString strMyNick;
-    std::optional<qint64> strBytes; // empty until the first rate-meter tick
+    // Peer state, read here and changed only by the session itself.
+    // The peer's nickname, from its "Nick" greeting (empty until then).
+    const QString &strNick() const { return m_strNick; }
+    // The user's own nickname, set by greet().
+    const QString &strMyNick() const { return m_strMyNick; }
+    // Bytes counted since the last rate-meter tick; empty until the first tick.
+    const std::optional<qint64> &strBytes() const { return m_strBytes; }
     // The last offer's file name and size text, as the peer gave them (the name
     // made safe); Send File clears them.
-    QString strFileName() const { return m_strFileName; }
-    QString strFileSize() const { return m_strFileSize; }
+    const QString &strFileName() const { return m_strFileName; }
+    const QString &strFileSize() const { return m_strFileSize; }
     // What the peer still owes us, oldest first.
     QList<AwaitedAnswer::Kind> awaitedAnswers() const;
 
@@ -230,6 +232,10 @@ private:
     qint64 m_wireBytes = 0;         // what went to the wire stand-in
     qint64 m_deliveredWhenRead = 0; // what had gone out when the peer's bytes were last read
 
+    SocketControl *m_winsock;
+    QString m_strNick;
+    QString m_strMyNick;
+    std::optional<qint64> m_strBytes;
     QString m_strFileName;
     QString m_strFileSize;
     // Answers owed by the peer, in the order of the messages they answer.

@@ -141,7 +141,7 @@ PeerWindow *Program::makePeer(PeerWindow::Role role)
 
 QString Program::localIP()
 {
-    return frmServer()->session()->socket()->LocalIP();
+    return frmServer()->session()->Winsock()->LocalIP();
 }
 
 QString Program::listen(const QString &caption)

@@ -145,7 +145,7 @@ struct RawFixture
         raw.send("Nick" + rawNick);
         // The nickname as the session keeps it: cleaned of what cannot be shown.
         const QString nick = PeerText::nickname(TextCodec::fromWire(rawNick));
-        return QTest::qWaitFor([&] { return cli->session().strNick == nick; }, 5000);
+        return QTest::qWaitFor([&] { return cli->session().strNick() == nick; }, 5000);
     }
     // The next n bytes the terminal peer sends.
     QByteArray next(qsizetype n)
@@ -285,8 +285,8 @@ void TerminalPeerTest::chatAndReceiveAgainstTheDesktopProgram()
     cli.peer->start();
     QVERIFY(QTest::qWaitFor(
             [&] {
-                return desktop.activePeer() && desktop.activePeer()->session()->strNick == QLatin1String("Bob")
-                        && cli.session().strNick == QLatin1String("Alice");
+                return desktop.activePeer() && desktop.activePeer()->session()->strNick() == QLatin1String("Bob")
+                        && cli.session().strNick() == QLatin1String("Alice");
             },
             5000));
     PeerWindow *window = desktop.activePeer();
@@ -376,7 +376,7 @@ void TerminalPeerTest::listenAndSendToTheDesktopClient()
     QVERIFY(cli.finish(20000));
     QCOMPARE(cli.peer->exitStatus(), ExitStatus::kCompleted);
     QCOMPARE(readFile(target), bytes);
-    QCOMPARE(desktop.activePeer()->session()->strNick, QStringLiteral("Carl"));
+    QCOMPARE(desktop.activePeer()->session()->strNick(), QStringLiteral("Carl"));
     QVERIFY(dialogs.lastText(ScriptedDialogs::Kind::Ask)
                     .startsWith(QStringLiteral("Carl wants to send you [mid.bin]")));
     QVERIFY2(cli.err.data().contains(" to Dora and wait for the answer.\n"), cli.err.data().constData());
@@ -584,8 +584,8 @@ void TerminalPeerTest::connectRetriesUntilTheServerListens()
     ScriptedDialogs dialogs;
     Program desktop(dialogs, port);
     listenAsServer(desktop, QStringLiteral("Alice"));
-    QTRY_VERIFY(desktop.activePeer() && desktop.activePeer()->session()->strNick == QLatin1String("Bob"));
-    QTRY_COMPARE(cli.session().strNick, QStringLiteral("Alice"));
+    QTRY_VERIFY(desktop.activePeer() && desktop.activePeer()->session()->strNick() == QLatin1String("Bob"));
+    QTRY_COMPARE(cli.session().strNick(), QStringLiteral("Alice"));
     const int attempts = cli.peer->rendezvous().attemptsStarted();
     QTest::qWait(300); // no attempt replaces the connection that stands
     QCOMPARE(cli.peer->rendezvous().attemptsStarted(), attempts);
@@ -994,7 +994,7 @@ void TerminalPeerTest::connectionsThatAreNoPeerLeaveListening()
         QTRY_COMPARE(scan.state(), QAbstractSocket::UnconnectedState);
     }
     QTRY_VERIFY(!cli.peer->rendezvous().hasCandidate());
-    QTRY_COMPARE(cli.session().Winsock->State(), SocketControl::sckListening);
+    QTRY_COMPARE(cli.session().Winsock()->State(), SocketControl::sckListening);
     QVERIFY(!cli.peer->hasFinished());
     QCOMPARE(cli.everything(), before);
 
@@ -1030,7 +1030,7 @@ void TerminalPeerTest::onlyTheHostsFrom()
     stranger.write("NickEve");
     QTRY_COMPARE(stranger.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(stranger.bytesAvailable(), qint64(0));
-    QTRY_COMPARE(cli.session().Winsock->State(), SocketControl::sckListening);
+    QTRY_COMPARE(cli.session().Winsock()->State(), SocketControl::sckListening);
 
     QTcpSocket friendly;
     QVERIFY(friendly.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
@@ -1083,7 +1083,7 @@ void TerminalPeerTest::admissionOnATerminal()
         QTRY_COMPARE(raw.socket.state(), QAbstractSocket::UnconnectedState);
         QCOMPARE(raw.received, QByteArray());
         QVERIFY(cli.err.data().contains("*** Declined Ann (127.0.0.1)\n"));
-        QTRY_COMPARE(cli.session().Winsock->State(), SocketControl::sckListening);
+        QTRY_COMPARE(cli.session().Winsock()->State(), SocketControl::sckListening);
         QVERIFY(!cli.peer->hasFinished());
     }
     QCOMPARE(seenWhenAsked, QByteArray());

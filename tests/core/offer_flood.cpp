@@ -23,9 +23,10 @@ int main(int argc, char **argv)
 
     ScriptedQuestions questions;
     Session session(questions);
-    session.strNick = QStringLiteral("Flood");
     qint64 answers = 0;
     session.setWireForTesting([&answers](QByteArrayView) { ++answers; });
+    session.arriveForTesting("NickFlood");
+    session.quietForTesting();
     // Whenever the session asks, the user says yes and ticks the box again.
     for (int i = 0; i <= offers / 1000 + 1; ++i) {
         questions.answers << true;

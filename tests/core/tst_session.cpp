@@ -38,7 +38,7 @@ struct WiredSession
                          [this](const QString &text) { lines << QStringLiteral("*** ") + text; });
         QObject::connect(&session, &Session::progressChanged,
                          [this](qint64 done, qint64 total) { progress << qMakePair(done, total); });
-        SocketControl *socket = session.Winsock;
+        SocketControl *socket = session.Winsock();
         QObject::connect(socket, &SocketControl::ConnectionRequest, socket, [socket](int id) {
             socket->Close(); // accepting ends the listening
             socket->Accept(id);
@@ -53,7 +53,7 @@ struct WiredSession
         if (!raw.waitForBytes(9) || raw.take(9) != "NickAlice")
             return false;
         raw.send("NickRaw");
-        if (!QTest::qWaitFor([this] { return session.strNick == QLatin1String("Raw"); }, 5000))
+        if (!QTest::qWaitFor([this] { return session.strNick() == QLatin1String("Raw"); }, 5000))
             return false;
         // The greeting's notice is the fixture's; each test looks at what follows it.
         if (lines != QStringList{QStringLiteral("*** Connected to Raw (127.0.0.1).")})
@@ -79,7 +79,7 @@ struct SessionPair
     {
         QObject::connect(&server, &Session::transferEnded, [this](const TransferReport &r) { serverReports << r; });
         QObject::connect(&client, &Session::transferEnded, [this](const TransferReport &r) { clientReports << r; });
-        SocketControl *listener = server.Winsock;
+        SocketControl *listener = server.Winsock();
         QObject::connect(listener, &SocketControl::ConnectionRequest, listener, [listener](int id) {
             listener->Close();
             listener->Accept(id);
@@ -88,13 +88,15 @@ struct SessionPair
         listener->setLocalPort(port);
         if (!listener->Listen())
             return false;
-        QObject::connect(client.Winsock, &SocketControl::Connected, &client,
+        QObject::connect(client.Winsock(), &SocketControl::Connected, &client,
                          [this] { client.greet(QStringLiteral("Bob")); });
         QObject::connect(listener, &SocketControl::ConnectionRequest, &server,
                          [this] { server.greet(QStringLiteral("Alice")); });
-        client.Winsock->Connect(QStringLiteral("127.0.0.1"), port);
+        client.Winsock()->Connect(QStringLiteral("127.0.0.1"), port);
         return QTest::qWaitFor(
-                [this] { return server.strNick == QLatin1String("Bob") && client.strNick == QLatin1String("Alice"); },
+                [this] {
+                    return server.strNick() == QLatin1String("Bob") && client.strNick() == QLatin1String("Alice");
+                },
                 5000);
     }
 };
@@ -181,10 +183,10 @@ void SessionCoreTest::quietMeansTheSocketIsEmptyToo()
     // The rest reaches the socket, but the session is not told (as when its handler
     // was busy); then the quiet period runs out.
     quiet->stop();
-    w.session.Winsock->blockSignals(true);
+    w.session.Winsock()->blockSignals(true);
     w.raw.send("lo");
-    QTRY_VERIFY(w.session.Winsock->BytesWaiting() >= 2);
-    w.session.Winsock->blockSignals(false);
+    QTRY_VERIFY(w.session.Winsock()->BytesWaiting() >= 2);
+    w.session.Winsock()->blockSignals(false);
     QMetaObject::invokeMethod(quiet, "timeout");
 
     // Bytes were still waiting, so the stream was not quiet: the line goes on.
@@ -272,7 +274,7 @@ void SessionCoreTest::arrivalsDuringABoxAreHandledWhenItCloses()
     // The peer declines ours and offers its own while our decline notice is open.
     w.questions.whileInforming = [&] {
         w.raw.send("Nametheirs.txt:3");
-        QTRY_VERIFY(w.session.Winsock->BytesWaiting() > 0);
+        QTRY_VERIFY(w.session.Winsock()->BytesWaiting() > 0);
     };
     w.raw.send("Nope dont want it!");
     QTRY_COMPARE(w.questions.count(Kind::Inform), 1);
@@ -565,9 +567,11 @@ void SessionCoreTest::aThousandFilesEndSavingWithoutAQuestion()
     QVERIFY(dir.isValid());
     ScriptedQuestions questions;
     Session session(questions);
-    session.strNick = QStringLiteral("Raw");
     QByteArray sent;
     session.setWireForTesting([&sent](QByteArrayView bytes) { sent += bytes.toByteArray() + '|'; });
+    session.arriveForTesting("NickRaw");
+    session.quietForTesting();
+    QCOMPARE(session.strNick(), QStringLiteral("Raw"));
     QStringList notices;
     QObject::connect(&session, &Session::notice, [&notices](const QString &text) { notices << text; });
     questions.answers = {true};
@@ -721,7 +725,7 @@ void SessionCoreTest::acknowledgementsAheadOfTheChunksEndTheTransfer()
     QCOMPARE(report.outcome, TransferReport::Outcome::Failed);
     QVERIFY2(report.reason.contains(QLatin1String("had not reached it")), qPrintable(report.reason));
     QVERIFY(report.bytes < qint64(kChunks) * 2040);
-    QVERIFY(w.session.Winsock->BytesToWrite() <= SocketControl::kMaxUnsent + 2044);
+    QVERIFY(w.session.Winsock()->BytesToWrite() <= SocketControl::kMaxUnsent + 2044);
     QCOMPARE(w.session.sendPhase(), Session::SendPhase::Idle);
     QVERIFY(w.lines.join(u'\n').contains(QLatin1String("against the protocol")));
 }

@@ -67,7 +67,7 @@ void AdmissionTest::answer()
         QCOMPARE(s.raw.take(9), QByteArray("NickAlice"));
         QTRY_VERIFY(s.peer());
         QVERIFY(s.peer()->isVisible());
-        QCOMPARE(s.peer()->session()->strNick, QStringLiteral("Bob"));
+        QCOMPARE(s.peer()->session()->strNick(), QStringLiteral("Bob"));
         s.raw.send("Chathi");
         QTRY_COMPARE(transcript(s.peer()), QStringLiteral("Bob:\thi\n"));
         return;
@@ -76,7 +76,7 @@ void AdmissionTest::answer()
     QCOMPARE(s.raw.received, QByteArray());
     QVERIFY(!s.program->activePeer());
     QCOMPARE(s.program->frmConnect()->status(), QStringLiteral("Declined Bob (127.0.0.1)"));
-    QTRY_COMPARE(s.session()->Winsock->State(), SocketControl::sckListening);
+    QTRY_COMPARE(s.session()->Winsock()->State(), SocketControl::sckListening);
 
     // The next client, from another address, is asked about and served.
     RawPeer next;
@@ -102,7 +102,7 @@ void AdmissionTest::declinedAddressIsRefusedForAWhile()
     QVERIFY(s.open());
     s.raw.send("NickBob");
     QTRY_COMPARE(s.raw.socket.state(), QAbstractSocket::UnconnectedState);
-    QTRY_COMPARE(s.session()->Winsock->State(), SocketControl::sckListening);
+    QTRY_COMPARE(s.session()->Winsock()->State(), SocketControl::sckListening);
 
     RawPeer again;
     QVERIFY(again.connectTo(s.port));
@@ -183,7 +183,7 @@ void AdmissionTest::clientWaitsAndIsTurnedAway()
     QVERIFY(!program.frmConnect()->tmrClient->isActive());
     QVERIFY(!program.frmConnect()->txtIP->isReadOnly());
     QTest::qWait(300);
-    QCOMPARE(program.frmClient()->session()->Winsock->AttemptsStarted(), 0); // a fresh window, no attempt
+    QCOMPARE(program.frmClient()->session()->Winsock()->AttemptsStarted(), 0); // a fresh window, no attempt
     QVERIFY(!holder.hasPendingConnections());
 }
 

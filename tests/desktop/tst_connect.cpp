@@ -96,7 +96,7 @@ void ConnectTest::startsWithNoRole()
     QVERIFY(!w->cmdConnect->isEnabled());
     QCOMPARE(w->txtName->text(), QStringLiteral("Guest"));
     QCOMPARE(w->txtIP->text(), QString());
-    QCOMPARE(w->lblIP->text(), program.frmServer()->session()->Winsock->LocalIP());
+    QCOMPARE(w->lblIP->text(), program.frmServer()->session()->Winsock()->LocalIP());
     QCOMPARE(w->cmdServer->text(), QStringLiteral("&Server"));
     QCOMPARE(w->cmdClient->text(), QStringLiteral("C&lient"));
     QCOMPARE(w->cmdConnect->text(), QStringLiteral("&Connect"));
@@ -111,7 +111,7 @@ void ConnectTest::startsWithNoRole()
     // Only the server-role window exists, hidden; nothing listens yet.
     PeerWindow *server = program.frmServer();
     QVERIFY(!server->isVisible());
-    QCOMPARE(server->session()->Winsock->State(), SocketControl::sckClosed);
+    QCOMPARE(server->session()->Winsock()->State(), SocketControl::sckClosed);
 }
 
 void ConnectTest::enterDoesNothingBeforeARole()
@@ -139,11 +139,11 @@ void ConnectTest::serverButton()
     QVERIFY(!w->txtIP->isEnabled());
     QVERIFY(w->cmdConnect->isEnabled());
     QCOMPARE(w->txtIP->text(), w->lblIP->text()); // the copied address stays, in the disabled box
-    QCOMPARE(program.frmServer()->session()->Winsock->State(), SocketControl::sckClosed);
+    QCOMPARE(program.frmServer()->session()->Winsock()->State(), SocketControl::sckClosed);
 
     // Enter now presses Connect, which listens.
     QTest::keyClick(w, Qt::Key_Return);
-    QCOMPARE(program.frmServer()->session()->Winsock->State(), SocketControl::sckListening);
+    QCOMPARE(program.frmServer()->session()->Winsock()->State(), SocketControl::sckListening);
 }
 
 void ConnectTest::clientButton()
@@ -171,7 +171,7 @@ void ConnectTest::localAddressLabel()
     Program program(dialogs, freePort());
     program.start();
     ConnectWindow *w = program.frmConnect();
-    const QString local = program.frmServer()->session()->Winsock->LocalIP();
+    const QString local = program.frmServer()->session()->Winsock()->LocalIP();
     QVERIFY(!QHostAddress(local).isNull());
     QCOMPARE(QHostAddress(local).protocol(), QAbstractSocket::IPv4Protocol);
     QCOMPARE(w->lblIP->textFormat(), Qt::PlainText);
@@ -224,7 +224,7 @@ void ConnectTest::connectAgainListensAnew()
     const quint16 port = freePort();
     Program program(dialogs, port);
     listenAsServer(program, QStringLiteral("A"));
-    SocketControl *socket = program.frmServer()->session()->Winsock;
+    SocketControl *socket = program.frmServer()->session()->Winsock();
     QCOMPARE(socket->State(), SocketControl::sckListening);
     program.frmConnect()->txtName->setText(QStringLiteral("B"));
     program.frmConnect()->Connect();
@@ -249,12 +249,12 @@ void ConnectTest::busyPortIsReported()
     ConnectWindow *w = program.frmConnect();
     QVERIFY(w->isVisible());
     QVERIFY(w->cmdConnect->isEnabled());
-    QCOMPARE(program.frmServer()->session()->Winsock->State(), SocketControl::sckClosed);
+    QCOMPARE(program.frmServer()->session()->Winsock()->State(), SocketControl::sckClosed);
 
     // Once the port is free, Connect again listens.
     occupant.close();
     w->Connect();
-    QCOMPARE(program.frmServer()->session()->Winsock->State(), SocketControl::sckListening);
+    QCOMPARE(program.frmServer()->session()->Winsock()->State(), SocketControl::sckListening);
     QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Inform), 1);
 }
 
@@ -274,7 +274,7 @@ void ConnectTest::failedAttemptsRetryEveryTick()
     ScriptedDialogs dialogs;
     Program program(dialogs, freePort()); // nobody listens there: every attempt is refused
     connectAsClient(program, QStringLiteral("B"));
-    SocketControl *socket = program.frmClient()->session()->Winsock;
+    SocketControl *socket = program.frmClient()->session()->Winsock();
     QTRY_VERIFY(socket->AttemptsStarted() >= 3);
     QVERIFY(!program.activePeer());
     QVERIFY(program.frmConnect()->tmrClient->isActive());
@@ -286,7 +286,7 @@ void ConnectTest::slowAttemptIsNotAbandoned()
     ScriptedDialogs dialogs;
     Program program(dialogs, far.port);
     connectAsClient(program, QStringLiteral("B"));
-    SocketControl *socket = program.frmClient()->session()->Winsock;
+    SocketControl *socket = program.frmClient()->session()->Winsock();
     QTRY_VERIFY(socket->AttemptsStarted() == 1 && socket->AttemptAgeMs() > 350);
     QCOMPARE(socket->AttemptsStarted(), 1);
     QCOMPARE(socket->State(), SocketControl::sckConnecting);
@@ -310,7 +310,7 @@ void ConnectTest::retriesKeepTheAddressOfTheClick()
     connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
     ConnectWindow *w = program.frmConnect();
     QVERIFY(w->txtIP->isReadOnly());
-    SocketControl *socket = program.frmClient()->session()->Winsock;
+    SocketControl *socket = program.frmClient()->session()->Winsock();
     QTRY_VERIFY(socket->AttemptsStarted() >= 1);
     w->txtIP->setText(QStringLiteral("127.0.0"));
     const int seen = socket->AttemptsStarted();
@@ -336,7 +336,7 @@ void ConnectTest::addressForms()
     listenAsServer(*pair.serverProgram, QStringLiteral("A"));
     connectAsClient(*pair.clientProgram, QStringLiteral("B"), address);
     QTRY_VERIFY(pair.server() && pair.client());
-    QTRY_COMPARE(pair.client()->session()->strNick, QStringLiteral("A"));
+    QTRY_COMPARE(pair.client()->session()->strNick(), QStringLiteral("A"));
 }
 
 QTEST_MAIN(ConnectTest)

@@ -186,7 +186,7 @@ void HostilePeerTest::answerAfterOwnOfferWaitsForThePeersQuiet()
 
     // The peer's offer has arrived and its quiet period is about to run out when
     // our own offer goes out: our answer to theirs would follow ours at once.
-    SocketControl *socket = s.session()->Winsock;
+    SocketControl *socket = s.session()->Winsock();
     QTimer *quiet = s.session()->findChild<QTimer *>(QStringLiteral("quietTimer"));
     socket->blockSignals(true);
     s.raw.send("Nametheirs.txt:3");
@@ -356,7 +356,7 @@ void HostilePeerTest::connectionsThatSayNothingLeaveListening()
     QCOMPARE(scan.bytesAvailable(), qint64(0));
     QCOMPARE(s.dialogs.admissionTexts, QStringList());
     QTRY_VERIFY(s.program->frmServer() != firstWindow);
-    QTRY_COMPARE(s.session()->Winsock->State(), SocketControl::sckListening);
+    QTRY_COMPARE(s.session()->Winsock()->State(), SocketControl::sckListening);
     QVERIFY(!s.program->activePeer());
     QVERIFY(s.program->frmConnect() && s.program->frmConnect()->isVisible());
     QVERIFY(!s.program->frmServer()->isVisible());

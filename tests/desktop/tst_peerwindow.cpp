@@ -73,8 +73,8 @@ void SessionTest::greetAndChatBothWays()
     QVERIFY(!pair.serverProgram->hasEnded() && !pair.clientProgram->hasEnded());
     QCOMPARE(pair.server()->windowTitle(), QStringLiteral("Welcome [Alice]"));
     QCOMPARE(pair.client()->windowTitle(), QStringLiteral("Welcome [Bob]"));
-    QCOMPARE(pair.server()->session()->strMyNick, QStringLiteral("Alice"));
-    QCOMPARE(pair.client()->session()->strMyNick, QStringLiteral("Bob"));
+    QCOMPARE(pair.server()->session()->strMyNick(), QStringLiteral("Alice"));
+    QCOMPARE(pair.client()->session()->strMyNick(), QStringLiteral("Bob"));
 
     pair.client()->txtSend->setText(QStringLiteral("hello"));
     pair.client()->SendChat();
@@ -168,13 +168,13 @@ void SessionTest::greetingBytes()
     session.raw.send("NickBob");
     QVERIFY(session.raw.waitForBytes(9));
     QCOMPARE(session.raw.take(9), QByteArray("NickCarol"));
-    QCOMPARE(session.session()->strMyNick, QStringLiteral("Carol"));
+    QCOMPARE(session.session()->strMyNick(), QStringLiteral("Carol"));
     QCOMPARE(session.program->frmServer()->windowTitle(), QStringLiteral("Welcome [Alice]"));
-    QCOMPARE(session.session()->strNick, QStringLiteral("Bob"));
+    QCOMPARE(session.session()->strNick(), QStringLiteral("Bob"));
     QTRY_VERIFY(session.peer());
     QVERIFY(session.peer()->isVisible());
     QTRY_VERIFY(!session.program->frmConnect());
-    QCOMPARE(session.peer()->session()->strNick, QStringLiteral("Bob"));
+    QCOMPARE(session.peer()->session()->strNick(), QStringLiteral("Bob"));
     session.peer()->txtSend->setText(QStringLiteral("hello"));
     session.peer()->SendChat();
     QVERIFY(session.raw.waitForBytes(9));
@@ -241,7 +241,7 @@ void SessionTest::dispatch()
     QCOMPARE(session.raw.take(9), QByteArray("NickAlice"));
     QVERIFY(session.arrive(arrival));
     QCOMPARE(TestKit::transcript(session.peer()), transcript);
-    QCOMPARE(session.peer()->session()->strNick, nick);
+    QCOMPARE(session.peer()->session()->strNick(), nick);
     QVERIFY(session.peer()->isEnabled());
     QCOMPARE(session.dialogs.shown.size(), 0);
 
@@ -269,7 +269,7 @@ void SessionTest::secondNickReplacesFirst()
              QStringLiteral(":\tearly\n*** Connected to Alice (127.0.0.1).\nAlice:\tone\n"
                             "*** Alice is now called Your Bank.\n"
                             "Your Bank:\tPlease confirm your PIN\n*** Your Bank now has no nickname.\n"));
-    QCOMPARE(session.peer()->session()->strNick, QString());
+    QCOMPARE(session.peer()->session()->strNick(), QString());
 }
 
 void SessionTest::chatLineAtEndDespiteSelection()
@@ -486,10 +486,10 @@ void SessionTest::rateLabel()
     PeerWindow *peer = session.peer();
     peer->tmrKBps->stop(); // the test drives the ticks
     QCOMPARE(peer->tmrKBps->interval(), 1000);
-    QVERIFY(!peer->session()->strBytes.has_value());
+    QVERIFY(!peer->session()->strBytes().has_value());
     peer->tickRateMeter();
     QCOMPARE(peer->lblKBps->text(), QStringLiteral("KBps:")); // nothing counted yet
-    QCOMPARE(peer->session()->strBytes, std::optional<qint64>(0));
+    QCOMPARE(peer->session()->strBytes(), std::optional<qint64>(0));
     peer->tickRateMeter();
     QCOMPARE(peer->lblKBps->text(), RateMeter::caption(0));
     QCOMPARE(peer->lblKBps->textFormat(), Qt::PlainText);
@@ -546,7 +546,7 @@ void SessionTest::closingPeerWindowEndsProgram()
     QSignalSpy ended(pair.clientProgram.get(), &Program::ended);
     pair.client()->close();
     QCOMPARE(ended.count(), 1);
-    QCOMPARE(pair.client()->session()->Winsock->State(), SocketControl::sckClosed);
+    QCOMPARE(pair.client()->session()->Winsock()->State(), SocketControl::sckClosed);
 }
 
 QTEST_MAIN(SessionTest)

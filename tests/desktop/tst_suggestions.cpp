@@ -134,7 +134,7 @@ private slots:
         QTest::keyClick(f.popup(), Qt::Key_Return);
         QTest::keyClick(f.window->txtIP, Qt::Key_Return);
         QTRY_VERIFY(f.program.activePeer());
-        QTRY_COMPARE(f.program.activePeer()->session()->strNick, QStringLiteral("Ann"));
+        QTRY_COMPARE(f.program.activePeer()->session()->strNick(), QStringLiteral("Ann"));
     }
 
     void withoutDiscoveryTheBoxSaysSo()

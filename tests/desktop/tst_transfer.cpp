@@ -205,7 +205,7 @@ void TransferTest::byteExactBothWays()
     QVERIFY(transfer(from, to, toDialogs, source, target));
     QCOMPARE(toDialogs.lastText(Kind::Ask),
              QStringLiteral("%1 wants to send you [%2] (%3).  Do you wish to receive this file?")
-                     .arg(from->session()->strMyNick, QFileInfo(source).fileName(), Units::size(size)));
+                     .arg(from->session()->strMyNick(), QFileInfo(source).fileName(), Units::size(size)));
     QCOMPARE(QFileInfo(toDialogs.lastText(Kind::Save)).fileName(), QFileInfo(source).fileName());
     const QByteArray got = readFile(target);
     QCOMPARE(got.size(), bytes.size());
@@ -264,7 +264,7 @@ void TransferTest::sendingSideOnTheWire()
             QCOMPARE(s.peer()->PBar->Value(), double(sent));
             QCOMPARE(s.peer()->PBar->Max(), double(size));
             // The counter grows by the payload sent.
-            QCOMPARE(s.peer()->session()->strBytes, std::optional<qint64>(sent));
+            QCOMPARE(s.peer()->session()->strBytes(), std::optional<qint64>(sent));
         }
     }
     // The end follows the last chunk without waiting for its answer.
@@ -272,7 +272,7 @@ void TransferTest::sendingSideOnTheWire()
     QTRY_VERIFY(idle(s.peer()));
     QVERIFY(barEmpty(s.peer()));
     QVERIFY(!openInProcess(source));
-    QCOMPARE(s.peer()->session()->strBytes, std::optional<qint64>(size));
+    QCOMPARE(s.peer()->session()->strBytes(), std::optional<qint64>(size));
 
     // The answer to the last chunk makes nothing go out.
     s.raw.send(kKeep);
@@ -284,7 +284,7 @@ void TransferTest::sendingSideOnTheWire()
     // The tick shows what was counted and starts again from zero.
     s.peer()->tickRateMeter();
     QCOMPARE(s.peer()->lblKBps->text(), caption);
-    QCOMPARE(s.peer()->session()->strBytes, std::optional<qint64>(0));
+    QCOMPARE(s.peer()->session()->strBytes(), std::optional<qint64>(0));
 }
 
 void TransferTest::receivingBarReachesFull()
@@ -312,7 +312,7 @@ void TransferTest::receivingBarReachesFull()
         payload += length;
         arrived += 4 + length;
         QCOMPARE(s.peer()->PBar->Value(), double(payload));
-        QCOMPARE(s.peer()->session()->strBytes, std::optional<qint64>(arrived));
+        QCOMPARE(s.peer()->session()->strBytes(), std::optional<qint64>(arrived));
     }
     QCOMPARE(s.peer()->PBar->Value(), s.peer()->PBar->Max());
     QVERIFY(!s.peer()->takesInput());
@@ -327,7 +327,7 @@ void TransferTest::receivingBarReachesFull()
 
     s.peer()->tickRateMeter();
     QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("Transfering at: 5.0 / KBps"));
-    QCOMPARE(s.peer()->session()->strBytes, std::optional<qint64>(0));
+    QCOMPARE(s.peer()->session()->strBytes(), std::optional<qint64>(0));
     s.peer()->tickRateMeter();
     QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("Transfering at: 0.0 / KBps"));
 }
@@ -620,8 +620,8 @@ void TransferTest::throughRecuttingProxy()
     QVERIFY(waitFor(
             [&] {
                 return server.activePeer() && client.activePeer()
-                        && server.activePeer()->session()->strNick == QLatin1String("Bob")
-                        && client.activePeer()->session()->strNick == QLatin1String("Alice");
+                        && server.activePeer()->session()->strNick() == QLatin1String("Bob")
+                        && client.activePeer()->session()->strNick() == QLatin1String("Alice");
             },
             5000));
     PeerWindow *s = server.activePeer();
@@ -629,7 +629,7 @@ void TransferTest::throughRecuttingProxy()
 
     // The receivers' reads, to show that messages did arrive cut.
     for (PeerWindow *peer : {s, c})
-        connect(peer->session()->Winsock, &SocketControl::DataArrival, this, [&arrivals] { ++arrivals; });
+        connect(peer->session()->Winsock(), &SocketControl::DataArrival, this, [&arrivals] { ++arrivals; });
 
     const QString tag = QStringLiteral("%1-%2").arg(size).arg(seed);
     for (int round = 0; round < 2; ++round) {

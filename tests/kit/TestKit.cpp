@@ -43,8 +43,8 @@ bool Pair::connect(const QString &serverNick, const QString &clientNick)
     connectAsClient(*clientProgram, clientNick);
     return QTest::qWaitFor(
             [&] {
-                return server() && client() && server()->session()->strNick == clientNick
-                        && client()->session()->strNick == serverNick;
+                return server() && client() && server()->session()->strNick() == clientNick
+                        && client()->session()->strNick() == serverNick;
             },
             5000);
 }
@@ -72,7 +72,7 @@ bool RawSession::start()
     greeting = raw.take(9);
     if (greeting != "NickAlice")
         return false;
-    return QTest::qWaitFor([this] { return peer() && peer()->session()->strNick == QLatin1String("Raw"); }, 5000);
+    return QTest::qWaitFor([this] { return peer() && peer()->session()->strNick() == QLatin1String("Raw"); }, 5000);
 }
 
 Session *RawSession::session() const
