@@ -62,12 +62,14 @@ inline bool resetPeakRss()
     return fclose(f) == 0 && ok;
 }
 
-// Intervals in microseconds, 1 us buckets up to 20 ms and one bucket beyond; fixed
-// memory, taken before the transfer, so that measuring adds nothing to its peak.
+// Intervals in microseconds: 1 us buckets up to 20 ms, 1 ms buckets up to 2 s and
+// one bucket beyond; fixed memory, taken before the transfer, so that measuring
+// adds nothing to its peak. A percentile is its bucket's lower end.
 class Histogram
 {
 public:
-    static constexpr int kBuckets = 20000;
+    static constexpr int kFine = 20000;
+    static constexpr int kBuckets = kFine + 1980;
 
     Histogram()
         : m_counts(kBuckets + 1, 0)
@@ -77,7 +79,8 @@ public:
     {
         if (us < 0)
             us = 0;
-        ++m_counts[us < kBuckets ? size_t(us) : size_t(kBuckets)];
+        const int64_t bucket = us < kFine ? us : kFine + (us - kFine) / 1000;
+        ++m_counts[size_t(bucket < kBuckets ? bucket : kBuckets)];
         ++m_total;
         if (us > m_max)
             m_max = us;
@@ -91,10 +94,10 @@ public:
             return 0;
         const int64_t rank = int64_t(p * double(m_total - 1)) + 1;
         int64_t seen = 0;
-        for (int i = 0; i <= kBuckets; ++i) {
+        for (int i = 0; i < kBuckets; ++i) {
             seen += m_counts[size_t(i)];
             if (seen >= rank)
-                return i < kBuckets ? i : m_max;
+                return i < kFine ? i : kFine + int64_t(i - kFine) * 1000;
         }
         return m_max;
     }
