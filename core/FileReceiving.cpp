@@ -56,6 +56,11 @@ void Session::receiveOffer(const QString &payload)
     const std::optional<qint64> size = Wire::parseSize(offer.sizeText);
     if (!size) {
         send(Wire::kDontWant);
+        if (!payload.contains(u':')) {
+            emit notice(QStringLiteral("%1 offered [%2] with no size; it was declined.")
+                                .arg(peerName(), PeerText::inLine(payload, Wire::kMaxNameChars)));
+            return;
+        }
         emit notice(QStringLiteral("%1 offered [%2] with the size \"%3\", which is no number of bytes; it was "
                                    "declined.")
                             .arg(peerName(), shownName, PeerText::inLine(offer.sizeText)));

@@ -261,25 +261,29 @@ void HostilePeerTest::acceptanceIsNoChunkAnswer()
 void HostilePeerTest::unusableSizeDeclinedUnasked_data()
 {
     QTest::addColumn<QByteArray>("offer");
-    QTest::newRow("no colon") << QByteArray("Namenotes");
-    QTest::newRow("no size") << QByteArray("Namex.bin:");
-    QTest::newRow("negative") << QByteArray("Namex.bin:-5");
-    QTest::newRow("blank before") << QByteArray("Namex.bin: 5");
-    QTest::newRow("blank after") << QByteArray("Namex.bin:5 ");
-    QTest::newRow("not a number") << QByteArray("Namex.bin:abc");
-    QTest::newRow("sign") << QByteArray("Namex.bin:+5");
-    QTest::newRow("hexadecimal") << QByteArray("Namex.bin:0x10");
-    QTest::newRow("exponent") << QByteArray("Namex.bin:1e3");
-    QTest::newRow("fraction") << QByteArray("Namex.bin:1.5");
-    QTest::newRow("past 64 bits") << QByteArray("Namex.bin:9223372036854775808");
-    QTest::newRow("twenty digits") << QByteArray("Namex.bin:99999999999999999999");
-    QTest::newRow("second colon") << QByteArray("Namea.b:c:10");
-    QTest::newRow("end message as size") << QByteArray("Namex.bin:12345678Stop the maddnes");
+    QTest::addColumn<QString>("told");
+    const QString noNumber = QStringLiteral("which is no number of bytes; it was declined.");
+    QTest::newRow("no colon") << QByteArray("Namenotes")
+                              << QStringLiteral("offered [notes] with no size; it was declined.");
+    QTest::newRow("no size") << QByteArray("Namex.bin:") << noNumber;
+    QTest::newRow("negative") << QByteArray("Namex.bin:-5") << noNumber;
+    QTest::newRow("blank before") << QByteArray("Namex.bin: 5") << noNumber;
+    QTest::newRow("blank after") << QByteArray("Namex.bin:5 ") << noNumber;
+    QTest::newRow("not a number") << QByteArray("Namex.bin:abc") << noNumber;
+    QTest::newRow("sign") << QByteArray("Namex.bin:+5") << noNumber;
+    QTest::newRow("hexadecimal") << QByteArray("Namex.bin:0x10") << noNumber;
+    QTest::newRow("exponent") << QByteArray("Namex.bin:1e3") << noNumber;
+    QTest::newRow("fraction") << QByteArray("Namex.bin:1.5") << noNumber;
+    QTest::newRow("past 64 bits") << QByteArray("Namex.bin:9223372036854775808") << noNumber;
+    QTest::newRow("twenty digits") << QByteArray("Namex.bin:99999999999999999999") << noNumber;
+    QTest::newRow("second colon") << QByteArray("Namea.b:c:10") << noNumber;
+    QTest::newRow("end message as size") << QByteArray("Namex.bin:12345678Stop the maddnes") << noNumber;
 }
 
 void HostilePeerTest::unusableSizeDeclinedUnasked()
 {
     QFETCH(QByteArray, offer);
+    QFETCH(QString, told);
     RawSession s;
     QVERIFY(s.start());
     s.dialogs.answers = {Dialogs::Yes};
@@ -291,8 +295,7 @@ void HostilePeerTest::unusableSizeDeclinedUnasked()
     QCOMPARE(s.dialogs.count(Kind::Save), 0);
     QVERIFY(!QFile::exists(path(QStringLiteral("never.bin"))));
     QVERIFY(idle(s.peer()));
-    QVERIFY2(transcript(s.peer()).contains(QStringLiteral("which is no number of bytes; it was declined.")),
-             qPrintable(transcript(s.peer())));
+    QVERIFY2(transcript(s.peer()).contains(told), qPrintable(transcript(s.peer())));
     QCOMPARE(s.sentUntilNow(), QByteArray());
 }
 
