@@ -1,5 +1,6 @@
 // The terminal peer in the test's process: against the desktop program's windows,
 // against a hand-written peer that checks the exact bytes, and its exit statuses.
+#include "Files.h"
 #include "RawPeer.h"
 #include "ScriptedDialogs.h"
 #include "TestKit.h"
@@ -34,32 +35,6 @@
 using namespace TestKit;
 
 namespace {
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    for (char &byte : bytes)
-        byte = char(generator.bounded(256));
-    return bytes;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QByteArray sha256(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
 
 // Waits on the condition in a real event loop: QTest's waits sleep 10 ms between
 // rounds, which would hold a transfer to one chunk per round.

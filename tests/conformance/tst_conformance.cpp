@@ -3,6 +3,7 @@
 // nothing else, as a program that takes each arrival for one message does: every
 // message it reads must be exactly one message, with nothing joined to it, and
 // every message it sends must be taken as exactly that message.
+#include "Files.h"
 #include "ScriptedDialogs.h"
 #include "TestKit.h"
 
@@ -15,7 +16,6 @@
 
 #include <QBuffer>
 #include <QLineEdit>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -32,21 +32,6 @@ namespace {
 // The peer's quiet: four times our own floor, well below our pause after a
 // message of free length.
 constexpr int kPeerQuietMs = 20;
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    for (char &byte : bytes)
-        byte = char(generator.bounded(256));
-    return bytes;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // Finds message ends by quiet alone.
 class QuietPeer : public QObject

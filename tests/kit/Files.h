@@ -14,6 +14,8 @@ inline const QByteArray kStop = "Stop the maddness!";
 bool writeFile(const QString &path, const QByteArray &bytes);
 // The file's bytes, or "<cannot read>".
 QByteArray readFile(const QString &path);
+// Bytes of every value, the same for the same seed.
+QByteArray randomBytes(qsizetype size, quint32 seed);
 // Lower-case hex, as the transfer reports print it.
 QByteArray sha256(const QByteArray &bytes);
 
