@@ -162,13 +162,13 @@ QString Options::helpText()
                              "Chat with a peer and send each other files over one TCP connection, with the\n"
                              "same protocol as the desktop program.\n"
                              "\n"
-                             "  listen                wait for the peer on TCP port 4050 (Server role); on a\n"
+                             "  listen                wait for the peer on TCP port %1 (Server role); on a\n"
                              "                        terminal, each peer is let in only after a y/N question\n"
                              "                        (30 s, then no); without a terminal the first peer is\n"
                              "                        let in\n"
                              "  --from HOST           listen: let in only HOST (again for more), without a\n"
                              "                        question; others are closed without a byte\n"
-                             "  connect HOST          connect to HOST on port 4050, trying every 100 ms\n"
+                             "  connect HOST          connect to HOST on port %1, trying every 100 ms\n"
                              "  --timeout SECONDS     give up connecting after this long (default: never)\n"
                              "  browse                list the servers announced on the local network (through\n"
                              "                        Avahi), one a line: nickname, host, address and port,\n"
@@ -199,5 +199,6 @@ QString Options::helpText()
                              "  4  a transfer was stopped (Ctrl-C here, or by the peer)\n"
                              "  5  the connection ended before a transfer did\n"
                              "  6  could not listen, or the server did not answer in time;\n"
-                             "     browse: no discovery here (no avahi-daemon or no system bus)\n");
+                             "     browse: no discovery here (no avahi-daemon or no system bus)\n")
+                      .arg(Rendezvous::kPort);
 }

@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
         print(stdout, QStringLiteral("tandem-cli " TANDEM_VERSION "\n"));
         return ExitStatus::kCompleted;
     }
-    // For tests only, which cannot count on port 4050 being free.
+    // For tests only, which cannot count on the port being free.
     bool portOk = false;
     const uint testPort = qEnvironmentVariable("TANDEM_TEST_PORT").toUInt(&portOk);
     if (portOk && testPort > 0 && testPort < 65536)

@@ -17,7 +17,7 @@ class QTimer;
 // One run of the program: the Connect window and the two Peer windows, listening
 // and the connection attempts, the hand-off between the windows and the end of the
 // run. Two runs can live in one process and talk over loopback on a port of a
-// test's choosing; the product always uses 4050.
+// test's choosing; the product always uses Rendezvous::kPort.
 class Program : public QObject
 {
     Q_OBJECT

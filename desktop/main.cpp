@@ -1,4 +1,5 @@
 #include "adapters/EventLoop.h"
+#include "core/Rendezvous.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/Program.h"
 #include "desktop/QtDialogs.h"
@@ -83,7 +84,8 @@ static std::optional<int> commandLineEnds(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
-            QStringLiteral("Chat with a peer and send each other files over one TCP connection (port 4050)."));
+            QStringLiteral("Chat with a peer and send each other files over one TCP connection (port %1).")
+                    .arg(Rendezvous::kPort));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption version({QStringLiteral("V"), QStringLiteral("version")},
                                      QStringLiteral("Show the version."));
