@@ -751,7 +751,7 @@ void SessionCoreTest::doubledAcknowledgementsEndTheTransfer()
     QTRY_COMPARE(reports.size(), 1);
     QCOMPARE(reports.first().outcome, TransferReport::Outcome::Failed);
     QVERIFY2(reports.first().reason.contains(QLatin1String("had not reached it")), qPrintable(reports.first().reason));
-    QVERIFY(reports.first().bytes <= 2 * 2040);
+    QVERIFY(reports.first().bytes <= qint64(2) * 2040);
 }
 
 // "Completed" only once the last chunk and the end text have left our buffers: an
