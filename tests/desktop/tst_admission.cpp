@@ -27,6 +27,7 @@ private slots:
     void declinedAddressIsRefusedForAWhile();
     void secondConnectionDuringTheQuestionIsClosed();
     void silentConnectionRaisesNoQuestion();
+    void silentConnectionsDoNotKeepThePeerOut();
     void questionTellsTheHostAndDiscovery();
     void clientWaitsAndIsTurnedAway();
 };
@@ -149,6 +150,33 @@ void AdmissionTest::silentConnectionRaisesNoQuestion()
     QCOMPARE(s.raw.received, QByteArray());
     QCOMPARE(s.dialogs.admissionTexts, QStringList());
     QVERIFY(!s.program->activePeer());
+}
+
+// Silent connections that reconnect as soon as they are dropped: a client that
+// connects meanwhile waits its turn and is then asked about; the silent ones get
+// nothing and raise no question.
+void AdmissionTest::silentConnectionsDoNotKeepThePeerOut()
+{
+    RawSession s;
+    s.program->setGreetingLimitMs(1000);
+    s.dialogs.admissions << Dialogs::Yes;
+    Squatter squatter;
+    QVERIFY(squatter.occupy(s.port, 2));
+    QTRY_VERIFY(s.program->rendezvous()->hasCandidate());
+
+    QVERIFY(s.raw.connectTo(s.port)); // the listening goes on while the first is checked
+    s.raw.send("NickBob");
+    QTRY_COMPARE(s.program->rendezvous()->waitingCount(), 2);
+    QCOMPARE(s.dialogs.admissionTexts, QStringList());
+
+    QVERIFY(s.raw.waitForBytes(9));
+    QCOMPARE(s.raw.take(9), QByteArray("NickAlice"));
+    QCOMPARE(s.dialogs.admissionTexts.size(), 1);
+    QVERIFY(s.dialogs.admissionTexts.first().startsWith(QStringLiteral("Bob (127.0.0.1")));
+    QTRY_VERIFY(s.peer());
+    QCOMPARE(s.peer()->session()->strNick(), QStringLiteral("Bob"));
+    QVERIFY(squatter.connectionsMade() > 2);
+    QCOMPARE(squatter.connectionsGreeted(), 0);
 }
 
 // The question's words: the peer's nickname as peer text, its address, the host
