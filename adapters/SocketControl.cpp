@@ -153,11 +153,7 @@ void SocketControl::onIncoming(qintptr descriptor)
 
 void SocketControl::Close()
 {
-    if (m_server) {
-        m_server->close();
-        m_server->deleteLater();
-        m_server = nullptr;
-    }
+    StopListening();
     dropAttempt();
     dropConnection();
 }
@@ -270,12 +266,13 @@ void SocketControl::adopt(int fd)
 
 SocketControl::SocketState SocketControl::State() const
 {
-    if (m_server && m_server->isListening())
-        return sckListening;
+    // A connection may stand while the listening goes on: it is what counts.
     if (m_fd >= 0)
         return sckConnected;
     if (m_lost)
         return sckError;
+    if (m_server && m_server->isListening())
+        return sckListening;
     if (!m_attempt)
         return sckClosed;
     switch (m_attempt->state()) {
@@ -295,6 +292,40 @@ void SocketControl::Accept(int requestId)
     if (!m_requests.contains(requestId))
         return;
     adopt(m_requests.take(requestId));
+}
+
+void SocketControl::StopListening()
+{
+    if (m_server) {
+        m_server->close();
+        m_server->deleteLater();
+        m_server = nullptr;
+    }
+}
+
+int SocketControl::TakeRequest(int requestId)
+{
+    return m_requests.contains(requestId) ? m_requests.take(requestId) : -1;
+}
+
+void SocketControl::CloseDescriptor(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+SocketControl::Peek SocketControl::PeekDescriptor(int fd)
+{
+    char byte;
+    ssize_t n;
+    do {
+        n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0)
+        return Peek::Spoke;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return Peek::Silent;
+    return Peek::Gone;
 }
 
 SocketControl::ReadResult SocketControl::readOnce(int flags)
@@ -532,11 +563,16 @@ qint64 SocketControl::BytesToWrite() const
 
 QString SocketControl::PeerAddress() const
 {
-    if (m_fd < 0)
+    return PeerAddressOf(m_fd);
+}
+
+QString SocketControl::PeerAddressOf(int fd)
+{
+    if (fd < 0)
         return QString();
     sockaddr_storage address{};
     socklen_t length = sizeof(address);
-    if (getpeername(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+    if (getpeername(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
         return QString();
     return plainAddress(QHostAddress(reinterpret_cast<const sockaddr *>(&address)).toString());
 }

@@ -53,6 +53,20 @@ public:
     void Connect(const QString &remoteHost, quint16 remotePort);
     SocketState State() const;
     void Accept(int requestId);
+    // Ends the listening and leaves a connection that stands alone.
+    void StopListening();
+
+    // A request's descriptor, taken over by the caller, who either hands it to
+    // Adopt (on this or another socket) or to CloseDescriptor; -1 without one.
+    int TakeRequest(int requestId);
+    // Holds the connection of a descriptor taken from a request.
+    void Adopt(int fd) { adopt(fd); }
+    static void CloseDescriptor(int fd);
+    // What a taken descriptor's peer has done so far, without reading anything.
+    enum class Peek { Silent, Spoke, Gone };
+    static Peek PeekDescriptor(int fd);
+    // The address of a descriptor's other end, as PeerAddress() gives it.
+    static QString PeerAddressOf(int fd);
 
     // Hands the bytes of one message to the connection and pushes them out at
     // once. Returns false when there is no connection to take them.

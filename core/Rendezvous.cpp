@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 Rendezvous::Rendezvous(quint16 port, QObject *parent)
     : QObject(parent)
     , m_port(port)
@@ -34,6 +36,7 @@ void Rendezvous::setAllowedAddresses(const QStringList &addresses)
 
 Rendezvous::~Rendezvous()
 {
+    closeWaiting();
     unbind();
 }
 
@@ -44,6 +47,7 @@ void Rendezvous::setNickname(std::function<QString()> nickname)
 
 void Rendezvous::setGreetingLimitMs(int ms)
 {
+    m_greetingLimitMs = ms;
     m_greetingTimer->setInterval(ms);
 }
 
@@ -95,7 +99,10 @@ void Rendezvous::unbind()
 
 QString Rendezvous::listen(Session &session)
 {
+    // Those that waited while the last connection was checked keep their turn.
+    QList<Waiting> waiting = std::exchange(m_waiting, {});
     cancel();
+    m_waiting = std::move(waiting);
     bind(session);
     m_handedOff = false;
     SocketControl *socket = session.Winsock();
@@ -104,6 +111,8 @@ QString Rendezvous::listen(Session &session)
     if (!socket->Listen())
         return socket->ListenError();
     m_listening = true;
+    if (!m_waiting.isEmpty())
+        QMetaObject::invokeMethod(this, &Rendezvous::nextWaiting, Qt::QueuedConnection);
     return QString();
 }
 
@@ -125,6 +134,7 @@ void Rendezvous::cancel()
     m_retry->stop();
     m_deadline->stop();
     m_greetingTimer->stop();
+    closeWaiting();
     if (m_session && !m_handedOff)
         m_session->Winsock()->Close();
     m_listening = false;
@@ -160,26 +170,62 @@ void Rendezvous::attempt()
 
 void Rendezvous::serverHandOff(int requestId)
 {
-    // One connection at a time, and once handed off no other: later requests are refused.
-    if (m_handedOff || m_candidate || !m_listening || !m_session)
+    // Once one has spoken, or while a question is open, any other is closed at once.
+    if (m_handedOff || m_asking || !m_listening || !m_session)
         return;
-    SocketControl *socket = m_session->Winsock();
-    if (socket->State() != SocketControl::sckClosed)
-        socket->Close(); // this ends the listening
-    socket->Accept(requestId);
-    m_listening = false;
-    m_candidateAddress = socket->PeerAddress();
-    if (refused(m_candidateAddress)) {
-        refuseAndListen();
+    const int fd = m_session->Winsock()->TakeRequest(requestId);
+    if (fd < 0)
+        return;
+    if (refused(SocketControl::PeerAddressOf(fd))) {
+        SocketControl::CloseDescriptor(fd); // without a byte
         return;
     }
+    if (!m_candidate) {
+        takeCandidate(fd, m_greetingLimitMs);
+        return;
+    }
+    if (m_waiting.size() >= kMaxWaiting) {
+        SocketControl::CloseDescriptor(fd);
+        return;
+    }
+    m_waiting.append({fd, m_clock.elapsed()});
+}
+
+void Rendezvous::takeCandidate(int fd, int limitMs)
+{
+    SocketControl *socket = m_session->Winsock();
+    socket->Adopt(fd);
+    m_candidateAddress = socket->PeerAddress();
     // A port scan connects and goes, saying nothing: the session becomes the run's
     // only once its peer has said something known. Unless we must ask first, our
     // greeting goes out at once.
     m_candidate = true;
-    m_greetingTimer->start();
+    m_greetingTimer->start(limitMs);
     if (m_admission == Admission::First || !m_allowed.isEmpty())
         m_session->greet(m_nickname());
+}
+
+void Rendezvous::nextWaiting()
+{
+    while (!m_waiting.isEmpty() && m_listening && !m_candidate && !m_handedOff && !m_asking && m_session) {
+        const Waiting next = m_waiting.takeFirst();
+        const qint64 left = m_greetingLimitMs - (m_clock.elapsed() - next.acceptedMs);
+        const SocketControl::Peek peek = SocketControl::PeekDescriptor(next.fd);
+        // Its time ran while it waited: what it has said by now decides.
+        if (peek == SocketControl::Peek::Gone || (peek == SocketControl::Peek::Silent && left <= 0)
+            || refused(SocketControl::PeerAddressOf(next.fd))) {
+            SocketControl::CloseDescriptor(next.fd);
+            continue;
+        }
+        takeCandidate(next.fd, peek == SocketControl::Peek::Spoke ? m_greetingLimitMs : int(left));
+    }
+}
+
+void Rendezvous::closeWaiting()
+{
+    for (const Waiting &waiting : std::as_const(m_waiting))
+        SocketControl::CloseDescriptor(waiting.fd);
+    m_waiting.clear();
 }
 
 bool Rendezvous::refused(const QString &address)
@@ -195,16 +241,6 @@ bool Rendezvous::refused(const QString &address)
     return false;
 }
 
-void Rendezvous::refuseAndListen()
-{
-    // Closed without a byte; the session saw nothing of it and listens on.
-    SocketControl *socket = m_session->Winsock();
-    socket->Close();
-    socket->setLocalPort(m_port);
-    if (socket->Listen())
-        m_listening = true;
-}
-
 void Rendezvous::candidateSpoke()
 {
     // The hand-off follows once this first message (the greeting, as a rule) has
@@ -217,14 +253,18 @@ void Rendezvous::candidateSpoke()
     if (!m_candidate || m_asking)
         return;
     m_greetingTimer->stop();
+    // This one is the peer, or the one asked about: nobody else gets in meanwhile.
+    closeWaiting();
     if (m_admission == Admission::First || !m_allowed.isEmpty()) {
+        m_session->Winsock()->StopListening();
+        m_listening = false;
         m_candidate = false;
         QMetaObject::invokeMethod(this, &Rendezvous::handOff, Qt::QueuedConnection);
         return;
     }
     // The peer's first message is handled (its nickname, as a rule); whatever
-    // follows waits for the answer. One question at a time: the listener is
-    // closed meanwhile, so a second connection is refused at once.
+    // follows waits for the answer. One question at a time: a second connection
+    // meanwhile is closed at once.
     m_asking = true;
     m_session->holdMessages(true);
     QMetaObject::invokeMethod(this, &Rendezvous::askOwner, Qt::QueuedConnection);
@@ -244,6 +284,8 @@ void Rendezvous::admit(bool yes)
     m_asking = false;
     if (yes) {
         m_candidate = false;
+        m_session->Winsock()->StopListening();
+        m_listening = false;
         m_session->greet(m_nickname());
         m_session->holdMessages(false);
         handOff();
@@ -293,5 +335,8 @@ void Rendezvous::handOff()
     if (m_handedOff || !m_session)
         return;
     m_handedOff = true;
+    m_listening = false;
+    closeWaiting();
+    m_session->Winsock()->StopListening();
     emit connected();
 }

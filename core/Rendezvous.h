@@ -15,12 +15,15 @@ class Session;
 class QTimer;
 
 // How a connection comes to stand, for every front end. In the Server role the
-// session's own socket listens and accepts one connection, which ends the
-// listening; a connection that says nothing known within the greeting limit, or
-// closes first, is no peer: it is dropped without a word and the owner listens
-// again with a fresh session. In the Client role it tries the server every 100 ms,
-// always at the address it was given, until one attempt succeeds. Either way the
-// session then greets the peer with the nickname as it stands at that moment.
+// session's own socket listens and accepts one connection at a time; a
+// connection that says nothing known within the greeting limit, or closes first,
+// is no peer: it is dropped without a word and the owner listens again with a
+// fresh session. The listening goes on while a connection is checked: later ones
+// wait, oldest first, each within the greeting limit from its own accept, so that
+// a silent connection delays a peer by that limit at most; the first that speaks
+// ends the listening and the waiting ones are closed without a byte. In the Client role it tries the server every 100
+// ms, always at the address it was given, until one attempt succeeds. Either way the session then greets the peer with
+// the nickname as it stands at that moment.
 class Rendezvous : public QObject
 {
     Q_OBJECT
@@ -35,6 +38,8 @@ public:
     static constexpr int kWaitingNoticeMs = 300;
     // A declined address is turned away without a question for this long.
     static constexpr int kRefusalMs = 60000;
+    // Connections waiting while one is checked; more are closed at once.
+    static constexpr int kMaxWaiting = 8;
 
     // Who is let in, in the Server role.
     enum class Admission {
@@ -74,6 +79,7 @@ public:
     bool handedOff() const { return m_handedOff; }
     // A connection is accepted and its peer has not yet said anything known.
     bool hasCandidate() const { return m_candidate; }
+    int waitingCount() const { return int(m_waiting.size()); }
     int attemptsStarted() const;
 
 signals:
@@ -109,7 +115,9 @@ private:
     void dropCandidate();
     void handOff();
     bool refused(const QString &address);
-    void refuseAndListen();
+    void takeCandidate(int fd, int limitMs);
+    void nextWaiting();
+    void closeWaiting();
     void askOwner();
 
     QPointer<Session> m_session;
@@ -133,4 +141,11 @@ private:
     QElapsedTimer m_clock;
     bool m_asking = false;
     QString m_candidateAddress;
+    int m_greetingLimitMs = kGreetingLimitMs;
+    struct Waiting
+    {
+        int fd;
+        qint64 acceptedMs; // on m_clock
+    };
+    QList<Waiting> m_waiting;
 };

@@ -10,7 +10,9 @@
 #include "discovery/AvahiPublisher.h"
 #include "discovery/FoundServers.h"
 
+#include <QHostAddress>
 #include <QHostInfo>
+#include <QNetworkInterface>
 #include <QTimer>
 
 #include <memory>
@@ -81,7 +83,7 @@ void Program::start()
     // Browsing starts once the window is up: the bus never delays it.
     if (!m_source) {
         QTimer::singleShot(0, this, [this] {
-            if (!m_source && !m_browsingOver)
+            if (!m_source && !m_browsingOver && !m_browsingPaused)
                 setServiceSource(new AvahiBrowser(QLatin1String(AvahiPublisher::kType), this));
         });
     }
@@ -91,6 +93,15 @@ void Program::setServiceSource(ServiceSource *source)
 {
     m_source = source;
     m_found->setSource(source);
+}
+
+void Program::resumeBrowsing()
+{
+    if (!m_browsingPaused)
+        return;
+    m_browsingPaused = false;
+    if (!m_source && !m_browsingOver)
+        setServiceSource(new AvahiBrowser(QLatin1String(AvahiPublisher::kType), this));
 }
 
 void Program::stopBrowsing()
@@ -157,13 +168,24 @@ QString Program::listen(const QString &caption)
             m_publisher->withdraw();
         return error;
     }
-    // Announced for as long as we listen, under the nickname. Nothing is
-    // suggested in this role; and while the daemon still looks up a server of
-    // the same name for us, it would miss that the name is taken.
-    stopBrowsing();
-    if (!m_publisher)
+    // Announced for as long as we listen, under the nickname. Browsing goes on
+    // until the hand-off: the question names a client that discovery listed
+    // (nothing is suggested in this role, the address box is off).
+    if (!m_publisher) {
         m_publisher = new AvahiPublisher(this);
+        connect(m_publisher, &AvahiPublisher::established, this, &Program::resumeBrowsing);
+    }
     m_publisher->publish(m_connect ? m_connect->nickname() : QString(), m_port);
+    // While the daemon still looks up a server of the same name for our own
+    // browser, it would miss that the name is taken: that browser waits until
+    // the name is ours.
+    if (m_publisher->establishedName().isEmpty() && (!m_source || m_source->parent() == this)) {
+        m_browsingPaused = true;
+        ServiceSource *source = m_source;
+        m_found->setSource(nullptr);
+        m_source = nullptr;
+        delete source;
+    }
     return QString();
 }
 
@@ -195,9 +217,14 @@ QString Program::admissionText(const QString &nickname, const QString &address, 
     QStringList about{address};
     if (!hostName.isEmpty() && hostName != address)
         about << PeerText::inLine(hostName);
+    const QList<QHostAddress> ours = QNetworkInterface::allAddresses();
     for (int row = 0; row < m_found->rowCount(); ++row) {
         const QModelIndex index = m_found->index(row);
-        if (SocketControl::plainAddress(index.data(FoundServers::AddressRole).toString()) == address) {
+        const QString listed = SocketControl::plainAddress(index.data(FoundServers::AddressRole).toString());
+        // While we listen, a service on one of our addresses at our port is our own.
+        const bool ourOwn =
+                index.data(FoundServers::PortRole).toUInt() == m_port && ours.contains(QHostAddress(listed));
+        if (listed == address && !ourOwn) {
             about << QStringLiteral("found on the network as %1")
                              .arg(index.data(FoundServers::NicknameRole).toString());
             break;

@@ -85,6 +85,7 @@ private:
     void showPeer(PeerWindow *peer);
     void endProgram();
     void stopBrowsing();
+    void resumeBrowsing();
     void stopDiscovery();
 
     Dialogs &m_dialogs;
@@ -100,5 +101,6 @@ private:
     FoundServers *m_found;
     QPointer<ServiceSource> m_source;
     bool m_browsingOver = false;
+    bool m_browsingPaused = false; // our own browser, until our name is established
     AvahiPublisher *m_publisher = nullptr;
 };

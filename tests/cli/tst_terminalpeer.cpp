@@ -171,6 +171,8 @@ private slots:
     void fileThatCannotBeSent();
     void connectionsThatAreNoPeerLeaveListening_data();
     void connectionsThatAreNoPeerLeaveListening();
+    void silentConnectionsDoNotKeepThePeerOut_data();
+    void silentConnectionsDoNotKeepThePeerOut();
     void onlyTheHostsFrom();
     void admissionOnATerminal_data();
     void admissionOnATerminal();
@@ -988,6 +990,59 @@ void TerminalPeerTest::connectionsThatAreNoPeerLeaveListening()
     QTRY_COMPARE(readFile(QDir(dir.path()).filePath(QStringLiteral("in.bin"))), QByteArray("abc"));
     QVERIFY(cli.err.data().contains("*** Connected to Raw (127.0.0.1).\n"));
     QVERIFY(!cli.err.data().contains("has left"));
+}
+
+void TerminalPeerTest::silentConnectionsDoNotKeepThePeerOut_data()
+{
+    QTest::addColumn<int>("squatters");
+    QTest::newRow("one silent, reconnecting") << 1;
+    QTest::newRow("two silent, reconnecting") << 2;
+}
+
+// Silent connections that reconnect as soon as they are dropped: a peer that
+// connects meanwhile waits its turn, then is served; the silent ones get nothing
+// more, and once it is served nobody else is let in.
+void TerminalPeerTest::silentConnectionsDoNotKeepThePeerOut()
+{
+    QFETCH(int, squatters);
+    QTemporaryDir dir;
+    const quint16 port = freePort();
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen"), QStringLiteral("receive"),
+                  QStringLiteral("--to"), dir.path(), QStringLiteral("--yes")},
+                 port);
+    cli.peer->rendezvous().setGreetingLimitMs(1000);
+    cli.peer->start();
+    Squatter squatter;
+    QVERIFY(squatter.occupy(port, squatters));
+    QTRY_VERIFY(cli.peer->rendezvous().hasCandidate());
+
+    RawPeer raw;
+    QVERIFY(raw.connectTo(port)); // the listening goes on while the first is checked
+    raw.send("NickRaw");
+    QTRY_COMPARE(cli.peer->rendezvous().waitingCount(), squatters);
+    QCOMPARE(raw.received, QByteArray()); // its turn has not come
+
+    QVERIFY(raw.waitForBytes(7));
+    QCOMPARE(raw.take(7), QByteArray("NickBob"));
+    QTRY_VERIFY(cli.err.data().contains("*** Connected to Raw (127.0.0.1).\n"));
+    QVERIFY(squatter.connectionsMade() > squatters);
+    QVERIFY(squatter.connectionsGreeted() <= squatters);
+    QCOMPARE(cli.peer->rendezvous().waitingCount(), 0);
+    const int greeted = squatter.connectionsGreeted();
+    squatter.leave();
+
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, port);
+    QTRY_COMPARE(late.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(late.bytesAvailable(), qint64(0));
+    raw.send("Namein.bin:3");
+    QVERIFY(raw.waitForBytes(20));
+    QCOMPARE(raw.take(20), QByteArray("OKOK i want the file"));
+    raw.send("Fileabc");
+    QVERIFY(raw.waitForBytes(18));
+    raw.send("Stop the maddness!");
+    QTRY_COMPARE(readFile(QDir(dir.path()).filePath(QStringLiteral("in.bin"))), QByteArray("abc"));
+    QCOMPARE(squatter.connectionsGreeted(), greeted);
 }
 
 // --from: a client from another address gets no byte and the listening goes on;

@@ -1,6 +1,7 @@
 // The Server user decides who comes in: raw clients against the desktop program.
 #include "RawPeer.h"
 #include "ScriptedDialogs.h"
+#include "ScriptedSource.h"
 #include "TestKit.h"
 
 #include "adapters/SocketControl.h"
@@ -9,6 +10,7 @@
 #include "desktop/ConnectWindow.h"
 #include "desktop/PeerWindow.h"
 #include "desktop/Program.h"
+#include "discovery/FoundServers.h"
 
 #include <QLineEdit>
 #include <QTcpServer>
@@ -27,7 +29,10 @@ private slots:
     void declinedAddressIsRefusedForAWhile();
     void secondConnectionDuringTheQuestionIsClosed();
     void silentConnectionRaisesNoQuestion();
+    void silentConnectionsDoNotKeepThePeerOut();
     void questionTellsTheHostAndDiscovery();
+    void questionNamesWhatDiscoveryListed_data();
+    void questionNamesWhatDiscoveryListed();
     void clientWaitsAndIsTurnedAway();
 };
 
@@ -151,6 +156,33 @@ void AdmissionTest::silentConnectionRaisesNoQuestion()
     QVERIFY(!s.program->activePeer());
 }
 
+// Silent connections that reconnect as soon as they are dropped: a client that
+// connects meanwhile waits its turn and is then asked about; the silent ones get
+// nothing and raise no question.
+void AdmissionTest::silentConnectionsDoNotKeepThePeerOut()
+{
+    RawSession s;
+    s.program->setGreetingLimitMs(1000);
+    s.dialogs.admissions << Dialogs::Yes;
+    Squatter squatter;
+    QVERIFY(squatter.occupy(s.port, 2));
+    QTRY_VERIFY(s.program->rendezvous()->hasCandidate());
+
+    QVERIFY(s.raw.connectTo(s.port)); // the listening goes on while the first is checked
+    s.raw.send("NickBob");
+    QTRY_COMPARE(s.program->rendezvous()->waitingCount(), 2);
+    QCOMPARE(s.dialogs.admissionTexts, QStringList());
+
+    QVERIFY(s.raw.waitForBytes(9));
+    QCOMPARE(s.raw.take(9), QByteArray("NickAlice"));
+    QCOMPARE(s.dialogs.admissionTexts.size(), 1);
+    QVERIFY(s.dialogs.admissionTexts.first().startsWith(QStringLiteral("Bob (127.0.0.1")));
+    QTRY_VERIFY(s.peer());
+    QCOMPARE(s.peer()->session()->strNick(), QStringLiteral("Bob"));
+    QVERIFY(squatter.connectionsMade() > 2);
+    QCOMPARE(squatter.connectionsGreeted(), 0);
+}
+
 // The question's words: the peer's nickname as peer text, its address, the host
 // name, and the discovery listing when there is one.
 void AdmissionTest::questionTellsTheHostAndDiscovery()
@@ -163,6 +195,41 @@ void AdmissionTest::questionTellsTheHostAndDiscovery()
              QStringLiteral("Bob (192.0.2.7, bob.lan) wants to connect. Accept?"));
     QCOMPARE(program.admissionText(QStringLiteral("Bob"), QStringLiteral("192.0.2.7"), QStringLiteral("evil\nline")),
              QStringLiteral("Bob (192.0.2.7, evil line) wants to connect. Accept?"));
+}
+
+void AdmissionTest::questionNamesWhatDiscoveryListed_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("atOurPort");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("the client's address, listed") << "127.0.0.1" << false << true;
+    QTest::newRow("another address") << "192.0.2.9" << false << false;
+    QTest::newRow("our own service") << "127.0.0.1" << true << false;
+}
+
+// Discovery goes on while the Server listens, so that the question can say under
+// which name the client's address was found; our own announcement names nobody.
+void AdmissionTest::questionNamesWhatDiscoveryListed()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, atOurPort);
+    QFETCH(bool, named);
+    ScriptedDialogs dialogs;
+    ScriptedSource source;
+    const quint16 port = freePort();
+    Program program(dialogs, port);
+    program.setServiceSource(&source);
+    listenAsServer(program, QStringLiteral("Alice"));
+    // Found after the listening began.
+    source.appear(ScriptedSource::service("c", "Carl", address, "carl.local", atOurPort ? port : 4051));
+    QTRY_COMPARE(program.foundServers()->rowCount(), 1);
+
+    dialogs.admissions << Dialogs::No;
+    RawPeer raw;
+    QVERIFY(raw.connectTo(port));
+    raw.send("NickBob");
+    QTRY_COMPARE(dialogs.admissionTexts.size(), 1);
+    QCOMPARE(dialogs.admissionTexts.first().contains(QLatin1String(", found on the network as Carl) wants")), named);
 }
 
 // A client whose connection is held says so; a close before any greeting ends

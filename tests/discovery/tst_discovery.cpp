@@ -342,6 +342,9 @@ private slots:
         TestKit::listenAsServer(server, QStringLiteral("Lea"));
         QTRY_VERIFY_WITH_TIMEOUT(server.publisher() && server.publisher()->establishedName() == "Lea #2", kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(browseShows(QStringLiteral("Lea #2"), port), kWaitMs);
+        // Once the name is ours, browsing goes on while we listen: the neighbour
+        // is listed again, for the question about who connects.
+        QTRY_VERIFY_WITH_TIMEOUT(rowNamed(*server.foundServers(), QStringLiteral("Lea")) >= 0, kWaitMs);
     }
 
     void closingTheConnectWindowWithdraws()

@@ -37,4 +37,47 @@ QByteArray RawPeer::take(qsizetype n)
     return front;
 }
 
+bool Squatter::occupy(quint16 port, int connections)
+{
+    m_port = port;
+    for (int i = 0; i < connections; ++i) {
+        auto socket = std::make_shared<QTcpSocket>();
+        QTcpSocket *raw = socket.get();
+        m_sockets << socket;
+        QObject::connect(raw, &QTcpSocket::readyRead, raw, [this, raw] {
+            if (!raw->property("greeted").toBool()) {
+                raw->setProperty("greeted", true);
+                ++m_greeted;
+            }
+            raw->readAll();
+        });
+        // Closed, reset or refused: at once again, as a script would.
+        QObject::connect(raw, &QTcpSocket::stateChanged, raw, [this, raw](QAbstractSocket::SocketState state) {
+            if (state == QAbstractSocket::UnconnectedState && !m_leaving)
+                QMetaObject::invokeMethod(
+                        raw, [this, raw] { open(*raw); }, Qt::QueuedConnection);
+        });
+        open(*raw);
+        if (!QTest::qWaitFor([raw] { return raw->state() == QAbstractSocket::ConnectedState; }, 5000))
+            return false;
+    }
+    return true;
+}
+
+void Squatter::open(QTcpSocket &socket)
+{
+    if (m_leaving || socket.state() != QAbstractSocket::UnconnectedState)
+        return;
+    socket.setProperty("greeted", false);
+    ++m_made;
+    socket.connectToHost(QHostAddress::LocalHost, m_port);
+}
+
+void Squatter::leave()
+{
+    m_leaving = true;
+    for (const auto &socket : std::as_const(m_sockets))
+        socket->abort();
+}
+
 } // namespace TestKit

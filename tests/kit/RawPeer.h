@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QTcpSocket>
+
+#include <memory>
 
 namespace TestKit {
 
@@ -22,6 +25,29 @@ struct RawPeer
 
     QTcpSocket socket;
     QByteArray received;
+};
+
+// Connections that say nothing and reconnect at once whenever they are closed,
+// to keep a listener busy.
+struct Squatter
+{
+    // Opens `connections` silent connections and waits until they stand.
+    bool occupy(quint16 port, int connections = 1);
+    // Connections made, the first ones included.
+    int connectionsMade() const { return m_made; }
+    // The greetings the listener sent, one count per connection that got bytes.
+    int connectionsGreeted() const { return m_greeted; }
+    // Stops reconnecting; what stands is closed.
+    void leave();
+    ~Squatter() { leave(); }
+
+private:
+    void open(QTcpSocket &socket);
+    quint16 m_port = 0;
+    bool m_leaving = false;
+    int m_made = 0;
+    int m_greeted = 0;
+    QList<std::shared_ptr<QTcpSocket>> m_sockets;
 };
 
 } // namespace TestKit
