@@ -312,8 +312,9 @@ bool Session::write(QByteArrayView bytes)
     if (tag == Wire::Tag::Nick || tag == Wire::Tag::Chat || tag == Wire::Tag::Name) {
         m_sinceFreeLength.start();
         m_paceGapMs = paceGapMs(bytes.size());
-        // The greeting reaches a peer that is busy taking over its window, and
-        // before any round trip is known: what follows it waits longer.
+        // The greeting reaches a peer that is busy taking over its window (a slow
+        // desktop takes a good part of a second), and before any round trip is
+        // known: what follows it waits longer.
         if (tag == Wire::Tag::Nick)
             m_paceGapMs = qMax(m_paceGapMs, kGreetingPaceMs);
     }

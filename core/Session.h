@@ -113,7 +113,7 @@ public:
     // The least pause after a message of free length before the next one leaves,
     // and the pause after the greeting.
     static constexpr int kPaceFloorMs = 30;
-    static constexpr int kGreetingPaceMs = 100;
+    static constexpr int kGreetingPaceMs = 250;
     // What TCP sends of a message before its first acknowledgement, about.
     static constexpr qsizetype kInitialWindowBytes = qsizetype(10) * 1448;
 
