@@ -10,6 +10,7 @@
 #include "BenchUtil.h"
 
 #include "adapters/EventLoop.h"
+#include "core/Rendezvous.h"
 #include "core/Session.h"
 #include "desktop/ConnectWindow.h"
 #include "desktop/PeerWindow.h"
@@ -276,7 +277,7 @@ int main(int argc, char *argv[])
     QString role = QStringLiteral("server");
     QString host = QStringLiteral("127.0.0.1");
     QString nick;
-    quint16 port = Program::kPort;
+    quint16 port = Rendezvous::kPort;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--role"))

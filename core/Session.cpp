@@ -274,13 +274,7 @@ bool Session::send(QByteArrayView bytes)
     if (m_wireForTesting) {
         m_wireForTesting(bytes);
         m_wireBytes += bytes.size();
-        if (const Wire::Tag tag = Wire::tagOf(bytes);
-            tag == Wire::Tag::File || tag == Wire::Tag::Name || tag == Wire::Tag::Stop) {
-            for (AwaitedAnswer &answer : m_awaited) {
-                if (answer.end < 0 || (tag == Wire::Tag::Stop && answer.kind == AwaitedAnswer::Kind::LastChunk))
-                    answer.end = m_wireBytes;
-            }
-        }
+        markAnswersOwed(Wire::tagOf(bytes), m_wireBytes);
         return true;
     }
     if (m_winsock->State() != SocketControl::sckConnected)
@@ -293,22 +287,26 @@ bool Session::send(QByteArrayView bytes)
     return write(bytes);
 }
 
+void Session::markAnswersOwed(Wire::Tag sent, qint64 streamEnd)
+{
+    // Where the message ends in the stream: an answer to it is only believed once
+    // it has gone out. The end text counts with the last chunk.
+    if (sent != Wire::Tag::File && sent != Wire::Tag::Name && sent != Wire::Tag::Stop)
+        return;
+    for (AwaitedAnswer &answer : m_awaited) {
+        if (answer.end < 0 || (sent == Wire::Tag::Stop && answer.kind == AwaitedAnswer::Kind::LastChunk))
+            answer.end = streamEnd;
+    }
+}
+
 bool Session::write(QByteArrayView bytes)
 {
     if (!m_winsock->SendData(bytes))
         return false;
-    // Where the message ends in the stream: an answer to it is only believed once
-    // it has gone out. The end text counts with the last chunk.
-    const Wire::Tag sent = Wire::tagOf(bytes);
-    if (sent == Wire::Tag::File || sent == Wire::Tag::Name || sent == Wire::Tag::Stop) {
-        for (AwaitedAnswer &answer : m_awaited) {
-            if (answer.end < 0 || (sent == Wire::Tag::Stop && answer.kind == AwaitedAnswer::Kind::LastChunk))
-                answer.end = m_winsock->BytesAccepted();
-        }
-    }
+    const Wire::Tag tag = Wire::tagOf(bytes);
+    markAnswersOwed(tag, m_winsock->BytesAccepted());
     // The peer finds the end of these only by the quiet after them: whatever we send
     // next waits until that quiet has surely been seen.
-    const Wire::Tag tag = Wire::tagOf(bytes);
     if (tag == Wire::Tag::Nick || tag == Wire::Tag::Chat || tag == Wire::Tag::Name) {
         m_sinceFreeLength.start();
         m_paceGapMs = paceGapMs(bytes.size());

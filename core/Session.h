@@ -2,6 +2,7 @@
 
 #include "core/AwaitedAnswer.h"
 #include "core/MessageSplitter.h"
+#include "core/Protocol.h"
 #include "core/TransferReport.h"
 #include "core/UnaskedRun.h"
 
@@ -195,6 +196,7 @@ private:
     // Every message goes out through send(), in order; false without a connection.
     bool send(QByteArrayView bytes);
     bool write(QByteArrayView bytes);
+    void markAnswersOwed(Wire::Tag sent, qint64 streamEnd);
     void flushOutbox();
     int paceGapMs(qsizetype messageBytes) const;
     void await(AwaitedAnswer::Kind kind, qint64 length = 0);

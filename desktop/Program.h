@@ -22,9 +22,7 @@ class Program : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr quint16 kPort = Rendezvous::kPort;
-
-    explicit Program(Dialogs &dialogs, quint16 port = kPort);
+    explicit Program(Dialogs &dialogs, quint16 port = Rendezvous::kPort);
     ~Program() override;
 
     // Who calls the user back to a Peer window in the background; none by default.

@@ -73,6 +73,17 @@ def enter_namespace(argv):
     sys.exit(subprocess.run(command + [sys.executable, os.path.abspath(__file__)] + argv, env=env).returncode)
 
 
+def stop_processes(processes):
+    """Ends the processes, the last started first; those that linger are killed."""
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+
 def wait_for(what, condition, timeout=60.0, interval=0.05):
     """Polls condition() until it gives something true, which it returns."""
     deadline = time.monotonic() + timeout
@@ -183,13 +194,7 @@ class Desktop:
         print(f"screenshot {path}")
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
+        stop_processes(self.processes)
 
 
 class Tandem:

@@ -33,7 +33,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e import Failure, make_file, skip, wait_for, wait_received  # noqa: E402
+from e2e import Failure, make_file, skip, stop_processes, wait_for, wait_received  # noqa: E402
 
 APP_ID = "org.tandem.Tandem"
 USER = "tandem-e2e"
@@ -213,13 +213,7 @@ class Sway:
         return calls
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
+        stop_processes(self.processes)
 
 
 class Program:
