@@ -99,7 +99,7 @@ bool SocketControl::spinAllowed()
 }
 
 SocketControl::SocketControl(QObject *parent)
-    : QObject(parent)
+    : Link(parent)
 { }
 
 SocketControl::~SocketControl()
@@ -109,7 +109,7 @@ SocketControl::~SocketControl()
         ::close(fd);
 }
 
-QString SocketControl::LocalIP() const
+QString SocketControl::LocalIP()
 {
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &iface : interfaces) {
@@ -255,6 +255,7 @@ void SocketControl::adopt(int fd)
     m_fd = fd;
     ++m_generation;
     m_accepted = 0;
+    m_readingOff = false;
     m_in.reserve(kReadSize);
     m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &SocketControl::onReadable);
@@ -351,8 +352,8 @@ void SocketControl::onReadable()
 {
     if (m_fd < 0)
         return;
-    if (Congested()) {
-        m_readNotifier->setEnabled(false); // until the peer has read our answers
+    if (!mayRead()) {
+        m_readNotifier->setEnabled(false); // until the peer has read our answers, or the owner reads again
         return;
     }
     if (m_delivering) {
@@ -379,6 +380,9 @@ void SocketControl::deliver()
     do {
         m_arrivedMeanwhile = false;
         emit DataArrival(m_in.size());
+        if (!self)
+            return;
+        emit arrived();
         if (!self)
             return;
     } while (m_arrivedMeanwhile && !m_in.isEmpty());
@@ -440,7 +444,7 @@ void SocketControl::spinForAnswer(qint64 since)
             return; // timers, painting and the windows get their turn
         // poll() looks at the socket without taking its lock; a recv that finds
         // nothing would hold up the kernel's delivery of the very answer awaited.
-        if (Congested())
+        if (!mayRead())
             return;
         pollfd ready{m_fd, POLLIN, 0};
         if (::poll(&ready, 1, 0) <= 0) {
@@ -534,9 +538,17 @@ void SocketControl::onWritable()
         m_out.remove(0, m_outSent); // what the kernel has is no longer kept
         m_outSent = 0;
     }
-    if (!Congested())
+    if (mayRead())
         m_readNotifier->setEnabled(true);
     emit Written();
+    emit written();
+}
+
+void SocketControl::setReading(bool on)
+{
+    m_readingOff = !on;
+    if (m_readNotifier)
+        m_readNotifier->setEnabled(mayRead());
 }
 
 void SocketControl::lose(const QString &reason)
@@ -548,7 +560,10 @@ void SocketControl::lose(const QString &reason)
     dropConnection();
     m_in = std::move(arrived);
     m_lost = true;
+    QPointer<SocketControl> self(this);
     emit ConnectionLost(reason);
+    if (self)
+        emit lost(reason);
 }
 
 qint64 SocketControl::BytesWaiting() const

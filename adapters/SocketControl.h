@@ -1,10 +1,11 @@
 #pragma once
 
+#include "adapters/Link.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -19,7 +20,7 @@ class SocketListener;
 // stands this class holds its descriptor itself: one read notifier, one recv per
 // wake-up, one send per message. A lock-step exchange pays a wake-up per message,
 // so the cost per wake-up is what the transfer rate comes down to.
-class SocketControl : public QObject
+class SocketControl : public Link
 {
     Q_OBJECT
 public:
@@ -39,7 +40,7 @@ public:
 
     // The machine's first non-loopback IPv4 address of an interface that is up,
     // or 127.0.0.1 when it has none.
-    QString LocalIP() const;
+    static QString LocalIP();
     void setLocalPort(quint16 port) { m_localPort = port; }
     quint16 LocalPort() const { return m_localPort; }
 
@@ -90,11 +91,7 @@ public:
     // Bytes handed over and not yet given to the system: a side that ends the
     // connection waits for them, since closing drops them.
     qint64 BytesToWrite() const;
-    // At most this much unsent output is held: above it nothing more is read
-    // from the peer until the kernel has taken the rest, so a peer that never
-    // reads cannot make us queue answers without end.
-    static constexpr qint64 kMaxUnsent = qint64(8) * 2048;
-    bool Congested() const { return BytesToWrite() > kMaxUnsent; }
+    bool Congested() const { return congested(); }
     // Bytes SendData took on this connection, and how many of them the kernel has.
     qint64 BytesAccepted() const { return m_accepted; }
     qint64 BytesDelivered() const { return m_accepted - BytesToWrite(); }
@@ -106,6 +103,18 @@ public:
 
     // Whether ExpectAnswer may poll at all in this process (TANDEM_NO_SPIN=1 says no).
     static bool spinAllowed();
+
+    // The connection as a link.
+    bool send(QByteArrayView bytes) override { return SendData(bytes); }
+    void read(QByteArray &buffer) override { GetData(buffer); }
+    bool isConnected() const override { return m_fd >= 0; }
+    void setReading(bool on) override;
+    qint64 bytesAccepted() const override { return m_accepted; }
+    qint64 bytesDelivered() const override { return BytesDelivered(); }
+    QString peerAddress() const override { return PeerAddress(); }
+    void close() override { Close(); }
+    qint64 roundTripMicros() const override { return RoundTripMicros(); }
+    void expectAnswer() override { ExpectAnswer(); }
 
 signals:
     void ConnectionRequest(int requestId);
@@ -134,6 +143,7 @@ private:
     void deliver();
     void lose(const QString &reason);
     void noteAnswer(qint64 nowNs);
+    bool mayRead() const { return !m_readingOff && !Congested(); }
     void spinForAnswer(qint64 sinceNs);
 
     SocketListener *m_server = nullptr;
@@ -149,6 +159,7 @@ private:
     int m_fd = -1;
     quint64 m_generation = 0; // counts connections, for work queued on one
     bool m_lost = false;      // the connection ended; State() says so until Close
+    bool m_readingOff = false; // the owner holds the peer back
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
     QByteArray m_in;           // arrived, not yet taken by GetData

@@ -11,7 +11,6 @@
 #include "core/Units.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -33,8 +32,6 @@ constexpr int kProgressEveryMs = 100;
 constexpr int kDrainLimitMs = 5000;
 // How long a stopped transfer may wait for the peer before the run ends anyway.
 constexpr int kStopLimitMs = 10000;
-// How long the Server user has to let a peer in.
-constexpr int kAdmissionMs = 30000;
 
 // Why path cannot be offered, or nothing when it can be opened for reading.
 QString unsendable(const QString &path)
@@ -97,14 +94,27 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
     , m_out(out)
     , m_err(err)
 {
-    m_yesClock.start();
     m_rendezvous = new Rendezvous(options.port, this);
     m_rendezvous->setNickname([this] { return m_options.nickname; });
     connect(m_rendezvous, &Rendezvous::connected, this, &TerminalPeer::onConnected);
-    connect(m_rendezvous, &Rendezvous::candidateDropped, this, &TerminalPeer::listenAgain);
     connect(m_rendezvous, &Rendezvous::admissionWanted, this, &TerminalPeer::askAdmission);
+    connect(m_rendezvous, &Rendezvous::admissionVoid, this, [this](quint64 id, const QString &why) {
+        if (m_question && m_question->kind == Asked::Admission && m_question->id == id) {
+            dropQuestion(Asked::Admission, id);
+            notice(QStringLiteral("That request is void: %1.").arg(why));
+        }
+    });
     connect(m_rendezvous, &Rendezvous::declined, this, [this](const QString &nickname, const QString &address) {
-        notice(QStringLiteral("Declined %1 (%2)").arg(nickname, address));
+        notice(QStringLiteral("Declined %1 (%2)").arg(forTerminal(PeerText::nicknameOrNone(nickname)), address));
+    });
+    connect(m_rendezvous, &Rendezvous::refusedAgain, this, [this](const QString &nickname, const QString &address) {
+        notice(QStringLiteral("%1 (%2) was turned away: declined less than a minute ago")
+                       .arg(forTerminal(PeerText::nicknameOrNone(nickname)), address));
+    });
+    connect(m_rendezvous, &Rendezvous::questionsPaused, this, [this](int declines, int seconds) {
+        notice(QStringLiteral("%1 requests declined in the last minute: new requests are ignored for %2 s")
+                       .arg(declines)
+                       .arg(seconds));
     });
     connect(m_rendezvous, &Rendezvous::waitingForServer, this,
             [this] { notice(QStringLiteral("Waiting for the server to accept\u2026")); });
@@ -116,53 +126,12 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
         notice(QStringLiteral("%1 did not answer on port %2.").arg(m_options.host, QString::number(m_options.port)));
         finishSoon(ExitStatus::kNoConnection);
     });
-    makeSession();
-}
-
-void TerminalPeer::makeSession()
-{
-    m_session = new Session(*this, this);
-    // Until the hand-off the session may be a port scan's: nothing of it is shown.
-    connect(m_session, &Session::chatLine, this, &TerminalPeer::onChatLine);
-    connect(m_session, &Session::notice, this, [this](const QString &text) {
-        if (m_connected)
-            notice(text);
-        else
-            m_noticesBeforeHandOff << text;
-    });
-    connect(m_session, &Session::progressChanged, this, &TerminalPeer::onProgress);
-    connect(m_session, &Session::phaseChanged, this, &TerminalPeer::onPhase);
-    connect(m_session, &Session::transferEnded, this, &TerminalPeer::onTransferEnded);
-    connect(m_session, &Session::peerLeft, this, [this] {
-        if (m_connected)
-            onPeerLeft();
-        else
-            m_leftBeforeHandOff = true; // told once the hand-off has come
-    });
-}
-
-void TerminalPeer::listenAgain()
-{
-    if (m_connected || m_finishing)
-        return;
-    // A fresh session: nothing of the connection that was no peer stays.
-    m_session->disconnect(this);
-    m_session->deleteLater();
-    m_noticesBeforeHandOff.clear();
-    m_leftBeforeHandOff = false;
-    makeSession();
-    const QString error = m_rendezvous->listen(*m_session);
-    if (!error.isEmpty()) {
-        notice(QStringLiteral("Cannot listen on port %1: %2").arg(QString::number(m_options.port), error));
-        finishSoon(ExitStatus::kNoConnection);
-    }
 }
 
 TerminalPeer::~TerminalPeer()
 {
-    // The session asks through this object until its very end.
     delete m_rendezvous;
-    delete m_session;
+    delete m_session.data();
 }
 
 void TerminalPeer::setTerminals(bool input, bool errors)
@@ -205,7 +174,7 @@ void TerminalPeer::start()
         // A script without a terminal keeps working: the first peer is let in.
         m_rendezvous->setAdmission(allowed.isEmpty() && m_inputIsTerminal ? Rendezvous::Admission::Ask
                                                                           : Rendezvous::Admission::First);
-        const QString error = m_rendezvous->listen(*m_session);
+        const QString error = m_rendezvous->listen();
         if (!error.isEmpty()) {
             notice(QStringLiteral("Cannot listen on port %1: %2").arg(QString::number(m_options.port), error));
             finishSoon(ExitStatus::kNoConnection);
@@ -215,23 +184,45 @@ void TerminalPeer::start()
     } else {
         notice(QStringLiteral("Connecting to %1 on port %2 as %3.")
                        .arg(m_options.host, QString::number(m_options.port), m_options.nickname));
-        m_rendezvous->connectTo(*m_session, m_options.host, m_options.timeoutMs.value_or(-1));
+        m_rendezvous->connectTo(m_options.host, m_options.timeoutMs.value_or(-1));
     }
 }
 
 void TerminalPeer::onConnected()
 {
-    m_connected = true;
-    for (const QString &text : std::exchange(m_noticesBeforeHandOff, {}))
-        notice(text);
-    if (m_leftBeforeHandOff) {
-        onPeerLeft();
+    Session *session = m_rendezvous->takeSession();
+    if (!session || m_session)
         return;
-    }
+    m_session = session;
+    session->setParent(this);
+    connect(session, &Session::chatLine, this, &TerminalPeer::onChatLine);
+    connect(session, &Session::chatContinued, this, [this](const QString &nickname, const QString &text) {
+        onChatLine(nickname, QStringLiteral("\u2026") + text);
+    });
+    connect(session, &Session::notice, this, &TerminalPeer::notice);
+    connect(session, &Session::alert, this, [this](const QString &text) { inform(text); });
+    connect(session, &Session::progressChanged, this, &TerminalPeer::onProgress);
+    connect(session, &Session::phaseChanged, this, &TerminalPeer::onPhase);
+    connect(session, &Session::transferEnded, this, &TerminalPeer::onTransferEnded);
+    connect(session, &Session::peerLeft, this, &TerminalPeer::onPeerLeft);
+    connect(session, &Session::offerArrived, this, &TerminalPeer::onOffer);
+    connect(session, &Session::saveTargetWanted, this, &TerminalPeer::onSaveTarget);
+    connect(session, &Session::questionVoid, this, [this](quint64 id) {
+        dropQuestion(Asked::Offer, id);
+        dropQuestion(Asked::Save, id);
+    });
+    m_connected = true;
+    // The user asked for every file: the session saves them without a question,
+    // in runs, and asks only when a run is full.
+    if (m_options.mode == Options::Mode::Receive && m_options.yes)
+        session->saveEveryOfferIn(m_options.folder, m_options.overwrite);
     if (m_options.mode == Options::Mode::Send)
         m_outgoing.prepend(QString()); // the offer before anything typed meanwhile
-    pump();
-    checkDone();
+    // The session opens from the event loop: the offer follows the peer's greeting.
+    QTimer::singleShot(0, this, [this] {
+        pump();
+        checkDone();
+    });
 }
 
 void TerminalPeer::pump()
@@ -245,7 +236,7 @@ void TerminalPeer::pump()
             continue;
         }
         m_session->SendFile(m_options.file);
-        // A file that cannot be opened was told through inform().
+        // A file that cannot be opened was told through its alert.
         if (m_session->sendPhase() == Session::SendPhase::Idle) {
             m_sendNotStarted = true;
             finishSoon(ExitStatus::kFailed);
@@ -280,22 +271,15 @@ void TerminalPeer::endOfInput()
         takeLine(QString::fromUtf8(rest));
     }
     m_inputEnded = true;
-    if (m_questionLoop)
-        m_questionLoop->quit();
+    if (m_question)
+        answer(std::nullopt);
     checkDone();
 }
 
 void TerminalPeer::takeLine(const QString &line)
 {
-    if (m_questionLoop && !m_answer) {
-        m_answer = line;
-        m_questionLoop->quit();
-        return;
-    }
-    // Lines that came with an answer, before its question has returned, answer
-    // the questions that follow it.
-    if (m_questionLoop) {
-        m_answers << line;
+    if (m_question) {
+        answer(line);
         return;
     }
     if (!m_options.chats()) {
@@ -325,14 +309,16 @@ void TerminalPeer::interrupt()
         finishSoon();
         return;
     }
-    if (m_questionLoop) {
-        m_questionLoop->quit();
+    if (m_question) {
+        answer(std::nullopt);
         return; // the question ends as no; checkDone() follows its report
     }
+    if (!m_session) {
+        finishSoon();
+        return;
+    }
     if (m_session->isTransferring()) {
-        // A receiver refuses the chunk on its way: the run lasts until it came.
-        if (m_session->receivePhase() == Session::ReceivePhase::Receiving)
-            m_refusalAfter = m_session->bytesHandled();
+        // A receiver refuses the chunk on its way: the run lasts until it went.
         m_session->stop(); // reports at once; checkDone() follows
         // A peer that never answers must not hold the run.
         QTimer::singleShot(kStopLimitMs, this, [this] { finishSoon(); });
@@ -404,8 +390,6 @@ void TerminalPeer::onTransferEnded(const TransferReport &report)
     const bool sent = report.direction == TransferReport::Direction::Sent;
     m_reports << report;
     m_reportCounts << (sent || m_options.mode == Options::Mode::Receive);
-    if (!sent)
-        m_yesRun.fileEnded(m_yesClock.elapsed());
     if (sent)
         m_sendEnded = true;
     writeOut(summaryLine(report));
@@ -415,110 +399,97 @@ void TerminalPeer::onTransferEnded(const TransferReport &report)
 void TerminalPeer::onPeerLeft()
 {
     m_peerGone = true;
-    if (m_questionLoop)
-        m_questionLoop->quit();
+    if (m_question)
+        answer(std::nullopt);
     checkDone();
 }
 
-void TerminalPeer::askAdmission(const QString &nickname, const QString &address)
+void TerminalPeer::askAdmission(const Rendezvous::Request &request)
 {
-    const QString who = nickname.isEmpty() ? QStringLiteral("A peer without a nickname") : forTerminal(nickname);
-    const std::optional<QString> answer =
-            waitForAnswer(QStringLiteral("%1 (%2) wants to connect. Accept? [y/N] ").arg(who, address), kAdmissionMs);
-    m_rendezvous->admit(answer && isYes(*answer) && m_interrupts == 0);
-    if (m_interrupts > 0)
-        finishSoon();
+    const QString prompt = forTerminal(PeerText::admissionQuestion(request.address, {}, request.nickname))
+            + QStringLiteral(" Accept? [y/N] ");
+    ask(Asked::Admission, request.id, prompt, [this, id = request.id](const std::optional<QString> &line) {
+        m_rendezvous->admit(id, line && isYes(*line) && m_interrupts == 0);
+        if (m_interrupts > 0)
+            finishSoon();
+    });
 }
 
 // The questions of the session.
 
-QString TerminalPeer::offerText() const
+QString TerminalPeer::offerText(const OfferQuestion &question) const
 {
-    QString text = forTerminal(m_session->peerName()) + QStringLiteral(" offers ")
-            + forTerminal(m_session->strFileName(), Wire::kMaxNameChars);
-    const QString size = forTerminal(m_session->strFileSize(), PeerText::kShortChars);
-    text += QStringLiteral(" (%1 bytes)").arg(size);
-    return text;
+    return forTerminal(question.peerName) + QStringLiteral(" offers ")
+            + forTerminal(question.fileName, Wire::kMaxNameChars)
+            + QStringLiteral(" (%1)").arg(Units::size(question.size));
 }
 
-bool TerminalPeer::ask(const QString &, const QString &)
+void TerminalPeer::onOffer(const OfferQuestion &question)
 {
     if (m_options.mode != Options::Mode::Receive) {
-        notice(offerText() + QStringLiteral("; declined: this run does not receive."));
-        return false;
+        notice(offerText(question) + QStringLiteral("; declined: this run does not receive."));
+        m_session->answerOffer(question.id, false);
+        return;
     }
     if (m_interrupts > 0) {
-        notice(offerText() + QStringLiteral("; declined."));
-        return false;
+        notice(offerText(question) + QStringLiteral("; declined."));
+        m_session->answerOffer(question.id, false);
+        return;
     }
-    if (m_options.yes) {
-        const bool wasRunning = m_yesRun.running();
-        if (takeWithoutAsking()) {
-            notice(offerText() + QStringLiteral("; taking it."));
-            return true;
-        }
-        if (wasRunning)
-            notice(QStringLiteral("--yes took %1 files from %2 in one run without a pause; this one is asked about.")
-                           .arg(UnaskedRun::kMaxFiles)
-                           .arg(forTerminal(m_session->peerName())));
-    }
-    const std::optional<QString> answer = waitForAnswer(offerText() + QStringLiteral(". Receive it? [y/N] "));
-    const bool yes = answer && isYes(*answer);
-    if (yes && m_options.yes) {
-        // The user is there: --yes holds for another run.
-        m_yesRun.begin();
-        m_yesRun.take(m_yesClock.elapsed());
-    }
-    return yes;
+    ask(Asked::Offer, question.id, offerText(question) + QStringLiteral(". Receive it? [y/N] "),
+        [this, id = question.id](const std::optional<QString> &line) {
+            if (m_session)
+                m_session->answerOffer(id, line && isYes(*line) && m_interrupts == 0);
+        });
 }
 
-bool TerminalPeer::takeWithoutAsking()
+void TerminalPeer::onSaveTarget(const SaveQuestion &question)
 {
-    // The user asked for every file: a pause only starts a new run. A flood of quick
-    // offers is still asked about after a run's files, and declined when nobody answers.
-    const qint64 now = m_yesClock.elapsed();
-    if (m_yesRun.take(now))
-        return true;
-    if (m_yesRun.state() == UnaskedRun::State::Full && !m_yesRun.pausedAt(now))
-        return false;
-    m_yesRun.begin();
-    return m_yesRun.take(now);
-}
-
-QString TerminalPeer::savePath(const QString &startName, const QString &)
-{
-    const QString bare = startName.isEmpty() ? QStringLiteral("received file") : startName;
-    QString suggestion = QDir(m_options.folder).absoluteFilePath(bare);
+    const QString bare = question.fileName.isEmpty() ? QString::fromLatin1(Wire::kDefaultFileName) : question.fileName;
+    const QString suggestion = QDir(m_options.folder).absoluteFilePath(bare);
     if (m_options.yes) {
         // Never over an existing file unless asked to: the next free name instead.
-        QString path = m_options.overwrite ? suggestion : FileNames::freeName(suggestion);
+        const QString path = m_options.overwrite ? suggestion : FileNames::freeName(suggestion);
         notice(QStringLiteral("Saving to %1").arg(path));
-        return path;
+        m_session->chooseSaveTarget(question.id, path);
+        return;
     }
-    for (;;) {
-        const std::optional<QString> answer =
-                waitForAnswer(QStringLiteral("Save as [%1]: ").arg(forTerminal(suggestion)));
-        if (!answer || m_interrupts > 0)
-            return QString();
-        QString path = answer->trimmed().isEmpty() ? suggestion : answer->trimmed();
-        if (path == u'~' || path.startsWith(QLatin1String("~/")))
-            path = QDir::homePath() + path.mid(1);
-        if (QFileInfo(path).isDir())
-            path = QDir(path).filePath(bare);
-        path = QFileInfo(path).absoluteFilePath();
-        if (!QFileInfo::exists(path) || m_options.overwrite)
-            return path;
-        const std::optional<QString> replace =
-                waitForAnswer(QStringLiteral("%1 exists. Replace it? [y/N] ").arg(forTerminal(path)));
-        if (!replace || m_interrupts > 0)
-            return QString();
-        if (isYes(*replace))
-            return path;
-        suggestion = FileNames::freeName(path);
-    }
+    askSavePath(question.id, suggestion, bare);
 }
 
-void TerminalPeer::inform(const QString &text, const QString &)
+void TerminalPeer::askSavePath(quint64 id, const QString &suggestion, const QString &bare)
+{
+    const auto cancel = [this, id] {
+        if (m_session)
+            m_session->chooseSaveTarget(id, QString());
+    };
+    ask(Asked::Save, id, QStringLiteral("Save as [%1]: ").arg(forTerminal(suggestion)),
+        [=](const std::optional<QString> &line) {
+            if (!line || m_interrupts > 0 || !m_session)
+                return cancel();
+            QString path = line->trimmed().isEmpty() ? suggestion : line->trimmed();
+            if (path == u'~' || path.startsWith(QLatin1String("~/")))
+                path = QDir::homePath() + path.mid(1);
+            if (QFileInfo(path).isDir())
+                path = QDir(path).filePath(bare);
+            path = QFileInfo(path).absoluteFilePath();
+            if (!QFileInfo::exists(path) || m_options.overwrite) {
+                m_session->chooseSaveTarget(id, path);
+                return;
+            }
+            ask(Asked::Save, id, QStringLiteral("%1 exists. Replace it? [y/N] ").arg(forTerminal(path)),
+                [=](const std::optional<QString> &replace) {
+                    if (!replace || m_interrupts > 0 || !m_session)
+                        return cancel();
+                    if (isYes(*replace))
+                        m_session->chooseSaveTarget(id, path);
+                    else
+                        askSavePath(id, FileNames::freeName(path), bare);
+                });
+        });
+}
+
+void TerminalPeer::inform(const QString &text)
 {
     // A box in the desktop program often repeats the notice just shown; here both
     // would be the same line twice.
@@ -529,37 +500,49 @@ void TerminalPeer::inform(const QString &text, const QString &)
     notice(text);
 }
 
-std::optional<QString> TerminalPeer::waitForAnswer(const QString &prompt, int timeoutMs)
+void TerminalPeer::ask(Asked kind, quint64 id, const QString &prompt,
+                       std::function<void(const std::optional<QString> &line)> answered)
 {
     clearProgress();
     m_err->write(prompt.toUtf8());
-    std::optional<QString> answer;
+    m_question = Question{kind, id, std::move(answered)};
+    // Lines typed ahead answer the questions that follow, in order.
     if (!m_answers.isEmpty()) {
-        answer = m_answers.takeFirst();
-    } else if (!m_inputEnded && !m_peerGone && m_interrupts == 0) {
-        // Modal, as the session expects: the connection's events go on meanwhile.
-        QEventLoop loop;
-        m_questionLoop = &loop;
-        if (timeoutMs > 0)
-            QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        m_questionLoop = nullptr;
-        answer = m_answer;
-        m_answer.reset();
+        answer(m_answers.takeFirst());
+        return;
     }
+    if (m_inputEnded || m_peerGone || m_interrupts > 0)
+        answer(std::nullopt);
+}
+
+void TerminalPeer::answer(const std::optional<QString> &line)
+{
+    if (!m_question)
+        return;
+    // Taken out first: its answer may ask the next question.
+    const Question question = *std::exchange(m_question, std::nullopt);
     // A typed answer ended its own line on the terminal.
-    if (!answer || !m_inputIsTerminal)
-        m_err->write(answer ? forTerminal(*answer).toUtf8() + '\n' : QByteArray("\n"));
-    if (m_peerGone)
-        return std::nullopt;
-    return answer;
+    if (!line || !m_inputIsTerminal)
+        m_err->write(line ? forTerminal(*line).toUtf8() + '\n' : QByteArray("\n"));
+    question.answered(m_peerGone && question.kind != Asked::Admission ? std::nullopt : line);
+    checkDone();
+}
+
+void TerminalPeer::dropQuestion(Asked kind, quint64 id)
+{
+    if (!m_question || m_question->kind != kind || m_question->id != id)
+        return;
+    // Its answer can no longer count: the prompt's line ends here.
+    m_question.reset();
+    m_err->write("\n");
+    checkDone();
 }
 
 // The end of the run.
 
 void TerminalPeer::checkDone()
 {
-    if (m_finishing || m_questionLoop)
+    if (m_finishing || m_question)
         return;
     if (m_peerGone) {
         finishSoon();
@@ -570,6 +553,8 @@ void TerminalPeer::checkDone()
             finishSoon();
         return;
     }
+    if (!m_session)
+        return;
     const bool busy = m_session->isTransferring() || m_session->receivePhase() != Session::ReceivePhase::Idle;
     if (m_interrupts > 0 && !busy) {
         finishSoon();
@@ -605,21 +590,17 @@ void TerminalPeer::finishNow()
 {
     if (m_finished)
         return;
-    if (m_questionLoop) {
-        m_questionLoop->quit();
-        QMetaObject::invokeMethod(this, &TerminalPeer::finishNow, Qt::QueuedConnection);
-        return;
-    }
+    if (m_question)
+        answer(std::nullopt);
     m_rendezvous->cancel();
-    const bool refusalDue = m_refusalAfter && !m_peerGone && m_session->bytesHandled() == *m_refusalAfter;
     // The last message (an end, a refusal, a chat line) must leave before the close,
     // also one the session still holds back after a message of free length.
-    const bool unsent = m_session->holdsMessages() || m_session->Winsock()->BytesToWrite() > 0;
-    if ((refusalDue || unsent) && m_drainClock.elapsed() < kDrainLimitMs) {
+    if (m_session && m_session->hasUnsentOutput() && m_drainClock.elapsed() < kDrainLimitMs) {
         QTimer::singleShot(5, this, &TerminalPeer::finishNow);
         return;
     }
-    m_session->close();
+    if (m_session)
+        m_session->close();
     clearProgress();
     m_status = runStatus();
     m_finished = true;

@@ -1,29 +1,32 @@
 #pragma once
 
 #include "cli/Options.h"
-#include "core/SessionQuestions.h"
+#include "core/Questions.h"
+#include "core/Rendezvous.h"
+#include "core/Session.h"
 #include "core/TransferReport.h"
-#include "core/UnaskedRun.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
-class QEventLoop;
 class QIODevice;
-class Rendezvous;
-class Session;
 
 // One run of the terminal peer: it makes the connection, then chats, sends or
 // receives through a session as the command line asks, and tells the end with an
 // exit status. Standard input arrives through input() and endOfInput(); standard
 // output and error are the two devices, so a test runs it in its own process.
-class TerminalPeer : public QObject, private SessionQuestions
+//
+// Nothing here waits: a question prints its prompt and becomes the open one, and
+// the next line of standard input answers it.
+class TerminalPeer : public QObject
 {
     Q_OBJECT
 public:
@@ -41,8 +44,11 @@ public:
     // a question is answered no; a second one ends the run at once.
     void interrupt();
 
-    Session &session() { return *m_session; }
+    // The session, once the hand-off has given it.
+    Session *session() const { return m_session; }
     Rendezvous &rendezvous() { return *m_rendezvous; }
+    // A question waits for its line.
+    bool asking() const { return m_question.has_value(); }
     const QList<TransferReport> &reports() const { return m_reports; }
     bool hasFinished() const { return m_finished; }
     int exitStatus() const { return m_status; }
@@ -55,26 +61,35 @@ signals:
     void finished(int status);
 
 private:
-    bool ask(const QString &text, const QString &title) override;
-    QString savePath(const QString &startName, const QString &filter) override;
-    void inform(const QString &text, const QString &title) override;
+    // The one question open on the terminal; its line, or nothing (the end of the
+    // input, Ctrl-C, the question became void), goes to answered.
+    enum class Asked { Admission, Offer, Save };
+    struct Question
+    {
+        Asked kind;
+        quint64 id;
+        std::function<void(const std::optional<QString> &line)> answered;
+    };
+    void ask(Asked kind, quint64 id, const QString &prompt,
+             std::function<void(const std::optional<QString> &line)> answered);
+    void answer(const std::optional<QString> &line);
+    void dropQuestion(Asked kind, quint64 id);
 
-    void makeSession();
-    void listenAgain();
     void onConnected();
     void onChatLine(const QString &nickname, const QString &text);
     void onProgress(qint64 done, qint64 total);
     void onPhase();
     void onTransferEnded(const TransferReport &report);
     void onPeerLeft();
+    void onOffer(const OfferQuestion &question);
+    void onSaveTarget(const SaveQuestion &question);
+    void askSavePath(quint64 id, const QString &suggestion, const QString &bare);
+    void askAdmission(const Rendezvous::Request &request);
+    QString offerText(const OfferQuestion &question) const;
 
     void takeLine(const QString &line);
     void sendChat(const QString &line);
     void pump();
-    std::optional<QString> waitForAnswer(const QString &prompt, int timeoutMs = 0);
-    void askAdmission(const QString &nickname, const QString &address);
-    QString offerText() const;
-    bool takeWithoutAsking();
 
     void checkDone();
     void finishSoon(std::optional<int> status = std::nullopt);
@@ -82,6 +97,7 @@ private:
     int runStatus() const;
 
     void notice(const QString &text);
+    void inform(const QString &text);
     void writeOut(const QByteArray &bytes);
     void writeErr(const QByteArray &bytes);
     void clearProgress();
@@ -91,34 +107,26 @@ private:
     QIODevice *m_err;
     bool m_inputIsTerminal = false;
     bool m_errorsIsTerminal = false;
-    Session *m_session;
+    QPointer<Session> m_session;
     Rendezvous *m_rendezvous;
 
     QByteArray m_inputBuffer;
     bool m_inputEnded = false;
-    QStringList m_answers;              // lines waiting for a question, in order
-    QStringList m_noticesBeforeHandOff; // the session's, shown once it is the run's
-    bool m_leftBeforeHandOff = false;
+    std::optional<Question> m_question;
+    QStringList m_answers;     // lines typed ahead of their questions, in order
     QStringList m_lastNotices; // the latest few, so that a box does not repeat them
     // What waits to go out: chat typed before the connection or during a transfer;
     // the offer is an empty entry. The session itself spaces what it sends.
     QStringList m_outgoing;
-    QEventLoop *m_questionLoop = nullptr;
-    std::optional<QString> m_answer;
     bool m_sendingOwnLine = false;
 
     bool m_connected = false;
     bool m_peerGone = false;
     int m_interrupts = 0;
-    // Our stopped receive refuses the next message after this many handled bytes.
-    std::optional<qint64> m_refusalAfter;
     bool m_sendEnded = false;
     bool m_sendNotStarted = false;
     QList<TransferReport> m_reports;
     QList<bool> m_reportCounts; // whether each report decides the exit status
-    // --yes takes files in runs of quick offers, as the desktop's tick does.
-    UnaskedRun m_yesRun;
-    QElapsedTimer m_yesClock;
 
     QElapsedTimer m_progressClock;
     bool m_progressShown = false;

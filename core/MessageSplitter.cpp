@@ -2,12 +2,9 @@
 
 #include "Protocol.h"
 
-#include <array>
-
 namespace {
 
-constexpr std::array<QByteArrayView, 4> kFixedTexts = {Wire::kWantFile, Wire::kKeepSending, Wire::kDontWant,
-                                                       Wire::kStop};
+using Wire::kFixedTexts;
 
 enum class Match { Whole, Prefix, None };
 

@@ -112,4 +112,27 @@ QString notice(const QString &text)
     return kNoticePrefix.toString() + inLine(text, kChatChars);
 }
 
+QStringList continuationLines(const QString &text, qsizetype lineChars)
+{
+    QStringList lines = chatLines(QString(), text, lineChars);
+    // The first line's "nick:<TAB>" becomes the mark the others carry.
+    lines.first() = kContinuation.toString() + lines.first().mid(2);
+    return lines;
+}
+
+QString nicknameOrNone(const QString &nickname)
+{
+    return nickname.isEmpty() ? QStringLiteral("a peer without a nickname") : nickname;
+}
+
+QString admissionQuestion(const QString &address, const QStringList &about, const QString &nickname)
+{
+    QString who = QStringLiteral("A client at %1").arg(address);
+    if (!about.isEmpty())
+        who += QStringLiteral(" (%1)").arg(about.join(QStringLiteral(", ")));
+    if (nickname.isEmpty())
+        return who + QStringLiteral(" wants to connect without a nickname.");
+    return who + QStringLiteral(" wants to connect as \u201c%1\u201d.").arg(inLine(nickname, kQuestionNickChars));
+}
+
 } // namespace PeerText

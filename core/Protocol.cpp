@@ -7,25 +7,24 @@
 
 namespace Wire {
 
+const Message *messageOf(Tag tag)
+{
+    for (const Message &message : kMessages) {
+        if (message.tag == tag)
+            return &message;
+    }
+    return nullptr;
+}
+
 Tag tagOf(QByteArrayView message)
 {
     if (message.size() < kTagLength)
         return Tag::Unknown;
     const QByteArrayView tag = message.first(kTagLength);
-    if (tag == "File")
-        return Tag::File;
-    if (tag == "Name")
-        return Tag::Name;
-    if (tag == "Stop")
-        return Tag::Stop;
-    if (tag == "Nick")
-        return Tag::Nick;
-    if (tag == "Nope")
-        return Tag::Nope;
-    if (tag == "OKOK")
-        return Tag::OKOK;
-    if (tag == "Chat")
-        return Tag::Chat;
+    for (const Message &known : kMessages) {
+        if (tag == known.text)
+            return known.tag;
+    }
     return Tag::Unknown;
 }
 

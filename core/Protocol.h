@@ -22,6 +22,42 @@ inline constexpr QByteArrayView kFileTag = "File";
 
 enum class Tag { File, Name, Stop, Nick, Nope, OKOK, Chat, Unknown };
 
+// How the receiver finds where a message ends: the stream keeps no boundaries.
+enum class End {
+    FixedText,   // one of the fixed texts below, known by its exact text
+    ChunkLength, // the length the receiver expects from the offer and the bytes so far
+    Quiet,       // free length: where the stream goes quiet after it
+};
+// What the peer owes us for a message we send.
+enum class Owes {
+    Nothing,
+    OfferAnswer, // "OKOK i want the file" or "Nope dont want it!"
+    ChunkAnswer, // "OKOK keep sending!", or "Nope dont want it!" from a receiver that stops
+};
+// Every message of the protocol, in the order the receiver compares the tags.
+struct Message
+{
+    Tag tag;
+    QByteArrayView text; // the tag as it stands on the wire
+    End end;
+    Owes owes;
+    // Of free length: what we send next waits until the peer has surely seen its end.
+    bool paced;
+};
+inline constexpr Message kMessages[] = {
+        {Tag::File, "File", End::ChunkLength, Owes::ChunkAnswer, false},
+        {Tag::Name, "Name", End::Quiet, Owes::OfferAnswer, true},
+        {Tag::Stop, "Stop", End::FixedText, Owes::Nothing, false},
+        {Tag::Nick, "Nick", End::Quiet, Owes::Nothing, true},
+        {Tag::Nope, "Nope", End::FixedText, Owes::Nothing, false},
+        {Tag::OKOK, "OKOK", End::FixedText, Owes::Nothing, false},
+        {Tag::Chat, "Chat", End::Quiet, Owes::Nothing, true},
+};
+// The texts of the messages that end by their text.
+inline constexpr QByteArrayView kFixedTexts[] = {kWantFile, kKeepSending, kDontWant, kStop};
+
+// The table's row for tag; Unknown has none.
+const Message *messageOf(Tag tag);
 // Exact, case-sensitive comparison of the first four bytes; a shorter text has no tag.
 Tag tagOf(QByteArrayView message);
 // The bytes after the tag; empty for a message of four bytes or fewer.

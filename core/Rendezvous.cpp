@@ -5,6 +5,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 Rendezvous::Rendezvous(quint16 port, QObject *parent)
@@ -12,6 +13,16 @@ Rendezvous::Rendezvous(quint16 port, QObject *parent)
     , m_port(port)
 {
     m_nickname = [] { return QStringLiteral("Guest"); };
+    m_clock.start();
+    m_questionTimer = new QTimer(this);
+    m_questionTimer->setSingleShot(true);
+    connect(m_questionTimer, &QTimer::timeout, this, [this] {
+        if (m_asked != 0) {
+            const quint64 id = m_asked;
+            emit admissionVoid(id, QStringLiteral("nobody answered within %1 s").arg(m_admissionMs / 1000));
+            decline(id);
+        }
+    });
     m_retry = new QTimer(this);
     setRetryTimer(m_retry);
     m_deadline = new QTimer(this);
@@ -20,11 +31,11 @@ Rendezvous::Rendezvous(quint16 port, QObject *parent)
         cancel();
         emit gaveUp();
     });
-    m_greetingTimer = new QTimer(this);
-    m_greetingTimer->setSingleShot(true);
-    m_greetingTimer->setInterval(kGreetingLimitMs);
-    connect(m_greetingTimer, &QTimer::timeout, this, &Rendezvous::dropCandidate);
-    m_clock.start();
+}
+
+Rendezvous::~Rendezvous()
+{
+    dropAll();
 }
 
 void Rendezvous::setAllowedAddresses(const QStringList &addresses)
@@ -34,21 +45,9 @@ void Rendezvous::setAllowedAddresses(const QStringList &addresses)
         m_allowed << SocketControl::plainAddress(address);
 }
 
-Rendezvous::~Rendezvous()
-{
-    closeWaiting();
-    unbind();
-}
-
 void Rendezvous::setNickname(std::function<QString()> nickname)
 {
     m_nickname = std::move(nickname);
-}
-
-void Rendezvous::setGreetingLimitMs(int ms)
-{
-    m_greetingLimitMs = ms;
-    m_greetingTimer->setInterval(ms);
 }
 
 void Rendezvous::setRetryTimer(QTimer *timer)
@@ -63,280 +62,383 @@ void Rendezvous::setRetryTimer(QTimer *timer)
         m_retry->start();
 }
 
-void Rendezvous::bind(Session &session)
+QString Rendezvous::localAddress()
 {
-    if (m_session == &session)
-        return;
-    unbind();
-    m_session = &session;
-    SocketControl *socket = session.Winsock();
-    m_bindings << connect(socket, &SocketControl::ConnectionRequest, this, &Rendezvous::serverHandOff)
-               << connect(socket, &SocketControl::Connected, this, &Rendezvous::clientHandOff)
-               << connect(socket, &SocketControl::AttemptFailed, this,
-                          [this, socket](const QString &reason) {
-                              if (m_connecting && !m_handedOff)
-                                  emit attemptFailed(socket->AttemptHost(), reason);
-                          })
-               << connect(&session, &Session::firstMessage, this, &Rendezvous::candidateSpoke)
-               << connect(&session, &Session::peerLeft, this, [this] {
-                      if (m_candidate) {
-                          dropCandidate();
-                      } else if (m_awaitingServer) {
-                          m_awaitingServer = false;
-                          cancel();
-                          emit turnedAway();
-                      }
-                  });
+    return SocketControl::LocalIP();
 }
 
-void Rendezvous::unbind()
+int Rendezvous::greetedCount() const
 {
-    for (const QMetaObject::Connection &binding : std::as_const(m_bindings))
-        disconnect(binding);
-    m_bindings.clear();
-    m_session = nullptr;
+    return int(std::count_if(m_candidates.cbegin(), m_candidates.cend(),
+                             [](const Candidate &candidate) { return candidate.greeted; }));
 }
 
-QString Rendezvous::listen(Session &session)
+int Rendezvous::attemptsStarted() const
 {
-    // Those that waited while the last connection was checked keep their turn.
-    QList<Waiting> waiting = std::exchange(m_waiting, {});
-    cancel();
-    m_waiting = std::move(waiting);
-    bind(session);
-    m_handedOff = false;
-    SocketControl *socket = session.Winsock();
-    socket->Close();
-    socket->setLocalPort(m_port);
-    if (!socket->Listen())
-        return socket->ListenError();
-    m_listening = true;
-    if (!m_waiting.isEmpty())
-        QMetaObject::invokeMethod(this, &Rendezvous::nextWaiting, Qt::QueuedConnection);
-    return QString();
-}
-
-void Rendezvous::connectTo(Session &session, const QString &host, int timeoutMs)
-{
-    cancel();
-    bind(session);
-    m_handedOff = false;
-    m_host = host;
-    m_connecting = true;
-    if (timeoutMs >= 0)
-        m_deadline->start(timeoutMs);
-    attempt();
-    m_retry->start();
+    return m_attempt ? m_attempt->AttemptsStarted() : 0;
 }
 
 void Rendezvous::cancel()
 {
     m_retry->stop();
     m_deadline->stop();
-    m_greetingTimer->stop();
-    closeWaiting();
-    if (m_session && !m_handedOff)
-        m_session->Winsock()->Close();
-    m_listening = false;
     m_connecting = false;
-    m_candidate = false;
-    m_awaitingServer = false;
-    m_asking = false;
+    if (m_attempt) {
+        m_attempt->Close();
+        m_attempt->deleteLater();
+        m_attempt = nullptr;
+    }
+    if (m_listener)
+        m_listener->StopListening();
+    m_listening = false;
+    dropAll();
 }
 
-Session *Rendezvous::session() const
+void Rendezvous::dropAll()
 {
-    return m_session;
+    m_questionTimer->stop();
+    const quint64 asked = std::exchange(m_asked, 0);
+    for (const Candidate &candidate : std::as_const(m_candidates)) {
+        candidate.session->close();
+        candidate.session->deleteLater();
+    }
+    m_candidates.clear();
+    if (asked != 0)
+        emit admissionVoid(asked, QStringLiteral("listening ended"));
+    if (m_waitingForServer) {
+        m_waitingForServer->close();
+        m_waitingForServer->deleteLater();
+        m_waitingForServer = nullptr;
+    }
 }
 
-int Rendezvous::attemptsStarted() const
+// Server role.
+
+QString Rendezvous::listen()
 {
-    return m_session ? m_session->Winsock()->AttemptsStarted() : 0;
+    cancel();
+    m_handedOff = false;
+    if (!m_listener) {
+        m_listener = new SocketControl(this);
+        connect(m_listener, &SocketControl::ConnectionRequest, this, &Rendezvous::onRequest);
+    }
+    m_listener->setLocalPort(m_port);
+    if (!m_listener->Listen())
+        return m_listener->ListenError();
+    m_listening = true;
+    return QString();
 }
 
-void Rendezvous::attempt()
+void Rendezvous::onRequest(int requestId)
 {
-    if (!m_session || !m_connecting || m_handedOff)
-        return;
-    SocketControl *socket = m_session->Winsock();
-    const SocketControl::SocketState state = socket->State();
-    const bool underWay = state == SocketControl::sckResolvingHost || state == SocketControl::sckConnecting;
-    // A far server needs more than one tick; a failed attempt is replaced at once.
-    if (underWay && socket->AttemptAgeMs() < kAttemptLimitMs)
-        return;
-    socket->Close();
-    socket->Connect(m_host, m_port);
-}
-
-void Rendezvous::serverHandOff(int requestId)
-{
-    // Once one has spoken, or while a question is open, any other is closed at once.
-    if (m_handedOff || m_asking || !m_listening || !m_session)
-        return;
-    const int fd = m_session->Winsock()->TakeRequest(requestId);
+    const int fd = m_listener->TakeRequest(requestId);
     if (fd < 0)
         return;
-    if (refused(SocketControl::PeerAddressOf(fd))) {
-        SocketControl::CloseDescriptor(fd); // without a byte
-        return;
-    }
-    if (!m_candidate) {
-        takeCandidate(fd, m_greetingLimitMs);
-        return;
-    }
-    if (m_waiting.size() >= kMaxWaiting) {
+    if (!m_listening || m_handedOff) {
         SocketControl::CloseDescriptor(fd);
         return;
     }
-    m_waiting.append({fd, m_clock.elapsed()});
+    admitConnection(fd);
 }
 
-void Rendezvous::takeCandidate(int fd, int limitMs)
+bool Rendezvous::exempt(const QString &address) const
 {
-    SocketControl *socket = m_session->Winsock();
-    socket->Adopt(fd);
-    m_candidateAddress = socket->PeerAddress();
-    // A port scan connects and goes, saying nothing: the session becomes the run's
-    // only once its peer has said something known. Unless we must ask first, our
-    // greeting goes out at once.
-    m_candidate = true;
-    m_greetingTimer->start(limitMs);
-    if (m_admission == Admission::First || !m_allowed.isEmpty())
-        m_session->greet(m_nickname());
-}
-
-void Rendezvous::nextWaiting()
-{
-    while (!m_waiting.isEmpty() && m_listening && !m_candidate && !m_handedOff && !m_asking && m_session) {
-        const Waiting next = m_waiting.takeFirst();
-        const qint64 left = m_greetingLimitMs - (m_clock.elapsed() - next.acceptedMs);
-        const SocketControl::Peek peek = SocketControl::PeekDescriptor(next.fd);
-        // Its time ran while it waited: what it has said by now decides.
-        if (peek == SocketControl::Peek::Gone || (peek == SocketControl::Peek::Silent && left <= 0)
-            || refused(SocketControl::PeerAddressOf(next.fd))) {
-            SocketControl::CloseDescriptor(next.fd);
-            continue;
-        }
-        takeCandidate(next.fd, peek == SocketControl::Peek::Spoke ? m_greetingLimitMs : int(left));
-    }
-}
-
-void Rendezvous::closeWaiting()
-{
-    for (const Waiting &waiting : std::as_const(m_waiting))
-        SocketControl::CloseDescriptor(waiting.fd);
-    m_waiting.clear();
+    return m_allowed.contains(address) || m_letIn.contains(address);
 }
 
 bool Rendezvous::refused(const QString &address)
 {
     if (!m_allowed.isEmpty())
         return !m_allowed.contains(address);
-    const auto until = m_refusedUntil.constFind(address);
-    if (until == m_refusedUntil.constEnd())
+    const auto found = m_refusals.find(address);
+    if (found == m_refusals.end())
         return false;
-    if (m_clock.elapsed() < *until)
-        return true;
-    m_refusedUntil.erase(until);
-    return false;
+    if (m_clock.elapsed() >= found->untilMs) {
+        m_refusals.erase(found);
+        return false;
+    }
+    // Told once for each refusal: a script that calls again and again must not
+    // flood the user's screen.
+    if (!std::exchange(found->told, true))
+        emit refusedAgain(found->nickname, address);
+    return true;
 }
 
-void Rendezvous::candidateSpoke()
+void Rendezvous::admitConnection(int fd)
 {
-    // The hand-off follows once this first message (the greeting, as a rule) has
-    // been handled: the owner then knows the peer's nickname.
-    if (m_awaitingServer) {
-        m_awaitingServer = false;
-        QMetaObject::invokeMethod(this, &Rendezvous::handOff, Qt::QueuedConnection);
+    const QString address = SocketControl::PeerAddressOf(fd);
+    // Without a byte: a declined address, or a storm of questions while it lasts.
+    const bool paused = m_pausedUntilMs >= 0 && m_clock.elapsed() < m_pausedUntilMs;
+    if (refused(address) || (paused && !exempt(address)) || !makeRoomFor(address)) {
+        SocketControl::CloseDescriptor(fd);
         return;
     }
-    if (!m_candidate || m_asking)
+    auto *link = new SocketControl;
+    link->Adopt(fd);
+    Candidate candidate;
+    candidate.id = ++m_lastId;
+    candidate.session = new Session(link, Session::Gate::Closed, this);
+    candidate.address = address;
+    candidate.acceptedMs = m_clock.elapsed();
+    const quint64 id = candidate.id;
+    connect(candidate.session, &Session::firstHeld, this, [this, id](Wire::Tag tag) { onFirstMessage(id, tag); });
+    connect(candidate.session, &Session::leftBeforeOpen, this, [this, id] { drop(id, QStringLiteral("it left")); });
+    // Its own clock, from its own accept.
+    QTimer::singleShot(m_greetingLimitMs, candidate.session, [this, id] { expire(id, false); });
+    m_candidates.append(candidate);
+}
+
+bool Rendezvous::makeRoomFor(const QString &address)
+{
+    // A connection that has not greeted yet gives way to a newer one, so that
+    // silent ones cannot keep a peer out; those that greeted keep their turn.
+    const auto full = [this, &address](bool sameAddress) {
+        int count = 0;
+        for (const Candidate &candidate : std::as_const(m_candidates))
+            count += !sameAddress || candidate.address == address;
+        return count >= (sameAddress ? kMaxPerAddress : kMaxPending);
+    };
+    for (bool sameAddress : {true, false}) {
+        if (!full(sameAddress))
+            continue;
+        const auto silent = std::find_if(m_candidates.cbegin(), m_candidates.cend(), [&](const Candidate &c) {
+            return !c.greeted && (!sameAddress || c.address == address);
+        });
+        if (silent == m_candidates.cend())
+            return false;
+        drop(silent->id, QStringLiteral("a newer connection took its place"));
+    }
+    return true;
+}
+
+Rendezvous::Candidate *Rendezvous::candidate(quint64 id)
+{
+    for (Candidate &candidate : m_candidates) {
+        if (candidate.id == id)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+void Rendezvous::onFirstMessage(quint64 id, Wire::Tag tag)
+{
+    Candidate *c = candidate(id);
+    if (!c)
         return;
-    m_greetingTimer->stop();
-    // This one is the peer, or the one asked about: nobody else gets in meanwhile.
-    closeWaiting();
+    // Only a whole greeting counts: an unknown byte, a chat line or an offer first
+    // is no peer of ours.
+    if (tag != Wire::Tag::Nick) {
+        drop(id, QStringLiteral("it did not greet"));
+        return;
+    }
+    c->greeted = true;
+    QTimer::singleShot(kQueueLimitMs, c->session, [this, id] { expire(id, true); });
     if (m_admission == Admission::First || !m_allowed.isEmpty()) {
-        m_session->Winsock()->StopListening();
-        m_listening = false;
-        m_candidate = false;
-        QMetaObject::invokeMethod(this, &Rendezvous::handOff, Qt::QueuedConnection);
+        // From the event loop: not inside the session's own signal.
+        QMetaObject::invokeMethod(
+                this,
+                [this, id] {
+                    if (Candidate *first = candidate(id))
+                        handOff(first->session, true);
+                },
+                Qt::QueuedConnection);
         return;
     }
-    // The peer's first message is handled (its nickname, as a rule); whatever
-    // follows waits for the answer. One question at a time: a second connection
-    // meanwhile is closed at once.
-    m_asking = true;
-    m_session->holdMessages(true);
-    QMetaObject::invokeMethod(this, &Rendezvous::askOwner, Qt::QueuedConnection);
+    askNext();
 }
 
-void Rendezvous::askOwner()
+void Rendezvous::expire(quint64 id, bool greeted)
 {
-    if (!m_asking || !m_session)
+    Candidate *c = candidate(id);
+    if (!c || c->greeted != greeted || id == m_asked)
         return;
-    emit admissionWanted(m_session->strNick(), m_candidateAddress);
+    drop(id, greeted ? QStringLiteral("it waited too long") : QStringLiteral("it did not greet in time"));
 }
 
-void Rendezvous::admit(bool yes)
+void Rendezvous::drop(quint64 id, const QString &why)
 {
-    if (!m_asking || !m_candidate || !m_session)
-        return;
-    m_asking = false;
-    if (yes) {
-        m_candidate = false;
-        m_session->Winsock()->StopListening();
-        m_listening = false;
-        m_session->greet(m_nickname());
-        m_session->holdMessages(false);
-        handOff();
-        return;
-    }
-    const QString nickname = m_session->strNick();
-    m_refusedUntil.insert(m_candidateAddress, m_clock.elapsed() + m_refusalMs);
-    emit declined(nickname, m_candidateAddress);
-    dropCandidate();
-}
-
-void Rendezvous::dropCandidate()
-{
-    if (!m_candidate)
-        return;
-    m_candidate = false;
-    m_asking = false;
-    m_greetingTimer->stop();
-    Session *session = m_session;
-    unbind();
-    if (session)
+    for (qsizetype i = 0; i < m_candidates.size(); ++i) {
+        if (m_candidates[i].id != id)
+            continue;
+        Session *session = m_candidates.takeAt(i).session;
         session->close();
-    // Not from inside the failing session's own signal.
-    QMetaObject::invokeMethod(this, &Rendezvous::candidateDropped, Qt::QueuedConnection);
+        // Not from inside the session's own signal.
+        session->deleteLater();
+        if (id == m_asked) {
+            m_asked = 0;
+            m_questionTimer->stop();
+            emit admissionVoid(id, why);
+            QMetaObject::invokeMethod(this, &Rendezvous::askNext, Qt::QueuedConnection);
+        }
+        return;
+    }
 }
 
-void Rendezvous::clientHandOff()
+void Rendezvous::askNext()
 {
-    if (m_handedOff || !m_connecting || !m_session)
+    if (m_asked != 0 || m_handedOff || !m_listening || m_admission != Admission::Ask)
+        return;
+    const bool paused = m_pausedUntilMs >= 0 && m_clock.elapsed() < m_pausedUntilMs;
+    for (const Candidate &candidate : std::as_const(m_candidates)) {
+        if (!candidate.greeted || (paused && !exempt(candidate.address)))
+            continue;
+        m_asked = candidate.id;
+        m_questionTimer->start(m_admissionMs);
+        emit admissionWanted({candidate.id, candidate.session->pendingNickname(), candidate.address});
+        return;
+    }
+}
+
+void Rendezvous::admit(quint64 id, bool yes)
+{
+    if (id == 0 || id != m_asked)
+        return;
+    Candidate *c = candidate(id);
+    if (!c)
+        return;
+    m_questionTimer->stop();
+    if (!yes) {
+        decline(id);
+        return;
+    }
+    m_asked = 0;
+    m_letIn.insert(c->address);
+    handOff(c->session, true);
+}
+
+void Rendezvous::decline(quint64 id)
+{
+    Candidate *c = candidate(id);
+    if (!c)
+        return;
+    m_asked = 0;
+    const QString nickname = c->session->pendingNickname();
+    const QString address = c->address;
+    const qint64 now = m_clock.elapsed();
+    m_refusals.insert(address, {now + m_refusalMs, nickname});
+    emit declined(nickname, address);
+    drop(id, QStringLiteral("declined"));
+    // Too many questions declined: the next are not asked for a while.
+    m_declineTimes.append(now);
+    while (!m_declineTimes.isEmpty() && now - m_declineTimes.first() >= kStormWindowMs)
+        m_declineTimes.removeFirst();
+    if (m_declineTimes.size() >= kStormDeclines && (m_pausedUntilMs < 0 || now >= m_pausedUntilMs)) {
+        m_pausedUntilMs = now + kStormPauseMs;
+        for (const Candidate &waiting : QList<Candidate>(m_candidates)) {
+            if (!exempt(waiting.address))
+                drop(waiting.id, QStringLiteral("questions are paused"));
+        }
+        emit questionsPaused(int(m_declineTimes.size()), kStormPauseMs / 1000);
+    }
+    QMetaObject::invokeMethod(this, &Rendezvous::askNext, Qt::QueuedConnection);
+}
+
+void Rendezvous::handOff(Session *session, bool greetNow)
+{
+    if (m_handedOff)
+        return;
+    // Out of the candidates, so that dropping the others leaves it alone.
+    for (qsizetype i = 0; i < m_candidates.size(); ++i) {
+        if (m_candidates[i].session == session) {
+            m_candidates.removeAt(i);
+            break;
+        }
+    }
+    if (m_waitingForServer == session)
+        m_waitingForServer = nullptr;
+    m_handedOff = true;
+    m_listening = false;
+    if (m_listener)
+        m_listener->StopListening();
+    dropAll();
+    if (greetNow)
+        session->greet(m_nickname());
+    m_handed = session;
+    emit connected();
+}
+
+Session *Rendezvous::takeSession()
+{
+    Session *session = m_handed;
+    m_handed = nullptr;
+    if (!session)
+        return nullptr;
+    session->setParent(nullptr);
+    disconnect(session, nullptr, this, nullptr);
+    session->begin();
+    return session;
+}
+
+// Client role.
+
+void Rendezvous::connectTo(const QString &host, int timeoutMs)
+{
+    cancel();
+    m_handedOff = false;
+    m_host = host;
+    m_connecting = true;
+    m_attempt = new SocketControl(this);
+    connect(m_attempt, &SocketControl::Connected, this, &Rendezvous::onAttemptConnected);
+    connect(m_attempt, &SocketControl::AttemptFailed, this, [this, attempt = m_attempt](const QString &reason) {
+        if (m_connecting && attempt == m_attempt)
+            emit attemptFailed(attempt->AttemptHost(), reason);
+    });
+    if (timeoutMs >= 0)
+        m_deadline->start(timeoutMs);
+    attempt();
+    m_retry->start();
+}
+
+void Rendezvous::attempt()
+{
+    if (!m_connecting || !m_attempt)
+        return;
+    const SocketControl::SocketState state = m_attempt->State();
+    const bool underWay = state == SocketControl::sckResolvingHost || state == SocketControl::sckConnecting;
+    // A far server needs more than one tick; a failed attempt is replaced at once.
+    if (underWay && m_attempt->AttemptAgeMs() < kAttemptLimitMs)
+        return;
+    m_attempt->Close();
+    m_attempt->Connect(m_host, m_port);
+}
+
+void Rendezvous::onAttemptConnected()
+{
+    if (!m_connecting || !m_attempt)
         return;
     m_retry->stop();
     m_deadline->stop();
     m_connecting = false;
-    m_session->greet(m_nickname());
-    // The Peer window takes over once the server has greeted: it may first ask
-    // its user, and may decline.
-    m_awaitingServer = true;
+    // The connected socket is the session's link from now on.
+    SocketControl *link = std::exchange(m_attempt, nullptr);
+    link->disconnect(this);
+    auto *session = new Session(link, Session::Gate::Closed, this);
+    m_waitingForServer = session;
+    session->greet(m_nickname());
+    // The Peer window takes over once the server has said something: it may first
+    // ask its user, and may decline.
+    m_serverSpoke = false;
+    connect(session, &Session::firstHeld, this, [this, session] {
+        m_serverSpoke = true;
+        QMetaObject::invokeMethod(
+                this,
+                [this, session] {
+                    if (m_waitingForServer == session)
+                        handOff(session, false);
+                },
+                Qt::QueuedConnection);
+    });
+    connect(session, &Session::leftBeforeOpen, this, [this, session] {
+        // A server that said something and left at once is handed over all the
+        // same: the session tells both, in order.
+        if (m_waitingForServer != session || m_serverSpoke)
+            return;
+        cancel();
+        emit turnedAway();
+    });
     // Told only when it lasts: most servers greet at once.
-    QTimer::singleShot(kWaitingNoticeMs, this, [this] {
-        if (m_awaitingServer)
+    QTimer::singleShot(kWaitingNoticeMs, session, [this, session] {
+        if (m_waitingForServer == session)
             emit waitingForServer();
     });
-}
-
-void Rendezvous::handOff()
-{
-    if (m_handedOff || !m_session)
-        return;
-    m_handedOff = true;
-    m_listening = false;
-    closeWaiting();
-    m_session->Winsock()->StopListening();
-    emit connected();
 }

@@ -1,29 +1,43 @@
 #pragma once
 
+#include "core/Protocol.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
-#include <QMetaObject>
+#include <QMetaType>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class Session;
+class SocketControl;
 class QTimer;
 
-// How a connection comes to stand, for every front end. In the Server role the
-// session's own socket listens and accepts one connection at a time; a
-// connection that says nothing known within the greeting limit, or closes first,
-// is no peer: it is dropped without a word and the owner listens again with a
-// fresh session. The listening goes on while a connection is checked: later ones
-// wait, oldest first, each within the greeting limit from its own accept, so that
-// a silent connection delays a peer by that limit at most; the first that speaks
-// ends the listening and the waiting ones are closed without a byte. In the Client role it tries the server every 100
-// ms, always at the address it was given, until one attempt succeeds. Either way the session then greets the peer with
-// the nickname as it stands at that moment.
+// How a connection comes to stand, for every front end; it owns each session until
+// it hands it over.
+//
+// Server role: it listens, and every connection it accepts is read at once, on its
+// own, with the times its bytes come, so that its messages end where they ended. A
+// connection is a peer once its first message is a whole greeting ("Nick"); one
+// that sends anything else first, says nothing within the greeting limit from its
+// own accept, or closes first is no peer and goes without a byte. Nothing a
+// connection sends before it is let in is handled: it is held, within the
+// session's bound, and handled only once it is in. Connections that greeted wait
+// for their question, oldest first and one question at a time, each within the
+// queue limit; at most kMaxPerAddress wait from one address and kMaxPending in all
+// (a new one takes the place of the oldest that has not greeted; past that, it is
+// closed at once). A declined address is turned away for the refusal period; after
+// kStormDeclines declines within kStormWindowMs no question is asked for
+// kStormPauseMs, except for the addresses of --from and those let in before.
+//
+// Client role: it tries the server every kRetryMs, always at the address it was
+// given, until one attempt succeeds; it greets, and hands over once the server has
+// said something.
 class Rendezvous : public QObject
 {
     Q_OBJECT
@@ -32,120 +46,165 @@ public:
     static constexpr int kRetryMs = 100;
     // An attempt that is still under way runs this long before a new one replaces it.
     static constexpr int kAttemptLimitMs = 3000;
-    // A connection that says nothing known for this long is no peer.
+    // A connection that has not greeted this long after its accept is no peer.
     static constexpr int kGreetingLimitMs = 5000;
+    // A greeted connection waits this long at most for its question.
+    static constexpr int kQueueLimitMs = 120000;
+    // How long the Server user has to let a peer in; then it is declined.
+    static constexpr int kAdmissionMs = 30000;
     // A client held this long hears that it waits for the server's user.
     static constexpr int kWaitingNoticeMs = 300;
     // A declined address is turned away without a question for this long.
     static constexpr int kRefusalMs = 60000;
-    // Connections waiting while one is checked; more are closed at once.
-    static constexpr int kMaxWaiting = 8;
+    static constexpr int kMaxPerAddress = 2;
+    static constexpr int kMaxPending = 16;
+    static constexpr int kStormDeclines = 3;
+    static constexpr int kStormWindowMs = 60000;
+    static constexpr int kStormPauseMs = 60000;
 
     // Who is let in, in the Server role.
     enum class Admission {
-        First, // the first peer, greeted as soon as it is accepted
-        Ask,   // our greeting waits for the peer's; then admissionWanted() asks
+        First, // the first that greets
+        Ask,   // admissionWanted() asks, one connection at a time
     };
-    void setAdmission(Admission admission) { m_admission = admission; }
-    // Only these addresses are let in, without a question, greeted at once; any
-    // other connection is closed without a byte. Empty: no such list.
-    void setAllowedAddresses(const QStringList &addresses);
-    void setRefusalMs(int ms) { m_refusalMs = ms; }
-    // The owner's answer to admissionWanted(). A peer that has gone meanwhile
-    // takes no answer.
-    void admit(bool yes);
-    bool asking() const { return m_asking; }
+    // A connection that waits for the user's word.
+    struct Request
+    {
+        quint64 id = 0;
+        QString nickname; // as the session keeps it: cleaned, bounded
+        QString address;
+    };
 
     explicit Rendezvous(quint16 port = kPort, QObject *parent = nullptr);
     ~Rendezvous() override;
 
+    void setAdmission(Admission admission) { m_admission = admission; }
+    // Only these addresses are let in, without a question; any other connection is
+    // closed without a byte. Empty: no such list.
+    void setAllowedAddresses(const QStringList &addresses);
+    void setRefusalMs(int ms) { m_refusalMs = ms; }
+    void setGreetingLimitMs(int ms) { m_greetingLimitMs = ms; }
+    void setAdmissionMs(int ms) { m_admissionMs = ms; }
     // Read when the greeting leaves, so that the latest text goes out.
     void setNickname(std::function<QString()> nickname);
-    void setGreetingLimitMs(int ms);
     // The timer whose ticks make the attempts, when the owner shows one of its own;
     // by default the rendezvous has its own. Its interval is set to kRetryMs.
     void setRetryTimer(QTimer *timer);
 
     // Server role: empty when listening, else the system's reason.
-    QString listen(Session &session);
+    QString listen();
     // Client role: an attempt now and one every tick; a negative timeout tries for ever.
-    void connectTo(Session &session, const QString &host, int timeoutMs = -1);
-    // Ends the listening or the attempts; a connection that stands is left alone.
+    void connectTo(const QString &host, int timeoutMs = -1);
+    // Ends the listening or the attempts, and drops every connection not handed over.
     void cancel();
+    // The owner's answer to admissionWanted(); one for a request that has gone is dropped.
+    void admit(quint64 id, bool yes);
+    // After connected(): the session, now the caller's, opened from the event loop.
+    Session *takeSession();
 
-    Session *session() const;
+    static QString localAddress();
     quint16 port() const { return m_port; }
     QString host() const { return m_host; }
+    bool listening() const { return m_listening; }
+    bool connecting() const { return m_connecting; }
     bool handedOff() const { return m_handedOff; }
-    // A connection is accepted and its peer has not yet said anything known.
-    bool hasCandidate() const { return m_candidate; }
-    int waitingCount() const { return int(m_waiting.size()); }
+    // The request whose question is open, 0 when none is.
+    quint64 asking() const { return m_asked; }
+    // Connections accepted and not let in yet, and those of them that greeted.
+    int pendingCount() const { return int(m_candidates.size()); }
+    int greetedCount() const;
     int attemptsStarted() const;
 
 signals:
-    // The connection stands and the greeting has gone out; in the Server role the
-    // peer has said something known, too.
+    // The connection stands and both greetings are on their way: takeSession().
     void connected();
-    // Server role: the accepted connection was no peer and is closed. Listen again,
-    // with a fresh session: nothing of that connection must stay.
-    void candidateDropped();
+    // Server role, Ask: a connection greeted and waits for admit().
+    void admissionWanted(const Rendezvous::Request &request);
+    // Its question can no longer be answered: the peer left, or time ran out.
+    void admissionVoid(quint64 id, const QString &why);
+    // Server role: the peer was declined (or its question timed out) and closed
+    // without a byte.
+    void declined(const QString &nickname, const QString &address);
+    // Server role: a connection from an address declined a moment ago was closed
+    // without a question; nickname is the one it had then.
+    void refusedAgain(const QString &nickname, const QString &address);
+    // Server role: so many were declined that questions stop for a while.
+    void questionsPaused(int declines, int seconds);
     // Client role: an attempt failed before a connection stood.
     void attemptFailed(const QString &host, const QString &reason);
     // The timeout ran out before the server answered.
     void gaveUp();
-    // Server role, Ask: a peer has greeted and waits. nickname is as the session
-    // keeps it; address is the peer's.
-    void admissionWanted(const QString &nickname, const QString &address);
-    // Server role, Ask: the peer was declined (or the question timed out) and its
-    // connection closed without a byte.
-    void declined(const QString &nickname, const QString &address);
     // Client role: connected and greeted; the server has not greeted yet.
     void waitingForServer();
-    // Client role: the server closed before it greeted: it declined or is busy.
-    // No more attempts are made.
+    // Client role: the server closed before it said anything: it declined or is
+    // busy. No more attempts are made.
     void turnedAway();
 
 private:
-    void bind(Session &session);
-    void unbind();
-    void attempt();
-    void serverHandOff(int requestId);
-    void clientHandOff();
-    void candidateSpoke();
-    void dropCandidate();
-    void handOff();
-    bool refused(const QString &address);
-    void takeCandidate(int fd, int limitMs);
-    void nextWaiting();
-    void closeWaiting();
-    void askOwner();
+    struct Candidate
+    {
+        quint64 id = 0;
+        Session *session = nullptr;
+        QString address;
+        qint64 acceptedMs = 0;
+        bool greeted = false;
+    };
 
-    QPointer<Session> m_session;
-    QList<QMetaObject::Connection> m_bindings;
-    std::function<QString()> m_nickname;
+    void onRequest(int requestId);
+    void admitConnection(int fd);
+    bool makeRoomFor(const QString &address);
+    Candidate *candidate(quint64 id);
+    void onFirstMessage(quint64 id, Wire::Tag tag);
+    void expire(quint64 id, bool greeted);
+    void drop(quint64 id, const QString &why);
+    void askNext();
+    void decline(quint64 id);
+    bool exempt(const QString &address) const;
+    bool refused(const QString &address);
+    void handOff(Session *session, bool greetNow);
+    void attempt();
+    void onAttemptConnected();
+    void dropAll();
+
     quint16 m_port;
+    std::function<QString()> m_nickname;
+    Admission m_admission = Admission::First;
+    QStringList m_allowed;
+    int m_refusalMs = kRefusalMs;
+    int m_greetingLimitMs = kGreetingLimitMs;
+    int m_admissionMs = kAdmissionMs;
+    QElapsedTimer m_clock;
+
+    // Server role.
+    SocketControl *m_listener = nullptr;
+    bool m_listening = false;
+    QList<Candidate> m_candidates; // in the order of their accept
+    quint64 m_lastId = 0;
+    quint64 m_asked = 0;
+    QTimer *m_questionTimer;
+    struct Refusal
+    {
+        qint64 untilMs;
+        QString nickname;
+        bool told = false;
+    };
+    QHash<QString, Refusal> m_refusals; // address -> refusal
+    QList<qint64> m_declineTimes;      // within the storm window
+    qint64 m_pausedUntilMs = -1;
+    QSet<QString> m_letIn; // addresses the user let in before
+
+    // Client role.
+    SocketControl *m_attempt = nullptr;
     QString m_host;
     QTimer *m_retry;
     QMetaObject::Connection m_retryBinding;
     QTimer *m_deadline;
-    QTimer *m_greetingTimer;
-    bool m_listening = false;
     bool m_connecting = false;
-    bool m_candidate = false;
+    Session *m_waitingForServer = nullptr; // greeted, the server's word to come
+    bool m_serverSpoke = false;
+
+    // The one handed over, until the owner takes it.
+    QPointer<Session> m_handed;
     bool m_handedOff = false;
-    bool m_awaitingServer = false; // client: greeted, the server's greeting to come
-    Admission m_admission = Admission::First;
-    QStringList m_allowed;
-    int m_refusalMs = kRefusalMs;
-    QHash<QString, qint64> m_refusedUntil; // address -> monotonic ms
-    QElapsedTimer m_clock;
-    bool m_asking = false;
-    QString m_candidateAddress;
-    int m_greetingLimitMs = kGreetingLimitMs;
-    struct Waiting
-    {
-        int fd;
-        qint64 acceptedMs; // on m_clock
-    };
-    QList<Waiting> m_waiting;
 };
+Q_DECLARE_METATYPE(Rendezvous::Request)

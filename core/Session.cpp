@@ -1,209 +1,356 @@
 #include "Session.h"
 
-#include "adapters/SocketControl.h"
 #include "adapters/TextCodec.h"
-#include "core/IncomingTransfer.h"
-#include "core/OutgoingTransfer.h"
-#include "core/Protocol.h"
-#include "core/RateMeter.h"
+#include "core/Channel.h"
+#include "core/FileList.h"
+#include "core/FileNames.h"
+#include "core/PeerText.h"
+#include "core/Units.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QTimer>
 
 #include <memory>
 
-Session::Session(SessionQuestions &questions, QObject *parent)
-    : QObject(parent)
-    , m_questions(questions)
-    , m_winsock(new SocketControl(this))
+namespace {
+
+const QString kSendTitle = QStringLiteral("Send File");
+
+bool isBlank(const QString &text)
 {
-    connect(m_winsock, &SocketControl::DataArrival, this, &Session::onDataArrival);
-    connect(m_winsock, &SocketControl::ConnectionLost, this, &Session::onConnectionLost);
-    connect(m_winsock, &SocketControl::Written, this, &Session::onWritten);
+    for (QChar c : text) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}
 
-    m_quietTimer = new QTimer(this);
-    m_quietTimer->setObjectName(QStringLiteral("quietTimer"));
-    m_quietTimer->setSingleShot(true);
-    m_quietTimer->setInterval(kQuietMs);
-    connect(m_quietTimer, &QTimer::timeout, this, &Session::onQuiet);
+} // namespace
 
-    // The result line follows every report, on each side.
-    connect(this, &Session::transferEnded, this, [this](const TransferReport &report) {
-        emit notice(report.summary());
-        continueList(report);
-    });
-
+Session::Session(Link *link, Gate gate, QObject *parent)
+    : QObject(parent)
+    , m_channel(new Channel(link, this))
+    , m_gate(gate)
+{
     auto monotonic = std::make_shared<QElapsedTimer>();
     monotonic->start();
     m_clock = [monotonic] { return monotonic->elapsed(); };
+
+    const auto peerName = [this] { return this->peerName(); };
+    const auto peerNick = [this] { return m_strNick; };
+    const auto clock = [this] { return now(); };
+    m_sender = new Sender(*m_channel, {peerName, peerNick, clock, &m_counter}, this);
+    m_receiver = new Receiver(*m_channel, {peerName, peerNick, clock, &m_counter, [this] { return ++m_lastQuestion; }},
+                              this);
+    m_channel->setExpectedChunk([this] { return m_receiver->expectedChunkLength(); });
+
+    connect(m_channel, &Channel::message, this, [this](QByteArrayView message) {
+        if (m_gate == Gate::Open)
+            handle(message);
+        else
+            handleClosed(message);
+    });
+    connect(m_channel, &Channel::lost, this, &Session::onLost);
+
+    // Both machines tell through the session, alike.
+    connect(m_sender, &Sender::notice, this, &Session::notice);
+    connect(m_sender, &Sender::alert, this, &Session::alert);
+    connect(m_sender, &Sender::progressChanged, this, &Session::progressChanged);
+    connect(m_sender, &Sender::transferEnded, this, &Session::onTransferEnded);
+    connect(m_sender, &Sender::phaseChanged, this, &Session::onPhaseChanged);
+    connect(m_receiver, &Receiver::notice, this, &Session::notice);
+    connect(m_receiver, &Receiver::alert, this, &Session::alert);
+    connect(m_receiver, &Receiver::progressChanged, this, &Session::progressChanged);
+    connect(m_receiver, &Receiver::transferEnded, this, &Session::onTransferEnded);
+    connect(m_receiver, &Receiver::phaseChanged, this, &Session::onPhaseChanged);
+    // A question holds what arrives until its answer.
+    connect(m_receiver, &Receiver::offerArrived, this, [this](const OfferQuestion &question) {
+        m_channel->hold(true);
+        emit offerArrived(question);
+    });
+    connect(m_receiver, &Receiver::saveTargetWanted, this, [this](const SaveQuestion &question) {
+        m_channel->hold(true);
+        emit saveTargetWanted(question);
+    });
+    connect(m_receiver, &Receiver::questionVoid, this, &Session::questionVoid);
+
     m_watchTimer = new QTimer(this);
     m_watchTimer->setObjectName(QStringLiteral("watchTimer"));
     m_watchTimer->setInterval(kWatchMs);
     connect(m_watchTimer, &QTimer::timeout, this, &Session::watch);
-
-    m_paceTimer = new QTimer(this);
-    m_paceTimer->setSingleShot(true);
-    m_paceTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_paceTimer, &QTimer::timeout, this, &Session::flushOutbox);
 }
 
 Session::~Session() = default;
+
+QString Session::peerAddress() const
+{
+    return m_channel->peerAddress();
+}
+
+bool Session::isConnected() const
+{
+    return m_channel->isConnected();
+}
+
+qint64 Session::bytesHandled() const
+{
+    return m_channel->bytesHandled();
+}
+
+QString Session::peerName() const
+{
+    return m_strNick.isEmpty() ? QStringLiteral("The peer") : m_strNick;
+}
+
+void Session::setClock(std::function<qint64()> clock)
+{
+    m_clock = std::move(clock);
+    m_heardAt = now();
+}
+
+// The gate.
+
+void Session::handleClosed(QByteArrayView message)
+{
+    // Nothing of it is handled before the session opens: its first message tells
+    // the hand-off who is there, and everything is held.
+    m_channel->hold(true);
+    m_gate = Gate::Closed;
+    QByteArray first = message.toByteArray();
+    const Wire::Tag tag = Wire::tagOf(first);
+    if (tag == Wire::Tag::Nick)
+        m_pendingNick = PeerText::nickname(TextCodec::fromWire(Wire::payloadOf(first)));
+    m_heldFirst = std::move(first);
+    emit firstHeld(tag);
+}
+
+void Session::begin()
+{
+    if (m_gate == Gate::Open)
+        return;
+    m_gate = Gate::Open;
+    // From the event loop: whoever opened it has wired its signals by then.
+    QTimer::singleShot(0, this, [this] {
+        if (m_heldFirst) {
+            const QByteArray first = *std::exchange(m_heldFirst, std::nullopt);
+            handle(first);
+        }
+        if (m_lostWhileClosed) {
+            onLost(*std::exchange(m_lostWhileClosed, std::nullopt));
+            return;
+        }
+        if (!asking())
+            m_channel->hold(false);
+    });
+}
+
+// Messages.
+
+void Session::handle(QByteArrayView message)
+{
+    const QByteArrayView payload = Wire::payloadOf(message);
+    const Wire::Tag tag = Wire::tagOf(message);
+    if (tag == Wire::Tag::File || tag == Wire::Tag::Stop || tag == Wire::Tag::OKOK || tag == Wire::Tag::Nope)
+        heardFromPeer();
+    if (tag != Wire::Tag::Unknown)
+        m_afterChat = tag == Wire::Tag::Chat;
+    switch (tag) {
+    case Wire::Tag::File:
+        m_receiver->chunk(payload, message.size());
+        break;
+    case Wire::Tag::Name:
+        onOffer(TextCodec::fromWire(payload));
+        break;
+    case Wire::Tag::Stop:
+        if (sendPhase() != SendPhase::Sending) // our own transfer keeps the window
+            m_receiver->end();
+        break;
+    case Wire::Tag::Nick:
+        // Kept as it is shown: it appears in every later line and notice.
+        onNick(PeerText::nickname(TextCodec::fromWire(payload)));
+        break;
+    case Wire::Tag::Nope:
+        m_sender->decline();
+        break;
+    case Wire::Tag::OKOK:
+        m_sender->acknowledge(message);
+        break;
+    case Wire::Tag::Chat:
+        onChat(TextCodec::fromWire(payload));
+        break;
+    case Wire::Tag::Unknown:
+        onUnknown(message);
+        break;
+    }
+}
+
+void Session::onNick(const QString &nickname)
+{
+    if (!m_greeted) {
+        m_greeted = true;
+        m_strNick = nickname;
+        const QString who = m_strNick.isEmpty() ? QStringLiteral("a peer without a nickname") : m_strNick;
+        emit notice(QStringLiteral("Connected to %1 (%2).").arg(who, m_channel->peerAddress()));
+    } else if (nickname != m_strNick) {
+        // A new name mid-session stands, but lines under it must not pass for another person's.
+        emit notice(nickname.isEmpty() ? QStringLiteral("%1 now has no nickname.").arg(peerName())
+                                       : QStringLiteral("%1 is now called %2.").arg(peerName(), nickname));
+        m_strNick = nickname;
+    }
+}
+
+void Session::onChat(const QString &text)
+{
+    emit chatLine(m_strNick, text);
+    emit peerChat(text);
+}
+
+void Session::onUnknown(QByteArrayView message)
+{
+    if (m_receiver->lastChunkIn() && receivePhase() == ReceivePhase::Receiving) {
+        m_receiver->fault(QStringLiteral("sent bytes past the offered size"));
+        return;
+    }
+    // Nothing the peer sends is dropped without a word. Right after a chat line it
+    // is most likely that line's rest, which the network delivered late.
+    const QString text = TextCodec::fromWire(message);
+    if (m_afterChat) {
+        emit chatContinued(m_strNick, text);
+        return;
+    }
+    emit notice(QStringLiteral("%1 sent %2 that are no message of this program: \"%3\"")
+                        .arg(peerName(), Units::size(message.size()), PeerText::inLine(text, PeerText::kNameChars)));
+}
 
 void Session::greet(const QString &nickname)
 {
     // Our own lines show the nickname as the peer will read it.
     m_strMyNick = TextCodec::fromWire(TextCodec::toWire(nickname));
-    send(Wire::nick(nickname));
+    m_channel->send(Wire::Tag::Nick, Wire::nick(nickname));
     if (m_strMyNick != nickname)
         emit notice(QStringLiteral("Some characters of your nickname cannot be sent; the peer reads it as \"%1\".")
                             .arg(m_strMyNick));
 }
 
-void Session::close()
+bool Session::SendChat(const QString &text)
 {
-    m_outbox.clear();
-    m_winsock->Close();
-    // A receive under way never leaves its part under the chosen name.
-    if (m_receivePhase == ReceivePhase::Receiving && !m_peerGone)
-        endReceivingLost(QStringLiteral("the connection was closed here"));
-    if (m_out)
-        m_out->close();
+    if (isBlank(text))
+        return false;
+    if (m_channel->send(Wire::Tag::Chat, Wire::chat(text)) < 0) {
+        emit notice(QStringLiteral("Not sent: there is no connection to %1.").arg(peerName()));
+        return false;
+    }
+    // The line as the peer will read it, so that the two transcripts agree.
+    const QString carried = TextCodec::fromWire(TextCodec::toWire(text));
+    emit chatLine(m_strMyNick, carried);
+    if (carried != text)
+        emit notice(QStringLiteral("Some characters of that line cannot be sent; %1 reads it as shown above.")
+                            .arg(peerName()));
+    return true;
 }
 
-std::optional<QString> Session::tickRateMeter()
+void Session::onLost(const QString &reason)
 {
-    std::optional<QString> caption;
-    if (m_strBytes)
-        caption = RateMeter::caption(*m_strBytes);
-    m_strBytes = 0;
-    return caption;
+    if (m_gate == Gate::Closed) {
+        // Told once the session opens, after what came before the end.
+        m_lostWhileClosed = reason;
+        emit leftBeforeOpen();
+        return;
+    }
+    if (m_peerGone)
+        return;
+    m_peerGone = true;
+    // What arrived before the end is still a message, also what a question held.
+    m_channel->handOutHeld();
+    if (reason.isEmpty())
+        emit notice(QStringLiteral("%1 has left.").arg(peerName()));
+    else
+        emit notice(QStringLiteral("The connection to %1 was lost: %2").arg(peerName(), reason));
+    const QString lost = reason.isEmpty() ? QStringLiteral("%1 left").arg(peerName()) : reason;
+    m_sender->peerLost(lost);
+    m_receiver->peerLost(lost);
+    endList();
+    emit peerLeft(reason);
 }
+
+void Session::close()
+{
+    m_channel->close();
+    if (!m_peerGone && m_gate == Gate::Open)
+        m_receiver->close();
+    m_sender->close();
+}
+
+// Intents and state.
 
 void Session::stop()
 {
-    const bool sending = m_sendPhase != SendPhase::Idle;
-    const bool receiving = m_receivePhase == ReceivePhase::Receiving;
-    if (m_sendPhase == SendPhase::Sending)
-        stopSending();
-    else if (m_sendPhase == SendPhase::Offered)
-        withdrawOffer();
+    const bool sending = sendPhase() != SendPhase::Idle;
+    const bool receiving = receivePhase() == ReceivePhase::Receiving;
+    m_sender->stop();
     // Our stop ends the rest of a list, and taking offers without a question.
     if (sending)
         endList();
     if (receiving) {
-        stopOwnReceiving();
+        m_receiver->stop();
         stopUnasked();
     }
 }
 
 bool Session::canStop() const
 {
-    return m_sendPhase != SendPhase::Idle || m_receivePhase == ReceivePhase::Receiving;
+    return sendPhase() != SendPhase::Idle || receivePhase() == ReceivePhase::Receiving;
 }
 
 bool Session::readyToOffer() const
 {
-    for (const AwaitedAnswer &answer : m_awaited) {
-        if (answer.kind == AwaitedAnswer::Kind::WithdrawnOffer)
-            return false;
-    }
-    return m_sendPhase == SendPhase::Idle;
-}
-
-QList<AwaitedAnswer::Kind> Session::awaitedAnswers() const
-{
-    QList<AwaitedAnswer::Kind> kinds;
-    for (const AwaitedAnswer &answer : m_awaited)
-        kinds << answer.kind;
-    return kinds;
-}
-
-void Session::await(AwaitedAnswer::Kind kind, qint64 length)
-{
-    AwaitedAnswer answer;
-    answer.kind = kind;
-    answer.name = m_out ? m_out->name : QString();
-    answer.length = length;
-    m_awaited.append(answer);
-}
-
-AwaitedAnswer *Session::awaitedLast(AwaitedAnswer::Kind kind)
-{
-    if (m_awaited.isEmpty() || m_awaited.last().kind != kind)
-        return nullptr;
-    return &m_awaited.last();
+    return m_sender->readyToOffer();
 }
 
 bool Session::isTransferring() const
 {
-    return m_sendPhase == SendPhase::Sending || m_receivePhase == ReceivePhase::Receiving;
+    return sendPhase() == SendPhase::Sending || receivePhase() == ReceivePhase::Receiving;
 }
 
-TransferReport Session::sentReport(TransferReport::Outcome outcome, const QString &reason)
+bool Session::asking() const
 {
-    TransferReport report;
-    report.direction = TransferReport::Direction::Sent;
-    report.outcome = outcome;
-    report.fileName = m_out->name;
-    report.path = m_out->path;
-    // A chunk whose answer never came may not have been written.
-    const AwaitedAnswer *inFlight = awaitedLast(AwaitedAnswer::Kind::Chunk);
-    const bool unconfirmed = m_sendPhase == SendPhase::Sending && inFlight && inFlight->length > 0;
-    report.bytes = m_out->bytesRead - (unconfirmed ? inFlight->length : 0);
-    report.size = m_out->strSendSize;
-    report.elapsedMs = transferElapsedMs();
-    report.sha256 = unconfirmed ? m_out->digest.hexWithoutLast() : m_out->digest.hex();
-    report.reason = reason;
-    m_transferStartedAt.reset();
-    return report;
+    return receivePhase() == ReceivePhase::Asking || receivePhase() == ReceivePhase::Choosing;
 }
 
-void Session::reportReceived(TransferReport::Outcome outcome, const QString &reason)
+bool Session::hasUnsentOutput() const
 {
-    TransferReport report;
-    report.direction = TransferReport::Direction::Received;
-    report.outcome = outcome;
-    report.fileName = m_in->name;
-    report.path = m_in->path();
-    report.bytes = m_in->written;
-    report.size = m_in->size;
-    report.elapsedMs = transferElapsedMs();
-    report.sha256 = m_in->digest.hex();
-    report.reason = reason;
-    m_transferStartedAt.reset();
-    unaskedFileEnded();
-    emit transferEnded(report);
-}
-
-void Session::setSendPhase(SendPhase phase)
-{
-    if (m_sendPhase == phase)
-        return;
-    m_sendPhase = phase;
-    if (phase == SendPhase::Offered)
-        m_offeredAt = now();
-    heardFromPeer();
-    emit phaseChanged();
-}
-
-void Session::setReceivePhase(ReceivePhase phase)
-{
-    if (m_receivePhase == phase)
-        return;
-    m_receivePhase = phase;
-    heardFromPeer();
-    emit phaseChanged();
-}
-
-void Session::setClock(std::function<qint64()> clock)
-{
-    m_clock = std::move(clock);
-    m_heardAt = m_offeredAt = now();
+    return m_channel->hasUnsent() || (!m_peerGone && m_receiver->refusalPending());
 }
 
 qint64 Session::transferElapsedMs() const
 {
-    return m_transferStartedAt ? now() - *m_transferStartedAt : 0;
+    if (sendPhase() == SendPhase::Sending)
+        return m_sender->elapsedMs();
+    if (receivePhase() == ReceivePhase::Receiving)
+        return m_receiver->elapsedMs();
+    return 0;
 }
+
+void Session::onPhaseChanged()
+{
+    heardFromPeer();
+    emit phaseChanged();
+}
+
+void Session::onTransferEnded(const TransferReport &report)
+{
+    if (report.direction == TransferReport::Direction::Received)
+        unaskedFileEnded();
+    emit transferEnded(report);
+    // The result line follows every report, on each side.
+    emit notice(report.summary());
+    continueList(report);
+}
+
+// The stall watch.
 
 void Session::heardFromPeer()
 {
@@ -214,7 +361,7 @@ void Session::heardFromPeer()
             emit notice(QStringLiteral("%1 answers again.").arg(peerName()));
     }
     // The watch runs only while we wait for the peer.
-    const bool waiting = isTransferring() || m_sendPhase == SendPhase::Offered;
+    const bool waiting = isTransferring() || sendPhase() == SendPhase::Offered;
     if (waiting && !m_watchTimer->isActive())
         m_watchTimer->start();
     else if (!waiting)
@@ -223,10 +370,10 @@ void Session::heardFromPeer()
 
 void Session::watch()
 {
-    if (m_sendPhase == SendPhase::Offered)
-        emit offerWaiting(now() - m_offeredAt);
+    if (sendPhase() == SendPhase::Offered)
+        emit offerWaiting(now() - m_sender->offeredAt());
     if (!isTransferring()) {
-        if (m_sendPhase != SendPhase::Offered)
+        if (sendPhase() != SendPhase::Offered)
             m_watchTimer->stop();
         return;
     }
@@ -239,138 +386,284 @@ void Session::watch()
     }
 }
 
-void Session::countBytes(qint64 bytes)
-{
-    if (m_strBytes)
-        *m_strBytes += bytes;
-}
+// Offers of ours, one file or a list.
 
-int Session::quietMs() const
+void Session::SendFile(const QString &path)
 {
-    // A message in several segments pauses for about a round trip while the sender
-    // waits for acknowledgements; on a LAN that is far below the floor.
-    const qint64 rtt = m_winsock->RoundTripMicros();
-    if (rtt <= 0)
-        return kQuietMs;
-    return int(qBound(qint64(kQuietMs), kQuietMs + rtt * 3 / 2000, qint64(kMaxQuietMs)));
-}
-
-int Session::paceGapMs(qsizetype messageBytes) const
-{
-    // Twice the peer's quiet period, as far as we can know it, after the last byte of
-    // the message has gone: a long one leaves over several round trips.
-    const qint64 rtt = qMax<qint64>(m_winsock->RoundTripMicros(), 0);
-    int roundTrips = 0;
-    for (qsizetype window = kInitialWindowBytes; window < messageBytes && roundTrips < 16; window *= 2)
-        ++roundTrips;
-    // Never less than the floor: a peer that finds the end by quiet alone may wait
-    // for more quiet than we do, and may read a moment late.
-    const qint64 gap = 2 * qint64(quietMs()) + roundTrips * rtt / 1000;
-    return int(qBound(qint64(kPaceFloorMs), gap, qint64(4) * kMaxQuietMs));
-}
-
-bool Session::send(QByteArrayView bytes)
-{
-    if (m_wireForTesting) {
-        m_wireForTesting(bytes);
-        m_wireBytes += bytes.size();
-        markAnswersOwed(Wire::tagOf(bytes), m_wireBytes);
-        return true;
-    }
-    if (m_winsock->State() != SocketControl::sckConnected)
-        return false;
-    if (!m_outbox.isEmpty() || (m_sinceFreeLength.isValid() && m_sinceFreeLength.elapsed() < m_paceGapMs)) {
-        m_outbox.append(bytes.toByteArray());
-        flushOutbox();
-        return true;
-    }
-    return write(bytes);
-}
-
-void Session::markAnswersOwed(Wire::Tag sent, qint64 streamEnd)
-{
-    // Where the message ends in the stream: an answer to it is only believed once
-    // it has gone out. The end text counts with the last chunk.
-    if (sent != Wire::Tag::File && sent != Wire::Tag::Name && sent != Wire::Tag::Stop)
+    // One transfer at a time: a second offer would tear down the first.
+    if (sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle || path.isEmpty())
         return;
-    for (AwaitedAnswer &answer : m_awaited) {
-        if (answer.end < 0 || (sent == Wire::Tag::Stop && answer.kind == AwaitedAnswer::Kind::LastChunk))
-            answer.end = streamEnd;
+    const QString withdrawn = m_sender->withdrawnUnanswered();
+    if (!withdrawn.isEmpty()) {
+        // Its answer would be taken for the answer to the new offer.
+        emit notice(
+                QStringLiteral("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
+                        .arg(peerName(), withdrawn));
+        return;
     }
+    m_strFileName.clear();
+    m_strFileSize.clear();
+    const QString place =
+            m_listLength > 0 ? QStringLiteral(", file %1 of %2,").arg(m_listPosition).arg(m_listLength) : QString();
+    m_sender->offer(path, place);
 }
 
-bool Session::write(QByteArrayView bytes)
+void Session::SendFiles(const QStringList &paths)
 {
-    if (!m_winsock->SendData(bytes))
-        return false;
-    const Wire::Tag tag = Wire::tagOf(bytes);
-    markAnswersOwed(tag, m_winsock->BytesAccepted());
-    // The peer finds the end of these only by the quiet after them: whatever we send
-    // next waits until that quiet has surely been seen.
-    if (tag == Wire::Tag::Nick || tag == Wire::Tag::Chat || tag == Wire::Tag::Name) {
-        m_sinceFreeLength.start();
-        m_paceGapMs = paceGapMs(bytes.size());
-        // The greeting reaches a peer that is busy taking over its window (a slow
-        // desktop takes a good part of a second), and before any round trip is
-        // known: what follows it waits longer.
-        if (tag == Wire::Tag::Nick)
-            m_paceGapMs = qMax(m_paceGapMs, kGreetingPaceMs);
+    // One file goes exactly as it always went.
+    if (paths.size() == 1 && !QFileInfo(paths.first()).isDir()) {
+        SendFile(paths.first());
+        return;
     }
-    return true;
+    if (paths.isEmpty() || sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle
+        || m_listLength > 0)
+        return;
+    const QString withdrawn = m_sender->withdrawnUnanswered();
+    if (!withdrawn.isEmpty()) {
+        emit notice(
+                QStringLiteral("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
+                        .arg(peerName(), withdrawn));
+        return;
+    }
+    int leftOut = 0;
+    const QStringList files = FileList::expand(paths, &leftOut);
+    if (files.isEmpty()) {
+        emit alert(QStringLiteral("%1 holds no file to send.").arg(paths.join(QStringLiteral(", "))), kSendTitle);
+        return;
+    }
+    qint64 total = 0;
+    QStringList names;
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        total += info.size();
+        if (names.size() < 10)
+            names << info.fileName();
+    }
+    if (files.size() > names.size())
+        names << QStringLiteral("and %1 more").arg(files.size() - names.size());
+    QString line = QStringLiteral("%1 %2, %3: %4")
+                           .arg(files.size())
+                           .arg(files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"),
+                                Units::size(total), names.join(QStringLiteral(", ")));
+    if (leftOut > 0)
+        line += QStringLiteral(" (%1 sub-folders and special files left out)").arg(leftOut);
+    emit notice(line + u'.');
+    m_listQueue = files;
+    m_listLength = int(files.size());
+    m_listPosition = 0;
+    m_listSent = 0;
+    offerNextInList();
 }
 
-void Session::flushOutbox()
+void Session::offerNextInList()
 {
-    while (!m_outbox.isEmpty()) {
-        const qint64 wait = m_paceGapMs - m_sinceFreeLength.elapsed();
-        if (wait > 0) {
-            m_paceTimer->start(int(wait) + 1);
+    while (m_listLength > 0 && !m_listQueue.isEmpty()) {
+        if (sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle)
+            return; // a transfer of the peer's runs: the list goes on when it ends
+        const QString next = m_listQueue.takeFirst();
+        ++m_listPosition;
+        SendFile(next);
+        if (sendPhase() == SendPhase::Offered)
             return;
-        }
-        write(m_outbox.takeFirst());
+        // Not offered (its box told why): on with the next.
     }
+    if (m_listLength == 0)
+        return;
+    emit notice(QStringLiteral("The list is through: %1 of %2 files sent.").arg(m_listSent).arg(m_listLength));
+    m_listLength = m_listPosition = 0;
 }
 
-void Session::setWireForTesting(std::function<void(QByteArrayView)> wire)
+void Session::continueList(const TransferReport &report)
 {
-    m_wireForTesting = std::move(wire);
+    if (m_listLength == 0)
+        return;
+    if (report.direction == TransferReport::Direction::Sent && report.outcome == TransferReport::Outcome::Completed)
+        ++m_listSent;
+    // After the handler that ended it has run to its end.
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (sendPhase() == SendPhase::Idle)
+                    offerNextInList();
+            },
+            Qt::QueuedConnection);
 }
 
-void Session::holdBackForTesting(std::function<qint64()> unread)
+void Session::endList()
 {
-    m_wireUnread = std::move(unread);
+    if (m_listLength == 0)
+        return;
+    const int unsent = m_listLength - m_listSent;
+    emit notice(QStringLiteral("%1 of the %2 files of the list were not sent.").arg(unsent).arg(m_listLength));
+    m_listQueue.clear();
+    m_listLength = m_listPosition = 0;
 }
 
-void Session::wireReadForTesting()
+// Offers of the peer's.
+
+void Session::onOffer(const QString &payload)
 {
-    onWritten();
+    const Wire::Offer offer = Wire::parseOffer(payload);
+    const QString shownName = PeerText::inLine(offer.fileName, Wire::kMaxNameChars);
+    // Two transfers are never mixed in one file.
+    if (sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle) {
+        m_channel->send(Wire::Tag::Nope, Wire::kDontWant);
+        if (sendPhase() == SendPhase::Offered && receivePhase() == ReceivePhase::Idle) {
+            // Both users offered at the same moment: the peer declines ours the same way.
+            m_sender->crossedBy(shownName);
+            emit notice(QStringLiteral("%1 offered [%2] just as you offered [%3]; declined, as the two cannot "
+                                       "cross.")
+                                .arg(peerName(), shownName, m_sender->fileName()));
+        } else {
+            emit notice(QStringLiteral("%1 offered [%2] while a transfer was under way; it was declined.")
+                                .arg(peerName(), shownName));
+        }
+        return;
+    }
+    if (!m_receiver->take(payload))
+        return;
+    m_strFileSize = offer.sizeText;
+    m_strFileName = m_receiver->fileName();
+    if (!m_autoSaveFolder.isEmpty() && takeUnasked()) {
+        saveUnasked();
+        return;
+    }
+    m_receiver->ask(QStringLiteral("Save the next files from %1 in the same folder without asking").arg(peerName()));
 }
 
-bool Session::congested() const
+void Session::answerOffer(quint64 id, bool yes, bool sameFolder)
 {
-    if (m_wireForTesting)
-        return m_wireUnread && m_wireUnread() > SocketControl::kMaxUnsent;
-    return m_winsock->Congested();
+    if (!m_receiver->answer(id, yes))
+        return; // a question that became void meanwhile
+    m_sameFolderAsked = yes && sameFolder;
+    if (!asking())
+        m_channel->hold(false);
 }
 
-void Session::arriveForTesting(QByteArrayView bytes)
+void Session::chooseSaveTarget(quint64 id, const QString &path)
 {
-    m_deliveredWhenRead = m_wireBytes - (m_wireUnread ? m_wireUnread() : 0);
-    m_splitter.append(bytes);
-    dispatchMessages(false);
+    if (receivePhase() != ReceivePhase::Choosing || id == 0 || id != m_receiver->questionId())
+        return; // void meanwhile
+    const bool runAsked = std::exchange(m_sameFolderAsked, false);
+    if (!path.isEmpty() && runAsked) {
+        m_autoSaveFolder = QFileInfo(path).absolutePath();
+        m_unasked.begin();
+        emit notice(QStringLiteral("The next files from %1 go into %2 without a question, as long as each "
+                                   "comes within %3 s of the one before, up to %4 files; a Stop ends it sooner.")
+                            .arg(peerName(), m_autoSaveFolder)
+                            .arg(UnaskedRun::kPauseMs / 1000)
+                            .arg(UnaskedRun::kMaxFiles));
+    } else if (!path.isEmpty() && m_everyRun) {
+        // Asked because a run was full, and taken: the next run begins with it.
+        m_unasked.begin();
+        m_unasked.take(now());
+    }
+    // A name the user chose may replace a file there, as the dialog asked.
+    m_receiver->saveTo(id, path, true);
+    if (!asking())
+        m_channel->hold(false);
 }
 
-void Session::quietForTesting()
+void Session::saveEveryOfferIn(const QString &folder, bool replace)
 {
-    dispatchMessages(true);
+    m_autoSaveFolder = QFileInfo(folder).absoluteFilePath();
+    m_everyRun = true;
+    m_replaceUnasked = replace;
+    m_unasked.begin();
 }
 
-void Session::peerLeftForTesting()
+bool Session::saveUnasked()
 {
-    onConnectionLost(QString());
+    const QString name = m_receiver->fileName();
+    const qint64 size = m_receiver->size().value_or(0);
+    const QString wanted = QDir(m_autoSaveFolder).filePath(name);
+    // A name of our own choosing never replaces a file that is there.
+    const QString path = m_replaceUnasked ? wanted : FileNames::freeName(wanted);
+    const QStorageInfo storage(m_autoSaveFolder);
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && size > storage.bytesAvailable()) {
+        const QString why =
+                QStringLiteral("%1 has only %2 free").arg(m_autoSaveFolder, Units::size(storage.bytesAvailable()));
+        emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.").arg(name, Units::size(size), peerName(), why));
+        m_receiver->decline(why, TransferReport::Outcome::Declined);
+        return false;
+    }
+    emit notice(QStringLiteral("Saving %1 from %2 as %3, without a question.").arg(name, peerName(), path));
+    return m_receiver->saveTo(0, path, m_replaceUnasked);
 }
 
-QString Session::peerName() const
+bool Session::takeUnasked()
 {
-    return m_strNick.isEmpty() ? QStringLiteral("The peer") : m_strNick;
+    if (m_unasked.take(now()))
+        return true;
+    // Every file was asked for: a pause only starts a new run, while a flood of
+    // quick offers is still asked about once a run is full.
+    if (m_everyRun && !(m_unasked.state() == UnaskedRun::State::Full && !m_unasked.pausedAt(now()))) {
+        m_unasked.begin();
+        return m_unasked.take(now());
+    }
+    if (m_everyRun) {
+        emit notice(QStringLiteral("%1 files came from %2 in one run without a pause; this one is asked about.")
+                            .arg(UnaskedRun::kMaxFiles)
+                            .arg(peerName()));
+        return false;
+    }
+    endUnasked(true);
+    return false;
+}
+
+void Session::stopUnasked()
+{
+    if (!m_unasked.running() || m_everyRun)
+        return;
+    m_unasked.stop();
+    endUnasked(false);
+}
+
+void Session::endUnasked(bool atOffer)
+{
+    m_autoSaveFolder.clear();
+    if (m_unaskedTimer)
+        m_unaskedTimer->stop();
+    QString why;
+    switch (m_unasked.state()) {
+    case UnaskedRun::State::Paused:
+        why = QStringLiteral("nothing came from %1 for %2 s").arg(peerName()).arg(UnaskedRun::kPauseMs / 1000);
+        break;
+    case UnaskedRun::State::Full:
+        why = QStringLiteral("%1 files came in one run").arg(UnaskedRun::kMaxFiles);
+        break;
+    case UnaskedRun::State::Stopped:
+        why = QStringLiteral("you stopped a transfer");
+        break;
+    case UnaskedRun::State::NotStarted:
+    case UnaskedRun::State::Running:
+        return;
+    }
+    emit notice(QStringLiteral("Saving without a question ends: %1. %2")
+                        .arg(why,
+                             atOffer ? QStringLiteral("This offer is asked about.")
+                                     : QStringLiteral("The next offer asks again.")));
+}
+
+void Session::unaskedFileEnded()
+{
+    m_unasked.fileEnded(now());
+    const std::optional<qint64> deadline = m_unasked.deadline();
+    if (!deadline || m_everyRun)
+        return;
+    // The transcript tells when the pause has ended the run, not only at the next offer.
+    if (!m_unaskedTimer) {
+        m_unaskedTimer = new QTimer(this);
+        m_unaskedTimer->setObjectName(QStringLiteral("unaskedTimer"));
+        m_unaskedTimer->setSingleShot(true);
+        connect(m_unaskedTimer, &QTimer::timeout, this, [this] {
+            if (m_peerGone)
+                return; // no more offers come
+            if (m_unasked.endIfPaused(now()))
+                endUnasked(false);
+            else if (const std::optional<qint64> later = m_unasked.deadline())
+                m_unaskedTimer->start(int(qMax<qint64>(1, *later - now() + 1))); // woken early
+        });
+    }
+    m_unaskedTimer->start(int(*deadline - now() + 1));
 }

@@ -19,7 +19,14 @@ Attention::Attention(PeerWindow &window, Notifier *notifier)
 {
     // Once the user looks at the window, the lines so far are seen.
     window.installEventFilter(this);
-    Session *session = window.session();
+    connect(&window, &PeerWindow::sessionAttached, this, &Attention::watch);
+    if (window.session())
+        watch(window.session());
+}
+
+void Attention::watch(Session *session)
+{
+    m_receivePhase = session->receivePhase();
     connect(session, &Session::peerChat, this, &Attention::onPeerChat);
     connect(session, &Session::phaseChanged, this, &Attention::onPhaseChanged);
     connect(session, &Session::transferEnded, this, &Attention::onTransferEnded);

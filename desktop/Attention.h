@@ -37,6 +37,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Listens to the session the window shows.
+    void watch(Session *session);
     void onPeerChat(const QString &text);
     void onPhaseChanged();
     void onTransferEnded(const TransferReport &report);

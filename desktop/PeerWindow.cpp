@@ -5,7 +5,6 @@
 #include "core/PeerText.h"
 #include "core/RateMeter.h"
 #include "core/Session.h"
-#include "core/SessionQuestions.h"
 #include "core/TransferReport.h"
 #include "core/Units.h"
 #include "desktop/Dialogs.h"
@@ -31,56 +30,10 @@
 #include <QTextDocument>
 #include <QTimer>
 
-// The session's questions as this window's modal dialogs.
-class PeerWindow::Questions : public SessionQuestions
-{
-public:
-    explicit Questions(PeerWindow &window)
-        : m_window(window)
-    { }
-    bool ask(const QString &text, const QString &title) override
-    {
-        return m_window.m_dialogs.ask(&m_window, text, title) == Dialogs::Yes;
-    }
-    bool askWithCheck(const QString &text, const QString &title, const QString &checkText, bool *checked) override
-    {
-        return m_window.m_dialogs.askWithCheck(&m_window, text, title, checkText, checked) == Dialogs::Yes;
-    }
-    QString savePath(const QString &startName, const QString &filter) override
-    {
-        // Where the last file went, in this run or an earlier one; else the user's
-        // download folder.
-        QString folder = m_window.m_saveFolder;
-        if (folder.isEmpty())
-            folder = Remembered::folder(Remembered::kSaveFolder);
-        if (folder.isEmpty()) {
-            folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-            if (folder.isEmpty() || !QFileInfo(folder).isDir())
-                folder = QDir::homePath();
-        }
-        // The proposed name fits the file system, counted in bytes as it stores them.
-        const QString proposed = QDir(folder).filePath(FileNames::fitted(startName));
-        QString path = m_window.m_dialogs.saveFile(&m_window, proposed, filter);
-        if (!path.isEmpty()) {
-            m_window.m_saveFolder = QFileInfo(path).absolutePath();
-            Remembered::keep(Remembered::kSaveFolder, m_window.m_saveFolder);
-        }
-        return path;
-    }
-    void inform(const QString &text, const QString &title) override
-    {
-        m_window.m_dialogs.inform(&m_window, text, title);
-    }
-
-private:
-    PeerWindow &m_window;
-};
-
 PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_role(role)
     , m_dialogs(dialogs)
-    , m_questions(std::make_unique<Questions>(*this))
 {
     setWindowTitle(role == Role::Server ? QStringLiteral("Server") : QStringLiteral("Client"));
     setModal(false);
@@ -88,15 +41,6 @@ PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     setTabOrder();
     describeControls();
     acceptFileDrops();
-
-    m_session = new Session(*m_questions, this);
-    connect(m_session, &Session::chatLine, this, &PeerWindow::appendChatLine);
-    connect(m_session, &Session::notice, this, &PeerWindow::appendNotice);
-    connect(m_session, &Session::progressChanged, this, &PeerWindow::showProgress);
-    connect(m_session, &Session::phaseChanged, this, &PeerWindow::showPhase);
-    connect(m_session, &Session::offerWaiting, this, &PeerWindow::showOfferWaiting);
-    connect(m_session, &Session::transferEnded, this, &PeerWindow::showResult);
-    connect(m_session, &Session::transferEnded, this, &PeerWindow::showEnd);
 
     tmrKBps = new QTimer(this);
     tmrKBps->setInterval(RateMeter::kIntervalMs);
@@ -106,8 +50,95 @@ PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
 
 PeerWindow::~PeerWindow()
 {
-    // The session asks through m_questions until its very end.
-    delete m_session;
+    // Its signals reach this window until its very end.
+    delete m_session.data();
+}
+
+void PeerWindow::attach(Session *session)
+{
+    if (m_session == session)
+        return;
+    if (m_session) {
+        m_session->disconnect(this);
+        m_session->close();
+        m_session->deleteLater();
+    }
+    dropQuestion(m_question);
+    m_session = session;
+    session->setParent(this);
+    connect(session, &Session::chatLine, this, &PeerWindow::appendChatLine);
+    connect(session, &Session::chatContinued, this,
+            [this](const QString &, const QString &text) { appendContinuation(text); });
+    connect(session, &Session::notice, this, &PeerWindow::appendNotice);
+    connect(session, &Session::alert, this, &PeerWindow::showAlert);
+    connect(session, &Session::progressChanged, this, &PeerWindow::showProgress);
+    connect(session, &Session::phaseChanged, this, &PeerWindow::showPhase);
+    connect(session, &Session::offerWaiting, this, &PeerWindow::showOfferWaiting);
+    connect(session, &Session::transferEnded, this, &PeerWindow::showResult);
+    connect(session, &Session::transferEnded, this, &PeerWindow::showEnd);
+    connect(session, &Session::offerArrived, this, &PeerWindow::askAboutOffer);
+    connect(session, &Session::saveTargetWanted, this, &PeerWindow::askWhereToSave);
+    connect(session, &Session::questionVoid, this, [this](quint64 id) { dropQuestion(id); });
+    emit sessionAttached(session);
+}
+
+void PeerWindow::askAboutOffer(const OfferQuestion &question)
+{
+    dropQuestion(m_question);
+    m_question = question.id;
+    QPointer<Session> session = m_session;
+    m_questionBox = m_dialogs.askWithCheck(this, question.text, question.title, question.checkText,
+                                           [this, session, id = question.id](Dialogs::Answer answer, bool checked) {
+                                               if (!session)
+                                                   return;
+                                               if (m_question == id)
+                                                   m_question = 0;
+                                               session->answerOffer(id, answer == Dialogs::Yes, checked);
+                                           });
+}
+
+void PeerWindow::askWhereToSave(const SaveQuestion &question)
+{
+    dropQuestion(m_question);
+    m_question = question.id;
+    // Where the last file went, in this run or an earlier one; else the user's
+    // download folder.
+    QString folder = m_saveFolder;
+    if (folder.isEmpty())
+        folder = Remembered::folder(Remembered::kSaveFolder);
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+    }
+    // The proposed name fits the file system, counted in bytes as it stores them.
+    const QString proposed = QDir(folder).filePath(FileNames::fitted(question.fileName));
+    QPointer<Session> session = m_session;
+    m_questionBox =
+            m_dialogs.saveFile(this, proposed, question.filter, [this, session, id = question.id](const QString &path) {
+                if (!session)
+                    return;
+                if (m_question == id)
+                    m_question = 0;
+                if (!path.isEmpty()) {
+                    m_saveFolder = QFileInfo(path).absolutePath();
+                    Remembered::keep(Remembered::kSaveFolder, m_saveFolder);
+                }
+                session->chooseSaveTarget(id, path);
+            });
+}
+
+void PeerWindow::dropQuestion(quint64 id)
+{
+    if (id == 0 || id != m_question)
+        return;
+    m_question = 0;
+    Dialogs::dismiss(m_questionBox);
+}
+
+void PeerWindow::showAlert(const QString &text, const QString &title)
+{
+    m_dialogs.inform(this, text, title);
 }
 
 void PeerWindow::buildControls()
@@ -300,7 +331,8 @@ void PeerWindow::takeDrop(const FileDrop &drop)
 void PeerWindow::closeEvent(QCloseEvent *event)
 {
     // Closing is never refused: the socket goes and the program ends.
-    m_session->close();
+    if (m_session)
+        m_session->close();
     event->accept();
     emit closedByUser();
 }
@@ -308,7 +340,7 @@ void PeerWindow::closeEvent(QCloseEvent *event)
 void PeerWindow::reject()
 {
     // Escape must not close the window, which would end the program; it stops.
-    if (m_session->canStop())
+    if (m_session && m_session->canStop())
         Stop();
 }
 
@@ -319,7 +351,8 @@ bool PeerWindow::takesInput() const
 
 void PeerWindow::Stop()
 {
-    m_session->stop();
+    if (m_session)
+        m_session->stop();
 }
 
 void PeerWindow::OpenFolder()
@@ -334,7 +367,7 @@ void PeerWindow::OpenFolder()
 
 void PeerWindow::SendChat()
 {
-    if (m_session->SendChat(txtSend->text()))
+    if (m_session && m_session->SendChat(txtSend->text()))
         txtSend->clear();
 }
 
@@ -347,23 +380,31 @@ void PeerWindow::SelectFile()
         start = Remembered::folder(Remembered::kOpenFolder);
     if (start.isEmpty())
         start = QDir::homePath();
-    const QStringList chosen = m_dialogs.openFiles(this, start, QStringLiteral("All Files (*.*)|*.*"));
-    if (!chosen.isEmpty()) {
-        m_dialogFileName = chosen.first();
-        m_selection = FileList::join(chosen);
-        Remembered::keep(Remembered::kOpenFolder, QFileInfo(m_dialogFileName).absolutePath());
-    }
-    // A cancel leaves the box with the last choice, as the one-file dialog did.
-    txtFile->setText(m_selection);
+    m_dialogs.openFiles(this, start, QStringLiteral("All Files (*.*)|*.*"),
+                        [self = QPointer<PeerWindow>(this)](const QStringList &chosen) {
+                            if (!self)
+                                return;
+                            if (!chosen.isEmpty()) {
+                                self->m_dialogFileName = chosen.first();
+                                self->m_selection = FileList::join(chosen);
+                                Remembered::keep(Remembered::kOpenFolder,
+                                                 QFileInfo(self->m_dialogFileName).absolutePath());
+                            }
+                            // A cancel leaves the box with the last choice, as the one-file dialog did.
+                            self->txtFile->setText(self->m_selection);
+                        });
 }
 
 void PeerWindow::SendFile()
 {
-    m_session->SendFiles(FileList::parse(txtFile->text()));
+    if (m_session)
+        m_session->SendFiles(FileList::parse(txtFile->text()));
 }
 
 void PeerWindow::tickRateMeter()
 {
+    if (!m_session)
+        return;
     if (const std::optional<QString> caption = m_session->tickRateMeter())
         lblKBps->setText(*caption);
     // The bar's words change with the second, not with every chunk.
@@ -373,6 +414,12 @@ void PeerWindow::tickRateMeter()
 void PeerWindow::appendChatLine(const QString &nickname, const QString &text)
 {
     appendLines(PeerText::chatLines(nickname, text, 0));
+}
+
+void PeerWindow::appendContinuation(const QString &text)
+{
+    // The rest of the line before, marked as every further line of a chat text is.
+    appendLines(PeerText::continuationLines(text, 0));
 }
 
 void PeerWindow::appendNotice(const QString &text)

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "core/Questions.h"
+#include "core/Session.h"
+#include "desktop/Dialogs.h"
 #include "desktop/TranscriptBox.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-class Dialogs;
 struct FileDrop;
 class ProgressBar;
 class Session;
@@ -37,7 +38,10 @@ public:
     QString writtenTranscript() const;
 
     Role role() const { return m_role; }
+    // The session of the connection the window shows; none before the hand-off.
     Session *session() const { return m_session; }
+    // Hand-off: the window shows this session from now on, and owns it.
+    void attach(Session *session);
     // The window's own controls, which a transfer disables as a whole; Stop and
     // Open Folder stand outside them.
     QWidget *controls() const { return m_controls; }
@@ -69,6 +73,8 @@ public:
 signals:
     // The user closed the window: the program ends.
     void closedByUser();
+    // A session was attached.
+    void sessionAttached(Session *session);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -79,8 +85,6 @@ protected:
     void reject() override;
 
 private:
-    class Questions;
-
     void buildControls();
     void setTabOrder();
     void describeControls();
@@ -89,6 +93,11 @@ private:
     bool takeFileDrag(QEvent *event);
     void takeDrop(const FileDrop &drop);
     void appendChatLine(const QString &nickname, const QString &text);
+    void appendContinuation(const QString &text);
+    void askAboutOffer(const OfferQuestion &question);
+    void askWhereToSave(const SaveQuestion &question);
+    void dropQuestion(quint64 id);
+    void showAlert(const QString &text, const QString &title);
     void appendNotice(const QString &text);
     void appendLines(const QStringList &lines);
     void dropEarlyLines();
@@ -102,8 +111,10 @@ private:
 
     Role m_role;
     Dialogs &m_dialogs;
-    std::unique_ptr<Questions> m_questions;
-    Session *m_session;
+    QPointer<Session> m_session;
+    // The session's open question, and its box.
+    quint64 m_question = 0;
+    Dialogs::Open m_questionBox;
     QWidget *m_controls;
     QString m_dialogFileName; // what Select File opens on: the file last chosen
     QString m_selection;      // the last choice, in the path box's form

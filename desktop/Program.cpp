@@ -26,11 +26,25 @@ Program::Program(Dialogs &dialogs, quint16 port)
     // The nickname as the Connect window holds it when the greeting leaves.
     m_rendezvous->setNickname([this] { return m_connect ? m_connect->nickname() : QString(); });
     connect(m_rendezvous, &Rendezvous::connected, this, &Program::handOff);
-    connect(m_rendezvous, &Rendezvous::candidateDropped, this, &Program::listenAgain);
     m_rendezvous->setAdmission(Rendezvous::Admission::Ask);
     connect(m_rendezvous, &Rendezvous::admissionWanted, this, &Program::askAdmission);
+    connect(m_rendezvous, &Rendezvous::admissionVoid, this, [this](quint64 id) {
+        if (id != m_admissionId)
+            return;
+        m_admissionId = 0;
+        Dialogs::dismiss(m_admissionBox);
+    });
     connect(m_rendezvous, &Rendezvous::declined, this, [this](const QString &nickname, const QString &address) {
-        emit handOffNews(QStringLiteral("Declined %1 (%2)").arg(nickname, address));
+        emit handOffNews(QStringLiteral("Declined %1 (%2)").arg(PeerText::nicknameOrNone(nickname), address));
+    });
+    connect(m_rendezvous, &Rendezvous::refusedAgain, this, [this](const QString &nickname, const QString &address) {
+        emit handOffNews(QStringLiteral("%1 (%2) was turned away: declined less than a minute ago")
+                                 .arg(PeerText::nicknameOrNone(nickname), address));
+    });
+    connect(m_rendezvous, &Rendezvous::questionsPaused, this, [this](int declines, int seconds) {
+        emit handOffNews(QStringLiteral("%1 requests declined in the last minute: new requests are ignored for %2 s")
+                                 .arg(declines)
+                                 .arg(seconds));
     });
     connect(m_rendezvous, &Rendezvous::waitingForServer, this,
             [this] { emit handOffNews(QStringLiteral("Waiting for the server to accept\u2026")); });
@@ -38,14 +52,6 @@ Program::Program(Dialogs &dialogs, quint16 port)
         if (m_connect)
             m_connect->stopRetrying();
         emit handOffNews(QStringLiteral("The server declined, or is busy."));
-        // The attempts are over; a fresh window for a later Connect.
-        if (m_client && !m_active) {
-            PeerWindow *old = m_client;
-            m_client = nullptr;
-            m_waiting = nullptr;
-            old->session()->close();
-            old->deleteLater();
-        }
     });
     connect(m_rendezvous, &Rendezvous::attemptFailed, this, [this](const QString &host, const QString &reason) {
         // Once the connection stands, nobody waits for word of attempts.
@@ -152,17 +158,17 @@ PeerWindow *Program::makePeer(PeerWindow::Role role)
 
 QString Program::localIP()
 {
-    return frmServer()->session()->Winsock()->LocalIP();
+    frmServer(); // the server-role window exists, hidden, from the start
+    return Rendezvous::localAddress();
 }
 
 QString Program::listen(const QString &caption)
 {
     if (m_active)
         return QString();
-    PeerWindow *server = frmServer();
-    server->setWindowTitle(caption);
-    m_waiting = server;
-    QString error = m_rendezvous->listen(*server->session());
+    frmServer()->setWindowTitle(caption);
+    m_role = PeerWindow::Role::Server;
+    QString error = m_rendezvous->listen();
     if (!error.isEmpty()) {
         if (m_publisher)
             m_publisher->withdraw();
@@ -198,23 +204,32 @@ void Program::connectTo(const QString &address, QTimer *timer)
 {
     if (m_active)
         return;
+    frmClient();
+    m_role = PeerWindow::Role::Client;
     m_rendezvous->setRetryTimer(timer);
-    m_waiting = frmClient();
-    m_rendezvous->connectTo(*m_waiting->session(), address);
+    m_rendezvous->connectTo(address);
 }
 
 void Program::handOff()
 {
-    if (m_active || !m_connect || !m_waiting)
+    Session *session = m_rendezvous->takeSession();
+    if (!session)
         return;
-    if (m_waiting == m_client)
+    if (m_active || !m_connect) {
+        session->close();
+        session->deleteLater();
+        return;
+    }
+    PeerWindow *peer = m_role == PeerWindow::Role::Server ? frmServer() : frmClient();
+    if (m_role == PeerWindow::Role::Client)
         m_connect->stopRetrying();
-    showPeer(m_waiting);
+    peer->attach(session);
+    showPeer(peer);
 }
 
 QString Program::admissionText(const QString &nickname, const QString &address, const QString &hostName) const
 {
-    QStringList about{address};
+    QStringList about;
     if (!hostName.isEmpty() && hostName != address)
         about << PeerText::inLine(hostName);
     const QList<QHostAddress> ours = QNetworkInterface::allAddresses();
@@ -226,48 +241,41 @@ QString Program::admissionText(const QString &nickname, const QString &address, 
                 index.data(FoundServers::PortRole).toUInt() == m_port && ours.contains(QHostAddress(listed));
         if (listed == address && !ourOwn) {
             about << QStringLiteral("found on the network as %1")
-                             .arg(index.data(FoundServers::NicknameRole).toString());
+                             .arg(PeerText::inLine(index.data(FoundServers::NicknameRole).toString()));
             break;
         }
     }
-    const QString who = nickname.isEmpty() ? QStringLiteral("A peer without a nickname") : nickname;
-    return QStringLiteral("%1 (%2) wants to connect. Accept?").arg(who, about.join(QStringLiteral(", ")));
+    return PeerText::admissionQuestion(address, about, nickname) + QStringLiteral(" Accept?");
 }
 
-void Program::askAdmission(const QString &nickname, const QString &address)
+void Program::askAdmission(const Rendezvous::Request &request)
 {
     // The host name only if it comes quickly: the peer waits meanwhile.
     auto asked = std::make_shared<bool>(false);
-    auto ask = [this, asked, nickname, address](const QString &hostName) {
-        if (*asked || !m_rendezvous->asking())
+    auto ask = [this, asked, request](const QString &hostName) {
+        if (*asked || m_rendezvous->asking() != request.id)
             return;
         *asked = true;
-        const Dialogs::Answer answer = m_dialogs.askAdmission(m_connect, admissionText(nickname, address, hostName),
-                                                              QStringLiteral("Connection request"), kAdmissionSeconds);
-        m_rendezvous->admit(answer == Dialogs::Yes);
+        Dialogs::dismiss(m_admissionBox);
+        m_admissionId = request.id;
+        m_admissionBox = m_dialogs.askAdmission(
+                m_connect, admissionText(request.nickname, request.address, hostName),
+                QStringLiteral("Connection request"), kAdmissionSeconds,
+                [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
+                    if (!self)
+                        return;
+                    if (self->m_admissionId == id)
+                        self->m_admissionId = 0;
+                    self->m_rendezvous->admit(id, answer == Dialogs::Yes);
+                });
     };
-    const int lookup = QHostInfo::lookupHost(address, this, [ask](const QHostInfo &info) {
+    const int lookup = QHostInfo::lookupHost(request.address, this, [ask](const QHostInfo &info) {
         ask(info.error() == QHostInfo::NoError ? info.hostName() : QString());
     });
     QTimer::singleShot(kLookupLimitMs, this, [ask, lookup] {
         QHostInfo::abortHostLookup(lookup);
         ask(QString());
     });
-}
-
-void Program::listenAgain()
-{
-    if (m_active || !m_connect || !m_server)
-        return;
-    // A fresh window and session, hidden as before: nothing of the failed
-    // connection stays, and the user has seen nothing of it.
-    PeerWindow *old = m_server;
-    const QString caption = old->windowTitle();
-    m_server = nullptr;
-    m_waiting = nullptr;
-    old->session()->close();
-    old->deleteLater();
-    listen(caption);
 }
 
 void Program::showPeer(PeerWindow *peer)

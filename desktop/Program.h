@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Rendezvous.h"
+#include "desktop/Dialogs.h"
 #include "desktop/PeerWindow.h"
 
 #include <QObject>
@@ -8,7 +9,6 @@
 
 class AvahiPublisher;
 class ConnectWindow;
-class Dialogs;
 class Notifier;
 class FoundServers;
 class ServiceSource;
@@ -63,7 +63,7 @@ public:
     void setGreetingLimitMs(int ms);
     // How long the Server user has to let a peer in, and how long a reverse lookup
     // of its address may take.
-    static constexpr int kAdmissionSeconds = 30;
+    static constexpr int kAdmissionSeconds = Rendezvous::kAdmissionMs / 1000;
     static constexpr int kLookupLimitMs = 1000;
     // The question as the Server user sees it.
     QString admissionText(const QString &nickname, const QString &address, const QString &hostName) const;
@@ -78,8 +78,7 @@ signals:
 private:
     PeerWindow *makePeer(PeerWindow::Role role);
     void handOff();
-    void listenAgain();
-    void askAdmission(const QString &nickname, const QString &address);
+    void askAdmission(const Rendezvous::Request &request);
     void showPeer(PeerWindow *peer);
     void endProgram();
     void stopBrowsing();
@@ -93,7 +92,10 @@ private:
     PeerWindow *m_client = nullptr;
     PeerWindow *m_active = nullptr;
     Rendezvous *m_rendezvous;
-    PeerWindow *m_waiting = nullptr; // the window whose session the rendezvous holds
+    PeerWindow::Role m_role = PeerWindow::Role::Server; // the role that listens or connects
+    // The admission question that is open, and its box.
+    quint64 m_admissionId = 0;
+    Dialogs::Open m_admissionBox;
     bool m_ended = false;
     Notifier *m_notifier = nullptr;
     FoundServers *m_found;

@@ -8,8 +8,10 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -94,93 +96,191 @@ QString qtFileFilter(const QString &pipeFilter)
     return entries.join(QStringLiteral(";;"));
 }
 
-Dialogs::Answer QtDialogs::ask(QWidget *parent, const QString &text, const QString &title)
+namespace {
+
+// A box that lives until it is answered, window-modal to its parent.
+QMessageBox *openBox(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text,
+                     QMessageBox::StandardButtons buttons = QMessageBox::NoButton)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setTextFormat(Qt::PlainText); // the text carries the peer's words
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes ? Yes : No;
+    auto *box = new QMessageBox(icon, title, text, buttons, parent);
+    box->setTextFormat(Qt::PlainText); // the text carries the peer's words
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
 }
 
-Dialogs::Answer QtDialogs::askWithCheck(QWidget *parent, const QString &text, const QString &title,
-                                        const QString &checkText, bool *checked)
+// From the event loop, once the box has gone: the reply may close the very window
+// the box belonged to.
+template<typename Function>
+void later(Function function)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
-    auto *check = new QCheckBox(checkText, &box); // the box owns it
-    box.setCheckBox(check);
-    const bool yes = box.exec() == QMessageBox::Yes;
-    *checked = check->isChecked();
-    return yes ? Yes : No;
+    QMetaObject::invokeMethod(qApp, std::move(function), Qt::QueuedConnection);
 }
 
-Dialogs::Answer QtDialogs::askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds)
+// Qt's own save dialog reads quotes in the name box as a list of names ("a" "b"):
+// a proposed name with quotes in it would be saved under the quoted part alone.
+// Here the box always holds one name.
+class SaveDialog : public QFileDialog
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    box.setObjectName(QStringLiteral("admissionQuestion"));
-    box.setTextFormat(Qt::PlainText); // the text carries the peer's words
-    QPushButton *accept = box.addButton(QStringLiteral("&Accept"), QMessageBox::AcceptRole);
-    QPushButton *decline = box.addButton(QStringLiteral("&Decline"), QMessageBox::RejectRole);
-    box.setDefaultButton(decline);
-    box.setEscapeButton(decline);
-    int left = seconds;
-    const auto showLeft = [&] { box.setInformativeText(QStringLiteral("Declined by itself in %1 s.").arg(left)); };
+public:
+    using QFileDialog::QFileDialog;
+    QString chosen() const { return m_chosen; }
+
+    void accept() override
+    {
+        auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text() : QString();
+        if (!typed.contains(u'"') || typed.contains(u'/')) {
+            m_chosen.clear();
+            QFileDialog::accept();
+            return;
+        }
+        const QString path = QDir(directory()).filePath(typed);
+        if (!QFileInfo::exists(path)) {
+            m_chosen = path;
+            QDialog::accept();
+            return;
+        }
+        QMessageBox *box = openBox(QMessageBox::Warning, this, windowTitle(),
+                                   QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(typed),
+                                   QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::No);
+        connect(box, &QMessageBox::finished, this, [this, box, path] {
+            if (box->clickedButton() != box->button(QMessageBox::Yes))
+                return;
+            m_chosen = path;
+            QDialog::accept();
+        });
+        box->open();
+    }
+
+private:
+    QString m_chosen;
+};
+
+} // namespace
+
+void Dialogs::dismiss(Open &open)
+{
+    // Deleted, not closed: a closed box would still reply.
+    delete open.data();
+    open = nullptr;
+}
+
+Dialogs::Open QtDialogs::ask(QWidget *parent, const QString &text, const QString &title, Reply reply)
+{
+    QMessageBox *box = openBox(QMessageBox::NoIcon, parent, title, text, QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::Yes);
+    QObject::connect(box, &QMessageBox::finished, box, [box, reply = std::move(reply)] {
+        const Answer answer = box->clickedButton() == box->button(QMessageBox::Yes) ? Yes : No;
+        later([reply, answer] { reply(answer); });
+    });
+    box->open();
+    return box;
+}
+
+Dialogs::Open QtDialogs::askWithCheck(QWidget *parent, const QString &text, const QString &title,
+                                      const QString &checkText, CheckedReply reply)
+{
+    QMessageBox *box = openBox(QMessageBox::NoIcon, parent, title, text, QMessageBox::Yes | QMessageBox::No);
+    box->setDefaultButton(QMessageBox::Yes);
+    auto *check = new QCheckBox(checkText, box); // the box owns it
+    box->setCheckBox(check);
+    QObject::connect(box, &QMessageBox::finished, box, [box, check, reply = std::move(reply)] {
+        const Answer answer = box->clickedButton() == box->button(QMessageBox::Yes) ? Yes : No;
+        const bool checked = check->isChecked();
+        later([reply, answer, checked] { reply(answer, checked); });
+    });
+    box->open();
+    return box;
+}
+
+Dialogs::Open QtDialogs::askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds,
+                                      Reply reply)
+{
+    QMessageBox *box = openBox(QMessageBox::Question, parent, title, text);
+    box->setObjectName(QStringLiteral("admissionQuestion"));
+    QPushButton *accept = box->addButton(QStringLiteral("&Accept"), QMessageBox::AcceptRole);
+    QPushButton *decline = box->addButton(QStringLiteral("&Decline"), QMessageBox::RejectRole);
+    box->setDefaultButton(decline);
+    box->setEscapeButton(decline);
+    auto left = std::make_shared<int>(seconds);
+    const auto showLeft = [box, left] {
+        box->setInformativeText(QStringLiteral("Declined by itself in %1 s.").arg(*left));
+    };
     showLeft();
-    QTimer countdown;
-    QObject::connect(&countdown, &QTimer::timeout, &box, [&] {
-        if (--left <= 0)
+    auto *countdown = new QTimer(box);
+    QObject::connect(countdown, &QTimer::timeout, box, [decline, left, showLeft] {
+        if (--*left <= 0)
             decline->click();
         else
             showLeft();
     });
-    countdown.start(1000);
-    box.exec();
-    return box.clickedButton() == accept ? Yes : No;
+    countdown->start(1000);
+    QObject::connect(box, &QMessageBox::finished, box, [box, accept, reply = std::move(reply)] {
+        const Answer answer = box->clickedButton() == accept ? Yes : No;
+        later([reply, answer] { reply(answer); });
+    });
+    box->open();
+    return box;
 }
 
-void QtDialogs::inform(QWidget *parent, const QString &text, const QString &title)
+Dialogs::Open QtDialogs::askToClose(QWidget *parent, const QString &text, const QString &title, Reply reply)
 {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    QMessageBox *box = openBox(QMessageBox::Warning, parent, title, text);
+    box->setObjectName(QStringLiteral("closeQuestion"));
+    QPushButton *stop = box->addButton(QStringLiteral("&Stop and close"), QMessageBox::DestructiveRole);
+    QPushButton *keep = box->addButton(QStringLiteral("&Keep the transfer"), QMessageBox::RejectRole);
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    QObject::connect(box, &QMessageBox::finished, box, [box, stop, reply = std::move(reply)] {
+        const Answer answer = box->clickedButton() == stop ? Yes : No;
+        later([reply, answer] { reply(answer); });
+    });
+    box->open();
+    return box;
 }
 
-QString QtDialogs::openFile(QWidget *parent, const QString &startName, const QString &filter)
+Dialogs::Open QtDialogs::inform(QWidget *parent, const QString &text, const QString &title)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), startName, qtFileFilter(filter));
+    QMessageBox *box = openBox(QMessageBox::Information, parent, title, text, QMessageBox::Ok);
+    box->open();
+    return box;
 }
 
-QStringList QtDialogs::openFiles(QWidget *parent, const QString &startName, const QString &filter)
+Dialogs::Open QtDialogs::openFiles(QWidget *parent, const QString &startName, const QString &filter,
+                                   PathsReply reply)
 {
-    return QFileDialog::getOpenFileNames(parent, QString(), startName, qtFileFilter(filter));
+    auto *dialog = new QFileDialog(parent, QString(), startName, qtFileFilter(filter));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, reply = std::move(reply)](int result) {
+        const QStringList files = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+        later([reply, files] { reply(files); });
+    });
+    dialog->open();
+    return dialog;
 }
 
-QString QtDialogs::saveFile(QWidget *parent, const QString &startName, const QString &filter)
+Dialogs::Open QtDialogs::saveFile(QWidget *parent, const QString &startName, const QString &filter, PathReply reply)
 {
-    // QFileDialog asks before it replaces an existing file.
-    return QFileDialog::getSaveFileName(parent, QString(), startName, qtFileFilter(filter));
+    auto *dialog = new SaveDialog(parent, QString(), startName, qtFileFilter(filter));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, reply = std::move(reply)](int result) {
+        QString path;
+        if (result == QDialog::Accepted) {
+            path = dialog->chosen();
+            if (path.isEmpty())
+                path = dialog->selectedFiles().value(0);
+        }
+        later([reply, path] { reply(path); });
+    });
+    dialog->open();
+    return dialog;
 }
 
 bool Dialogs::openFolder(const QString &folder)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-}
-
-Dialogs::Answer Dialogs::askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &,
-                                      bool *checked)
-{
-    *checked = false;
-    return ask(parent, text, title);
-}
-
-Dialogs::Answer Dialogs::askAdmission(QWidget *parent, const QString &text, const QString &title, int)
-{
-    return ask(parent, text, title);
-}
-
-QStringList Dialogs::openFiles(QWidget *parent, const QString &startName, const QString &filter)
-{
-    const QString one = openFile(parent, startName, filter);
-    return one.isEmpty() ? QStringList() : QStringList{one};
 }

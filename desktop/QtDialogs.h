@@ -17,12 +17,13 @@ public:
     // Qt's portal theme (Debian: qt6-xdgdesktopportal-platformtheme).
     static bool portalThemeInstalled();
 
-    Answer ask(QWidget *parent, const QString &text, const QString &title) override;
-    Answer askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds) override;
-    Answer askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &checkText,
-                        bool *checked) override;
-    void inform(QWidget *parent, const QString &text, const QString &title) override;
-    QString openFile(QWidget *parent, const QString &startName, const QString &filter) override;
-    QStringList openFiles(QWidget *parent, const QString &startName, const QString &filter) override;
-    QString saveFile(QWidget *parent, const QString &startName, const QString &filter) override;
+    Open ask(QWidget *parent, const QString &text, const QString &title, Reply reply) override;
+    Open askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &checkText,
+                      CheckedReply reply) override;
+    Open askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds,
+                      Reply reply) override;
+    Open askToClose(QWidget *parent, const QString &text, const QString &title, Reply reply) override;
+    Open inform(QWidget *parent, const QString &text, const QString &title) override;
+    Open openFiles(QWidget *parent, const QString &startName, const QString &filter, PathsReply reply) override;
+    Open saveFile(QWidget *parent, const QString &startName, const QString &filter, PathReply reply) override;
 };

@@ -1,0 +1,367 @@
+#include "Receiver.h"
+
+#include "core/Channel.h"
+#include "core/IncomingTransfer.h"
+#include "core/PeerText.h"
+#include "core/Protocol.h"
+#include "core/RateMeter.h"
+#include "core/Units.h"
+
+#include <QFile>
+#include <sys/stat.h>
+
+namespace {
+const QString kOfferTitle = QStringLiteral("File Exchange Requested");
+const QString kRemoved = QStringLiteral("the file or its folder was removed");
+// How often a receive looks whether its file is still in a folder.
+constexpr qint64 kLinkCheckMs = 250;
+
+bool isPipeOrSocket(const QString &path)
+{
+    struct stat status;
+    return stat(QFile::encodeName(path).constData(), &status) == 0
+            && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+} // namespace
+
+Receiver::Receiver(Channel &channel, Context context, QObject *parent)
+    : QObject(parent)
+    , m_channel(channel)
+    , m_context(std::move(context))
+{ }
+
+Receiver::~Receiver() = default;
+
+qint64 Receiver::elapsedMs() const
+{
+    return m_startedAt ? m_context.now() - *m_startedAt : 0;
+}
+
+QString Receiver::fileName() const
+{
+    return m_in ? m_in->name : QString();
+}
+
+std::optional<qint64> Receiver::size() const
+{
+    return m_in ? m_in->size : std::nullopt;
+}
+
+void Receiver::setPhase(Phase phase)
+{
+    if (m_phase == phase)
+        return;
+    m_phase = phase;
+    emit phaseChanged();
+}
+
+void Receiver::report(TransferReport::Outcome outcome, const QString &reason)
+{
+    TransferReport ended;
+    ended.direction = TransferReport::Direction::Received;
+    ended.outcome = outcome;
+    ended.fileName = m_in->name;
+    ended.path = m_in->path();
+    ended.bytes = m_in->written;
+    ended.size = m_in->size;
+    ended.elapsedMs = elapsedMs();
+    ended.sha256 = m_in->digest.hex();
+    ended.reason = reason;
+    m_startedAt.reset();
+    emit transferEnded(ended);
+}
+
+bool Receiver::take(const QString &payload)
+{
+    const Wire::Offer offer = Wire::parseOffer(payload);
+    // Without a usable size the chunks have no known length and the end cannot be found.
+    const std::optional<qint64> size = Wire::parseSize(offer.sizeText);
+    if (!size) {
+        m_channel.send(Wire::Tag::Nope, Wire::kDontWant);
+        if (!payload.contains(u':')) {
+            emit notice(QStringLiteral("%1 offered [%2] with no size; it was declined.")
+                                .arg(m_context.peerName(), PeerText::inLine(payload, Wire::kMaxNameChars)));
+            return false;
+        }
+        emit notice(QStringLiteral("%1 offered [%2] with the size \"%3\", which is no number of bytes; it was "
+                                   "declined.")
+                            .arg(m_context.peerName(), PeerText::inLine(offer.fileName, Wire::kMaxNameChars),
+                                 PeerText::inLine(offer.sizeText)));
+        return false;
+    }
+    m_in = std::make_unique<IncomingTransfer>();
+    m_in->name = Wire::safeFileName(offer.fileName);
+    m_in->size = size;
+    m_lastChunkIn = false;
+    emit progressChanged(0, *size);
+    return true;
+}
+
+void Receiver::ask(const QString &checkText)
+{
+    m_question = m_context.nextQuestionId();
+    OfferQuestion question;
+    question.id = m_question;
+    // The size helps the user decide.
+    question.text = m_context.peerNick() + QStringLiteral(" wants to send you [") + m_in->name + u']'
+            + QStringLiteral(" (%1)").arg(Units::size(*m_in->size))
+            + QStringLiteral(".  Do you wish to receive this file?");
+    question.title = kOfferTitle;
+    question.checkText = checkText;
+    question.peerName = m_context.peerName();
+    question.fileName = m_in->name;
+    question.sizeText = QString::number(*m_in->size);
+    question.size = *m_in->size;
+    setPhase(Phase::Asking);
+    // Last: the answer may come at once, from inside this signal.
+    emit offerArrived(question);
+}
+
+bool Receiver::answer(quint64 id, bool yes)
+{
+    if (m_phase != Phase::Asking || id == 0 || id != m_question)
+        return false;
+    if (!yes) {
+        m_question = 0;
+        setPhase(Phase::Idle);
+        m_channel.send(Wire::Tag::Nope, Wire::kDontWant);
+        report(TransferReport::Outcome::Declined);
+        return true;
+    }
+    m_question = m_context.nextQuestionId();
+    setPhase(Phase::Choosing);
+    emit saveTargetWanted({m_question, m_in->name, Wire::saveFilter(m_in->name)});
+    return true;
+}
+
+void Receiver::decline(const QString &why, TransferReport::Outcome outcome)
+{
+    m_question = 0;
+    setPhase(Phase::Idle);
+    m_channel.send(Wire::Tag::Nope, Wire::kDontWant);
+    report(outcome, why);
+}
+
+bool Receiver::saveTo(quint64 id, const QString &path, bool replace)
+{
+    // Unasked, the offer was just taken; asked, only the open save question counts.
+    if (id != 0 ? (m_phase != Phase::Choosing || id != m_question) : (m_phase != Phase::Idle || !m_in))
+        return false;
+    m_question = 0;
+    if (path.isEmpty()) {
+        // Without a file to write into, the peer must not send it.
+        decline(QString(), TransferReport::Outcome::Declined);
+        return true;
+    }
+    // Into a part file beside the chosen name: nothing there changes until the
+    // file is whole. A pipe would hold the program in open() until a reader came.
+    const bool pipe = isPipeOrSocket(path);
+    QString why;
+    if (pipe || !m_in->create(path, replace, &why)) {
+        if (pipe)
+            why = QStringLiteral("a pipe or a socket is not a regular file");
+        decline(QStringLiteral("could not be saved: %1").arg(why), TransferReport::Outcome::Failed);
+        emit alert(QStringLiteral("%1 cannot be created: %2").arg(path, why), kOfferTitle);
+        return true;
+    }
+    m_startedAt = m_context.now();
+    m_linkCheck.invalidate();
+    setPhase(Phase::Receiving);
+    m_channel.send(Wire::Tag::OKOK, Wire::kWantFile);
+    m_channel.expectAnswer();
+    return true;
+}
+
+void Receiver::voidQuestion(const QString &why)
+{
+    const quint64 id = std::exchange(m_question, 0);
+    setPhase(Phase::Idle);
+    if (id != 0)
+        emit questionVoid(id, why);
+}
+
+qint64 Receiver::expectedChunkLength() const
+{
+    // The chunk that a stopped receive refuses still has its known length.
+    if (m_phase != Phase::Receiving)
+        return m_refusedChunk.value_or(-1);
+    // After the last chunk each further "File" is one of its own (and a fault).
+    if (m_lastChunkIn)
+        return 0;
+    return qBound<qint64>(0, m_in->remaining(), Wire::kChunkSize);
+}
+
+void Receiver::chunk(QByteArrayView payload, qsizetype arrivalBytes)
+{
+    m_context.counter->add(arrivalBytes);
+    if (m_phase != Phase::Receiving) {
+        // Our user stopped: this answer in place of the acknowledgement stops the sender.
+        if (std::exchange(m_refusedChunk, std::nullopt))
+            m_channel.send(Wire::Tag::Nope, Wire::kDontWant);
+        return; // no chunk is expected: none is answered
+    }
+    if (m_lastChunkIn) {
+        fault(QStringLiteral("sent a chunk after the last one"));
+        return;
+    }
+    // Shorter than expected only when the end text followed it: the sender ended early.
+    const bool cutShort = payload.size() < qMin<qint64>(m_in->remaining(), Wire::kChunkSize);
+    const bool written = m_in->write(payload);
+    // An fstat per chunk would cost a tenth of the chunk's round trip: look now and
+    // then, and always at the last chunk.
+    const bool lastChunk = payload.size() < Wire::kChunkSize;
+    bool removed = false;
+    if (written && (lastChunk || !m_linkCheck.isValid() || m_linkCheck.elapsed() >= kLinkCheckMs)) {
+        m_linkCheck.start();
+        removed = !m_in->stillThere();
+    }
+    if (!written || removed) {
+        // Answered with "Nope" in place of the acknowledgement: the sender stops.
+        failWriting(removed ? kRemoved : m_in->errorString());
+        return;
+    }
+    m_lastChunkIn = lastChunk;
+    if (!cutShort) {
+        m_channel.send(Wire::Tag::OKOK, Wire::kKeepSending);
+        m_channel.expectAnswer();
+    }
+    // What nobody waits for comes after the answer: the digest and the bar.
+    m_in->digest.add(payload);
+    emit progressChanged(m_in->written, *m_in->size);
+}
+
+void Receiver::failWriting(const QString &why)
+{
+    const QString what = receivedSoFar();
+    const QString name = m_in->target();
+    stopReceiving();
+    m_channel.send(Wire::Tag::Nope, Wire::kDontWant);
+    const QString kept = m_in->setAside();
+    report(TransferReport::Outcome::Failed, why);
+    emit alert(QStringLiteral("Writing %1 failed (%2); %3. The transfer is stopped.%4")
+                       .arg(name, why, what, kept.isEmpty() ? QString() : u' ' + kept),
+               kOfferTitle);
+}
+
+void Receiver::fault(const QString &what)
+{
+    if (m_phase != Phase::Receiving)
+        return;
+    // Never answered: an answer would only let the peer go on.
+    const QString so = receivedSoFar();
+    const QString why = QStringLiteral("%1 %2").arg(m_context.peerName(), what);
+    stopReceiving();
+    const QString kept = m_in->setAside();
+    emit notice(QStringLiteral("The receive of %1 ended: %2, against the protocol; %3%4.")
+                        .arg(m_in->name, why, so, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
+    report(TransferReport::Outcome::Failed, why);
+}
+
+void Receiver::endLost(const QString &lost)
+{
+    const QString name = m_in->target();
+    const QString what = receivedSoFar();
+    stopReceiving();
+    const QString kept = m_in->setAside();
+    emit notice(QStringLiteral("The file %1 is incomplete: %2%3.")
+                        .arg(name, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
+    report(TransferReport::Outcome::Lost, lost);
+}
+
+void Receiver::end()
+{
+    if (m_phase != Phase::Receiving) {
+        m_refusedChunk.reset(); // the sender ended before our refusal reached it
+        emit progressChanged(0, 0);
+        return;
+    }
+    const bool removed = !m_in->stillThere();
+    QString why = kRemoved;
+    const QString name = m_in->target();
+    const QString what = receivedSoFar();
+    const bool whole = m_in->written == *m_in->size;
+    // Whole and its size checked: only now does it take the chosen name.
+    const bool saved = !removed && (!whole || m_in->commit(&why));
+    if (saved && whole) {
+        stopReceiving();
+        report(TransferReport::Outcome::Completed);
+        return;
+    }
+    stopReceiving();
+    const QString kept = m_in->setAside();
+    if (!saved) {
+        report(TransferReport::Outcome::Failed, why);
+        emit alert(QStringLiteral("Writing %1 failed (%2); %3. %4").arg(name, why, what, kept), kOfferTitle);
+        return;
+    }
+    // The end came early: the sender stopped, or could not read its file further.
+    emit notice(QStringLiteral("%1 stopped sending %2: the file is incomplete, %3; %4.")
+                        .arg(m_context.peerName(), m_in->name, what, kept));
+    report(TransferReport::Outcome::Stopped, QStringLiteral("stopped by %1").arg(m_context.peerName()));
+}
+
+void Receiver::stop()
+{
+    if (m_phase != Phase::Receiving)
+        return;
+    const QString what = receivedSoFar();
+    const bool whole = m_in->written == *m_in->size;
+    // The chunk on its way, if any, is answered "Nope" and the sender ends.
+    if (!m_lastChunkIn)
+        m_refusedChunk = qBound<qint64>(0, m_in->remaining(), Wire::kChunkSize);
+    stopReceiving();
+    QString kept;
+    QString why;
+    if (whole && m_in->commit(&why))
+        kept = QStringLiteral("it is whole and saved as %1").arg(m_in->path());
+    else
+        kept = m_in->setAside();
+    emit notice(QStringLiteral("You stopped receiving %1: %2%3.")
+                        .arg(m_in->name, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
+    report(TransferReport::Outcome::Stopped, QStringLiteral("stopped by you"));
+}
+
+void Receiver::peerLost(const QString &lost)
+{
+    switch (m_phase) {
+    case Phase::Idle:
+        break;
+    case Phase::Asking:
+    case Phase::Choosing:
+        voidQuestion(QStringLiteral("%1 left").arg(m_context.peerName()));
+        report(TransferReport::Outcome::Lost, QStringLiteral("%1 left before the answer").arg(m_context.peerName()));
+        break;
+    case Phase::Receiving:
+        endLost(lost);
+        break;
+    }
+    m_refusedChunk.reset();
+}
+
+void Receiver::close()
+{
+    switch (m_phase) {
+    case Phase::Idle:
+        break;
+    case Phase::Asking:
+    case Phase::Choosing:
+        voidQuestion(QStringLiteral("the connection was closed here"));
+        report(TransferReport::Outcome::Lost, QStringLiteral("the connection was closed here"));
+        break;
+    case Phase::Receiving:
+        // A receive under way never leaves its part under the chosen name.
+        endLost(QStringLiteral("the connection was closed here"));
+        break;
+    }
+}
+
+void Receiver::stopReceiving()
+{
+    setPhase(Phase::Idle);
+    emit progressChanged(0, 0);
+}
+
+QString Receiver::receivedSoFar() const
+{
+    return QStringLiteral("%1 of %2 bytes were received").arg(m_in->written).arg(m_in->size.value_or(0));
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/AwaitedAnswer.h"
+#include "core/TransferReport.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Channel;
+class OutgoingTransfer;
+class RateCounter;
+
+// Our side of a file that goes to the peer: the offer and its answer, then one
+// chunk per acknowledgement, the end, and the report. It owns the file being sent
+// and what the peer still owes us, oldest first; nothing else changes them.
+class Sender : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Phase { Idle, Offered, Sending };
+
+    // What the sender reads of its session.
+    struct Context
+    {
+        std::function<QString()> peerName; // the nickname, or "The peer"
+        std::function<QString()> peerNick; // the nickname as it stands, maybe empty
+        std::function<qint64()> now;       // milliseconds on the session's clock
+        RateCounter *counter;
+    };
+
+    Sender(Channel &channel, Context context, QObject *parent = nullptr);
+    ~Sender() override;
+
+    Phase phase() const { return m_phase; }
+    // Nothing of ours runs, and no withdrawn offer still waits for its answer.
+    bool readyToOffer() const;
+    // What the peer still owes us, oldest first.
+    QList<AwaitedAnswer::Kind> awaitedAnswers() const;
+    // The withdrawn offer whose answer is still to come, or empty.
+    QString withdrawnUnanswered() const;
+    // Since the peer accepted, on the session's clock; 0 outside a transfer.
+    qint64 elapsedMs() const;
+    qint64 offeredAt() const { return m_offeredAt; }
+    // The file offered or being sent, as offered; empty when idle.
+    QString fileName() const;
+
+    // Offers the file at path under its own name; place says where it stands in a
+    // list (", file 2 of 5,"). False when it could not be offered: told why.
+    bool offer(const QString &path, const QString &place = QString());
+    // The peer's answers: "OKOK" (either text) and "Nope".
+    void acknowledge(QByteArrayView message);
+    void decline();
+    // The peer offered a file just as ours waits: its answer will be no.
+    void crossedBy(const QString &theirOffer);
+    // Our user's stop: the transfer ends, or the offer is withdrawn.
+    void stop();
+    // The connection ended; lost says how, for the reports.
+    void peerLost(const QString &lost);
+    // The session closes: the file goes, nothing more is said.
+    void close();
+
+signals:
+    void notice(const QString &text);
+    void alert(const QString &text, const QString &title);
+    void progressChanged(qint64 done, qint64 total);
+    void phaseChanged();
+    void transferEnded(const TransferReport &report);
+
+private:
+    void accepted();
+    void sendNextChunk();
+    void finish();
+    void end();
+    void fault(const QString &what);
+    void complete(TransferReport report);
+    void answerWithdrawn(const AwaitedAnswer &answer, bool accepted);
+    void onWritten();
+    void setPhase(Phase phase);
+    void await(AwaitedAnswer::Kind kind, qint64 end, qint64 length = 0);
+    AwaitedAnswer *awaitedLast(AwaitedAnswer::Kind kind);
+    TransferReport report(TransferReport::Outcome outcome, const QString &reason = QString());
+    QString sentSoFar() const;
+
+    Channel &m_channel;
+    Context m_context;
+    Phase m_phase = Phase::Idle;
+    std::unique_ptr<OutgoingTransfer> m_out;
+    // Answers owed by the peer, in the order of the messages they answer.
+    QList<AwaitedAnswer> m_awaited;
+    // A last chunk answered before the end text had left our buffers: completed
+    // once it has.
+    std::optional<AwaitedAnswer> m_endUnsent;
+    std::optional<qint64> m_startedAt; // when the peer accepted
+    qint64 m_offeredAt = 0;
+};
