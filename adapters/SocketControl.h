@@ -157,8 +157,8 @@ private:
     int m_attemptsStarted = 0;
 
     int m_fd = -1;
-    quint64 m_generation = 0; // counts connections, for work queued on one
-    bool m_lost = false;      // the connection ended; State() says so until Close
+    quint64 m_generation = 0;  // counts connections, for work queued on one
+    bool m_lost = false;       // the connection ended; State() says so until Close
     bool m_readingOff = false; // the owner holds the peer back
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;

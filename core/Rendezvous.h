@@ -189,7 +189,7 @@ private:
         bool told = false;
     };
     QHash<QString, Refusal> m_refusals; // address -> refusal
-    QList<qint64> m_declineTimes;      // within the storm window
+    QList<qint64> m_declineTimes;       // within the storm window
     qint64 m_pausedUntilMs = -1;
     QSet<QString> m_letIn; // addresses the user let in before
 

@@ -336,13 +336,13 @@ void Sender::decline()
     case Kind::Chunk: {
         // The receiver stopped the transfer, or cannot write; the chunk it refused
         // had reached it, so it counts as sent.
-        const TransferReport ended = report(TransferReport::Outcome::Stopped,
-                                            QStringLiteral("%1 stopped it").arg(m_context.peerName()));
+        const TransferReport ended =
+                report(TransferReport::Outcome::Stopped, QStringLiteral("%1 stopped it").arg(m_context.peerName()));
         const QString what = QStringLiteral("%1 of %2 bytes were sent").arg(ended.bytes).arg(m_out->strSendSize);
         end();
         // Told as a stop of ours is told there: a line, no box.
-        emit notice(QStringLiteral("%1 stopped the transfer of %2: %3.")
-                            .arg(m_context.peerName(), answered.name, what));
+        emit notice(
+                QStringLiteral("%1 stopped the transfer of %2: %3.").arg(m_context.peerName(), answered.name, what));
         emit transferEnded(ended);
         return;
     }
@@ -374,7 +374,8 @@ void Sender::stop()
         // Nothing goes to the peer; its question stays open until its user answers.
         if (AwaitedAnswer *offered = awaitedLast(AwaitedAnswer::Kind::Offer))
             offered->kind = AwaitedAnswer::Kind::WithdrawnOffer;
-        const TransferReport ended = report(TransferReport::Outcome::Declined, QStringLiteral("you withdrew the offer"));
+        const TransferReport ended =
+                report(TransferReport::Outcome::Declined, QStringLiteral("you withdrew the offer"));
         end();
         emit notice(QStringLiteral("You withdrew the offer of %1. Should %2 still accept it, the transfer ends at "
                                    "once, before any byte.")

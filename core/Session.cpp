@@ -100,6 +100,11 @@ qint64 Session::bytesHandled() const
     return m_channel->bytesHandled();
 }
 
+qsizetype Session::heldBytes() const
+{
+    return m_channel->heldBytes();
+}
+
 QString Session::peerName() const
 {
     return m_strNick.isEmpty() ? QStringLiteral("The peer") : m_strNick;
@@ -415,8 +420,7 @@ void Session::SendFiles(const QStringList &paths)
         SendFile(paths.first());
         return;
     }
-    if (paths.isEmpty() || sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle
-        || m_listLength > 0)
+    if (paths.isEmpty() || sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle || m_listLength > 0)
         return;
     const QString withdrawn = m_sender->withdrawnUnanswered();
     if (!withdrawn.isEmpty()) {
@@ -533,9 +537,11 @@ void Session::onOffer(const QString &payload)
 
 void Session::answerOffer(quint64 id, bool yes, bool sameFolder)
 {
-    if (!m_receiver->answer(id, yes))
+    if (receivePhase() != ReceivePhase::Asking || id == 0 || id != m_receiver->questionId())
         return; // a question that became void meanwhile
+    // Before the answer: the save question may be answered inside it.
     m_sameFolderAsked = yes && sameFolder;
+    m_receiver->answer(id, yes);
     if (!asking())
         m_channel->hold(false);
 }

@@ -119,8 +119,10 @@ public:
     // Something we said has not left yet: a message that waits for its pause, bytes
     // the system has not taken, or the refusal a stopped receive still owes.
     bool hasUnsentOutput() const;
-    // Bytes of all the messages handled so far (tests wait on it).
+    // Bytes of all the messages handled so far (tests wait on it), and of those
+    // held unhandled now.
     qint64 bytesHandled() const;
+    qsizetype heldBytes() const;
     // The name shown for the peer in notices.
     QString peerName() const;
 
@@ -196,8 +198,8 @@ private:
     QString m_pendingNick;
     std::optional<QString> m_lostWhileClosed;
     bool m_peerGone = false;
-    bool m_greeted = false;    // the peer's greeting has come
-    bool m_afterChat = false;  // the last message handled was a chat line
+    bool m_greeted = false;   // the peer's greeting has come
+    bool m_afterChat = false; // the last message handled was a chat line
 
     QString m_strNick;
     QString m_strMyNick;

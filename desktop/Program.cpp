@@ -258,16 +258,16 @@ void Program::askAdmission(const Rendezvous::Request &request)
         *asked = true;
         Dialogs::dismiss(m_admissionBox);
         m_admissionId = request.id;
-        m_admissionBox = m_dialogs.askAdmission(
-                m_connect, admissionText(request.nickname, request.address, hostName),
-                QStringLiteral("Connection request"), kAdmissionSeconds,
-                [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
-                    if (!self)
-                        return;
-                    if (self->m_admissionId == id)
-                        self->m_admissionId = 0;
-                    self->m_rendezvous->admit(id, answer == Dialogs::Yes);
-                });
+        m_admissionBox =
+                m_dialogs.askAdmission(m_connect, admissionText(request.nickname, request.address, hostName),
+                                       QStringLiteral("Connection request"), kAdmissionSeconds,
+                                       [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
+                                           if (!self)
+                                               return;
+                                           if (self->m_admissionId == id)
+                                               self->m_admissionId = 0;
+                                           self->m_rendezvous->admit(id, answer == Dialogs::Yes);
+                                       });
     };
     const int lookup = QHostInfo::lookupHost(request.address, this, [ask](const QHostInfo &info) {
         ask(info.error() == QHostInfo::NoError ? info.hostName() : QString());

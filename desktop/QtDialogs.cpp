@@ -247,8 +247,7 @@ Dialogs::Open QtDialogs::inform(QWidget *parent, const QString &text, const QStr
     return box;
 }
 
-Dialogs::Open QtDialogs::openFiles(QWidget *parent, const QString &startName, const QString &filter,
-                                   PathsReply reply)
+Dialogs::Open QtDialogs::openFiles(QWidget *parent, const QString &startName, const QString &filter, PathsReply reply)
 {
     auto *dialog = new QFileDialog(parent, QString(), startName, qtFileFilter(filter));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

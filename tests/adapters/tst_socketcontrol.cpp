@@ -21,9 +21,9 @@ namespace {
 enum class Role { Server, Client };
 
 // Our socket control in one role, connected to a QTcpSocket at the far end.
-struct Link
+struct Connection
 {
-    explicit Link(Role role)
+    explicit Connection(Role role)
     {
         const quint16 port = freePort();
         if (role == Role::Server) {
@@ -108,7 +108,7 @@ void SocketControlTest::farEndIsNoticed()
 {
     QFETCH(Role, role);
     QFETCH(bool, reset);
-    Link link(role);
+    Connection link(role);
     QVERIFY(link.up());
     QSignalSpy lost(&link.control, &SocketControl::ConnectionLost);
     QSignalSpy arrived(&link.control, &SocketControl::DataArrival);
@@ -172,7 +172,7 @@ void SocketControlTest::orderKeptWhenKernelRefuses_data()
 void SocketControlTest::orderKeptWhenKernelRefuses()
 {
     QFETCH(Role, role);
-    Link link(role);
+    Connection link(role);
     QVERIFY(link.up());
     QByteArray big(qsizetype(32) * 1024 * 1024, Qt::Uninitialized);
     for (qsizetype i = 0; i < big.size(); ++i)
@@ -189,7 +189,7 @@ void SocketControlTest::orderKeptWhenKernelRefuses()
 // Closing our end raises nothing here, and the far end sees the close.
 void SocketControlTest::ownCloseIsSilent()
 {
-    Link link(Role::Client);
+    Connection link(Role::Client);
     QVERIFY(link.up());
     QSignalSpy lost(&link.control, &SocketControl::ConnectionLost);
     QVERIFY(link.control.SendData("Nickbye"));
@@ -205,7 +205,7 @@ void SocketControlTest::ownCloseIsSilent()
 // in order, whether it comes during the poll or after it.
 void SocketControlTest::answersExpectedArriveInOrder()
 {
-    Link link(Role::Server);
+    Connection link(Role::Server);
     QVERIFY(link.up());
     constexpr int kRounds = 500;
     QByteArray got;

@@ -2,7 +2,8 @@
 // same name over and over: prints the time per 1,000 quick offers of a one-byte
 // "x.bin", each taken into the same folder.
 //   build/tests/offer_flood [OFFERS]   (default 4000)
-#include "ScriptedQuestions.h"
+#include "ScriptedUser.h"
+#include "TestLink.h"
 
 #include "core/Session.h"
 
@@ -21,12 +22,12 @@ int main(int argc, char **argv)
     if (!dir.isValid())
         return 1;
 
-    ScriptedQuestions questions;
-    Session session(questions);
-    qint64 answers = 0;
-    session.setWireForTesting([&answers](QByteArrayView) { ++answers; });
-    session.arriveForTesting("NickFlood");
-    session.quietForTesting();
+    auto *link = new TestLink;
+    Session session(link);
+    ScriptedUser questions(session);
+    questions.answering = ScriptedUser::Answering::AtOnce;
+    link->arrive("NickFlood");
+    link->quiet();
     // Whenever the session asks, the user says yes and ticks the box again.
     for (int i = 0; i <= offers / 1000 + 1; ++i) {
         questions.answers << true;
@@ -40,11 +41,12 @@ int main(int argc, char **argv)
     round.start();
     std::printf("offers\tms per 1000\n");
     for (int i = 1; i <= offers; ++i) {
-        session.arriveForTesting("Namex.bin:1");
-        session.quietForTesting();
-        session.arriveForTesting("Filex");
-        session.arriveForTesting("Stop the maddness!");
-        session.quietForTesting();
+        link->arrive("Namex.bin:1");
+        link->quiet();
+        link->arrive("Filex");
+        link->arrive("Stop the maddness!");
+        link->quiet();
+        link->messages.clear();
         if (i % 1000 == 0 || i == offers) {
             const int inRound = i % 1000 == 0 ? 1000 : i % 1000;
             std::printf("%d\t%.1f\n", i, double(round.nsecsElapsed()) / 1e6 * 1000.0 / inRound);
@@ -53,8 +55,8 @@ int main(int argc, char **argv)
         }
     }
     const qsizetype files = QDir(dir.path()).entryList(QDir::Files).size();
-    std::printf("total %.2f s, %lld files saved, %d questions, %lld answers sent\n", double(total.elapsed()) / 1000.0,
-                static_cast<long long>(files), questions.count(ScriptedQuestions::Kind::Ask),
-                static_cast<long long>(answers));
+    std::printf("total %.2f s, %lld files saved, %d questions, %lld bytes of answers sent\n",
+                double(total.elapsed()) / 1000.0, static_cast<long long>(files),
+                questions.count(ScriptedUser::Kind::Ask), static_cast<long long>(link->sent.size()));
     return files == offers ? 0 : 2;
 }

@@ -1,7 +1,8 @@
 // The session core on a real connection, without any widget: a hand-written peer
 // on the other end sends exact bytes.
 #include "RawPeer.h"
-#include "ScriptedQuestions.h"
+#include "ScriptedUser.h"
+#include "TestLink.h"
 
 #include "adapters/SocketControl.h"
 #include "core/Session.h"
@@ -15,7 +16,7 @@
 #include <QTimer>
 
 using namespace TestKit;
-using Kind = ScriptedQuestions::Kind;
+using Kind = ScriptedUser::Kind;
 
 namespace {
 
@@ -23,14 +24,17 @@ namespace {
 // the session tells is kept as transcript lines.
 struct WiredSession
 {
-    ScriptedQuestions questions;
-    Session session{questions};
     RawPeer raw;
+    SocketControl *link = acceptFrom(raw);
+    Session session{link ? static_cast<Link *>(link) : new TestLink};
+    ScriptedUser user{session};
     QStringList lines;
     QList<QPair<qint64, qint64>> progress;
 
     bool start()
     {
+        if (!link)
+            return false;
         QObject::connect(&session, &Session::chatLine, [this](const QString &nick, const QString &text) {
             lines << nick + QStringLiteral(":\t") + text;
         });
@@ -38,17 +42,6 @@ struct WiredSession
                          [this](const QString &text) { lines << QStringLiteral("*** ") + text; });
         QObject::connect(&session, &Session::progressChanged,
                          [this](qint64 done, qint64 total) { progress << qMakePair(done, total); });
-        SocketControl *socket = session.Winsock();
-        QObject::connect(socket, &SocketControl::ConnectionRequest, socket, [socket](int id) {
-            socket->Close(); // accepting ends the listening
-            socket->Accept(id);
-        });
-        const quint16 port = freePort();
-        socket->setLocalPort(port);
-        if (!socket->Listen() || !raw.connectTo(port))
-            return false;
-        if (!QTest::qWaitFor([socket] { return socket->State() == SocketControl::sckConnected; }, 5000))
-            return false;
         session.greet(QStringLiteral("Alice"));
         if (!raw.waitForBytes(9) || raw.take(9) != "NickAlice")
             return false;
@@ -65,39 +58,61 @@ struct WiredSession
     QTimer *quietTimer() const { return session.findChild<QTimer *>(QStringLiteral("quietTimer")); }
 };
 
-// Two sessions connected over loopback, each with its own scripted questions.
+// Two sessions connected over loopback, each with its own scripted user.
 struct SessionPair
 {
-    ScriptedQuestions serverQuestions;
-    ScriptedQuestions clientQuestions;
-    Session server{serverQuestions};
-    Session client{clientQuestions};
+    std::pair<SocketControl *, SocketControl *> links = connectedControls();
+    Session server{links.first ? static_cast<Link *>(links.first) : new TestLink};
+    Session client{links.second ? static_cast<Link *>(links.second) : new TestLink};
+    ScriptedUser serverUser{server};
+    ScriptedUser clientUser{client};
     QList<TransferReport> serverReports;
     QList<TransferReport> clientReports;
 
     bool connect()
     {
+        if (!links.first)
+            return false;
         QObject::connect(&server, &Session::transferEnded, [this](const TransferReport &r) { serverReports << r; });
         QObject::connect(&client, &Session::transferEnded, [this](const TransferReport &r) { clientReports << r; });
-        SocketControl *listener = server.Winsock();
-        QObject::connect(listener, &SocketControl::ConnectionRequest, listener, [listener](int id) {
-            listener->Close();
-            listener->Accept(id);
-        });
-        const quint16 port = freePort();
-        listener->setLocalPort(port);
-        if (!listener->Listen())
-            return false;
-        QObject::connect(client.Winsock(), &SocketControl::Connected, &client,
-                         [this] { client.greet(QStringLiteral("Bob")); });
-        QObject::connect(listener, &SocketControl::ConnectionRequest, &server,
-                         [this] { server.greet(QStringLiteral("Alice")); });
-        client.Winsock()->Connect(QStringLiteral("127.0.0.1"), port);
+        server.greet(QStringLiteral("Alice"));
+        client.greet(QStringLiteral("Bob"));
         return QTest::qWaitFor(
                 [this] {
                     return server.strNick() == QLatin1String("Bob") && client.strNick() == QLatin1String("Alice");
                 },
                 5000);
+    }
+};
+
+// A session on a link in memory: the test says when bytes come and when the
+// stream goes quiet, and answers each question at once.
+struct MemorySession
+{
+    TestLink *link = new TestLink;
+    Session session{link};
+    ScriptedUser user{session};
+    QStringList notices;
+
+    MemorySession()
+    {
+        user.answering = ScriptedUser::Answering::AtOnce;
+        QObject::connect(&session, &Session::notice, [this](const QString &text) { notices << text; });
+    }
+    // One message of free length, then the quiet that ends it.
+    void say(QByteArrayView message)
+    {
+        link->arrive(message);
+        link->quiet();
+    }
+    // What the session sent since the last call, one message a line.
+    QByteArray sent()
+    {
+        QByteArray all;
+        for (const QByteArray &message : std::as_const(link->messages))
+            all += message + '|';
+        link->messages.clear();
+        return all;
     }
 };
 
@@ -183,10 +198,10 @@ void SessionCoreTest::quietMeansTheSocketIsEmptyToo()
     // The rest reaches the socket, but the session is not told (as when its handler
     // was busy); then the quiet period runs out.
     quiet->stop();
-    w.session.Winsock()->blockSignals(true);
+    w.link->blockSignals(true);
     w.raw.send("lo");
-    QTRY_VERIFY(w.session.Winsock()->BytesWaiting() >= 2);
-    w.session.Winsock()->blockSignals(false);
+    QTRY_VERIFY(w.link->BytesWaiting() >= 2);
+    w.link->blockSignals(false);
     QMetaObject::invokeMethod(quiet, "timeout");
 
     // Bytes were still waiting, so the stream was not quiet: the line goes on.
@@ -210,17 +225,17 @@ void SessionCoreTest::peerLeavingWhileTheOfferQuestionIsOpen()
     WiredSession w;
     QVERIFY(w.start());
     QTemporaryDir dir;
-    w.questions.answers = {true};
-    w.questions.savePaths = {dir.filePath(QStringLiteral("x.txt"))};
-    w.questions.whileAsking = [&] {
+    w.user.answers = {true};
+    w.user.savePaths = {dir.filePath(QStringLiteral("x.txt"))};
+    w.user.whileAsking = [&] {
         QSignalSpy left(&w.session, &Session::peerLeft);
         w.raw.socket.disconnectFromHost();
         QVERIFY(left.wait(5000));
     };
     w.raw.send("Namex.txt:5");
-    QTRY_COMPARE(w.questions.count(Kind::Ask), 1);
+    QTRY_COMPARE(w.user.count(Kind::Ask), 1);
     // A Yes to a peer that has gone starts nothing.
-    QCOMPARE(w.questions.count(Kind::Save), 0);
+    QCOMPARE(w.user.count(Kind::Save), 0);
     QCOMPARE(w.session.receivePhase(), Session::ReceivePhase::Idle);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.txt"))));
 }
@@ -261,25 +276,20 @@ void SessionCoreTest::arrivalsDuringABoxAreHandledWhenItCloses()
 {
     WiredSession w;
     QVERIFY(w.start());
+    w.user.answering = ScriptedUser::Answering::WhenTold;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("mine.txt"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("abc");
-    file.close();
-    w.session.SendFile(path);
-    QVERIFY(w.raw.waitForBytes(14));
-    QCOMPARE(w.raw.take(14), QByteArray("Namemine.txt:3"));
+    w.raw.send("Nametheirs.txt:3");
+    QTRY_VERIFY(w.user.questionOpen());
+    QVERIFY(w.user.lastText(Kind::Ask).contains(QLatin1String("[theirs.txt]")));
 
-    // The peer declines ours and offers its own while our decline notice is open.
-    w.questions.whileInforming = [&] {
-        w.raw.send("Nametheirs.txt:3");
-        QTRY_VERIFY(w.session.Winsock()->BytesWaiting() > 0);
-    };
-    w.raw.send("Nope dont want it!");
-    QTRY_COMPARE(w.questions.count(Kind::Inform), 1);
-    QTRY_COMPARE(w.questions.count(Kind::Ask), 1);
-    QVERIFY(w.questions.lastText(Kind::Ask).contains(QLatin1String("[theirs.txt]")));
+    // While the question is open, what comes is held: shown once it is answered.
+    w.raw.send("Chatwhile you think");
+    const qint64 handled = w.session.bytesHandled();
+    QTest::qWait(50);
+    QCOMPARE(w.session.bytesHandled(), handled);
+    QVERIFY(!w.lines.contains(QStringLiteral("Raw:\twhile you think")));
+    w.user.answerOpen(); // no
+    QTRY_VERIFY(w.lines.contains(QStringLiteral("Raw:\twhile you think")));
     QTRY_COMPARE(w.raw.received, QByteArray("Nope dont want it!"));
 }
 
@@ -303,8 +313,8 @@ void SessionCoreTest::bothSidesReportTheSameDigest()
     for (int i = 0; i < size; ++i)
         file.putChar(char(i * 7 + i / 251));
     file.close();
-    pair.clientQuestions.answers = {true};
-    pair.clientQuestions.savePaths = {target};
+    pair.clientUser.answers = {true};
+    pair.clientUser.savePaths = {target};
 
     pair.server.SendFile(source);
     QTRY_COMPARE(pair.serverReports.size(), 1);
@@ -335,7 +345,7 @@ void SessionCoreTest::declinedOfferIsReportedOnBothSides()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("nope");
     file.close();
-    pair.clientQuestions.answers = {false};
+    pair.clientUser.answers = {false};
     pair.server.SendFile(source);
     QTRY_COMPARE(pair.serverReports.size(), 1);
     QTRY_COMPARE(pair.clientReports.size(), 1);
@@ -376,7 +386,7 @@ void SessionCoreTest::awaitedAnswersFollowWhatWasSent()
     w.raw.send("Nope dont want it!");
     QTRY_COMPARE(w.session.awaitedAnswers(), QList<A>{A::Offer});
     QCOMPARE(w.session.sendPhase(), Session::SendPhase::Offered);
-    QCOMPARE(w.questions.count(Kind::Inform), 0);
+    QCOMPARE(w.user.count(Kind::Inform), 0);
 
     // Withdrawn: its answer is still owed, and it ends the transfer at once.
     w.session.stop();
@@ -417,8 +427,8 @@ void SessionCoreTest::receiveGoesIntoAPartUntilWhole()
     if (replacing)
         QVERIFY(writeBytes(target, old));
     const QByteArray bytes = patterned(3000);
-    w.questions.answers = {true};
-    w.questions.savePaths = {target};
+    w.user.answers = {true};
+    w.user.savePaths = {target};
     w.raw.send("Namebig.iso:3000");
     QVERIFY(w.raw.waitForBytes(20));
     QCOMPARE(w.raw.take(20), QByteArray("OKOK i want the file"));
@@ -475,8 +485,8 @@ void SessionCoreTest::shortChunkKeepsTheEndTextOut()
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("mid.bin"));
     const QByteArray bytes = patterned(5000);
-    w.questions.answers = {true};
-    w.questions.savePaths = {target};
+    w.user.answers = {true};
+    w.user.savePaths = {target};
     w.raw.send("Namemid.bin:5000");
     QVERIFY(w.raw.waitForBytes(20));
     w.raw.take(20);
@@ -515,8 +525,8 @@ void SessionCoreTest::unexpectedChunksEndTheReceive()
     QObject::connect(&w.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("a.txt"));
-    w.questions.answers = {true};
-    w.questions.savePaths = {target};
+    w.user.answers = {true};
+    w.user.savePaths = {target};
     w.raw.send("Namea.txt:5");
     QVERIFY(w.raw.waitForBytes(20));
     w.raw.take(20);
@@ -546,8 +556,8 @@ void SessionCoreTest::fileThatCannotBeMadeKeepsNothing()
     QList<TransferReport> reports;
     QObject::connect(&w.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
     QTemporaryDir dir;
-    w.questions.answers = {true};
-    w.questions.savePaths = {dir.filePath(QStringLiteral("gone/mid.bin"))};
+    w.user.answers = {true};
+    w.user.savePaths = {dir.filePath(QStringLiteral("gone/mid.bin"))};
     w.raw.send("Namemid.bin:5");
     QVERIFY(w.raw.waitForBytes(18));
     QCOMPARE(w.raw.take(18), QByteArray("Nope dont want it!"));
@@ -565,41 +575,35 @@ void SessionCoreTest::aThousandFilesEndSavingWithoutAQuestion()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    ScriptedQuestions questions;
-    Session session(questions);
-    QByteArray sent;
-    session.setWireForTesting([&sent](QByteArrayView bytes) { sent += bytes.toByteArray() + '|'; });
-    session.arriveForTesting("NickRaw");
-    session.quietForTesting();
-    QCOMPARE(session.strNick(), QStringLiteral("Raw"));
-    QStringList notices;
-    QObject::connect(&session, &Session::notice, [&notices](const QString &text) { notices << text; });
-    questions.answers = {true};
-    questions.checks = {true};
-    questions.savePaths = {dir.filePath(QStringLiteral("x.bin"))};
+    MemorySession m;
+    m.say("NickRaw");
+    QCOMPARE(m.session.strNick(), QStringLiteral("Raw"));
+    m.user.answers = {true};
+    m.user.checks = {true};
+    m.user.savePaths = {dir.filePath(QStringLiteral("x.bin"))};
     auto offer = [&] {
-        sent.clear();
-        session.arriveForTesting("Namex.bin:1");
-        session.quietForTesting();
-        if (sent != "OKOK i want the file|")
+        m.sent();
+        m.say("Namex.bin:1");
+        if (m.sent() != "OKOK i want the file|")
             return false;
-        session.arriveForTesting("Filex");
-        session.arriveForTesting("Stop the maddness!");
-        session.quietForTesting();
-        return sent == "OKOK i want the file|OKOK keep sending!|";
+        m.link->arrive("Filex");
+        m.say("Stop the maddness!");
+        return m.sent() == "OKOK keep sending!|";
     };
     QVERIFY(offer()); // asked, the box ticked
     for (int n = 1; n <= 1000; ++n)
-        QVERIFY2(offer(), qPrintable(QString::number(n)));
-    QCOMPARE(questions.count(Kind::Ask), 1);
+        QVERIFY2(offer(), qPrintable(QString::number(n) + m.notices.join(u'\n')));
+    QCOMPARE(m.user.count(Kind::Ask), 1);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1001);
-    QVERIFY(notices.filter(QStringLiteral("Saving without a question ends")).isEmpty());
+    QVERIFY(m.notices.filter(QStringLiteral("Saving without a question ends")).isEmpty());
 
-    QVERIFY(!offer()); // asked, and declined
-    QCOMPARE(sent, QByteArray("Nope dont want it!|"));
-    QCOMPARE(questions.count(Kind::Ask), 2);
-    QCOMPARE(notices.filter(QStringLiteral("Saving without a question ends: 1000 files came in one run. This "
-                                           "offer is asked about."))
+    m.sent();
+    m.say("Namex.bin:1"); // asked, and declined
+    QCOMPARE(m.sent(), QByteArray("Nope dont want it!|"));
+    QCOMPARE(m.user.count(Kind::Ask), 2);
+    QCOMPARE(m.notices
+                     .filter(QStringLiteral("Saving without a question ends: 1000 files came in one run. This "
+                                            "offer is asked about."))
                      .size(),
              1);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1001);
@@ -614,9 +618,9 @@ void SessionCoreTest::peerLeavingDuringTheSaveDialog()
     QObject::connect(&w.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("x.txt"));
-    w.questions.answers = {true};
-    w.questions.savePaths = {target};
-    w.questions.whileSaving = [&] {
+    w.user.answers = {true};
+    w.user.savePaths = {target};
+    w.user.whileSaving = [&] {
         QSignalSpy left(&w.session, &Session::peerLeft);
         w.raw.socket.disconnectFromHost();
         QVERIFY(left.wait(5000));
@@ -666,38 +670,32 @@ void SessionCoreTest::stallIsToldOnce()
 // stand-in plays a kernel that takes 64 KiB and then no more.
 void SessionCoreTest::unreadAnswersStopTheHandling()
 {
-    ScriptedQuestions questions;
-    Session session{questions};
-    QByteArray sent;
-    qint64 read = 0;
+    MemorySession m;
     constexpr qint64 kKernel = qint64(64) * 1024;
-    session.setWireForTesting([&sent](QByteArrayView bytes) { sent += bytes; });
-    session.holdBackForTesting([&] { return qMax<qint64>(0, sent.size() - read - kKernel); });
+    m.link->holdBack(true, kKernel);
     QTemporaryDir dir;
-    questions.answers = {true};
-    questions.savePaths = {dir.filePath(QStringLiteral("flood.bin"))};
+    m.user.answers = {true};
+    m.user.savePaths = {dir.filePath(QStringLiteral("flood.bin"))};
     constexpr int kChunks = 20000;
-    session.arriveForTesting("Nameflood.bin:" + QByteArray::number(qint64(kChunks) * 2040 + 1));
-    session.quietForTesting();
-    QCOMPARE(sent, QByteArray("OKOK i want the file"));
-    const qint64 start = session.bytesHandled();
+    m.say("Nameflood.bin:" + QByteArray::number(qint64(kChunks) * 2040 + 1));
+    QCOMPARE(m.link->sent, QByteArray("OKOK i want the file"));
+    const qint64 start = m.session.bytesHandled();
     QByteArray chunks;
     for (int i = 0; i < kChunks; ++i)
         chunks += "File" + QByteArray(2040, 'f');
-    session.arriveForTesting(chunks);
-    const qint64 unread = sent.size() - read - kKernel;
-    QVERIFY2(unread > 0 && unread <= SocketControl::kMaxUnsent + 18, qPrintable(QString::number(unread)));
-    QVERIFY(session.bytesHandled() < start + chunks.size());
+    m.link->arrive(chunks);
+    const qint64 unsent = m.link->bytesUnsent();
+    QVERIFY2(unsent > 0 && unsent <= Link::kMaxUnsent + 18, qPrintable(QString::number(unsent)));
+    QVERIFY(m.session.bytesHandled() < start + chunks.size());
 
     // As the peer reads, the rest is handled and answered.
-    while (session.bytesHandled() < start + chunks.size()) {
-        const qint64 before = session.bytesHandled();
-        read = sent.size();
-        session.wireReadForTesting();
-        QVERIFY(session.bytesHandled() > before);
+    while (m.session.bytesHandled() < start + chunks.size()) {
+        const qint64 before = m.session.bytesHandled();
+        m.link->readSome(m.link->sent.size());
+        QVERIFY(m.session.bytesHandled() > before);
     }
-    QCOMPARE(sent.size(), 20 + qsizetype(kChunks) * 18);
-    QCOMPARE(session.receivePhase(), Session::ReceivePhase::Receiving);
+    QCOMPARE(m.link->sent.size(), 20 + qsizetype(kChunks) * 18);
+    QCOMPARE(m.session.receivePhase(), Session::ReceivePhase::Receiving);
 }
 
 // A receiver that acknowledges chunks before they can have reached it, and never
@@ -725,7 +723,7 @@ void SessionCoreTest::acknowledgementsAheadOfTheChunksEndTheTransfer()
     QCOMPARE(report.outcome, TransferReport::Outcome::Failed);
     QVERIFY2(report.reason.contains(QLatin1String("had not reached it")), qPrintable(report.reason));
     QVERIFY(report.bytes < qint64(kChunks) * 2040);
-    QVERIFY(w.session.Winsock()->BytesToWrite() <= SocketControl::kMaxUnsent + 2044);
+    QVERIFY(w.link->BytesToWrite() <= Link::kMaxUnsent + 2044);
     QCOMPARE(w.session.sendPhase(), Session::SendPhase::Idle);
     QVERIFY(w.lines.join(u'\n').contains(QLatin1String("against the protocol")));
 }
@@ -767,31 +765,26 @@ void SessionCoreTest::completedOnlyOnceTheEndHasGoneOut_data()
 void SessionCoreTest::completedOnlyOnceTheEndHasGoneOut()
 {
     QFETCH(bool, peerReads);
-    ScriptedQuestions questions;
-    Session session{questions};
-    qint64 written = 0;
-    qint64 read = 0;
-    session.setWireForTesting([&written](QByteArrayView bytes) { written += bytes.size(); });
-    session.holdBackForTesting([&] { return written - read; });
+    MemorySession m;
+    m.link->holdBack(true);
     QList<TransferReport> reports;
-    QObject::connect(&session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
+    QObject::connect(&m.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("small.bin"));
     QVERIFY(writeBytes(source, QByteArray(100, 's')));
-    session.SendFile(source);
-    read = written; // the offer has gone out
-    session.arriveForTesting("OKOK i want the file");
-    QCOMPARE(written - read, qint64(104 + 18));
-    session.arriveForTesting("OKOK keep sending!");
-    QVERIFY(session.awaitedAnswers().isEmpty());
+    m.session.SendFile(source);
+    m.link->readSome(m.link->sent.size()); // the offer has gone out
+    m.link->arrive("OKOK i want the file");
+    QCOMPARE(m.link->bytesUnsent(), qint64(104 + 18));
+    m.link->arrive("OKOK keep sending!");
+    QVERIFY(m.session.awaitedAnswers().isEmpty());
     QVERIFY(reports.isEmpty());
     if (peerReads) {
-        read = written;
-        session.wireReadForTesting();
+        m.link->readSome(m.link->sent.size());
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.first().outcome, TransferReport::Outcome::Completed);
     } else {
-        session.peerLeftForTesting();
+        m.link->hangUp();
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.first().outcome, TransferReport::Outcome::Lost);
         QVERIFY(reports.first().summary().startsWith(QLatin1String("UNCONFIRMED")));

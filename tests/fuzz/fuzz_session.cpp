@@ -1,9 +1,11 @@
 // The session core against any bytes a peer may send, in any state: the input is a
-// script of arrivals, quiet moments, the user's actions and the answers to its
-// questions, some of which run while a question is open.
-#include "ScriptedQuestions.h"
+// script of arrivals, quiet moments, the user's actions, the answers to its
+// questions (at once, later, or never) and turns of the event loop.
+#include "ScriptedUser.h"
+#include "TestLink.h"
 
-#include "adapters/SocketControl.h"
+#include "core/Channel.h"
+#include "core/MessageSplitter.h"
 #include "core/Protocol.h"
 #include "core/Session.h"
 
@@ -63,14 +65,11 @@ struct Run
     const uint8_t *data;
     size_t size;
     size_t at = 0;
-    int depth = 0;
-    ScriptedQuestions questions;
-    Session session{questions};
-    QByteArray sent;
-    // The far end of the wire takes what is sent unless it holds back, as a peer
+    // The far end of the link takes what is sent unless it holds back, as a peer
     // that never reads does: then the session's bound on unsent output shows.
-    qint64 written = 0;
-    qint64 read = 0;
+    TestLink *link = new TestLink;
+    Session session{link};
+    ScriptedUser user{session};
     bool holding = false;
 
     bool more() const { return at < size; }
@@ -87,35 +86,22 @@ struct Run
         : data(d)
         , size(s)
     {
-        session.setWireForTesting([this](QByteArrayView bytes) {
-            // Keep what was sent small: only its length matters here.
-            sent = bytes.first(qMin<qsizetype>(bytes.size(), 64)).toByteArray();
-            written += bytes.size();
-            if (!holding)
-                read = written;
-        });
-        session.holdBackForTesting([this] { return written - read; });
-        // While a box is open, the script goes on, nested, as events would.
-        auto nested = [this] {
-            if (depth < 3 && more() && (byte() & 1)) {
-                ++depth;
-                step();
-                --depth;
-            }
-        };
-        questions.whileAsking = nested;
-        questions.whileSaving = nested;
-        questions.whileInforming = nested;
+        user.answering = ScriptedUser::Answering::WhenTold;
     }
 
-    // What arrives is handled only while the unread output stays within the bound:
-    // one message's answers may pass it, never more.
+    // What arrives is handled only while the unsent output stays within the bound:
+    // one message's answers may pass it, never more. And while a question is open,
+    // what is held stays within its own bound: the reading stops there.
     void arrive(QByteArrayView bytes)
     {
-        const qint64 before = written - read;
-        session.arriveForTesting(bytes);
-        const qint64 after = written - read;
-        if (after > before && after > qMax(before, SocketControl::kMaxUnsent) + 4096)
+        const qint64 before = link->bytesUnsent();
+        link->arrive(bytes);
+        const qint64 after = link->bytesUnsent();
+        if (after > before && after > qMax(before, Link::kMaxUnsent) + 4096)
+            abort();
+        if (session.heldBytes() >= Channel::kMaxHeld + bytes.size() + MessageSplitter::kMaxMessage)
+            abort();
+        if (session.heldBytes() >= Channel::kMaxHeld && link->readingOn && session.asking())
             abort();
     }
 
@@ -129,7 +115,7 @@ struct Run
             break;
         }
         case 1:
-            session.quietForTesting();
+            link->quiet();
             break;
         case 2: // a message of the protocol, whole
             arrive(message(byte()));
@@ -140,32 +126,39 @@ struct Run
         case 4:
             session.SendFile(fixture(byte()));
             break;
-        case 5: { // the answers to the next questions
+        case 5: { // the answers to the next questions, and how they come
             const uint8_t bits = byte();
             for (int i = 0; i < 4; ++i) {
-                questions.answers << bool(bits & (1 << i));
-                questions.savePaths << ((bits & (16 << i)) ? savesFolder() + QStringLiteral("/saved-%1.bin").arg(i)
-                                                           : QString());
+                user.answers << bool(bits & (1 << i));
+                user.checks << bool(bits & (2 << i));
+                user.savePaths << ((bits & (16 << i)) ? savesFolder() + QStringLiteral("/saved-%1.bin").arg(i)
+                                                      : QString());
             }
+            const uint8_t how = byte();
+            user.answering = how & 1 ? ScriptedUser::Answering::AtOnce : ScriptedUser::Answering::WhenTold;
+            if (how & 2)
+                user.answerOpen();
             break;
         }
         case 6:
-            session.tickRateMeter();
+            if (op & 0x80)
+                QCoreApplication::processEvents(); // what the session left for the event loop
+            else
+                session.tickRateMeter();
             break;
         default:
             if (op & 0x80)
-                session.peerLeftForTesting();
+                link->hangUp();
             else if (op & 0x40)
                 session.stop(); // the user's Stop, in whatever phase
             else if (op & 0x20)
                 session.SendFiles({fixture(byte()), fixture(byte())});
+            else if (op & 0x08)
+                session.close(); // the window closed, in whatever phase
             else if (op & 0x10) {
                 // The peer stops reading, or reads everything and goes on reading.
                 holding = !holding;
-                if (!holding) {
-                    read = written;
-                    session.wireReadForTesting();
-                }
+                link->holdBack(holding);
             }
             break;
         }
@@ -216,7 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Run run(data, size);
         while (run.more())
             run.step();
-        run.session.quietForTesting();
+        run.link->quiet();
+        QCoreApplication::processEvents();
     }
     // Deletions the session left for the event loop, and saved files: nothing of
     // one input is left for the next.

@@ -1,5 +1,7 @@
 #include "RawPeer.h"
 
+#include "adapters/SocketControl.h"
+
 #include <QTcpServer>
 #include <QTest>
 
@@ -35,6 +37,61 @@ QByteArray RawPeer::take(qsizetype n)
     QByteArray front = received.left(n);
     received.remove(0, n);
     return front;
+}
+
+namespace {
+
+// A listener of our own on a free port: the first connection it accepts, held by
+// a socket control as the hand-off holds it.
+struct Acceptor
+{
+    SocketControl listener;
+    SocketControl *accepted = nullptr;
+    quint16 port = freePort();
+
+    Acceptor()
+    {
+        QObject::connect(&listener, &SocketControl::ConnectionRequest, &listener, [this](int id) {
+            const int fd = listener.TakeRequest(id);
+            if (fd < 0 || accepted)
+                return SocketControl::CloseDescriptor(fd);
+            accepted = new SocketControl;
+            accepted->Adopt(fd);
+        });
+        listener.setLocalPort(port);
+        if (!listener.Listen())
+            port = 0;
+    }
+    bool wait()
+    {
+        return QTest::qWaitFor([this] { return accepted != nullptr; }, 5000);
+    }
+};
+
+} // namespace
+
+SocketControl *acceptFrom(RawPeer &raw)
+{
+    Acceptor acceptor;
+    if (acceptor.port == 0 || !raw.connectTo(acceptor.port) || !acceptor.wait())
+        return nullptr;
+    return acceptor.accepted;
+}
+
+std::pair<SocketControl *, SocketControl *> connectedControls()
+{
+    Acceptor acceptor;
+    auto *client = new SocketControl;
+    bool connected = false;
+    QObject::connect(client, &SocketControl::Connected, client, [&connected] { connected = true; });
+    client->Connect(QStringLiteral("127.0.0.1"), acceptor.port);
+    if (acceptor.port == 0 || !acceptor.wait() || !QTest::qWaitFor([&connected] { return connected; }, 5000)) {
+        delete client;
+        delete acceptor.accepted;
+        return {nullptr, nullptr};
+    }
+    QObject::disconnect(client, &SocketControl::Connected, client, nullptr);
+    return {acceptor.accepted, client};
 }
 
 bool Squatter::occupy(quint16 port, int connections)

@@ -5,6 +5,9 @@
 #include <QTcpSocket>
 
 #include <memory>
+#include <utility>
+
+class SocketControl;
 
 namespace TestKit {
 
@@ -26,6 +29,13 @@ struct RawPeer
     QTcpSocket socket;
     QByteArray received;
 };
+
+// Connects raw to a listener of our own and returns the socket control that holds
+// the accepted end, as the hand-off would; nullptr when that failed.
+SocketControl *acceptFrom(RawPeer &raw);
+// Two socket controls connected to each other over loopback: the accepted end
+// first, then the one that connected.
+std::pair<SocketControl *, SocketControl *> connectedControls();
 
 // Connections that say nothing and reconnect at once whenever they are closed,
 // to keep a listener busy.

@@ -1,52 +1,134 @@
 #include "ScriptedDialogs.h"
 
-Dialogs::Answer ScriptedDialogs::ask(QWidget *, const QString &text, const QString &title)
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+template<typename T>
+T next(QList<T> &queue, T otherwise)
+{
+    return queue.isEmpty() ? otherwise : queue.takeFirst();
+}
+
+} // namespace
+
+Dialogs::Open ScriptedDialogs::hold(QWidget *parent, std::function<void()> answer)
+{
+    // A box of its own, whose going (dismissed, or its window gone) drops the reply.
+    auto *box = new QObject(parent ? static_cast<QObject *>(parent) : &m_owner);
+    Open open(box);
+    m_open.append({open, std::move(answer)});
+    if (!keepOpen)
+        QTimer::singleShot(0, box, [this, box] {
+            for (qsizetype i = 0; i < m_open.size(); ++i) {
+                if (m_open[i].box == box) {
+                    const Pending pending = m_open.takeAt(i);
+                    pending.answer();
+                    delete box;
+                    return;
+                }
+            }
+        });
+    return open;
+}
+
+int ScriptedDialogs::openCount() const
+{
+    int n = 0;
+    for (const Pending &pending : m_open)
+        n += !pending.box.isNull();
+    return n;
+}
+
+bool ScriptedDialogs::answerOpen()
+{
+    while (!m_open.isEmpty()) {
+        const Pending pending = m_open.takeFirst();
+        if (pending.box.isNull())
+            continue;
+        pending.answer();
+        delete pending.box.data();
+        return true;
+    }
+    return false;
+}
+
+Dialogs::Open ScriptedDialogs::ask(QWidget *parent, const QString &text, const QString &title, Reply reply)
 {
     shown.append({Kind::Ask, text, title});
-    if (whileAsking)
-        whileAsking();
-    return answers.isEmpty() ? No : answers.takeFirst();
+    return hold(parent, [this, reply] {
+        if (whileAsking)
+            whileAsking();
+        reply(next(answers, No));
+    });
 }
 
-Dialogs::Answer ScriptedDialogs::askWithCheck(QWidget *parent, const QString &text, const QString &title,
-                                              const QString &checkText, bool *checked)
+Dialogs::Open ScriptedDialogs::askWithCheck(QWidget *parent, const QString &text, const QString &title,
+                                            const QString &checkText, CheckedReply reply)
 {
+    shown.append({Kind::Ask, text, title});
     checkTexts.append(checkText);
-    *checked = checks.isEmpty() ? false : checks.takeFirst();
-    return ask(parent, text, title);
+    return hold(parent, [this, reply] {
+        if (whileAsking)
+            whileAsking();
+        const bool checked = next(checks, false);
+        reply(next(answers, No), checked);
+    });
 }
 
-QStringList ScriptedDialogs::openFiles(QWidget *parent, const QString &startName, const QString &filter)
+Dialogs::Open ScriptedDialogs::askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds,
+                                            Reply reply)
 {
-    if (files) {
-        shown.append({Kind::Open, startName, filter});
-        return files->openFiles(parent, startName, filter);
-    }
-    if (openLists.isEmpty())
-        return Dialogs::openFiles(parent, startName, filter);
-    shown.append({Kind::Open, startName, filter});
-    return openLists.takeFirst();
+    shown.append({Kind::Admission, text, title});
+    admissionTexts << text;
+    admissionSeconds = seconds;
+    return hold(parent, [this, reply] {
+        if (whileAdmitting)
+            whileAdmitting();
+        reply(next(admissions, Yes));
+    });
 }
 
-void ScriptedDialogs::inform(QWidget *, const QString &text, const QString &title)
+Dialogs::Open ScriptedDialogs::askToClose(QWidget *parent, const QString &text, const QString &title, Reply reply)
+{
+    shown.append({Kind::Close, text, title});
+    return hold(parent, [this, reply] { reply(next(closeAnswers, No)); });
+}
+
+Dialogs::Open ScriptedDialogs::inform(QWidget *, const QString &text, const QString &title)
 {
     shown.append({Kind::Inform, text, title});
+    return Open();
 }
 
-QString ScriptedDialogs::openFile(QWidget *, const QString &startName, const QString &filter)
+Dialogs::Open ScriptedDialogs::openFiles(QWidget *parent, const QString &startName, const QString &filter,
+                                         PathsReply reply)
 {
     shown.append({Kind::Open, startName, filter});
-    return openPaths.isEmpty() ? QString() : openPaths.takeFirst();
+    if (files)
+        return files->openFiles(parent, startName, filter, std::move(reply));
+    return hold(parent, [this, reply] {
+        if (!openLists.isEmpty()) {
+            reply(openLists.takeFirst());
+            return;
+        }
+        const QString one = next(openPaths, QString());
+        reply(one.isEmpty() ? QStringList() : QStringList{one});
+    });
 }
 
-QString ScriptedDialogs::saveFile(QWidget *parent, const QString &startName, const QString &filter)
+Dialogs::Open ScriptedDialogs::saveFile(QWidget *parent, const QString &startName, const QString &filter,
+                                        PathReply reply)
 {
     shown.append({Kind::Save, startName, filter});
     if (files)
-        return files->saveFile(parent, startName, filter);
-    if (whileSaving)
-        whileSaving();
-    return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
+        return files->saveFile(parent, startName, filter, std::move(reply));
+    return hold(parent, [this, reply] {
+        if (whileSaving)
+            whileSaving();
+        reply(next(savePaths, QString()));
+    });
 }
 
 bool ScriptedDialogs::openFolder(const QString &folder)
@@ -79,14 +161,4 @@ QString ScriptedDialogs::lastTitle(Kind kind) const
             return it->title;
     }
     return QString();
-}
-
-Dialogs::Answer ScriptedDialogs::askAdmission(QWidget *, const QString &text, const QString &title, int seconds)
-{
-    Q_UNUSED(title);
-    admissionTexts << text;
-    admissionSeconds = seconds;
-    if (whileAdmitting)
-        whileAdmitting();
-    return admissions.isEmpty() ? Yes : admissions.takeFirst();
 }

@@ -3,17 +3,20 @@
 #include "desktop/Dialogs.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-// The dialogs as a test scripts them: answers are taken from queues, and every
-// dialog that would have been shown is recorded.
+// The dialogs as a test scripts them: every dialog that would have been shown is
+// recorded, and each is answered from its queue on the next turn of the event
+// loop, as a user would answer a box, unless the test keeps the boxes open and
+// answers them itself.
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Ask, Inform, Open, Save, Folder };
+    enum class Kind { Ask, Inform, Open, Save, Folder, Admission, Close };
     struct Shown
     {
         Kind kind;
@@ -22,8 +25,8 @@ public:
     };
 
     QList<Shown> shown;
-    QList<Answer> answers;        // for ask(); No when the queue is empty
-    QStringList openPaths;        // for openFile(); "" (cancel) when empty
+    QList<Answer> answers;        // for ask() and askWithCheck(); No when the queue is empty
+    QStringList openPaths;        // for openFiles(), one file each; "" (cancel) when empty
     QStringList savePaths;        // for saveFile(); "" (cancel) when empty
     QList<QStringList> openLists; // for openFiles(); openPaths' next one when empty
     QList<bool> checks;           // the check box of askWithCheck(); unticked when empty
@@ -31,27 +34,45 @@ public:
     QList<Answer> admissions;     // for askAdmission(); Accept when empty
     QStringList admissionTexts;   // the admission questions asked, apart from shown
     int admissionSeconds = 0;     // the time limit the last admission question had
+    QList<Answer> closeAnswers;   // for askToClose(); Keep (No) when empty
 
     // When set, the file dialogs are this one's (the real ones), still recorded.
     Dialogs *files = nullptr;
+    // While set, new boxes stay open until answerOpen() or the box is dismissed.
+    bool keepOpen = false;
 
-    // Runs while the "modal" is open, as events would during a real one.
+    // Run while the box is open, before its answer, as events would.
     std::function<void()> whileAsking;
     std::function<void()> whileSaving;
     std::function<void()> whileAdmitting;
 
-    Answer ask(QWidget *parent, const QString &text, const QString &title) override;
-    Answer askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &checkText,
-                        bool *checked) override;
-    void inform(QWidget *parent, const QString &text, const QString &title) override;
-    QStringList openFiles(QWidget *parent, const QString &startName, const QString &filter) override;
-    QString openFile(QWidget *parent, const QString &startName, const QString &filter) override;
-    QString saveFile(QWidget *parent, const QString &startName, const QString &filter) override;
+    Open ask(QWidget *parent, const QString &text, const QString &title, Reply reply) override;
+    Open askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &checkText,
+                      CheckedReply reply) override;
+    Open askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds, Reply reply) override;
+    Open askToClose(QWidget *parent, const QString &text, const QString &title, Reply reply) override;
+    Open inform(QWidget *parent, const QString &text, const QString &title) override;
+    Open openFiles(QWidget *parent, const QString &startName, const QString &filter, PathsReply reply) override;
+    Open saveFile(QWidget *parent, const QString &startName, const QString &filter, PathReply reply) override;
     bool openFolder(const QString &folder) override; // recorded as Folder, nothing opens
     bool folderOpens = true;                         // what openFolder() answers
-    Answer askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds) override;
+
+    // Boxes open now (kept open, or not answered yet), oldest first.
+    int openCount() const;
+    // Answers the oldest open box from its queue now; false when none is open.
+    bool answerOpen();
 
     int count(Kind kind) const;
     QString lastText(Kind kind) const;
     QString lastTitle(Kind kind) const;
+
+private:
+    struct Pending
+    {
+        Open box;
+        std::function<void()> answer; // takes its answer from the queue, then replies
+    };
+    Open hold(QWidget *parent, std::function<void()> answer);
+    QList<Pending> m_open;
+    QObject m_owner; // of the boxes that have no window
 };
