@@ -51,21 +51,21 @@ void AdmissionTest::answer()
     QFETCH(bool, accept);
     RawSession s;
     s.dialogs.admissions << (accept ? Dialogs::Yes : Dialogs::No);
-    QByteArray seenWhileAsking = "<not asked>";
-    bool peerWindowWhileAsking = true;
-    s.dialogs.whileAdmitting = [&] {
-        QTest::qWait(50);
-        seenWhileAsking = s.raw.received;
-        peerWindowWhileAsking = s.program->activePeer() || s.program->frmServer()->isVisible();
-    };
+    s.dialogs.keepOpen = true;
     QVERIFY(s.open());
     s.raw.send("NickBob");
-    QTRY_COMPARE(s.dialogs.admissionTexts.size(), 1);
-    QVERIFY(s.dialogs.admissionTexts.first().startsWith(QStringLiteral("Bob (127.0.0.1"))); // and the host name
-    QVERIFY(s.dialogs.admissionTexts.first().endsWith(QStringLiteral(" wants to connect. Accept?")));
+    QTRY_COMPARE(s.dialogs.openCount(), 1);
+    QCOMPARE(s.dialogs.admissionTexts.size(), 1);
+    // The address first, then the host name, then the nickname.
+    QVERIFY2(s.dialogs.admissionTexts.first().startsWith(QStringLiteral("A client at 127.0.0.1")),
+             qPrintable(s.dialogs.admissionTexts.first()));
+    QVERIFY(s.dialogs.admissionTexts.first().endsWith(QStringLiteral(" wants to connect as \u201cBob\u201d. Accept?")));
     QCOMPARE(s.dialogs.admissionSeconds, 30);
-    QCOMPARE(seenWhileAsking, QByteArray());
-    QVERIFY(!peerWindowWhileAsking);
+    // While the box is open: nothing said to the client, no window shown.
+    QCOMPARE(s.raw.received, QByteArray());
+    QVERIFY(!s.program->activePeer() && !s.program->frmServer()->isVisible());
+    QVERIFY(s.dialogs.answerOpen());
+    s.dialogs.keepOpen = false;
 
     if (accept) {
         QVERIFY(s.raw.waitForBytes(9));
@@ -81,7 +81,8 @@ void AdmissionTest::answer()
     QCOMPARE(s.raw.received, QByteArray());
     QVERIFY(!s.program->activePeer());
     QCOMPARE(s.program->frmConnect()->status(), QStringLiteral("Declined Bob (127.0.0.1)"));
-    QTRY_COMPARE(s.session()->Winsock()->State(), SocketControl::sckListening);
+    QVERIFY(s.program->rendezvous()->listening());
+    QVERIFY(!s.program->frmServer()->session());
 
     // The next client, from another address, is asked about and served.
     RawPeer next;
@@ -94,7 +95,9 @@ void AdmissionTest::answer()
     QCOMPARE(next.received, QByteArray("NickAlice"));
     QTRY_VERIFY(s.peer());
     QCOMPARE(s.dialogs.admissionTexts.size(), 2);
-    QVERIFY(s.dialogs.admissionTexts.last().startsWith(QStringLiteral("Carl (127.0.0.2")));
+    QVERIFY(s.dialogs.admissionTexts.last().startsWith(QStringLiteral("A client at 127.0.0.2")));
+    QVERIFY(s.dialogs.admissionTexts.last().contains(QStringLiteral("\u201cCarl\u201d")));
+    QCOMPARE(s.peer()->session()->strNick(), QStringLiteral("Carl"));
 }
 
 // Declined once, an address is closed at once without a question while the
@@ -107,7 +110,7 @@ void AdmissionTest::declinedAddressIsRefusedForAWhile()
     QVERIFY(s.open());
     s.raw.send("NickBob");
     QTRY_COMPARE(s.raw.socket.state(), QAbstractSocket::UnconnectedState);
-    QTRY_COMPARE(s.session()->Winsock()->State(), SocketControl::sckListening);
+    QVERIFY(s.program->rendezvous()->listening());
 
     RawPeer again;
     QVERIFY(again.connectTo(s.port));
@@ -115,6 +118,8 @@ void AdmissionTest::declinedAddressIsRefusedForAWhile()
     QTRY_COMPARE(again.socket.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(again.received, QByteArray());
     QCOMPARE(s.dialogs.admissionTexts.size(), 1);
+    QCOMPARE(s.program->frmConnect()->status(),
+             QStringLiteral("Bob (127.0.0.1) was turned away: declined less than a minute ago"));
 
     // Once the refusal is over, a question again.
     QTest::qWait(1600);
@@ -125,23 +130,26 @@ void AdmissionTest::declinedAddressIsRefusedForAWhile()
     QCOMPARE(s.dialogs.admissionTexts.size(), 2);
 }
 
-// One question at a time: a connection made while it is open is closed at once.
+// One question at a time: a connection made while it is open waits, asked
+// nothing, and goes without a byte once the first is let in.
 void AdmissionTest::secondConnectionDuringTheQuestionIsClosed()
 {
     RawSession s;
-    QTcpSocket second;
-    QAbstractSocket::SocketState secondState = QAbstractSocket::ConnectedState;
-    s.dialogs.whileAdmitting = [&] {
-        second.connectToHost(QHostAddress::LocalHost, s.port);
-        if (QTest::qWaitFor([&] { return second.state() == QAbstractSocket::UnconnectedState; }, 5000))
-            secondState = second.state();
-    };
+    s.dialogs.keepOpen = true;
     QVERIFY(s.open());
     s.raw.send("NickBob");
+    QTRY_COMPARE(s.dialogs.openCount(), 1);
+    RawPeer second;
+    QVERIFY(second.connectTo(s.port));
+    second.send("NickCarl");
+    QTRY_COMPARE(s.program->rendezvous()->greetedCount(), 2);
+    QCOMPARE(s.dialogs.openCount(), 1);
+    QVERIFY(s.dialogs.answerOpen());
     QTRY_VERIFY(s.peer());
-    QCOMPARE(secondState, QAbstractSocket::UnconnectedState);
-    QCOMPARE(second.bytesAvailable(), qint64(0));
+    QTRY_COMPARE(second.socket.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(second.received, QByteArray());
     QCOMPARE(s.dialogs.admissionTexts.size(), 1);
+    QCOMPARE(s.peer()->session()->strNick(), QStringLiteral("Bob"));
 }
 
 // Silence is a scan: no question, and nothing said.
@@ -157,29 +165,37 @@ void AdmissionTest::silentConnectionRaisesNoQuestion()
 }
 
 // Silent connections that reconnect as soon as they are dropped: a client that
-// connects meanwhile waits its turn and is then asked about; the silent ones get
-// nothing and raise no question.
+// connects meanwhile is asked about while they are still there; the silent ones
+// get nothing and raise no question.
 void AdmissionTest::silentConnectionsDoNotKeepThePeerOut()
 {
     RawSession s;
     s.program->setGreetingLimitMs(1000);
     s.dialogs.admissions << Dialogs::Yes;
+    s.dialogs.keepOpen = true;
     Squatter squatter;
     QVERIFY(squatter.occupy(s.port, 2));
-    QTRY_VERIFY(s.program->rendezvous()->hasCandidate());
+    QTRY_VERIFY(s.program->rendezvous()->pendingCount() > 0);
 
+    // From an address of its own: from the squatters' address, their churn would
+    // take its place before it has greeted, as a third waiting from one address.
+    QVERIFY(s.raw.socket.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
     QVERIFY(s.raw.connectTo(s.port)); // the listening goes on while the first is checked
     s.raw.send("NickBob");
-    QTRY_COMPARE(s.program->rendezvous()->waitingCount(), 2);
-    QCOMPARE(s.dialogs.admissionTexts, QStringList());
+    QTRY_COMPARE(s.dialogs.openCount(), 1);
+    QCOMPARE(s.program->rendezvous()->greetedCount(), 1);
+    QTRY_VERIFY(s.program->rendezvous()->pendingCount() > 1); // the silent ones wait beside it
+    // They are dropped at their limit and come again while the question stays open.
+    QTRY_VERIFY(squatter.connectionsMade() > 2);
+    QCOMPARE(s.dialogs.openCount(), 1);
+    QVERIFY(s.dialogs.answerOpen());
 
     QVERIFY(s.raw.waitForBytes(9));
     QCOMPARE(s.raw.take(9), QByteArray("NickAlice"));
     QCOMPARE(s.dialogs.admissionTexts.size(), 1);
-    QVERIFY(s.dialogs.admissionTexts.first().startsWith(QStringLiteral("Bob (127.0.0.1")));
+    QVERIFY(s.dialogs.admissionTexts.first().startsWith(QStringLiteral("A client at 127.0.0.2")));
     QTRY_VERIFY(s.peer());
     QCOMPARE(s.peer()->session()->strNick(), QStringLiteral("Bob"));
-    QVERIFY(squatter.connectionsMade() > 2);
     QCOMPARE(squatter.connectionsGreeted(), 0);
 }
 
@@ -190,11 +206,15 @@ void AdmissionTest::questionTellsTheHostAndDiscovery()
     ScriptedDialogs dialogs;
     Program program(dialogs, freePort());
     QCOMPARE(program.admissionText(QStringLiteral("Bob"), QStringLiteral("192.0.2.7"), QString()),
-             QStringLiteral("Bob (192.0.2.7) wants to connect. Accept?"));
+             QStringLiteral("A client at 192.0.2.7 wants to connect as \u201cBob\u201d. Accept?"));
     QCOMPARE(program.admissionText(QStringLiteral("Bob"), QStringLiteral("192.0.2.7"), QStringLiteral("bob.lan")),
-             QStringLiteral("Bob (192.0.2.7, bob.lan) wants to connect. Accept?"));
+             QStringLiteral("A client at 192.0.2.7 (bob.lan) wants to connect as \u201cBob\u201d. Accept?"));
     QCOMPARE(program.admissionText(QStringLiteral("Bob"), QStringLiteral("192.0.2.7"), QStringLiteral("evil\nline")),
-             QStringLiteral("Bob (192.0.2.7, evil line) wants to connect. Accept?"));
+             QStringLiteral("A client at 192.0.2.7 (evil line) wants to connect as \u201cBob\u201d. Accept?"));
+    QCOMPARE(program.admissionText(QStringLiteral("Bob\nBy"), QStringLiteral("192.0.2.7"), QString()),
+             QStringLiteral("A client at 192.0.2.7 wants to connect as \u201cBob By\u201d. Accept?"));
+    QCOMPARE(program.admissionText(QString(), QStringLiteral("192.0.2.7"), QString()),
+             QStringLiteral("A client at 192.0.2.7 wants to connect without a nickname. Accept?"));
 }
 
 void AdmissionTest::questionNamesWhatDiscoveryListed_data()
@@ -229,7 +249,7 @@ void AdmissionTest::questionNamesWhatDiscoveryListed()
     QVERIFY(raw.connectTo(port));
     raw.send("NickBob");
     QTRY_COMPARE(dialogs.admissionTexts.size(), 1);
-    QCOMPARE(dialogs.admissionTexts.first().contains(QLatin1String(", found on the network as Carl) wants")), named);
+    QCOMPARE(dialogs.admissionTexts.first().contains(QLatin1String("found on the network as Carl) wants")), named);
 }
 
 // A client whose connection is held says so; a close before any greeting ends
@@ -250,8 +270,15 @@ void AdmissionTest::clientWaitsAndIsTurnedAway()
     QVERIFY(!program.frmConnect()->tmrClient->isActive());
     QVERIFY(!program.frmConnect()->txtIP->isReadOnly());
     QTest::qWait(300);
-    QCOMPARE(program.frmClient()->session()->Winsock()->AttemptsStarted(), 0); // a fresh window, no attempt
+    QVERIFY(!program.rendezvous()->connecting());
+    QCOMPARE(program.rendezvous()->attemptsStarted(), 0); // no attempt after the close
     QVERIFY(!holder.hasPendingConnections());
+    QVERIFY(!program.frmClient()->session());
+
+    // Connect again tries anew, from the same window.
+    program.frmConnect()->Connect();
+    QVERIFY(holder.waitForNewConnection(5000));
+    QTRY_COMPARE(program.frmConnect()->status(), QStringLiteral("Waiting for the server to accept\u2026"));
 }
 
 QTEST_MAIN(AdmissionTest)

@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -96,7 +97,7 @@ void ConnectTest::startsWithNoRole()
     QVERIFY(!w->cmdConnect->isEnabled());
     QCOMPARE(w->txtName->text(), QStringLiteral("Guest"));
     QCOMPARE(w->txtIP->text(), QString());
-    QCOMPARE(w->lblIP->text(), program.frmServer()->session()->Winsock()->LocalIP());
+    QCOMPARE(w->lblIP->text(), SocketControl::LocalIP());
     QCOMPARE(w->cmdServer->text(), QStringLiteral("&Server"));
     QCOMPARE(w->cmdClient->text(), QStringLiteral("C&lient"));
     QCOMPARE(w->cmdConnect->text(), QStringLiteral("&Connect"));
@@ -108,10 +109,11 @@ void ConnectTest::startsWithNoRole()
     QCOMPARE(tabOrder(w->cmdServer),
              (QList<QWidget *>{w->cmdServer, w->cmdClient, w->txtIP, w->cmdConnect, w->txtName}));
 
-    // Only the server-role window exists, hidden; nothing listens yet.
+    // Only the server-role window exists, hidden, without a session; nothing listens yet.
     PeerWindow *server = program.frmServer();
     QVERIFY(!server->isVisible());
-    QCOMPARE(server->session()->Winsock()->State(), SocketControl::sckClosed);
+    QVERIFY(!server->session());
+    QVERIFY(!program.rendezvous()->listening());
 }
 
 void ConnectTest::enterDoesNothingBeforeARole()
@@ -139,11 +141,11 @@ void ConnectTest::serverButton()
     QVERIFY(!w->txtIP->isEnabled());
     QVERIFY(w->cmdConnect->isEnabled());
     QCOMPARE(w->txtIP->text(), w->lblIP->text()); // the copied address stays, in the disabled box
-    QCOMPARE(program.frmServer()->session()->Winsock()->State(), SocketControl::sckClosed);
+    QVERIFY(!program.rendezvous()->listening());
 
     // Enter now presses Connect, which listens.
     QTest::keyClick(w, Qt::Key_Return);
-    QCOMPARE(program.frmServer()->session()->Winsock()->State(), SocketControl::sckListening);
+    QVERIFY(program.rendezvous()->listening());
 }
 
 void ConnectTest::clientButton()
@@ -171,7 +173,7 @@ void ConnectTest::localAddressLabel()
     Program program(dialogs, freePort());
     program.start();
     ConnectWindow *w = program.frmConnect();
-    const QString local = program.frmServer()->session()->Winsock()->LocalIP();
+    const QString local = SocketControl::LocalIP();
     QVERIFY(!QHostAddress(local).isNull());
     QCOMPARE(QHostAddress(local).protocol(), QAbstractSocket::IPv4Protocol);
     QCOMPARE(w->lblIP->textFormat(), Qt::PlainText);
@@ -224,11 +226,12 @@ void ConnectTest::connectAgainListensAnew()
     const quint16 port = freePort();
     Program program(dialogs, port);
     listenAsServer(program, QStringLiteral("A"));
-    SocketControl *socket = program.frmServer()->session()->Winsock();
-    QCOMPARE(socket->State(), SocketControl::sckListening);
+    QVERIFY(program.rendezvous()->listening());
     program.frmConnect()->txtName->setText(QStringLiteral("B"));
     program.frmConnect()->Connect();
-    QCOMPARE(socket->State(), SocketControl::sckListening);
+    QVERIFY(program.rendezvous()->listening());
+    RawPeer raw;
+    QVERIFY(raw.connectTo(port)); // the port listens still
     QCOMPARE(program.frmServer()->windowTitle(), QStringLiteral("Welcome [B]"));
     QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Inform), 0);
 }
@@ -249,12 +252,12 @@ void ConnectTest::busyPortIsReported()
     ConnectWindow *w = program.frmConnect();
     QVERIFY(w->isVisible());
     QVERIFY(w->cmdConnect->isEnabled());
-    QCOMPARE(program.frmServer()->session()->Winsock()->State(), SocketControl::sckClosed);
+    QVERIFY(!program.rendezvous()->listening());
 
     // Once the port is free, Connect again listens.
     occupant.close();
     w->Connect();
-    QCOMPARE(program.frmServer()->session()->Winsock()->State(), SocketControl::sckListening);
+    QVERIFY(program.rendezvous()->listening());
     QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Inform), 1);
 }
 
@@ -274,8 +277,7 @@ void ConnectTest::failedAttemptsRetryEveryTick()
     ScriptedDialogs dialogs;
     Program program(dialogs, freePort()); // nobody listens there: every attempt is refused
     connectAsClient(program, QStringLiteral("B"));
-    SocketControl *socket = program.frmClient()->session()->Winsock();
-    QTRY_VERIFY(socket->AttemptsStarted() >= 3);
+    QTRY_VERIFY(program.rendezvous()->attemptsStarted() >= 3);
     QVERIFY(!program.activePeer());
     QVERIFY(program.frmConnect()->tmrClient->isActive());
 }
@@ -286,7 +288,9 @@ void ConnectTest::slowAttemptIsNotAbandoned()
     ScriptedDialogs dialogs;
     Program program(dialogs, far.port);
     connectAsClient(program, QStringLiteral("B"));
-    SocketControl *socket = program.frmClient()->session()->Winsock();
+    // Kept past the hand-over: once it connects, the waiting session holds it.
+    const QPointer<SocketControl> socket = attemptOf(program);
+    QVERIFY(socket);
     QTRY_VERIFY(socket->AttemptsStarted() == 1 && socket->AttemptAgeMs() > 350);
     QCOMPARE(socket->AttemptsStarted(), 1);
     QCOMPARE(socket->State(), SocketControl::sckConnecting);
@@ -296,6 +300,7 @@ void ConnectTest::slowAttemptIsNotAbandoned()
     far.makeRoom();
     QTRY_COMPARE_WITH_TIMEOUT(program.frmConnect()->status(), QStringLiteral("Waiting for the server to accept\u2026"),
                               10000);
+    QVERIFY(socket);
     QCOMPARE(socket->AttemptsStarted(), 1);
     QCOMPARE(socket->State(), SocketControl::sckConnected);
     QVERIFY(!program.activePeer());
@@ -310,7 +315,8 @@ void ConnectTest::retriesKeepTheAddressOfTheClick()
     connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
     ConnectWindow *w = program.frmConnect();
     QVERIFY(w->txtIP->isReadOnly());
-    SocketControl *socket = program.frmClient()->session()->Winsock();
+    SocketControl *socket = attemptOf(program);
+    QVERIFY(socket);
     QTRY_VERIFY(socket->AttemptsStarted() >= 1);
     w->txtIP->setText(QStringLiteral("127.0.0"));
     const int seen = socket->AttemptsStarted();

@@ -186,13 +186,13 @@ void HostilePeerTest::answerAfterOwnOfferWaitsForThePeersQuiet()
 
     // The peer's offer has arrived and its quiet period is about to run out when
     // our own offer goes out: our answer to theirs would follow ours at once.
-    SocketControl *socket = s.session()->Winsock();
+    SocketControl *socket = socketOf(s.session());
     QTimer *quiet = s.session()->findChild<QTimer *>(QStringLiteral("quietTimer"));
     socket->blockSignals(true);
     s.raw.send("Nametheirs.txt:3");
     QTRY_VERIFY(socket->BytesWaiting() > 0);
     socket->blockSignals(false);
-    emit socket->DataArrival(socket->BytesWaiting());
+    emit socket->arrived();
     QVERIFY(quiet->isActive());
     quiet->stop();
     clock.start();
@@ -339,7 +339,7 @@ void HostilePeerTest::connectionsThatSayNothingLeaveListening()
     QFETCH(QString, how);
     RawSession s;
     s.program->setGreetingLimitMs(300);
-    const PeerWindow *firstWindow = s.program->frmServer();
+    PeerWindow *const window = s.program->frmServer();
     QTcpSocket scan;
     scan.connectToHost(QHostAddress::LocalHost, s.port);
     QVERIFY(scan.waitForConnected(5000));
@@ -358,8 +358,11 @@ void HostilePeerTest::connectionsThatSayNothingLeaveListening()
     // Nothing was said to it, nor asked of the user.
     QCOMPARE(scan.bytesAvailable(), qint64(0));
     QCOMPARE(s.dialogs.admissionTexts, QStringList());
-    QTRY_VERIFY(s.program->frmServer() != firstWindow);
-    QTRY_COMPARE(s.session()->Winsock()->State(), SocketControl::sckListening);
+    // Dropped by the hand-off, which listens on; the window never had it.
+    QTRY_COMPARE(s.program->rendezvous()->pendingCount(), 0);
+    QVERIFY(s.program->rendezvous()->listening());
+    QCOMPARE(s.program->frmServer(), window);
+    QVERIFY(!window->session());
     QVERIFY(!s.program->activePeer());
     QVERIFY(s.program->frmConnect() && s.program->frmConnect()->isVisible());
     QVERIFY(!s.program->frmServer()->isVisible());
@@ -368,8 +371,11 @@ void HostilePeerTest::connectionsThatSayNothingLeaveListening()
     // The real peer.
     QVERIFY(s.start());
     QVERIFY(s.peer()->isVisible());
+    QCOMPARE(s.peer(), window);
     QCOMPARE(fullTranscript(s.peer()), QStringLiteral("*** Connected to Raw (127.0.0.1).\n"));
-    QCOMPARE(s.dialogs.shown.size(), 0);
+    // Nothing but the real peer's own question.
+    QCOMPARE(s.dialogs.shown.size(), 1);
+    QCOMPARE(s.dialogs.count(Kind::Admission), 1);
     s.peer()->txtSend->setText(QStringLiteral("hi"));
     s.peer()->SendChat();
     QVERIFY(s.raw.waitForBytes(6));

@@ -186,6 +186,12 @@ void SessionTest::dispatch_data()
     QTest::addColumn<QByteArray>("arrival");
     QTest::addColumn<QString>("transcript");
     QTest::addColumn<QString>("nick");
+    // Bytes with no tag we know are quoted, not dropped.
+    const auto unknown = [](int bytes, const char *text) {
+        return QStringLiteral("*** Bob sent %1 bytes that are no message of this program: \"%2\"\n")
+                .arg(bytes)
+                .arg(QLatin1String(text));
+    };
     // The window knows its peer as "Bob" before each arrival.
     QTest::newRow("chat") << QByteArray("Chathi") << "Bob:\thi\n"
                           << "Bob";
@@ -207,17 +213,17 @@ void SessionTest::dispatch_data()
                                   << "Bob";
     QTest::newRow("nick empty") << QByteArray("Nick") << "*** Bob now has no nickname.\n"
                                 << "";
-    QTest::newRow("lower-case tag") << QByteArray("nickBob2") << ""
+    QTest::newRow("lower-case tag") << QByteArray("nickBob2") << unknown(8, "nickBob2")
                                     << "Bob";
-    QTest::newRow("upper-case tag") << QByteArray("CHAThi") << ""
+    QTest::newRow("upper-case tag") << QByteArray("CHAThi") << unknown(6, "CHAThi")
                                     << "Bob";
-    QTest::newRow("lower-case chat") << QByteArray("chathi") << ""
+    QTest::newRow("lower-case chat") << QByteArray("chathi") << unknown(6, "chathi")
                                      << "Bob";
-    QTest::newRow("short text") << QByteArray("Hi") << ""
+    QTest::newRow("short text") << QByteArray("Hi") << unknown(2, "Hi")
                                 << "Bob";
-    QTest::newRow("three letters") << QByteArray("Cha") << ""
+    QTest::newRow("three letters") << QByteArray("Cha") << unknown(3, "Cha")
                                    << "Bob";
-    QTest::newRow("unknown tag") << QByteArray("Xyzw") << ""
+    QTest::newRow("unknown tag") << QByteArray("Xyzw") << unknown(4, "Xyzw")
                                  << "Bob";
     QTest::newRow("stray acknowledgement") << QByteArray("OKOK keep sending!") << ""
                                            << "Bob";
@@ -243,7 +249,9 @@ void SessionTest::dispatch()
     QCOMPARE(TestKit::transcript(session.peer()), transcript);
     QCOMPARE(session.peer()->session()->strNick(), nick);
     QVERIFY(session.peer()->isEnabled());
-    QCOMPARE(session.dialogs.shown.size(), 0);
+    // No box but the one that let the peer in.
+    QCOMPARE(session.dialogs.shown.size(), 1);
+    QCOMPARE(session.dialogs.count(ScriptedDialogs::Kind::Admission), 1);
 
     // Nothing went back: the next thing the peer reads is this chat line.
     session.peer()->txtSend->setText(QStringLiteral("end"));
@@ -256,17 +264,17 @@ void SessionTest::secondNickReplacesFirst()
 {
     RawSession session;
     QVERIFY(session.open());
-    QVERIFY(session.arrive("Chatearly"));
     QVERIFY(session.arrive("NickAlice"));
     QVERIFY(session.arrive("Chatone"));
     QVERIFY(session.arrive("NickAlice"));
     QVERIFY(session.arrive("NickYour Bank"));
     QVERIFY(session.arrive("ChatPlease confirm your PIN"));
     QVERIFY(session.arrive("Nick"));
-    // The first greeting, however late, says who is connected; a rename stands, and
-    // is told where the lines change their name.
+    // The first greeting says who is connected (a peer that says anything else
+    // first is no peer, and never gets this far); a rename stands, and is told
+    // where the lines change their name.
     QCOMPARE(fullTranscript(session.peer()),
-             QStringLiteral(":\tearly\n*** Connected to Alice (127.0.0.1).\nAlice:\tone\n"
+             QStringLiteral("*** Connected to Alice (127.0.0.1).\nAlice:\tone\n"
                             "*** Alice is now called Your Bank.\n"
                             "Your Bank:\tPlease confirm your PIN\n*** Your Bank now has no nickname.\n"));
     QCOMPARE(session.peer()->session()->strNick(), QString());
@@ -546,7 +554,8 @@ void SessionTest::closingPeerWindowEndsProgram()
     QSignalSpy ended(pair.clientProgram.get(), &Program::ended);
     pair.client()->close();
     QCOMPARE(ended.count(), 1);
-    QCOMPARE(pair.client()->session()->Winsock()->State(), SocketControl::sckClosed);
+    QVERIFY(!pair.client()->session()->isConnected());
+    QCOMPARE(socketOf(pair.client()->session())->State(), SocketControl::sckClosed);
 }
 
 QTEST_MAIN(SessionTest)

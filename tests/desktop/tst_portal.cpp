@@ -89,20 +89,14 @@ void PortalTest::selectFileUsesTheChoice()
     RawSession s;
     QVERIFY(s.start());
     s.dialogs.files = &m_dialogs;
-    bool shownMeanwhile = false;
-    bool modal = false;
-    QTimer::singleShot(0, [&] {
-        QTRY_COMPARE(portal.held(), 1);
-        s.raw.send("Chatwhile you choose");
-        QTRY_VERIFY(transcript(s.peer()).contains(QStringLiteral("Raw:\twhile you choose")));
-        shownMeanwhile = true;
-        modal = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()) != nullptr;
-        portal.release();
-    });
     s.peer()->SelectFile();
-    QVERIFY(shownMeanwhile);
-    QVERIFY(modal);
-    QCOMPARE(s.peer()->txtFile->text(), picked);
+    QTRY_COMPARE(portal.held(), 1);
+    s.raw.send("Chatwhile you choose");
+    QTRY_VERIFY(transcript(s.peer()).contains(QStringLiteral("Raw:\twhile you choose")));
+    QVERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+    QCOMPARE(s.peer()->txtFile->text(), QString());
+    portal.release();
+    QTRY_COMPARE(s.peer()->txtFile->text(), picked);
     const QString call = portal.calls().last();
     QVERIFY2(call.startsWith(QStringLiteral("OpenFile|")) && call.contains(QStringLiteral("|multiple=true")),
              qPrintable(call));
@@ -147,10 +141,20 @@ void PortalTest::cancelDeclines()
     portal.answer(QString());
     const qsizetype before = portal.calls().size();
     const QString start = m_dir.filePath(QStringLiteral("start.bin"));
+    int replies = 0;
+    QStringList chosen{QStringLiteral("<no reply>")};
     if (save)
-        QCOMPARE(m_dialogs.saveFile(nullptr, start, QStringLiteral("File Type (*.bin)|*.bin")), QString());
+        m_dialogs.saveFile(nullptr, start, QStringLiteral("File Type (*.bin)|*.bin"), [&](const QString &path) {
+            ++replies;
+            chosen = path.isEmpty() ? QStringList() : QStringList{path};
+        });
     else
-        QCOMPARE(m_dialogs.openFiles(nullptr, start, QStringLiteral("All Files (*.*)|*.*")), QStringList());
+        m_dialogs.openFiles(nullptr, start, QStringLiteral("All Files (*.*)|*.*"), [&](const QStringList &paths) {
+            ++replies;
+            chosen = paths;
+        });
+    QTRY_COMPARE(replies, 1);
+    QCOMPARE(chosen, QStringList());
     QCOMPARE(portal.calls().size(), before + 1);
     QVERIFY(!QFile::exists(start));
 }
@@ -161,15 +165,18 @@ void PortalTest::withoutPortalQtsOwnDialogs()
         QSKIP("a portal is on this bus");
     QCOMPARE(QtDialogs::portal(), QtDialogs::Portal::None);
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
-    // Qt's own dialog, which runs our loop: a timer fires while it is open.
-    bool fired = false;
-    QTimer::singleShot(0, [&] {
-        fired = true;
-        QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
-        QApplication::activeModalWidget()->close();
+    // Qt's own dialog, open while our loop goes on; closing it is a cancel.
+    int replies = 0;
+    QStringList chosen{QStringLiteral("<no reply>")};
+    m_dialogs.openFiles(nullptr, m_dir.path(), QStringLiteral("All Files (*.*)|*.*"), [&](const QStringList &paths) {
+        ++replies;
+        chosen = paths;
     });
-    QCOMPARE(m_dialogs.openFiles(nullptr, m_dir.path(), QStringLiteral("All Files (*.*)|*.*")), QStringList());
-    QVERIFY(fired);
+    QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+    QCOMPARE(replies, 0);
+    QApplication::activeModalWidget()->close();
+    QTRY_COMPARE(replies, 1);
+    QCOMPARE(chosen, QStringList());
 }
 
 // As the program starts: the event loop, then the portal's theme, then the look.

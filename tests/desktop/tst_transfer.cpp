@@ -629,7 +629,7 @@ void TransferTest::throughRecuttingProxy()
 
     // The receivers' reads, to show that messages did arrive cut.
     for (PeerWindow *peer : {s, c})
-        connect(peer->session()->Winsock(), &SocketControl::DataArrival, this, [&arrivals] { ++arrivals; });
+        connect(socketOf(peer->session()), &SocketControl::DataArrival, this, [&arrivals] { ++arrivals; });
 
     const QString tag = QStringLiteral("%1-%2").arg(size).arg(seed);
     for (int round = 0; round < 2; ++round) {

@@ -25,6 +25,7 @@ void RawPeer::send(const QByteArray &bytes)
 {
     socket.write(bytes);
     socket.flush();
+    sentBytes += bytes.size();
 }
 
 bool RawPeer::waitForBytes(qsizetype n, int timeoutMs)

@@ -28,6 +28,8 @@ struct RawPeer
 
     QTcpSocket socket;
     QByteArray received;
+    // Bytes send() has written so far.
+    qint64 sentBytes = 0;
 };
 
 // Connects raw to a listener of our own and returns the socket control that holds

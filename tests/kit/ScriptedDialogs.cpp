@@ -54,9 +54,22 @@ bool ScriptedDialogs::answerOpen()
     return false;
 }
 
+// Counts the reply as it passes.
+template<typename Function>
+Function ScriptedDialogs::counted(Kind kind, Function reply)
+{
+    return [this, kind, reply = std::move(reply)](auto... args) {
+        replied << kind;
+        reply(args...);
+    };
+}
+
 Dialogs::Open ScriptedDialogs::ask(QWidget *parent, const QString &text, const QString &title, Reply reply)
 {
     shown.append({Kind::Ask, text, title});
+    reply = counted(Kind::Ask, std::move(reply));
+    if (boxes)
+        return boxes->ask(parent, text, title, std::move(reply));
     return hold(parent, [this, reply] {
         if (whileAsking)
             whileAsking();
@@ -69,6 +82,9 @@ Dialogs::Open ScriptedDialogs::askWithCheck(QWidget *parent, const QString &text
 {
     shown.append({Kind::Ask, text, title});
     checkTexts.append(checkText);
+    reply = counted(Kind::Ask, std::move(reply));
+    if (boxes)
+        return boxes->askWithCheck(parent, text, title, checkText, std::move(reply));
     return hold(parent, [this, reply] {
         if (whileAsking)
             whileAsking();
@@ -83,6 +99,9 @@ Dialogs::Open ScriptedDialogs::askAdmission(QWidget *parent, const QString &text
     shown.append({Kind::Admission, text, title});
     admissionTexts << text;
     admissionSeconds = seconds;
+    reply = counted(Kind::Admission, std::move(reply));
+    if (boxes)
+        return boxes->askAdmission(parent, text, title, seconds, std::move(reply));
     return hold(parent, [this, reply] {
         if (whileAdmitting)
             whileAdmitting();
@@ -93,12 +112,17 @@ Dialogs::Open ScriptedDialogs::askAdmission(QWidget *parent, const QString &text
 Dialogs::Open ScriptedDialogs::askToClose(QWidget *parent, const QString &text, const QString &title, Reply reply)
 {
     shown.append({Kind::Close, text, title});
+    reply = counted(Kind::Close, std::move(reply));
+    if (boxes)
+        return boxes->askToClose(parent, text, title, std::move(reply));
     return hold(parent, [this, reply] { reply(next(closeAnswers, No)); });
 }
 
-Dialogs::Open ScriptedDialogs::inform(QWidget *, const QString &text, const QString &title)
+Dialogs::Open ScriptedDialogs::inform(QWidget *parent, const QString &text, const QString &title)
 {
     shown.append({Kind::Inform, text, title});
+    if (boxes)
+        return boxes->inform(parent, text, title);
     return Open();
 }
 
@@ -106,6 +130,7 @@ Dialogs::Open ScriptedDialogs::openFiles(QWidget *parent, const QString &startNa
                                          PathsReply reply)
 {
     shown.append({Kind::Open, startName, filter});
+    reply = counted(Kind::Open, std::move(reply));
     if (files)
         return files->openFiles(parent, startName, filter, std::move(reply));
     return hold(parent, [this, reply] {
@@ -122,6 +147,7 @@ Dialogs::Open ScriptedDialogs::saveFile(QWidget *parent, const QString &startNam
                                         PathReply reply)
 {
     shown.append({Kind::Save, startName, filter});
+    reply = counted(Kind::Save, std::move(reply));
     if (files)
         return files->saveFile(parent, startName, filter, std::move(reply));
     return hold(parent, [this, reply] {

@@ -36,8 +36,14 @@ public:
     int admissionSeconds = 0;     // the time limit the last admission question had
     QList<Answer> closeAnswers;   // for askToClose(); Keep (No) when empty
 
+    // The replies given, one entry per reply, in order: a box replies at most once.
+    QList<Kind> replied;
+
     // When set, the file dialogs are this one's (the real ones), still recorded.
     Dialogs *files = nullptr;
+    // When set, every box is this one's (the real ones): still recorded, their
+    // replies counted in replied.
+    Dialogs *boxes = nullptr;
     // While set, new boxes stay open until answerOpen() or the box is dismissed.
     bool keepOpen = false;
 
@@ -73,6 +79,8 @@ private:
         std::function<void()> answer; // takes its answer from the queue, then replies
     };
     Open hold(QWidget *parent, std::function<void()> answer);
+    template<typename Function>
+    Function counted(Kind kind, Function reply);
     QList<Pending> m_open;
     QObject m_owner; // of the boxes that have no window
 };

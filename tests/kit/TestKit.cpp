@@ -1,5 +1,6 @@
 #include "TestKit.h"
 
+#include "adapters/SocketControl.h"
 #include "core/Session.h"
 #include "desktop/ConnectWindow.h"
 
@@ -82,10 +83,11 @@ Session *RawSession::session() const
 
 bool RawSession::arrive(const QByteArray &bytes)
 {
-    Session *core = session();
-    const qint64 before = core->bytesHandled();
     raw.send(bytes);
-    return QTest::qWaitFor([&] { return core->bytesHandled() >= before + bytes.size(); }, 5000);
+    // Before the hand-off the session is the rendezvous's: it handles nothing, and
+    // the window's session counts from the first byte.
+    const qint64 all = raw.sentBytes;
+    return QTest::qWaitFor([&] { return session() && session()->bytesHandled() >= all; }, 5000);
 }
 
 QByteArray RawSession::next(qsizetype n)
@@ -121,6 +123,17 @@ QByteArray RawSession::offer(const QString &path)
     peer()->txtFile->setText(path);
     peer()->SendFile();
     return sentUntilNow();
+}
+
+SocketControl *socketOf(const Session *session)
+{
+    return session ? session->findChild<SocketControl *>() : nullptr;
+}
+
+SocketControl *attemptOf(const Program &program)
+{
+    // The attempt is the rendezvous's own until it connects; then it is a session's.
+    return program.rendezvous()->findChild<SocketControl *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 QString transcript(const PeerWindow *peer)

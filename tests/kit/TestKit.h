@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+class SocketControl;
+
 #include <memory>
 
 namespace TestKit {
@@ -43,10 +45,12 @@ struct RawSession
     // open(), then the raw peer greets as "Raw" and the program has taken it.
     bool start();
     PeerWindow *peer() const { return program->activePeer(); }
-    // The session of the server-role window, also before it has taken over.
+    // The session the server-role window shows; none before the hand-off, while
+    // the hand-off owns it.
     Session *session() const;
 
-    // Sends bytes as one arrival and waits until the program has handled them.
+    // Sends bytes as one arrival and waits until the program has handled them and
+    // all the raw peer sent before; before the hand-off, until it has taken over.
     bool arrive(const QByteArray &bytes);
     // The next n bytes the program sends, or what came within the wait.
     QByteArray next(qsizetype n);
@@ -65,6 +69,11 @@ struct RawSession
     RawPeer raw;
     QByteArray greeting;
 };
+
+// The connection under a session, for what only the socket tells (its reads).
+SocketControl *socketOf(const Session *session);
+// The client role's attempt under way, before a connection stands.
+SocketControl *attemptOf(const Program &program);
 
 // The transcript as its lines were written, one per line, after the notice that
 // the peer's greeting brings; fullTranscript() with it.
