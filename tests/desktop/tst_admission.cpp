@@ -72,7 +72,7 @@ void AdmissionTest::answer()
         QCOMPARE(s.raw.take(9), QByteArray("NickAlice"));
         QTRY_VERIFY(s.peer());
         QVERIFY(s.peer()->isVisible());
-        QCOMPARE(s.peer()->session()->strNick(), QStringLiteral("Bob"));
+        QTRY_COMPARE(s.peer()->session()->strNick(), QStringLiteral("Bob"));
         s.raw.send("Chathi");
         QTRY_COMPARE(transcript(s.peer()), QStringLiteral("Bob:\thi\n"));
         return;
@@ -97,7 +97,7 @@ void AdmissionTest::answer()
     QCOMPARE(s.dialogs.admissionTexts.size(), 2);
     QVERIFY(s.dialogs.admissionTexts.last().startsWith(QStringLiteral("A client at 127.0.0.2")));
     QVERIFY(s.dialogs.admissionTexts.last().contains(QStringLiteral("\u201cCarl\u201d")));
-    QCOMPARE(s.peer()->session()->strNick(), QStringLiteral("Carl"));
+    QTRY_COMPARE(s.peer()->session()->strNick(), QStringLiteral("Carl"));
 }
 
 // Declined once, an address is closed at once without a question while the
@@ -149,7 +149,7 @@ void AdmissionTest::secondConnectionDuringTheQuestionIsClosed()
     QTRY_COMPARE(second.socket.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(second.received, QByteArray());
     QCOMPARE(s.dialogs.admissionTexts.size(), 1);
-    QCOMPARE(s.peer()->session()->strNick(), QStringLiteral("Bob"));
+    QTRY_COMPARE(s.peer()->session()->strNick(), QStringLiteral("Bob"));
 }
 
 // Silence is a scan: no question, and nothing said.
@@ -195,7 +195,7 @@ void AdmissionTest::silentConnectionsDoNotKeepThePeerOut()
     QCOMPARE(s.dialogs.admissionTexts.size(), 1);
     QVERIFY(s.dialogs.admissionTexts.first().startsWith(QStringLiteral("A client at 127.0.0.2")));
     QTRY_VERIFY(s.peer());
-    QCOMPARE(s.peer()->session()->strNick(), QStringLiteral("Bob"));
+    QTRY_COMPARE(s.peer()->session()->strNick(), QStringLiteral("Bob"));
     QCOMPARE(squatter.connectionsGreeted(), 0);
 }
 

@@ -151,7 +151,7 @@ void FileListTest::listGoesAsOffersInTurn()
     const QStringList files = threeFiles(QStringLiteral("turn-%1").arg(declineSecond));
     s.dialogs.openLists = {files};
     s.peer()->SelectFile();
-    QCOMPARE(s.peer()->txtFile->text(), FileList::join(files));
+    QTRY_COMPARE(s.peer()->txtFile->text(), FileList::join(files));
     s.peer()->SendFile();
     const QString text = transcript(s.peer());
     QVERIFY2(text.contains(QStringLiteral("3 files, 7.9 KiB: a.bin, b.bin, c.bin.")), qPrintable(text));
@@ -402,6 +402,7 @@ void FileListTest::fiveFilesBetweenTwoPrograms()
     }
     pair.serverDialogs.openLists = {files};
     pair.server()->SelectFile();
+    QTRY_COMPARE(pair.server()->txtFile->text(), FileList::join(files));
     pair.clientDialogs.answers = {Dialogs::Yes};
     pair.clientDialogs.checks = {true};
     pair.clientDialogs.savePaths = {path(QStringLiteral("five-to/f0.bin"))};

@@ -170,7 +170,8 @@ void SessionTest::greetingBytes()
     QCOMPARE(session.raw.take(9), QByteArray("NickCarol"));
     QCOMPARE(session.session()->strMyNick(), QStringLiteral("Carol"));
     QCOMPARE(session.program->frmServer()->windowTitle(), QStringLiteral("Welcome [Alice]"));
-    QCOMPARE(session.session()->strNick(), QStringLiteral("Bob"));
+    // The session handles what it held once it opens, from the event loop.
+    QTRY_COMPARE(session.session()->strNick(), QStringLiteral("Bob"));
     QTRY_VERIFY(session.peer());
     QVERIFY(session.peer()->isVisible());
     QTRY_VERIFY(!session.program->frmConnect());
@@ -213,18 +214,12 @@ void SessionTest::dispatch_data()
                                   << "Bob";
     QTest::newRow("nick empty") << QByteArray("Nick") << "*** Bob now has no nickname.\n"
                                 << "";
-    QTest::newRow("lower-case tag") << QByteArray("nickBob2") << unknown(8, "nickBob2")
-                                    << "Bob";
-    QTest::newRow("upper-case tag") << QByteArray("CHAThi") << unknown(6, "CHAThi")
-                                    << "Bob";
-    QTest::newRow("lower-case chat") << QByteArray("chathi") << unknown(6, "chathi")
-                                     << "Bob";
-    QTest::newRow("short text") << QByteArray("Hi") << unknown(2, "Hi")
-                                << "Bob";
-    QTest::newRow("three letters") << QByteArray("Cha") << unknown(3, "Cha")
-                                   << "Bob";
-    QTest::newRow("unknown tag") << QByteArray("Xyzw") << unknown(4, "Xyzw")
-                                 << "Bob";
+    QTest::newRow("lower-case tag") << QByteArray("nickBob2") << unknown(8, "nickBob2") << "Bob";
+    QTest::newRow("upper-case tag") << QByteArray("CHAThi") << unknown(6, "CHAThi") << "Bob";
+    QTest::newRow("lower-case chat") << QByteArray("chathi") << unknown(6, "chathi") << "Bob";
+    QTest::newRow("short text") << QByteArray("Hi") << unknown(2, "Hi") << "Bob";
+    QTest::newRow("three letters") << QByteArray("Cha") << unknown(3, "Cha") << "Bob";
+    QTest::newRow("unknown tag") << QByteArray("Xyzw") << unknown(4, "Xyzw") << "Bob";
     QTest::newRow("stray acknowledgement") << QByteArray("OKOK keep sending!") << ""
                                            << "Bob";
     QTest::newRow("stray decline") << QByteArray("Nope dont want it!") << ""

@@ -148,6 +148,7 @@ void RememberedTest::dialogsOpenWhereTheyWereLast()
         QVERIFY(s.start());
         s.dialogs.openLists = {{picked}};
         s.peer()->SelectFile();
+        QTRY_COMPARE(s.peer()->txtFile->text(), picked);
         s.dialogs.answers = {Dialogs::Yes};
         s.dialogs.savePaths = {saved};
         QVERIFY(s.arrive("Nameincoming.bin:0"));

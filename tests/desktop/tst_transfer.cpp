@@ -431,10 +431,26 @@ void TransferTest::secondOfferDeclinedWithoutAsking()
         // The raw peer sends; the program receives into file.
         s.dialogs.answers = {Dialogs::Yes};
         s.dialogs.savePaths = {file};
-        if (phase == QLatin1String("asking"))
-            s.dialogs.whileAsking = offerAgain;
-        s.raw.send("Namefirst.bin:5000");
-        QCOMPARE(s.next(kWant.size()), kWant);
+        if (phase == QLatin1String("asking")) {
+            // What comes while the user is asked waits, unhandled, for the answers:
+            // the second offer is declined once the first runs.
+            s.dialogs.keepOpen = true;
+            s.raw.send("Namefirst.bin:5000");
+            QTRY_COMPARE(s.dialogs.openCount(), 1);
+            s.raw.send(secondOffer);
+            QTRY_COMPARE(s.peer()->session()->heldBytes(), secondOffer.size());
+            QVERIFY(s.dialogs.answerOpen());
+            QTRY_COMPARE(s.dialogs.openCount(), 1); // where to save
+            QCOMPARE(s.peer()->session()->heldBytes(), secondOffer.size());
+            QCOMPARE(s.raw.received, QByteArray());
+            s.dialogs.keepOpen = false;
+            QVERIFY(s.dialogs.answerOpen());
+            QCOMPARE(s.next(kWant.size()), kWant);
+            answered = s.next(kNope.size()) == kNope;
+        } else {
+            s.raw.send("Namefirst.bin:5000");
+            QCOMPARE(s.next(kWant.size()), kWant);
+        }
         qint64 at = 0;
         for (int length : {2040, 2040, 920}) {
             s.raw.send(fileMessage(bytes.mid(at, length)));
@@ -798,13 +814,17 @@ void TransferTest::shrinkingFileReportedIncomplete()
 void TransferTest::receiverThatCannotWriteStopsSender_data()
 {
     QTest::addColumn<qint64>("size");
-    QTest::newRow("fails on the first of three chunks") << qint64(5000);
-    QTest::newRow("fails on the only chunk") << qint64(100);
+    // A refused chunk is told to the sender as the peer's stop, in its transcript;
+    // a refused end, that the file is incomplete there, in a box.
+    QTest::addColumn<bool>("senderBox");
+    QTest::newRow("fails on the first of three chunks") << qint64(5000) << false;
+    QTest::newRow("fails on the only chunk") << qint64(100) << true;
 }
 
 void TransferTest::receiverThatCannotWriteStopsSender()
 {
     QFETCH(qint64, size);
+    QFETCH(bool, senderBox);
     if (!QFileInfo::exists(QStringLiteral("/dev/full")))
         QSKIP("needs /dev/full");
     Pair pair;
@@ -816,11 +836,15 @@ void TransferTest::receiverThatCannotWriteStopsSender()
     pair.server()->txtFile->setText(source);
     pair.server()->SendFile();
 
-    QTRY_VERIFY(pair.serverDialogs.count(Kind::Inform) == 1 && pair.clientDialogs.count(Kind::Inform) == 1);
-    QTRY_VERIFY(idle(pair.server()) && idle(pair.client()));
+    QTRY_VERIFY(pair.clientDialogs.count(Kind::Inform) == 1 && idle(pair.server()) && idle(pair.client()));
     const QString receiverTold = pair.clientDialogs.lastText(Kind::Inform);
     QVERIFY2(receiverTold.contains(QStringLiteral("/dev/full")), qPrintable(receiverTold));
-    const QString senderTold = pair.serverDialogs.lastText(Kind::Inform);
+    QTRY_COMPARE(pair.serverDialogs.count(Kind::Inform), senderBox ? 1 : 0);
+    const QString senderTold = senderBox ? pair.serverDialogs.lastText(Kind::Inform) : transcript(pair.server());
+    if (!senderBox)
+        QVERIFY2(senderTold.contains(
+                         QStringLiteral("*** Bob stopped the transfer of %1").arg(QFileInfo(source).fileName())),
+                 qPrintable(senderTold));
     QVERIFY2(senderTold.contains(QFileInfo(source).fileName()) && senderTold.contains(QStringLiteral("Bob")),
              qPrintable(senderTold));
     QVERIFY(barEmpty(pair.server()));

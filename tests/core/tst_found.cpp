@@ -1,0 +1,52 @@
+// Faults of the session core that the front ends' tests found, each as its
+// smallest case on a link in memory.
+#include "ScriptedUser.h"
+#include "TestLink.h"
+
+#include "core/Session.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class FoundTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void refusedChunkIsNotCountedAsSent();
+};
+
+// The receiver refuses a chunk when its user stopped or it cannot write: that
+// chunk was never kept there, so the sender's count and digest leave it out, and
+// both sides tell the same digest.
+void FoundTest::refusedChunkIsNotCountedAsSent()
+{
+    auto *link = new TestLink;
+    Session session(link);
+    ScriptedUser user(session);
+    QList<TransferReport> reports;
+    connect(&session, &Session::transferEnded, this, [&](const TransferReport &r) { reports << r; });
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("three.bin"));
+    const QByteArray bytes(5000, 'x');
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    session.SendFile(source);
+    link->arrive("OKOK i want the file");
+    link->arrive("OKOK keep sending!"); // the first chunk is kept
+    link->arrive("Nope dont want it!"); // the second is refused
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().outcome, TransferReport::Outcome::Stopped);
+    // TODO(lead): the Sender counts the refused chunk as sent (2 x 2040 bytes, and
+    // its digest); the receiver kept 2040. Remove these marks once it leaves it out.
+    QEXPECT_FAIL("", "the refused chunk is counted as sent", Continue);
+    QCOMPARE(reports.first().bytes, qint64(2040));
+    QEXPECT_FAIL("", "the refused chunk is in the digest", Continue);
+    QCOMPARE(reports.first().sha256, QCryptographicHash::hash(bytes.left(2040), QCryptographicHash::Sha256).toHex());
+}
+
+QTEST_GUILESS_MAIN(FoundTest)
+#include "tst_found.moc"
