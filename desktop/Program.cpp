@@ -292,5 +292,9 @@ void Program::endProgram()
         return;
     m_ended = true;
     stopDiscovery();
+    // Whoever waits to be let in goes without a byte, and its question with it.
+    // (Once handed off there is nothing left there, and the retry timer is gone.)
+    if (!m_active)
+        m_rendezvous->cancel();
     emit ended();
 }

@@ -116,8 +116,11 @@ void later(Function function)
     QMetaObject::invokeMethod(qApp, std::move(function), Qt::QueuedConnection);
 }
 
-// Qt's own save dialog reads quotes in the name box as a list of names ("a" "b"):
-// a proposed name with quotes in it would be saved under the quoted part alone.
+// Qt's own save dialog asks before it replaces a file in a loop of its own, inside
+// accept(): a peer leaving meanwhile would delete the dialog under it. Here that
+// question is a box like the others, which goes with the dialog.
+// Qt's dialog also reads quotes in the name box as a list of names ("a" "b"): a
+// proposed name with quotes in it would be saved under the quoted part alone.
 // Here the box always holds one name.
 class SaveDialog : public QFileDialog
 {
@@ -128,32 +131,45 @@ public:
     void accept() override
     {
         auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        const QString typed = edit ? edit->text() : QString();
-        if (!typed.contains(u'"') || typed.contains(u'/')) {
-            m_chosen.clear();
-            QFileDialog::accept();
+        if (!edit) {
+            QFileDialog::accept(); // the platform's chooser, which asks by itself
             return;
         }
-        const QString path = QDir(directory()).filePath(typed);
-        if (!QFileInfo::exists(path)) {
-            m_chosen = path;
-            QDialog::accept();
+        const QString typed = edit->text();
+        const bool quoted = typed.contains(u'"') && !typed.contains(u'/');
+        const QString path = quoted ? QDir(directory()).filePath(typed) : selectedFiles().value(0);
+        const QFileInfo existing(path);
+        if (path.isEmpty() || !existing.exists() || existing.isDir()) {
+            take(quoted, path);
             return;
         }
-        QMessageBox *box = openBox(QMessageBox::Warning, this, windowTitle(),
-                                   QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(typed),
-                                   QMessageBox::Yes | QMessageBox::No);
+        QMessageBox *box =
+                openBox(QMessageBox::Warning, this, windowTitle(),
+                        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(existing.fileName()),
+                        QMessageBox::Yes | QMessageBox::No);
         box->setDefaultButton(QMessageBox::No);
-        connect(box, &QMessageBox::finished, this, [this, box, path] {
-            if (box->clickedButton() != box->button(QMessageBox::Yes))
-                return;
-            m_chosen = path;
-            QDialog::accept();
+        connect(box, &QMessageBox::finished, this, [this, box, quoted, path] {
+            if (box->clickedButton() == box->button(QMessageBox::Yes))
+                take(quoted, path);
         });
         box->open();
     }
 
 private:
+    void take(bool quoted, const QString &path)
+    {
+        if (quoted) {
+            m_chosen = path;
+            QDialog::accept();
+            return;
+        }
+        m_chosen.clear();
+        // Asked already, if at all; a folder is opened as before.
+        setOption(QFileDialog::DontConfirmOverwrite, true);
+        QFileDialog::accept();
+        setOption(QFileDialog::DontConfirmOverwrite, false);
+    }
+
     QString m_chosen;
 };
 

@@ -1,4 +1,5 @@
 // The Server user decides who comes in: raw clients against the desktop program.
+#include "Files.h"
 #include "RawPeer.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedSource.h"
@@ -15,10 +16,68 @@
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 using namespace TestKit;
+
+namespace {
+
+using Kind = ScriptedDialogs::Kind;
+
+QByteArray chunks(int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += "File" + QByteArray(2040, char('a' + i));
+    return bytes;
+}
+
+// A real peer from 127.0.0.2 greets, is let in, chats both ways and sends a file,
+// which the program saves byte for byte into target.
+bool servesARealPeer(RawSession &s, const QString &target)
+{
+    s.dialogs.keepOpen = false;
+    RawPeer real;
+    if (!real.socket.bind(QHostAddress(QStringLiteral("127.0.0.2"))) || !real.connectTo(s.port))
+        return false;
+    real.send("NickCarl");
+    if (!real.waitForBytes(9) || real.take(9) != "NickAlice")
+        return false;
+    if (!QTest::qWaitFor([&] { return s.peer() && s.peer()->session()->strNick() == QLatin1String("Carl"); }, 5000))
+        return false;
+    real.send("Chathello there");
+    if (!QTest::qWaitFor([&] { return transcript(s.peer()).contains(QStringLiteral("Carl:\thello there\n")); }, 5000))
+        return false;
+    s.peer()->txtSend->setText(QStringLiteral("hi Carl"));
+    s.peer()->SendChat();
+    if (!real.waitForBytes(11) || real.take(11) != "Chathi Carl")
+        return false;
+
+    QByteArray bytes(5000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    s.dialogs.answers = {Dialogs::Yes};
+    s.dialogs.savePaths = {target};
+    real.send("Namereal.bin:5000");
+    if (!real.waitForBytes(kWant.size()) || real.take(kWant.size()) != kWant)
+        return false;
+    for (qsizetype at = 0; at < bytes.size(); at += 2040) {
+        real.send("File" + bytes.mid(at, 2040));
+        if (!real.waitForBytes(kKeep.size()) || real.take(kKeep.size()) != kKeep)
+            return false;
+    }
+    real.send(kStop);
+    return QTest::qWaitFor(
+            [&] {
+                return readFile(target) == bytes
+                        && transcript(s.peer()).contains(QStringLiteral("*** Received real.bin"));
+            },
+            5000);
+}
+
+} // namespace
 
 class AdmissionTest : public QObject
 {
@@ -34,6 +93,8 @@ private slots:
     void questionNamesWhatDiscoveryListed_data();
     void questionNamesWhatDiscoveryListed();
     void clientWaitsAndIsTurnedAway();
+    void nothingBeforeTheAdmissionIsHandled_data();
+    void nothingBeforeTheAdmissionIsHandled();
 };
 
 void AdmissionTest::answer_data()
@@ -279,6 +340,92 @@ void AdmissionTest::clientWaitsAndIsTurnedAway()
     program.frmConnect()->Connect();
     QVERIFY(holder.waitForNewConnection(5000));
     QTRY_COMPARE(program.frmConnect()->status(), QStringLiteral("Waiting for the server to accept\u2026"));
+}
+
+void AdmissionTest::nothingBeforeTheAdmissionIsHandled_data()
+{
+    QTest::addColumn<QByteArray>("before"); // sent first: before, or instead of, the greeting
+    QTest::addColumn<bool>("greets");
+    QTest::addColumn<QByteArray>("asked"); // sent while the admission question is open
+    QTest::addColumn<QString>("end");      // stays, leaves, declined, time limit
+    const QByteArray offer = "Nameevil.bin:5";
+    const QByteArray chat = "Chatfirst words";
+    const QByteArray file = chunks(3);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } messages[] = {{"an offer", offer}, {"a chat line", chat}, {"chunks", file}};
+    for (const auto &m : messages) {
+        for (const char *end : {"stays", "leaves"})
+            QTest::addRow("%s instead of the greeting, %s", m.name, end) << m.bytes << false << QByteArray() << end;
+        QTest::addRow("%s before the greeting", m.name) << m.bytes << true << QByteArray() << "stays";
+        for (const char *end : {"leaves", "declined", "time limit"})
+            QTest::addRow("%s after the greeting, %s", m.name, end) << QByteArray() << true << m.bytes << end;
+    }
+}
+
+// A client that sends anything but a greeting first is no peer and goes without a
+// byte; what a greeted client sends while the user is asked is held and never
+// shown, whether it leaves, is declined or runs out of time. The program stays,
+// and the real peer that comes next gets a normal session.
+void AdmissionTest::nothingBeforeTheAdmissionIsHandled()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, greets);
+    QFETCH(QByteArray, asked);
+    QFETCH(QString, end);
+    QTemporaryDir dir;
+    RawSession s;
+    s.program->setGreetingLimitMs(1000);
+    if (end == QLatin1String("time limit"))
+        s.program->rendezvous()->setAdmissionMs(300);
+    s.dialogs.keepOpen = true;
+    s.dialogs.admissions = {end == QLatin1String("declined") ? Dialogs::No : Dialogs::Yes};
+
+    QVERIFY(s.open());
+    if (!before.isEmpty())
+        s.raw.send(before);
+    if (greets)
+        s.raw.send("NickBob");
+    if (!asked.isEmpty()) {
+        QTRY_COMPARE(s.dialogs.openCount(), 1);
+        s.raw.send(asked);
+        // Read, and held unhandled by the connection that waits for its answer.
+        auto *waiting = s.program->rendezvous()->findChild<Session *>();
+        QVERIFY(waiting);
+        QTRY_VERIFY(waiting->heldBytes() >= asked.size());
+    }
+    if (end == QLatin1String("leaves")) {
+        s.raw.socket.disconnectFromHost();
+    } else if (end == QLatin1String("declined")) {
+        QVERIFY(s.dialogs.answerOpen());
+        QTRY_COMPARE(s.program->frmConnect()->status(), QStringLiteral("Declined Bob (127.0.0.1)"));
+    } else if (end == QLatin1String("time limit")) {
+        QTRY_COMPARE(s.program->frmConnect()->status(), QStringLiteral("Declined Bob (127.0.0.1)"));
+    }
+    QTRY_COMPARE(s.raw.socket.state(), QAbstractSocket::UnconnectedState);
+    QTRY_COMPARE(s.program->rendezvous()->pendingCount(), 0);
+    // A box that can no longer be answered went without a reply.
+    QCOMPARE(s.dialogs.openCount(), 0);
+    QCOMPARE(s.dialogs.replied.size(), end == QLatin1String("declined") ? 1 : 0);
+    QCOMPARE(s.dialogs.count(Kind::Admission), asked.isEmpty() ? 0 : 1);
+    QCOMPARE(s.raw.received, QByteArray());
+    QVERIFY(!s.program->hasEnded() && !s.program->activePeer());
+    QVERIFY(s.program->rendezvous()->listening());
+
+    QVERIFY(servesARealPeer(s, dir.filePath(QStringLiteral("real.bin"))));
+    // Nothing of the first client was shown or asked about.
+    QCOMPARE(s.dialogs.count(Kind::Ask), 1);
+    QCOMPARE(s.dialogs.count(Kind::Save), 1);
+    QCOMPARE(s.dialogs.count(Kind::Inform), 0);
+    QVERIFY2(!s.dialogs.lastText(Kind::Ask).contains(QStringLiteral("evil")),
+             qPrintable(s.dialogs.lastText(Kind::Ask)));
+    const QString text = fullTranscript(s.peer());
+    QVERIFY2(text.startsWith(QStringLiteral("*** Connected to Carl (127.0.0.2).\n")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Bob")) && !text.contains(QStringLiteral("first words"))
+                     && !text.contains(QStringLiteral("evil")) && !text.contains(QStringLiteral("aaaa")),
+             qPrintable(text));
 }
 
 QTEST_MAIN(AdmissionTest)
