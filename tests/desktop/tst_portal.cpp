@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -60,6 +62,8 @@ private slots:
     void cancelDeclines_data();
     void cancelDeclines();
     void withoutPortalQtsOwnDialogs();
+    void saveDialogAsksBeforeReplacing_data();
+    void saveDialogAsksBeforeReplacing();
 
 private:
     QTemporaryDir m_dir;
@@ -177,6 +181,73 @@ void PortalTest::withoutPortalQtsOwnDialogs()
     QApplication::activeModalWidget()->close();
     QTRY_COMPARE(replies, 1);
     QCOMPARE(chosen, QStringList());
+}
+
+void PortalTest::saveDialogAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("replace"); // the answer to the question, when there is one
+    QTest::newRow("a new name") << "new.bin" << false << false;
+    QTest::newRow("an existing name, replaced") << "old.bin" << true << true;
+    QTest::newRow("an existing name, kept") << "old.bin" << true << false;
+    QTest::newRow("an existing name in quotes, replaced") << "say \"hi\".bin" << true << true;
+}
+
+// Qt's own save dialog asks before it replaces a file in a loop of its own; ours
+// asks in a box beside the others, so that the dialog can go at any moment.
+void PortalTest::saveDialogAsksBeforeReplacing()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    QFETCH(bool, replace);
+    if (standInThere())
+        QSKIP("a portal is on this bus");
+    const QString path = m_dir.filePath(name);
+    QFile::remove(path);
+    if (exists)
+        QVERIFY(writeFile(path, "old"));
+    int replies = 0;
+    QString chosen = QStringLiteral("<no reply>");
+    m_dialogs.saveFile(nullptr, m_dir.filePath(QStringLiteral("proposed.bin")), QStringLiteral("All Files (*.*)|*.*"),
+                       [&](const QString &reply) {
+                           ++replies;
+                           chosen = reply;
+                       });
+    QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+    auto *dialog = static_cast<QFileDialog *>(QApplication::activeModalWidget());
+    dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
+    // Should a question run a loop of its own, this ends it rather than the test.
+    bool nested = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [&] {
+        nested = true;
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    guard.start(3000);
+    QMetaObject::invokeMethod(dialog, "accept"); // as the Save button does
+    guard.stop();
+    QVERIFY(!nested);
+    if (exists) {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->parent(), dialog);
+        QCOMPARE(box->text(), QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name));
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+        box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        if (!replace) {
+            // Back in the dialog, to choose another name.
+            QTRY_COMPARE(QApplication::activeModalWidget(), dialog);
+            QCOMPARE(replies, 0);
+            dialog->reject();
+        }
+    }
+    QTRY_COMPARE(replies, 1);
+    QCOMPARE(chosen, exists && !replace ? QString() : path);
+    if (exists)
+        QCOMPARE(readFile(path), QByteArray("old")); // replaced only once the new one is whole
 }
 
 // As the program starts: the event loop, then the portal's theme, then the look.
