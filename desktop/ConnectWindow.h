@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Rendezvous.h"
+
 #include <QDialog>
 #include <QKeySequence>
 #include <QString>
@@ -34,7 +36,7 @@ public:
 
     QString strRole;
 
-    static constexpr int kRetryIntervalMs = 100;
+    static constexpr int kRetryIntervalMs = Rendezvous::kRetryMs;
     // Copies the own address into txtIP, as a click on lblIP does.
     static constexpr QKeyCombination kCopyAddressKey{Qt::AltModifier, Qt::Key_I};
 

@@ -292,7 +292,6 @@ void StopTest::stopBetweenTwoProgramsTellsBoth()
         QVERIFY2(received.contains(QStringLiteral("Alice stopped sending both-1.bin: the file is incomplete, ") + count
                                    + " received; the part that arrived is kept as " + part),
                  qPrintable(received));
-        QCOMPARE(pair.serverDialogs.count(Kind::Inform), 0);
     } else {
         QVERIFY2(received.contains(QStringLiteral("You stopped receiving both-0.bin: ") + count + " received"),
                  qPrintable(received));
@@ -301,6 +300,8 @@ void StopTest::stopBetweenTwoProgramsTellsBoth()
         QVERIFY2(sent.contains(QStringLiteral("Bob stopped the transfer of both-0.bin: ") + count + " sent"),
                  qPrintable(sent));
     }
+    // Either side's stop is a line on both sides, not a box.
+    QCOMPARE(pair.serverDialogs.count(Kind::Inform), 0);
     QCOMPARE(pair.clientDialogs.count(Kind::Inform), 0);
     // The digests of what went out and what was kept agree.
     QEXPECT_FAIL("receiver stops", "the sender's digest takes in the refused chunk", Continue);
