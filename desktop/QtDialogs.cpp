@@ -159,8 +159,9 @@ private:
     void take(bool quoted, const QString &path)
     {
         if (quoted) {
+            // As it stands: QFileDialog::accept() would read the name as a list.
             m_chosen = path;
-            QDialog::accept();
+            done(Accepted);
             return;
         }
         m_chosen.clear();

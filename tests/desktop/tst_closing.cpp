@@ -26,7 +26,7 @@ using Kind = ScriptedDialogs::Kind;
 
 // Runs action once ready() holds, looking every few milliseconds from the event
 // loop, so that it also runs inside a dialog's own loop, as a signal would.
-void once(std::function<bool()> ready, std::function<void()> action)
+void once(const std::function<bool()> &ready, const std::function<void()> &action)
 {
     auto *watch = new QTimer;
     watch->setInterval(5);

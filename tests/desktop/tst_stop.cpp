@@ -295,7 +295,7 @@ void StopTest::stopBetweenTwoProgramsTellsBoth()
     } else {
         QVERIFY2(received.contains(QStringLiteral("You stopped receiving both-0.bin: ") + count + " received"),
                  qPrintable(received));
-        // TODO(lead): the sender counts the chunk the receiver refused (tst_found).
+        // TODO(lead): the sender counts the chunk the receiver refused (tst_sender_faults).
         QEXPECT_FAIL("receiver stops", "the sender counts the refused chunk as sent", Continue);
         QVERIFY2(sent.contains(QStringLiteral("Bob stopped the transfer of both-0.bin: ") + count + " sent"),
                  qPrintable(sent));

@@ -1,5 +1,6 @@
-// Faults of the session core that the front ends' tests found, each as its
-// smallest case on a link in memory.
+// Faults of the session core that the desktop's tests found, each the smallest
+// case that shows it, on a session over a link in memory. Each is expected to
+// fail until the core is mended; then its mark goes.
 #include "ScriptedUser.h"
 #include "TestLink.h"
 
@@ -10,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class FoundTest : public QObject
+class SenderFaultsTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -20,7 +21,7 @@ private slots:
 // The receiver refuses a chunk when its user stopped or it cannot write: that
 // chunk was never kept there, so the sender's count and digest leave it out, and
 // both sides tell the same digest.
-void FoundTest::refusedChunkIsNotCountedAsSent()
+void SenderFaultsTest::refusedChunkIsNotCountedAsSent()
 {
     auto *link = new TestLink;
     Session session(link);
@@ -48,5 +49,5 @@ void FoundTest::refusedChunkIsNotCountedAsSent()
     QCOMPARE(reports.first().sha256, QCryptographicHash::hash(bytes.left(2040), QCryptographicHash::Sha256).toHex());
 }
 
-QTEST_GUILESS_MAIN(FoundTest)
-#include "tst_found.moc"
+QTEST_GUILESS_MAIN(SenderFaultsTest)
+#include "tst_sender_faults.moc"
