@@ -324,7 +324,9 @@ private slots:
         TestKit::connectAsClient(client, QStringLiteral("Gus"));
         QTRY_VERIFY(server.activePeer());
         QTRY_VERIFY_WITH_TIMEOUT(browseShowsNone(QStringLiteral("Fay")), kWaitMs);
-        QCOMPARE(serverDialogs.shown.size(), 0);
+        // No box but the question that let the client in.
+        QCOMPARE(serverDialogs.shown.size(), 1);
+        QCOMPARE(serverDialogs.count(ScriptedDialogs::Kind::Admission), 1);
     }
 
     void aListeningProgramTakesTheNextNameWhenItsOwnIsTaken()
