@@ -4,7 +4,8 @@
 The server side ("Ann") listens, the client side ("Bob") connects to 127.0.0.1;
 both chat, then each sends the other a file through the real file dialogs and the
 offer question. The received files must equal the sent ones byte for byte, and
-both programs must still run at the end.
+both programs must still run at the end; then SIGTERM, with an offer question
+open, ends each with status 0.
 
 Runs in a network namespace of its own (port 4050 is then free and private).
 Exit 77 (skipped) when Xvfb, xdotool, openbox or a namespace are not to be had.
@@ -307,6 +308,17 @@ class Tandem:
         self.desktop.key("Return")
         self.gone(box, "the save dialog")
 
+    def end_by_signal(self):
+        """SIGTERM, as a desktop ends a session: the program closes its windows and
+        exits with status 0, whatever box is open."""
+        self.process.terminate()
+        try:
+            status = self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{self.nick}'s program did not end within 10 s of SIGTERM")
+        if status != 0:
+            raise Failure(f"{self.nick}'s program ended with status {status} on SIGTERM")
+
     def stop(self):
         if self.alive():
             self.process.terminate()
@@ -411,6 +423,14 @@ def session(args, work):
                 raise Failure(f"{program.nick}'s program ended (exit {program.process.returncode})")
             program.welcome()
         print("both programs still run, their Peer windows up")
+
+        # SIGTERM while Bob is asked about an offer and Ann waits for his answer.
+        ann.choose_file(second_got)
+        ann.send_file()
+        bob.new_window({bob.peer_window}, "the offer question")
+        for program in programs:
+            program.end_by_signal()
+        print("SIGTERM with the offer question open: both programs ended with status 0")
     finally:
         for program in programs:
             program.stop()
