@@ -39,10 +39,11 @@ struct Pair
 struct RawSession
 {
     RawSession();
-    // Connects and waits for the program's greeting, kept in greeting. The Peer
-    // window takes over once the raw peer has sent its first message.
+    // Connects; the program says nothing until the raw peer has greeted and the
+    // admission question (Accept unless the dialogs say otherwise) has let it in.
     bool open();
-    // open(), then the raw peer greets as "Raw" and the program has taken it.
+    // open(), then the raw peer greets as "Raw", is let in, gets the program's
+    // greeting (kept in greeting), and the Peer window has taken it over.
     bool start();
     PeerWindow *peer() const { return program->activePeer(); }
     // The session the server-role window shows; none before the hand-off, while
