@@ -25,7 +25,8 @@ Dialogs::Open ScriptedDialogs::hold(QWidget *parent, std::function<void()> answe
                 if (m_open[i].box == box) {
                     const Pending pending = m_open.takeAt(i);
                     pending.answer();
-                    delete box;
+                    // The reply may have dismissed it already.
+                    delete pending.box.data();
                     return;
                 }
             }
