@@ -10,6 +10,7 @@
 #include "discovery/AvahiPublisher.h"
 #include "discovery/FoundServers.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkInterface>
@@ -252,15 +253,19 @@ void Program::askAdmission(const Rendezvous::Request &request)
 {
     // The host name only if it comes quickly: the peer waits meanwhile.
     auto asked = std::make_shared<bool>(false);
-    auto ask = [this, asked, request](const QString &hostName) {
+    QElapsedTimer since;
+    since.start();
+    auto ask = [this, asked, request, since](const QString &hostName) {
         if (*asked || m_rendezvous->asking() != request.id)
             return;
         *asked = true;
         Dialogs::dismiss(m_admissionBox);
         m_admissionId = request.id;
+        // The time limit runs from the question, the lookup's wait included.
+        const int seconds = int(qMax<qint64>(1, (Rendezvous::kAdmissionMs - since.elapsed() + 999) / 1000));
         m_admissionBox =
                 m_dialogs.askAdmission(m_connect, admissionText(request.nickname, request.address, hostName),
-                                       QStringLiteral("Connection request"), kAdmissionSeconds,
+                                       QStringLiteral("Connection request"), seconds,
                                        [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
                                            if (!self)
                                                return;

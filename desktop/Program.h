@@ -61,9 +61,8 @@ public:
 
     // A connection that says nothing for this long is no peer: listening goes on.
     void setGreetingLimitMs(int ms);
-    // How long the Server user has to let a peer in, and how long a reverse lookup
-    // of its address may take.
-    static constexpr int kAdmissionSeconds = Rendezvous::kAdmissionMs / 1000;
+    // How long a reverse lookup of a peer's address may take before its question
+    // opens (within the hand-off's time limit for the answer).
     static constexpr int kLookupLimitMs = 1000;
     // The question as the Server user sees it.
     QString admissionText(const QString &nickname, const QString &address, const QString &hostName) const;
