@@ -19,7 +19,11 @@ fi
 if command -v run-clang-tidy >/dev/null && [[ -f "$TOP/build-test/compile_commands.json" ]]; then
     echo "Running clang-tidy ..."
     log=$(mktemp)
-    if ! run-clang-tidy -p "$TOP/build-test" -quiet -j "$(nproc)" "$TOP/(adapters|core|discovery|desktop|cli|tests|bench)/" >"$log" 2>&1 \
+    # Every folder that holds our sources, and its headers: taken from the tree, so
+    # that a new folder is checked from its first file.
+    folders=$(printf '%s\n' $sources | sed -n 's|^\./||; s|/.*||p' | sort -u | paste -sd '|')
+    if ! run-clang-tidy -p "$TOP/build-test" -quiet -j "$(nproc)" -header-filter="^$TOP/($folders)/" \
+        "$TOP/($folders)/" >"$log" 2>&1 \
         || grep -qE "(warning|error):" "$log"; then
         grep -E -A3 "(warning|error):" "$log" >&2 || cat "$log" >&2
         rm -f "$log"
