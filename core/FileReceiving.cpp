@@ -2,6 +2,7 @@
 #include "Session.h"
 
 #include "adapters/SocketControl.h"
+#include "core/DiskRoom.h"
 #include "core/FileNames.h"
 #include "core/IncomingTransfer.h"
 #include "core/OutgoingTransfer.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -131,7 +131,18 @@ void Session::receiveOffer(const QString &payload)
     const bool replace = m_autoSaveFolder.isEmpty();
     const bool pipe = isPipeOrSocket(path);
     QString why;
-    if (pipe || !m_in->create(path, replace, &why)) {
+    const IncomingTransfer::Created created =
+            pipe ? IncomingTransfer::Created::Failed : m_in->create(path, replace, &why);
+    // Hook (disk room): an offer the disk has no room for is declined, with the reason.
+    if (created == IncomingTransfer::Created::NoRoom) {
+        setReceivePhase(ReceivePhase::Idle);
+        send(Wire::kDontWant);
+        emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.")
+                            .arg(m_strFileName, Units::size(*m_in->size), peerName(), why));
+        reportReceived(TransferReport::Outcome::Declined, why);
+        return;
+    }
+    if (created != IncomingTransfer::Created::Open) {
         if (pipe)
             why = QStringLiteral("a pipe or a socket is not a regular file");
         setReceivePhase(ReceivePhase::Idle);
@@ -152,12 +163,11 @@ QString Session::autoSavePath()
     // As the question would have: the progress shows the offer, the phase is Asking.
     setReceivePhase(ReceivePhase::Asking);
     QString path = FileNames::freeName(QDir(m_autoSaveFolder).filePath(m_strFileName));
-    const QStorageInfo storage(m_autoSaveFolder);
-    if (storage.isValid() && storage.bytesAvailable() >= 0 && *m_in->size > storage.bytesAvailable()) {
+    // Hook (disk room): the one rule for the room a received file may take.
+    const QString why = DiskRoom().refusal(m_autoSaveFolder, *m_in->size);
+    if (!why.isEmpty()) {
         setReceivePhase(ReceivePhase::Idle);
         send(Wire::kDontWant);
-        const QString why =
-                QStringLiteral("%1 has only %2 free").arg(m_autoSaveFolder, Units::size(storage.bytesAvailable()));
         emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.")
                             .arg(m_strFileName, Units::size(*m_in->size), peerName(), why));
         reportReceived(TransferReport::Outcome::Declined, why);
