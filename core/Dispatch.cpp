@@ -90,6 +90,10 @@ void Session::dispatchMessages(bool quiet)
         case MessageSplitter::Result::NeedQuiet:
             m_quietTimer->start(quietMs());
             return;
+        // Hook (split chunk): a short chunk before the end text waits out any split.
+        case MessageSplitter::Result::NeedEndQuiet:
+            m_quietTimer->start(qMax(quietMs(), MessageSplitter::kEndQuietMs));
+            return;
         case MessageSplitter::Result::NeedMore: {
             m_quietTimer->stop();
             // The socket tells of new bytes once per arrival event; what came while a
