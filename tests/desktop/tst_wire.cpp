@@ -21,6 +21,8 @@ private slots:
     void payload();
     void offerParsing_data();
     void offerParsing();
+    void offerRoundTrips_data();
+    void offerRoundTrips();
     void sizes_data();
     void sizes();
     void safeFileNames_data();
@@ -165,6 +167,29 @@ void WireTest::offerParsing()
     const Wire::Offer offer = Wire::parseOffer(payload);
     QCOMPARE(offer.fileName, fileName);
     QCOMPARE(offer.sizeText, sizeText);
+}
+
+// Whatever name our sender offers, as it stands, reads back whole with its size.
+void WireTest::offerRoundTrips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a time") << "minutes 12:30.txt";
+    QTest::newRow("three colons") << "a:b:c.bin";
+    QTest::newRow("drive letter") << "C:\\x";
+    QTest::newRow("digits after a colon") << "x:123";
+    QTest::newRow("colon at the end") << "ends with:";
+    QTest::newRow("only a colon") << ":";
+    QTest::newRow("empty") << "";
+}
+
+void WireTest::offerRoundTrips()
+{
+    QFETCH(QString, name);
+    const QByteArray message = Wire::offer(name, 1500);
+    QCOMPARE(message, "Name" + name.toLatin1() + ":1500");
+    const Wire::Offer offer = Wire::parseOffer(TextCodec::fromWire(Wire::payloadOf(message)));
+    QCOMPARE(offer.fileName, name);
+    QCOMPARE(offer.sizeText, QStringLiteral("1500"));
 }
 
 void WireTest::sizes_data()
