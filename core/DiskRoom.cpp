@@ -49,8 +49,7 @@ bool DiskRoom::fits(qint64 size, const FreeSpace::Reading &reading)
 
 QString DiskRoom::shortOf(const QString &folder, const FreeSpace::Reading &reading, qint64 size)
 {
-    const QString free =
-            QStringLiteral("%1 has only %2 free").arg(folder, Units::size(qMax<qint64>(0, reading.available)));
+    QString free = QStringLiteral("%1 has only %2 free").arg(folder, Units::size(qMax<qint64>(0, reading.available)));
     const qint64 kept = reserve(reading.total);
     // The file alone would fit: it is the reserve that says no.
     if (footprint(size) <= reading.available && kept > 0)

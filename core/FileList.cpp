@@ -96,16 +96,14 @@ QList<Offer> offers(const QStringList &paths, Depth depth, int *leftOut)
                     QDir(next.folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
             QList<Pending> subFolders;
             for (const QFileInfo &entry : entries) {
-                if (entry.isSymLink() || (!entry.isFile() && !entry.isDir())) {
-                    ++skipped;
-                } else if (entry.isFile()) {
+                if (entry.isFile() && !entry.isSymLink()) {
                     const QString name = depth == Depth::Tree ? flattened(next.parts + QStringList{entry.fileName()})
                                                               : entry.fileName();
                     found.append({entry.filePath(), name});
-                } else if (depth == Depth::Tree) {
+                } else if (entry.isDir() && !entry.isSymLink() && depth == Depth::Tree) {
                     subFolders.append({entry.filePath(), next.parts + QStringList{entry.fileName()}});
                 } else {
-                    ++skipped;
+                    ++skipped; // a link, a special file, or a sub-folder at the top level
                 }
             }
             // Taken from the end: the first sub-folder goes on top.

@@ -24,7 +24,9 @@ using Created = IncomingTransfer::Created;
 
 namespace {
 
-constexpr qint64 MiB = 1 << 20;
+constexpr qint64 KiB = 1024;
+constexpr qint64 MiB = 1024 * KiB;
+constexpr qint64 GiB = 1024 * MiB;
 
 // A folder to receive into, and one beside it that nothing may touch.
 struct Folders
@@ -192,7 +194,7 @@ void IncomingTransferTest::offerLargerThanTheRoom()
     Folders f;
     QVERIFY(f.make());
     auto gauge = std::make_shared<Gauge>();
-    gauge->reading = {112 * MiB, 1024 * MiB}; // a reserve of 10.2 MiB
+    gauge->reading = {112 * MiB, GiB}; // a reserve of 10.2 MiB
     IncomingTransfer in(gauge);
     in.size = 113 * MiB;
     QString why;
@@ -215,7 +217,7 @@ void IncomingTransferTest::roomRunsOutMidTransfer()
     Folders f;
     QVERIFY(f.make());
     auto gauge = std::make_shared<Gauge>();
-    gauge->reading = {1024 * MiB, 10 * 1024 * MiB};
+    gauge->reading = {GiB, 10 * GiB};
     IncomingTransfer in(gauge);
     in.size = 16 * MiB;
     QString why;
@@ -315,12 +317,12 @@ void IncomingTransferTest::realFileSystemInside()
     for (;; ++saved) {
         IncomingTransfer small;
         const QString saveAs = QDir(folder).filePath(QStringLiteral("small %1.bin").arg(saved));
-        small.size = 64 * 1024;
+        small.size = 64 * KiB;
         const Created created = small.create(saveAs, false, &why);
         if (created == Created::NoRoom)
             break;
         QCOMPARE(created, Created::Open);
-        QVERIFY(small.write(QByteArray(64 * 1024, 's')));
+        QVERIFY(small.write(QByteArray(64 * KiB, 's')));
         QVERIFY2(small.commit(&why), qPrintable(why));
     }
     QVERIFY(saved > 0);
