@@ -657,7 +657,9 @@ QByteArray TerminalPeer::summaryLine(const TransferReport &report)
         line += " size=" + QByteArray::number(*report.size);
     line += " seconds=" + QByteArray::number(ms / 1000.0, 'f', 3);
     line += " rate=" + QByteArray::number(ms > 0 ? report.bytes * 1000 / ms : report.bytes);
-    line += " sha256=" + report.sha256;
+    // Nothing passed: no digest, rather than that of nothing.
+    if (report.hasDigest())
+        line += " sha256=" + report.sha256;
     if (!report.reason.isEmpty())
         line += " reason=" + quoted(report.reason);
     return line + '\n';

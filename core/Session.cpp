@@ -2,6 +2,7 @@
 
 #include "adapters/TextCodec.h"
 #include "core/Channel.h"
+#include "core/DiskRoom.h"
 #include "core/FileList.h"
 #include "core/FileNames.h"
 #include "core/PeerText.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QTimer>
 
 #include <memory>
@@ -585,10 +585,9 @@ bool Session::saveUnasked()
     const QString wanted = QDir(m_autoSaveFolder).filePath(name);
     // A name of our own choosing never replaces a file that is there.
     const QString path = m_replaceUnasked ? wanted : FileNames::freeName(wanted);
-    const QStorageInfo storage(m_autoSaveFolder);
-    if (storage.isValid() && storage.bytesAvailable() >= 0 && size > storage.bytesAvailable()) {
-        const QString why =
-                QStringLiteral("%1 has only %2 free").arg(m_autoSaveFolder, Units::size(storage.bytesAvailable()));
+    // The one rule for the room a received file may take, as when asked.
+    const QString why = DiskRoom().refusal(m_autoSaveFolder, size);
+    if (!why.isEmpty()) {
         emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.").arg(name, Units::size(size), peerName(), why));
         m_receiver->decline(why, TransferReport::Outcome::Declined);
         return false;

@@ -545,6 +545,12 @@ void TerminalPeerTest::exitStatus()
     QCOMPARE(f.cli->peer->exitStatus(), status);
     const char *direction = arguments.contains(QStringLiteral("send")) ? "sent" : "received";
     QCOMPARE(field(f.cli->out.data(), direction, "outcome"), outcome);
+    // A digest only where some byte passed, or the file arrived whole: never that of nothing.
+    if (outcome != "<no line>") {
+        const QByteArray bytes = field(f.cli->out.data(), direction, "bytes");
+        const bool passed = outcome == "completed" || bytes.toLongLong() > 0;
+        QCOMPARE(field(f.cli->out.data(), direction, "sha256") != "<no field>", passed);
+    }
     // The end closes the connection.
     QTRY_COMPARE(f.raw.socket.state(), QAbstractSocket::UnconnectedState);
 }

@@ -181,6 +181,7 @@ private slots:
     void receiveGoesIntoAPartUntilWhole();
     void shortChunkKeepsTheEndTextOut_data();
     void shortChunkKeepsTheEndTextOut();
+    void endTextInsideASplitChunkIsData();
     void unexpectedChunksEndTheReceive_data();
     void unexpectedChunksEndTheReceive();
     void fileThatCannotBeMadeKeepsNothing();
@@ -512,6 +513,38 @@ void SessionCoreTest::shortChunkKeepsTheEndTextOut()
     QVERIFY(reports.first().summary().startsWith(QLatin1String("INCOMPLETE")));
     w.raw.socket.waitForReadyRead(50);
     QCOMPARE(w.raw.received, QByteArray());
+}
+
+// A chunk that holds the end text, split by the network just after it: the session
+// waits out any split before it takes the end, and the rest makes it data.
+void SessionCoreTest::endTextInsideASplitChunkIsData()
+{
+    WiredSession w;
+    QVERIFY(w.start());
+    QList<TransferReport> reports;
+    QObject::connect(&w.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("split.bin"));
+    QByteArray bytes = patterned(5000);
+    bytes.replace(982, 18, "Stop the maddness!");
+    w.user.answers = {true};
+    w.user.savePaths = {target};
+    w.raw.send("Namesplit.bin:5000");
+    QVERIFY(w.raw.waitForBytes(20));
+    w.raw.take(20);
+    w.raw.send("File" + bytes.left(1000));
+    QTimer *quiet = w.quietTimer();
+    QTRY_VERIFY(quiet->isActive() && quiet->interval() == MessageSplitter::kEndQuietMs);
+    w.raw.send(bytes.mid(1000, 1040));
+    QVERIFY(w.raw.waitForBytes(18));
+    QCOMPARE(w.raw.take(18), QByteArray("OKOK keep sending!"));
+    w.raw.send("File" + bytes.mid(2040, 2040));
+    QVERIFY(w.raw.waitForBytes(18));
+    QCOMPARE(w.raw.take(18), QByteArray("OKOK keep sending!"));
+    w.raw.send("File" + bytes.mid(4080) + "Stop the maddness!");
+    QTRY_COMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().outcome, TransferReport::Outcome::Completed);
+    QCOMPARE(readBytes(target), bytes);
 }
 
 // Only the chunks the offer announced are answered: anything after the last one
