@@ -82,9 +82,9 @@ QList<Offer> offers(const QStringList &paths, Depth depth, int *leftOut)
             found.append({path, info.fileName()});
             continue;
         }
-        // Depth first without recursion: a deep tree cannot exhaust the stack.
-        const QString top = QDir(path).dirName();
-        QList<Pending> stack{{path, top.isEmpty() ? QStringList() : QStringList{top}}};
+        // Depth first without recursion: a deep tree cannot exhaust the stack. The
+        // folder's own files keep their names; the rest are named from there.
+        QList<Pending> stack{{path, QStringList()}};
         while (!stack.isEmpty()) {
             const Pending next = stack.takeLast();
             struct stat status;

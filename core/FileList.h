@@ -26,14 +26,14 @@ struct Offer
 };
 enum class Depth {
     TopLevel, // a folder stands for the files directly in it, under their own names
-    Tree,     // and for those of its sub-folders, their relative paths flattened
+    Tree,     // and for those of its sub-folders, under their relative paths flattened
 };
 // What separates the parts of a flattened name: "photos – 2024 – a.jpg".
 inline constexpr QStringView kPartSeparator = u" \u2013 ";
 // The files that paths stand for, in name order, a folder's own files before
-// those of its sub-folders. A file given by itself, or at the top level, goes
-// under its own name; in a tree, under its path from the folder given
-// (that folder's name first), flattened into one name that fits a file system.
+// those of its sub-folders. A file given by itself, or directly in a folder given,
+// goes under its own name; one deeper in a tree under its path from that folder,
+// flattened into one name that fits a file system ("2024 – a.jpg").
 // Links and special files are passed over, as are the sub-folders at the top
 // level; *leftOut counts them. A folder met twice (a bind mount) is read once.
 QList<Offer> offers(const QStringList &paths, Depth depth, int *leftOut);

@@ -107,7 +107,7 @@ QString Sender::sentSoFar() const
     return QStringLiteral("%1 of %2 bytes were sent").arg(m_out->bytesRead).arg(m_out->strSendSize);
 }
 
-bool Sender::offer(const QString &path, const QString &place)
+bool Sender::offer(const QString &path, const QString &place, const QString &name)
 {
     if (m_phase != Phase::Idle || path.isEmpty())
         return false;
@@ -123,8 +123,8 @@ bool Sender::offer(const QString &path, const QString &place)
         return false;
     }
     out->path = info.absoluteFilePath();
-    // The name offered is that of the file actually sent.
-    out->name = info.fileName();
+    // The name offered is that of the file actually sent, or its path in a folder sent.
+    out->name = name.isEmpty() ? info.fileName() : name;
     m_out = std::move(out);
     const qint64 end = m_channel.send(Wire::Tag::Name, Wire::offer(m_out->name, m_out->strSendSize));
     if (end < 0) {

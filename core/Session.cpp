@@ -395,6 +395,11 @@ void Session::watch()
 
 void Session::SendFile(const QString &path)
 {
+    offer(path, QString());
+}
+
+void Session::offer(const QString &path, const QString &name)
+{
     // One transfer at a time: a second offer would tear down the first.
     if (sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle || path.isEmpty())
         return;
@@ -410,7 +415,7 @@ void Session::SendFile(const QString &path)
     m_strFileSize.clear();
     const QString place =
             m_listLength > 0 ? QStringLiteral(", file %1 of %2,").arg(m_listPosition).arg(m_listLength) : QString();
-    m_sender->offer(path, place);
+    m_sender->offer(path, place, name);
 }
 
 void Session::SendFiles(const QStringList &paths)
@@ -420,7 +425,8 @@ void Session::SendFiles(const QStringList &paths)
         SendFile(paths.first());
         return;
     }
-    if (paths.isEmpty() || sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle || m_listLength > 0)
+    if (paths.isEmpty() || sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle
+        || m_listLength > 0)
         return;
     const QString withdrawn = m_sender->withdrawnUnanswered();
     if (!withdrawn.isEmpty()) {
@@ -430,18 +436,19 @@ void Session::SendFiles(const QStringList &paths)
         return;
     }
     int leftOut = 0;
-    const QStringList files = FileList::expand(paths, &leftOut);
+    const QList<FileList::Offer> files = FileList::offers(paths, FileList::Depth::Tree, &leftOut);
     if (files.isEmpty()) {
         emit alert(QStringLiteral("%1 holds no file to send.").arg(paths.join(QStringLiteral(", "))), kSendTitle);
         return;
     }
     qint64 total = 0;
     QStringList names;
-    for (const QString &file : files) {
-        const QFileInfo info(file);
-        total += info.size();
+    bool deeper = false;
+    for (const FileList::Offer &file : files) {
+        total += QFileInfo(file.path).size();
+        deeper = deeper || file.name != QFileInfo(file.path).fileName();
         if (names.size() < 10)
-            names << info.fileName();
+            names << file.name;
     }
     if (files.size() > names.size())
         names << QStringLiteral("and %1 more").arg(files.size() - names.size());
@@ -449,8 +456,13 @@ void Session::SendFiles(const QStringList &paths)
                            .arg(files.size())
                            .arg(files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"),
                                 Units::size(total), names.join(QStringLiteral(", ")));
+    if (deeper)
+        line += QStringLiteral(" (the files of sub-folders go under their path as one name)");
     if (leftOut > 0)
-        line += QStringLiteral(" (%1 sub-folders and special files left out)").arg(leftOut);
+        line += QStringLiteral(" (%1 %2 left out)")
+                        .arg(leftOut)
+                        .arg(leftOut == 1 ? QStringLiteral("link or special file")
+                                          : QStringLiteral("links and special files"));
     emit notice(line + u'.');
     m_listQueue = files;
     m_listLength = int(files.size());
@@ -464,9 +476,9 @@ void Session::offerNextInList()
     while (m_listLength > 0 && !m_listQueue.isEmpty()) {
         if (sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle)
             return; // a transfer of the peer's runs: the list goes on when it ends
-        const QString next = m_listQueue.takeFirst();
+        const FileList::Offer next = m_listQueue.takeFirst();
         ++m_listPosition;
-        SendFile(next);
+        offer(next.path, next.name);
         if (sendPhase() == SendPhase::Offered)
             return;
         // Not offered (its box told why): on with the next.

@@ -170,10 +170,8 @@ void FileListTest::treeOffersFlattenedNames()
              (QStringList{"photos/b.jpg", "photos/2023/x.jpg", "photos/2023/deep/y.jpg", "photos/2024/a.jpg",
                           "photos/2024/c.jpg", "alone.txt"}));
     QCOMPARE(names,
-             (QStringList{"photos" + dash + "b.jpg", "photos" + dash + "2023" + dash + "x.jpg",
-                          "photos" + dash + "2023" + dash + "deep" + dash + "y.jpg",
-                          "photos" + dash + "2024" + dash + "a.jpg", "photos" + dash + "2024" + dash + "c.jpg",
-                          "alone.txt"}));
+             (QStringList{"b.jpg", "2023" + dash + "x.jpg", "2023" + dash + "deep" + dash + "y.jpg",
+                          "2024" + dash + "a.jpg", "2024" + dash + "c.jpg", "alone.txt"}));
     QCOMPARE(leftOut, 2); // the two links
 
     // The top level alone: the files directly in the folder, under their own names.
