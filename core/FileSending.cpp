@@ -107,7 +107,8 @@ void Session::SendFiles(const QStringList &paths)
                            .arg(files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"),
                                 Units::size(total), names.join(QStringLiteral(", ")));
     if (leftOut > 0)
-        line += QStringLiteral(" (%1 sub-folders and special files left out)").arg(leftOut);
+        line += leftOut == 1 ? QStringLiteral(" (1 sub-folder or special file left out)")
+                             : QStringLiteral(" (%1 sub-folders and special files left out)").arg(leftOut);
     emit notice(line + u'.');
     m_listQueue = files;
     m_listLength = int(files.size());
@@ -130,7 +131,9 @@ void Session::offerNextInList()
     }
     if (m_listLength == 0)
         return;
-    emit notice(QStringLiteral("The list is through: %1 of %2 files sent.").arg(m_listSent).arg(m_listLength));
+    emit notice(QStringLiteral("The list is through: %1 of %2 sent.")
+                        .arg(m_listSent)
+                        .arg(Units::count(m_listLength, "file", "files")));
     m_listLength = m_listPosition = 0;
 }
 
@@ -155,7 +158,10 @@ void Session::endList()
     if (m_listLength == 0)
         return;
     const int unsent = m_listLength - m_listSent;
-    emit notice(QStringLiteral("%1 of the %2 files of the list were not sent.").arg(unsent).arg(m_listLength));
+    emit notice(QStringLiteral("%1 of the %2 of the list %3 not sent.")
+                        .arg(unsent)
+                        .arg(Units::count(m_listLength, "file", "files"),
+                             unsent == 1 ? QStringLiteral("was") : QStringLiteral("were")));
     m_listQueue.clear();
     m_listLength = m_listPosition = 0;
 }
@@ -322,7 +328,7 @@ void Session::endSending()
 
 QString Session::sentSoFar() const
 {
-    return QStringLiteral("%1 of %2 bytes were sent").arg(m_out->bytesRead).arg(m_out->strSendSize);
+    return Units::partOf(m_out->bytesRead, m_out->strSendSize, "sent");
 }
 
 void Session::decline()
@@ -369,7 +375,7 @@ void Session::decline()
         const TransferReport report =
                 sentReport(TransferReport::Outcome::Stopped, QStringLiteral("%1 stopped it").arg(peerName()));
         m_awaited.removeLast();
-        const QString what = QStringLiteral("%1 of %2 bytes were sent").arg(report.bytes).arg(m_out->strSendSize);
+        const QString what = Units::partOf(report.bytes, m_out->strSendSize, "sent");
         endSending();
         emit notice(QStringLiteral("%1 stopped the transfer of %2: %3.").arg(peerName(), answered.name, what));
         emit transferEnded(report);
