@@ -212,6 +212,8 @@ void TerminalPeer::start()
             return;
         }
         notice(QStringLiteral("Listening on port %1 as %2.").arg(QString::number(m_options.port), m_options.nickname));
+        if (m_options.announce) // Announcement: listening starts
+            m_announcement.start(m_options.nickname, m_options.port);
     } else {
         notice(QStringLiteral("Connecting to %1 on port %2 as %3.")
                        .arg(m_options.host, QString::number(m_options.port), m_options.nickname));
@@ -221,6 +223,7 @@ void TerminalPeer::start()
 
 void TerminalPeer::onConnected()
 {
+    m_announcement.stop(); // Announcement: the hand-off ends the listening
     m_connected = true;
     for (const QString &text : std::exchange(m_noticesBeforeHandOff, {}))
         notice(text);
@@ -437,7 +440,7 @@ QString TerminalPeer::offerText() const
     QString text = forTerminal(m_session->peerName()) + QStringLiteral(" offers ")
             + forTerminal(m_session->strFileName(), Wire::kMaxNameChars);
     const QString size = forTerminal(m_session->strFileSize(), PeerText::kShortChars);
-    text += QStringLiteral(" (%1 bytes)").arg(size);
+    text += QStringLiteral(" (%1 %2)").arg(size, size == u'1' ? QStringLiteral("byte") : QStringLiteral("bytes"));
     return text;
 }
 
@@ -611,6 +614,7 @@ void TerminalPeer::finishNow()
         return;
     }
     m_rendezvous->cancel();
+    m_announcement.stop(); // Announcement: the run ends
     const bool refusalDue = m_refusalAfter && !m_peerGone && m_session->bytesHandled() == *m_refusalAfter;
     // The last message (an end, a refusal, a chat line) must leave before the close,
     // also one the session still holds back after a message of free length.

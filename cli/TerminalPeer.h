@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/Announcement.h"
 #include "cli/Options.h"
 #include "core/SessionQuestions.h"
 #include "core/TransferReport.h"
@@ -93,6 +94,7 @@ private:
     bool m_errorsIsTerminal = false;
     Session *m_session;
     Rendezvous *m_rendezvous;
+    Announcement m_announcement; // Announcement: while listening, unless --no-announce
 
     QByteArray m_inputBuffer;
     bool m_inputEnded = false;
