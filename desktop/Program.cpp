@@ -203,6 +203,31 @@ void Program::connectTo(const QString &address, QTimer *timer)
     m_rendezvous->connectTo(*m_waiting->session(), address);
 }
 
+void Program::cancelConnecting()
+{
+    if (m_active)
+        return;
+    // A connection that stood, if only for a moment, has left its mark on the
+    // session: the next try gets a fresh hidden window, as after a refusal.
+    PeerWindow *spent = nullptr;
+    if (m_waiting) {
+        const Session *session = m_waiting->session();
+        if (session->Winsock()->State() == SocketControl::sckConnected || !session->strNick().isEmpty()
+            || !session->strMyNick().isEmpty())
+            spent = m_waiting;
+    }
+    m_rendezvous->cancel();
+    m_waiting = nullptr;
+    if (m_publisher)
+        m_publisher->withdraw();
+    resumeBrowsing();
+    if (spent) {
+        (spent == m_server ? m_server : m_client) = nullptr;
+        spent->session()->close();
+        spent->deleteLater();
+    }
+}
+
 void Program::handOff()
 {
     if (m_active || !m_connect || !m_waiting)
