@@ -131,7 +131,7 @@ void ConnectWindow::buildControls()
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setTextFormat(Qt::PlainText);
-    lblStatus->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblStatus->setAlignment(Qt::AlignCenter);
     const QRect specified(QPoint(0, 0), Twips::size(this, 2415, 2385));
     const QRect across = Twips::rect(this, 120, 0, 2175, 0);
     lblStatus->setGeometry(across.x(), specified.height(), across.width(),
