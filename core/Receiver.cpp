@@ -372,5 +372,5 @@ void Receiver::stopReceiving()
 
 QString Receiver::receivedSoFar() const
 {
-    return QStringLiteral("%1 of %2 bytes were received").arg(m_in->written).arg(m_in->size.value_or(0));
+    return Units::partOf(m_in->written, m_in->size.value_or(0), "received");
 }

@@ -459,10 +459,8 @@ void Session::SendFiles(const QStringList &paths)
     if (deeper)
         line += QStringLiteral(" (the files of sub-folders go under their path as one name)");
     if (leftOut > 0)
-        line += QStringLiteral(" (%1 %2 left out)")
-                        .arg(leftOut)
-                        .arg(leftOut == 1 ? QStringLiteral("link or special file")
-                                          : QStringLiteral("links and special files"));
+        line += QStringLiteral(" (%1 left out)")
+                        .arg(Units::count(leftOut, "link or special file", "links and special files"));
     emit notice(line + u'.');
     m_listQueue = files;
     m_listLength = int(files.size());
@@ -485,7 +483,9 @@ void Session::offerNextInList()
     }
     if (m_listLength == 0)
         return;
-    emit notice(QStringLiteral("The list is through: %1 of %2 files sent.").arg(m_listSent).arg(m_listLength));
+    emit notice(QStringLiteral("The list is through: %1 of %2 sent.")
+                        .arg(m_listSent)
+                        .arg(Units::count(m_listLength, "file", "files")));
     m_listLength = m_listPosition = 0;
 }
 
@@ -510,7 +510,10 @@ void Session::endList()
     if (m_listLength == 0)
         return;
     const int unsent = m_listLength - m_listSent;
-    emit notice(QStringLiteral("%1 of the %2 files of the list were not sent.").arg(unsent).arg(m_listLength));
+    emit notice(QStringLiteral("%1 of the %2 of the list %3 not sent.")
+                        .arg(unsent)
+                        .arg(Units::count(m_listLength, "file", "files"),
+                             unsent == 1 ? QStringLiteral("was") : QStringLiteral("were")));
     m_listQueue.clear();
     m_listLength = m_listPosition = 0;
 }

@@ -7,6 +7,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 need_packages --optional xvfb xdotool openbox x11-utils qt6-xdgdesktopportal-platformtheme
+need_packages --optional imagemagick tesseract-ocr tesseract-ocr-eng
 need_packages --optional sway wtype grim qt6-wayland dbus
 build "$TOP/build-test" all -DBUILD_TESTING=ON -DTANDEM_BENCH=OFF -DTANDEM_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cd "$TOP/build-test"

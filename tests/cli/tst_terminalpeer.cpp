@@ -197,6 +197,9 @@ void TerminalPeerTest::commandLine_data()
         "Guest listen receive:d yes overwrite chat");
     row("options first", QStringLiteral("--chat --nick N listen"), "", "N listen chat");
     row("help", QStringLiteral("--help"), "", "help");
+    row("quiet listen", QStringLiteral("listen --no-announce"), "", "Guest listen chat quiet");
+    row("quiet connect", QStringLiteral("connect h --no-announce"), "goes with listen", "");
+    row("quiet with a value", QStringLiteral("listen --no-announce=yes"), "takes no value", "");
     row("no role", QStringLiteral("send f"), "listen or connect", "");
     row("nothing", QString(), "listen or connect", "");
     row("two roles", QStringLiteral("listen connect h"), "only one of listen", "");
@@ -243,6 +246,8 @@ void TerminalPeerTest::commandLine()
             fields << QStringLiteral("overwrite");
         if (o.chats())
             fields << QStringLiteral("chat");
+        if (!o.announce)
+            fields << QStringLiteral("quiet");
         QCOMPARE(o.port, quint16(4050)); // the product's port, whatever the command line
     }
     QCOMPARE(fields.join(u' '), check);
@@ -507,6 +512,15 @@ void TerminalPeerTest::exitStatus_data()
                    f.raw.send("Namefive.bin:5000");
                    QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
                    QVERIFY(f.cli->err.data().contains("Raw offers five.bin (5000 bytes). Receive it? [y/N] n\n"));
+                   f.raw.socket.disconnectFromHost();
+               })
+            << ExitStatus::kDeclined << QByteArray("declined");
+    QTest::newRow("received, one byte declined at the question")
+            << QStringList{QStringLiteral("receive")} << Script([](RawFixture &f) {
+                   f.cli->peer->input("n\n");
+                   f.raw.send("Nameone.bin:1");
+                   QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+                   QVERIFY(f.cli->err.data().contains("Raw offers one.bin (1 byte). Receive it? [y/N] n\n"));
                    f.raw.socket.disconnectFromHost();
                })
             << ExitStatus::kDeclined << QByteArray("declined");

@@ -4,7 +4,10 @@
 The server side ("Ann") listens, the client side ("Bob") connects to 127.0.0.1;
 both chat, then each sends the other a file through the real file dialogs and the
 offer question. The received files must equal the sent ones byte for byte, and
-both programs must still run at the end.
+both programs must still run at the end. While Ann's question is open, Bob's
+Connect window must say that it waits for her, in its status line: a screenshot
+of it is read back as text (with tesseract; without it, or without ImageMagick's
+import and convert, that check alone is skipped).
 
 Runs in a network namespace of its own (port 4050 is then free and private).
 Exit 77 (skipped) when Xvfb, xdotool, openbox or a namespace are not to be had.
@@ -248,6 +251,31 @@ class Tandem:
     def alive(self):
         return self.process.poll() is None
 
+    def status_read_back(self, expected, timeout=20.0):
+        """Waits until a screenshot of the Connect window, read back by OCR, holds
+        expected (blanks and line breaks as one blank each)."""
+        tools = ["import", "convert", "tesseract"]
+        missing = [tool for tool in tools if not shutil.which(tool)]
+        if missing:
+            print(f"not read back from the screen ({', '.join(missing)} missing): {expected!r}")
+            return
+        shot = os.path.join(self.desktop.workdir, f"{self.nick}-connect.png")
+        large = os.path.join(self.desktop.workdir, f"{self.nick}-connect-large.png")
+        seen = [""]
+
+        def read():
+            subprocess.run(["import", "-window", str(self.connect_window), shot], env=self.desktop.env, check=True)
+            # Small screen text reads better larger, in grey.
+            subprocess.run(["convert", shot, "-colorspace", "Gray", "-resize", "400%", large], check=True)
+            text = subprocess.run(["tesseract", large, "-", "--psm", "6"], capture_output=True, text=True).stdout
+            seen[0] = " ".join(text.split())
+            return expected in seen[0]
+        try:
+            wait_for(f"{self.nick}'s Connect window to show {expected!r}", read, timeout=timeout, interval=0.2)
+        except Failure:
+            raise Failure(f"{self.nick}'s Connect window shows {seen[0]!r}, not {expected!r}")
+        print(f"{self.nick}'s Connect window shows {expected!r} (read back from a screenshot)")
+
     def new_window(self, known, what):
         """The first visible window of this program that is not one of known."""
         def find():
@@ -362,6 +390,11 @@ def session(args, work):
             desktop.move(bob.connect_window, 60, 60)
             desktop.shot(os.path.join(shots, "connect.png"), [bob.connect_window])
         bob.click(bob.connect_window, Tandem.CONNECT, "cmdConnect")
+        # While Ann's question is open, Bob's window tells him why nothing happens,
+        # in words on the screen; his window stands clear of her question.
+        ann.new_window({ann.connect_window}, "the connection question")
+        desktop.move(bob.connect_window, 700, 300)
+        bob.status_read_back("Waiting for the server to accept")
         ann.accept_peer(os.path.join(shots, "question.png") if shots else None)
         print("accepted: Ann let Bob in")
         ann.welcome()

@@ -263,24 +263,23 @@ class Program:
     def serve(self):
         self.sway.focus(self.connect_window)
         self.sway.key("space")                  # Server, where the focus starts
-        self.replace_text(self.nick)            # the focus goes on to txtName
+        self.sway.key("Tab")                    # from Connect, where the focus went, to txtName
+        self.replace_text(self.nick)
         self.sway.key("c", "alt")               # Connect
 
     def connect_to(self, address):
         self.sway.focus(self.connect_window)
         self.sway.key("Tab")                    # cmdClient
-        self.sway.key("space")                  # Client: the focus goes on to txtName
+        self.sway.key("space")                  # Client: the focus goes to txtIP, its text selected
+        self.sway.type(address)
+        self.sway.key("Tab")                    # Connect
+        self.sway.key("Tab")                    # txtName
         self.replace_text(self.nick)
-        self.sway.key("Tab")                    # txtIP, past the role buttons, now disabled
-        self.replace_text(address)
         self.sway.key("c", "alt")               # Connect
 
     def to_chat_line(self):
-        """The focus from the first control of a new Peer window to txtSend: the
-        last two of the order are txtSend and Send Chat."""
+        """A new Peer window has the focus in txtSend: only its window is focused."""
         self.sway.focus(self.peer_window)
-        self.sway.key("Tab", "shift")
-        self.sway.key("Tab", "shift")
 
     def chat(self, line):
         self.sway.focus(self.peer_window)
@@ -371,9 +370,11 @@ def session(args, work, uid, gid):
         for program in programs:
             program.gone(program.connect_window, "the Connect window")
         print("connected: 'Welcome [Ann]' and 'Welcome [Bob]' are up, the Connect windows gone")
-        # Side by side (sway puts floating windows in the middle, one over the other).
-        sway.move(ann.peer_window, 40, 40)
-        sway.move(bob.peer_window, 60 + ann.peer_window["rect"]["width"], 40)
+        # Side by side. The Peer windows can grow, so sway tiles them, side by side
+        # itself; windows it floats it puts in the middle, one over the other.
+        for view, x in ((ann.peer_window, 40), (bob.peer_window, 60 + ann.peer_window["rect"]["width"])):
+            if view.get("type") == "floating_con":
+                sway.move(view, x, 40)
 
         ann.to_chat_line()
         ann.chat("Hello Bob, here is the report.")
