@@ -13,7 +13,7 @@ if command -v clang-format >/dev/null; then
     # shellcheck disable=SC2086
     clang-format --dry-run --Werror $sources
 else
-    echo "clang-format is missing: the format check is skipped." >&2
+    echo "SKIP: the format check needs clang-format (Debian package clang-format)" >&2
 fi
 
 if command -v run-clang-tidy >/dev/null && [[ -f "$TOP/build-test/compile_commands.json" ]]; then
@@ -28,5 +28,5 @@ if command -v run-clang-tidy >/dev/null && [[ -f "$TOP/build-test/compile_comman
     fi
     rm -f "$log"
 else
-    echo "clang-tidy is missing: its check is skipped." >&2
+    echo "SKIP: clang-tidy's check needs run-clang-tidy (Debian package clang-tidy) and build-test/compile_commands.json" >&2
 fi
