@@ -49,6 +49,13 @@ skipped_tests() {
     ' "$1"
 }
 
+# failed_tests JUNIT: the names of the tests that failed, on one line.
+failed_tests() {
+    [[ -f $1 ]] || return 0
+    awk '/<testcase name="/ && /status="fail"/ { name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name)
+                                                 printf "%s%s", sep, name; sep = " " }' "$1"
+}
+
 # junit_counts JUNIT: how many tests ran, failed and were skipped.
 junit_counts() {
     [[ -f $1 ]] || return 0
@@ -102,6 +109,10 @@ if ((status == 0)); then step sanitizers passed "$sanitized, under ASan and UBSa
 echo
 echo "==================== Summary of scripts/test.sh ===================="
 printf '%s\n' "${steps[@]}"
+failures=$(failed_tests "$TOP/build-test/junit.xml")
+[[ -z $failures ]] || echo "Failed tests: $failures"
+failures=$(failed_tests "$TOP/build-asan/junit.xml")
+[[ -z $failures ]] || echo "Failed under the sanitizers: $failures"
 skips=$(skipped_tests "$TOP/build-test/junit.xml")
 if [[ -n $skips ]]; then
     echo "Skipped tests, and what they lack:"
