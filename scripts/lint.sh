@@ -16,7 +16,11 @@ else
     echo "SKIP: the format check needs clang-format (Debian package clang-format)" >&2
 fi
 
-if command -v run-clang-tidy >/dev/null && [[ -f "$TOP/build-test/compile_commands.json" ]]; then
+if ! command -v run-clang-tidy >/dev/null; then
+    echo "SKIP: clang-tidy's check needs run-clang-tidy (Debian package clang-tidy)" >&2
+elif [[ ! -f "$TOP/build-test/compile_commands.json" ]]; then
+    echo "SKIP: clang-tidy's check needs build-test/compile_commands.json, which scripts/test.sh makes" >&2
+else
     echo "Running clang-tidy ..."
     log=$(mktemp)
     if ! run-clang-tidy -p "$TOP/build-test" -quiet -j "$(nproc)" "$TOP/(adapters|core|discovery|desktop|cli|tests|bench)/" >"$log" 2>&1 \
@@ -27,6 +31,4 @@ if command -v run-clang-tidy >/dev/null && [[ -f "$TOP/build-test/compile_comman
         exit 1
     fi
     rm -f "$log"
-else
-    echo "SKIP: clang-tidy's check needs run-clang-tidy (Debian package clang-tidy) and build-test/compile_commands.json" >&2
 fi

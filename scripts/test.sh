@@ -118,8 +118,8 @@ if [[ -n $skips ]]; then
     echo "Skipped tests, and what they lack:"
     echo "$skips"
 fi
-skips=$(skipped_tests "$TOP/build-asan/junit.xml")
-[[ -z $skips ]] || { echo "Skipped under the sanitizers:"; echo "$skips"; }
+skips=$(skipped_tests "$TOP/build-asan/junit.xml" | sed 's/^  \([^:]*\):.*/\1/' | tr '\n' ' ')
+[[ -z $skips ]] || echo "Skipped under the sanitizers (for the same reasons): $skips"
 [[ -z $checks ]] || { echo "Checks not made:"; echo "$checks"; }
 if ((${#NOT_INSTALLED[@]})); then
     echo "Not installed: ${NOT_INSTALLED[*]}"
@@ -127,4 +127,9 @@ if ((${#NOT_INSTALLED[@]})); then
         "apt-get install ${NOT_INSTALLED[*]}, or run this as root"
 fi
 if ((failed)); then echo "Result: FAILED"; else echo "Result: passed"; fi
+# Both test runs in one line, as test runners close.
+cat "$TOP/build-test/junit.xml" "$TOP/build-asan/junit.xml" 2>/dev/null | awk -F'"' '
+    /^\t(tests|failures|skipped)="/ { sub(/^\t/, "", $1); sub(/=$/, "", $1); n[$1] += $2 }
+    END { printf "Tests: %d passed, %d failed, %d skipped\n", n["tests"] - n["failures"] - n["skipped"],
+                 n["failures"], n["skipped"] }'
 exit "$failed"

@@ -151,7 +151,7 @@ def main():
     if args.shots:
         args.shots = os.path.abspath(args.shots)
         os.makedirs(args.shots, exist_ok=True)
-    e2e.need_tools(e2e.X11_TOOLS + (e2e.SHOT_TOOLS if args.shots else []))
+    e2e.need_tools(e2e.NAMESPACE_TOOLS + e2e.X11_TOOLS + (e2e.SHOT_TOOLS if args.shots else []))
     e2e.enter_namespace(sys.argv[1:], __file__)
     work = tempfile.mkdtemp(prefix="tandem-crossing-")
     return e2e.run(session, args, work)

@@ -49,7 +49,8 @@ def skip(why):
 PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "openbox": "openbox", "import": "imagemagick",
             "convert": "imagemagick", "avahi-publish": "avahi-utils", "avahi-browse": "avahi-utils",
             "sway": "sway", "swaymsg": "sway", "wtype": "wtype", "grim": "grim", "dbus-daemon": "dbus",
-            "dbus-monitor": "dbus"}
+            "dbus-monitor": "dbus", "ip": "iproute2", "unshare": "util-linux"}
+NAMESPACE_TOOLS = ["unshare", "ip"]
 X11_TOOLS = ["Xvfb", "xdotool", "openbox"]
 SHOT_TOOLS = ["import", "convert"]
 
@@ -97,8 +98,7 @@ def enter_namespace(argv, script=__file__, own_user=False):
     if os.environ.get("TANDEM_E2E_NETNS") == "1":
         held_by_parent()
         return
-    if not shutil.which("unshare") or not shutil.which("ip"):
-        skip("needs unshare and ip for namespaces of its own (Debian packages util-linux, iproute2)")
+    need_tools(NAMESPACE_TOOLS)
     base = ["unshare"] + ([] if os.geteuid() == 0 else ["-r"]) + NAMESPACES
     probe = subprocess.run(base + ["true"], capture_output=True)
     if probe.returncode != 0:
@@ -491,7 +491,7 @@ def main():
         args.shots = os.path.abspath(args.shots)
         os.makedirs(args.shots, exist_ok=True)
 
-    need_tools(X11_TOOLS + (SHOT_TOOLS if args.shots else []))
+    need_tools(NAMESPACE_TOOLS + X11_TOOLS + (SHOT_TOOLS if args.shots else []))
     enter_namespace(sys.argv[1:])
 
     if args.workdir:

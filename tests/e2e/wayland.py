@@ -444,7 +444,7 @@ def main():
     args = parser.parse_args()
     args.tandem = os.path.abspath(args.tandem)
 
-    e2e.need_tools(TOOLS)
+    e2e.need_tools(e2e.NAMESPACE_TOOLS + TOOLS)
     plugins = shutil.which("dpkg-query") and subprocess.run(
         ["dpkg-query", "-W", "-f=${Status}", "qt6-wayland"], capture_output=True, text=True)
     if plugins and "install ok installed" not in plugins.stdout:
