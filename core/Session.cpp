@@ -578,6 +578,7 @@ void Session::chooseSaveTarget(quint64 id, const QString &path)
         // Asked because a run was full, and taken: the next run begins with it.
         m_unasked.begin();
         m_unasked.take(now());
+        m_fullTold = false;
     }
     // A name the user chose may replace a file there, as the dialog asked.
     m_receiver->saveTo(id, path, true);
@@ -619,12 +620,15 @@ bool Session::takeUnasked()
     // quick offers is still asked about once a run is full.
     if (m_everyRun && !(m_unasked.state() == UnaskedRun::State::Full && !m_unasked.pausedAt(now()))) {
         m_unasked.begin();
+        m_fullTold = false;
         return m_unasked.take(now());
     }
     if (m_everyRun) {
-        emit notice(QStringLiteral("%1 files came from %2 in one run without a pause; this one is asked about.")
-                            .arg(UnaskedRun::kMaxFiles)
-                            .arg(peerName()));
+        // Told once for the run; the offers after it are asked about until a pause.
+        if (!std::exchange(m_fullTold, true))
+            emit notice(QStringLiteral("%1 files came from %2 in one run without a pause; this one is asked about.")
+                                .arg(UnaskedRun::kMaxFiles)
+                                .arg(peerName()));
         return false;
     }
     endUnasked(true);
@@ -633,7 +637,15 @@ bool Session::takeUnasked()
 
 void Session::stopUnasked()
 {
-    if (!m_unasked.running() || m_everyRun)
+    // Our stop ends saving without a question, also of every offer: the next one
+    // (a list sender's, at once) is asked about.
+    if (m_everyRun) {
+        m_everyRun = false;
+        m_autoSaveFolder.clear();
+        m_unasked.stop();
+        return;
+    }
+    if (!m_unasked.running())
         return;
     m_unasked.stop();
     endUnasked(false);

@@ -223,6 +223,7 @@ private:
     bool m_sameFolderAsked = false; // the answer to the open question ticked it
     bool m_everyRun = false;        // a pause starts a new run (the terminal's --yes)
     bool m_replaceUnasked = false;
+    bool m_fullTold = false; // the full run of every offer was told
     UnaskedRun m_unasked;
     QTimer *m_unaskedTimer = nullptr; // tells when the pause has ended the run
 };
