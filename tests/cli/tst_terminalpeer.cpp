@@ -197,6 +197,9 @@ void TerminalPeerTest::commandLine_data()
         "Guest listen receive:d yes overwrite chat");
     row("options first", QStringLiteral("--chat --nick N listen"), "", "N listen chat");
     row("help", QStringLiteral("--help"), "", "help");
+    row("quiet listen", QStringLiteral("listen --no-announce"), "", "Guest listen chat quiet");
+    row("quiet connect", QStringLiteral("connect h --no-announce"), "goes with listen", "");
+    row("quiet with a value", QStringLiteral("listen --no-announce=yes"), "takes no value", "");
     row("no role", QStringLiteral("send f"), "listen or connect", "");
     row("nothing", QString(), "listen or connect", "");
     row("two roles", QStringLiteral("listen connect h"), "only one of listen", "");
@@ -243,6 +246,8 @@ void TerminalPeerTest::commandLine()
             fields << QStringLiteral("overwrite");
         if (o.chats())
             fields << QStringLiteral("chat");
+        if (!o.announce)
+            fields << QStringLiteral("quiet");
         QCOMPARE(o.port, quint16(4050)); // the product's port, whatever the command line
     }
     QCOMPARE(fields.join(u' '), check);
@@ -510,6 +515,15 @@ void TerminalPeerTest::exitStatus_data()
                    f.raw.socket.disconnectFromHost();
                })
             << ExitStatus::kDeclined << QByteArray("declined");
+    QTest::newRow("received, one byte declined at the question")
+            << QStringList{QStringLiteral("receive")} << Script([](RawFixture &f) {
+                   f.cli->peer->input("n\n");
+                   f.raw.send("Nameone.bin:1");
+                   QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+                   QVERIFY(f.cli->err.data().contains("Raw offers one.bin (1 byte). Receive it? [y/N] n\n"));
+                   f.raw.socket.disconnectFromHost();
+               })
+            << ExitStatus::kDeclined << QByteArray("declined");
     QTest::newRow("chat only, offers declined without counting")
             << QStringList{QStringLiteral("--chat")} << Script([](RawFixture &f) {
                    f.raw.send("Namefive.bin:5000");
@@ -545,6 +559,12 @@ void TerminalPeerTest::exitStatus()
     QCOMPARE(f.cli->peer->exitStatus(), status);
     const char *direction = arguments.contains(QStringLiteral("send")) ? "sent" : "received";
     QCOMPARE(field(f.cli->out.data(), direction, "outcome"), outcome);
+    // A digest only where some byte passed, or the file arrived whole: never that of nothing.
+    if (outcome != "<no line>") {
+        const QByteArray bytes = field(f.cli->out.data(), direction, "bytes");
+        const bool passed = outcome == "completed" || bytes.toLongLong() > 0;
+        QCOMPARE(field(f.cli->out.data(), direction, "sha256") != "<no field>", passed);
+    }
     // The end closes the connection.
     QTRY_COMPARE(f.raw.socket.state(), QAbstractSocket::UnconnectedState);
 }

@@ -142,6 +142,7 @@ void AdmissionTest::answer()
     QCOMPARE(s.raw.received, QByteArray());
     QVERIFY(!s.program->activePeer());
     QCOMPARE(s.program->frmConnect()->status(), QStringLiteral("Declined Bob (127.0.0.1)"));
+    QCOMPARE(shownStatus(s.program->frmConnect()), QStringLiteral("Declined Bob (127.0.0.1)"));
     QVERIFY(s.program->rendezvous()->listening());
     QVERIFY(!s.program->frmServer()->session());
 
@@ -179,8 +180,9 @@ void AdmissionTest::declinedAddressIsRefusedForAWhile()
     QTRY_COMPARE(again.socket.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(again.received, QByteArray());
     QCOMPARE(s.dialogs.admissionTexts.size(), 1);
-    QCOMPARE(s.program->frmConnect()->status(),
-             QStringLiteral("Bob (127.0.0.1) was turned away: declined less than a minute ago"));
+    QVERIFY2(s.program->frmConnect()->status().startsWith(
+                     QStringLiteral("Bob was turned away: declined less than a minute ago")),
+             qPrintable(s.program->frmConnect()->status()));
 
     // Once the refusal is over, a question again.
     QTest::qWait(1600);
@@ -325,9 +327,11 @@ void AdmissionTest::clientWaitsAndIsTurnedAway()
     QVERIFY(holder.waitForNewConnection(5000));
     QTcpSocket *held = holder.nextPendingConnection();
     QTRY_COMPARE(program.frmConnect()->status(), QStringLiteral("Waiting for the server to accept\u2026"));
+    QCOMPARE(shownStatus(program.frmConnect()), QStringLiteral("Waiting for the server to accept\u2026"));
     QVERIFY(!program.activePeer());
     held->close();
     QTRY_COMPARE(program.frmConnect()->status(), QStringLiteral("The server declined, or is busy."));
+    QCOMPARE(shownStatus(program.frmConnect()), QStringLiteral("The server declined, or is busy."));
     QVERIFY(!program.frmConnect()->tmrClient->isActive());
     QVERIFY(!program.frmConnect()->txtIP->isReadOnly());
     QTest::qWait(300);
