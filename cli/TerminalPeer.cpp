@@ -421,7 +421,7 @@ QString TerminalPeer::offerText(const OfferQuestion &question) const
 {
     return forTerminal(question.peerName) + QStringLiteral(" offers ")
             + forTerminal(question.fileName, Wire::kMaxNameChars)
-            + QStringLiteral(" (%1)").arg(Units::size(question.size));
+            + QStringLiteral(" (%1 bytes)").arg(forTerminal(question.sizeText, PeerText::kShortChars));
 }
 
 void TerminalPeer::onOffer(const OfferQuestion &question)
