@@ -137,9 +137,68 @@ struct RawFixture
 
 using Script = std::function<void(RawFixture &)>;
 
+// The admission question as the terminal prints it.
+QByteArray admissionPrompt(const char *address, const char *nickname)
+{
+    return QByteArray("A client at ") + address + " wants to connect as \u201c" + nickname + "\u201d. Accept? [y/N] ";
+}
+
+// A peer from an address of its own, so that a stranger's refusal is not its own;
+// it has greeted.
+bool connectFromOwnAddress(RawPeer &raw, quint16 port)
+{
+    if (!raw.socket.bind(QHostAddress(QStringLiteral("127.0.0.2"))) || !raw.connectTo(port))
+        return false;
+    raw.send("NickRaw");
+    return true;
+}
+
+// The real peer that comes after a stranger, greeted: it is asked about, let in,
+// and sends a file.
+bool realPeerGetsANormalSession(Terminal &cli, RawPeer &real, const QString &folder)
+{
+    if (!QTest::qWaitFor([&] { return cli.err.data().endsWith(admissionPrompt("127.0.0.2", "Raw")); }, 5000))
+        return false;
+    if (!real.received.isEmpty())
+        return false; // nothing before the user's word
+    cli.peer->input("y\n");
+    if (!real.waitForBytes(7) || real.take(7) != "NickBob")
+        return false;
+    if (!QTest::qWaitFor([&] { return cli.err.data().contains("*** Connected to Raw (127.0.0.2).\n"); }, 5000))
+        return false;
+    real.send("Namein.bin:3");
+    if (!QTest::qWaitFor([&] { return cli.err.data().endsWith("Raw offers in.bin (3 bytes). Receive it? [y/N] "); },
+                         5000))
+        return false;
+    cli.peer->input("y\n\n");
+    if (!real.waitForBytes(20) || real.take(20) != "OKOK i want the file")
+        return false;
+    real.send("Fileabc");
+    if (!real.waitForBytes(18) || real.take(18) != "OKOK keep sending!")
+        return false;
+    real.send("Stop the maddness!");
+    if (!QTest::qWaitFor([&] { return cli.peer->reports().size() == 1; }, 5000))
+        return false;
+    if (readFile(QDir(folder).filePath(QStringLiteral("in.bin"))) != "abc"
+        || cli.peer->reports().first().outcome != TransferReport::Outcome::Completed)
+        return false;
+    real.socket.disconnectFromHost();
+    return cli.finish() && cli.peer->exitStatus() == ExitStatus::kCompleted;
+}
+
+// How a stranger's turn ends.
+enum class Then { Stays, Leaves, DeclinedByUser, DeclinedByLimit };
+
+// A prompt of the terminal, and what ends it.
+enum class Prompt { Admission, Offer, SavePath, Replace };
+enum class End { PeerLeaves, Interrupt, EndOfInput };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Script)
+Q_DECLARE_METATYPE(Then)
+Q_DECLARE_METATYPE(Prompt)
+Q_DECLARE_METATYPE(End)
 
 class TerminalPeerTest : public QObject
 {
@@ -180,6 +239,10 @@ private slots:
     void onlyTheHostsFrom();
     void admissionOnATerminal_data();
     void admissionOnATerminal();
+    void strangersBeforeTheRealPeer_data();
+    void strangersBeforeTheRealPeer();
+    void endsWhileAPromptIsOpen_data();
+    void endsWhileAPromptIsOpen();
 };
 
 void TerminalPeerTest::commandLine_data()
@@ -1127,6 +1190,229 @@ void TerminalPeerTest::admissionOnATerminal()
         QVERIFY(!cli.peer->hasFinished());
     }
     QCOMPARE(seenWhenAsked, QByteArray());
+}
+
+void TerminalPeerTest::strangersBeforeTheRealPeer_data()
+{
+    QTest::addColumn<QByteArrayList>("first");      // sent at once, before any greeting
+    QTest::addColumn<QByteArrayList>("whileAsked"); // after "NickEve", while its question is open
+    QTest::addColumn<Then>("then");
+
+    const QByteArray offer = "Nameevil.bin:5";
+    const QByteArray chat = "Chatpsst, let me in";
+    const QByteArrayList chunks(3, "File" + QByteArray(2040, 'e'));
+    const QList<QPair<const char *, QByteArrayList>> ungreeted{
+            {"an offer instead of its greeting", {offer}},
+            {"a chat line instead of its greeting", {chat}},
+            {"chunks instead of its greeting", chunks},
+            {"an offer before its greeting", {offer, "NickEve"}},
+    };
+    for (const auto &[what, messages] : ungreeted) {
+        QTest::addRow("%s, stays", what) << messages << QByteArrayList() << Then::Stays;
+        QTest::addRow("%s, leaves", what) << messages << QByteArrayList() << Then::Leaves;
+    }
+    const QList<QPair<const char *, QByteArrayList>> greeted{
+            {"an offer after its greeting", {offer}},
+            {"a chat line after its greeting", {chat}},
+            {"chunks after its greeting", chunks},
+    };
+    const QList<QPair<const char *, Then>> ends{
+            {"stays while the next waits", Then::Stays},
+            {"leaves", Then::Leaves},
+            {"declined by the user", Then::DeclinedByUser},
+            {"declined by the time limit", Then::DeclinedByLimit},
+    };
+    for (const auto &[what, messages] : greeted) {
+        for (const auto &[how, then] : ends)
+            QTest::addRow("%s, %s", what, how) << QByteArrayList{"NickEve"} << messages << then;
+    }
+}
+
+// A stranger that sends something other than a greeting first, or something more
+// while the user is asked about it, has nothing of it handled or shown; however
+// its turn ends, listen runs on and the real peer after it gets a normal session.
+void TerminalPeerTest::strangersBeforeTheRealPeer()
+{
+    QFETCH(QByteArrayList, first);
+    QFETCH(QByteArrayList, whileAsked);
+    QFETCH(Then, then);
+    QTemporaryDir dir;
+    const quint16 port = freePort();
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen"), QStringLiteral("receive"),
+                  QStringLiteral("--to"), dir.path()},
+                 port, true);
+    if (then == Then::DeclinedByLimit)
+        cli.peer->rendezvous().setAdmissionMs(300);
+    cli.peer->start();
+    const bool greets = first.first() == "NickEve";
+
+    RawPeer stranger;
+    QVERIFY(stranger.connectTo(port));
+    for (const QByteArray &message : std::as_const(first))
+        stranger.send(message);
+    if (greets) {
+        QTRY_VERIFY(cli.err.data().endsWith(admissionPrompt("127.0.0.1", "Eve")));
+        for (const QByteArray &message : std::as_const(whileAsked))
+            stranger.send(message);
+    }
+    RawPeer real;
+    bool waited = false;
+    switch (then) {
+    case Then::Stays:
+        if (greets) {
+            // The real peer waits its turn, unanswered, until the user has declined.
+            waited = true;
+            QVERIFY(connectFromOwnAddress(real, port));
+            QTRY_COMPARE(cli.peer->rendezvous().greetedCount(), 2);
+            QVERIFY(cli.err.data().endsWith(admissionPrompt("127.0.0.1", "Eve")));
+            cli.peer->input("n\n");
+            QTRY_VERIFY(cli.err.data().contains("*** Declined Eve (127.0.0.1)\n"));
+        }
+        break;
+    case Then::Leaves:
+        stranger.socket.disconnectFromHost();
+        if (greets)
+            QTRY_VERIFY(cli.err.data().contains("*** That request is void: it left.\n"));
+        break;
+    case Then::DeclinedByUser:
+        cli.peer->input("n\n");
+        QTRY_VERIFY(cli.err.data().contains("*** Declined Eve (127.0.0.1)\n"));
+        break;
+    case Then::DeclinedByLimit:
+        QTRY_VERIFY(cli.err.data().contains("*** Declined Eve (127.0.0.1)\n"));
+        QVERIFY(cli.err.data().contains("*** That request is void: nobody answered within"));
+        cli.peer->rendezvous().setAdmissionMs(Rendezvous::kAdmissionMs);
+        break;
+    }
+    QTRY_COMPARE(stranger.socket.state(), QAbstractSocket::UnconnectedState);
+    QTRY_COMPARE(cli.peer->rendezvous().pendingCount(), waited ? 1 : 0);
+    QVERIFY(cli.peer->rendezvous().listening());
+    QVERIFY(!cli.peer->hasFinished());
+    QCOMPARE(stranger.received, QByteArray());
+
+    // A peer that waited gets its own question as soon as the first was answered.
+    if (!waited)
+        QVERIFY(connectFromOwnAddress(real, port));
+    QVERIFY2(realPeerGetsANormalSession(cli, real, dir.path()), cli.everything().constData());
+
+    // Nothing the stranger sent reached the user, the folder or the session.
+    const QByteArray all = cli.everything();
+    QVERIFY2(!all.contains("evil") && !all.contains("psst") && !all.contains("eeee"), all.constData());
+    QCOMPARE(all.count("Accept? [y/N]"), greets ? 2 : 1);
+    QCOMPARE(all.count("Connected to"), 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("in.bin")});
+}
+
+void TerminalPeerTest::endsWhileAPromptIsOpen_data()
+{
+    QTest::addColumn<Prompt>("prompt");
+    QTest::addColumn<End>("end");
+    QTest::addColumn<QByteArray>("answers"); // all the raw peer gets once the prompt is open
+    QTest::addColumn<bool>("runEnds");       // the run ends by itself
+
+    const QByteArray nope = "Nope dont want it!";
+    const QList<QPair<const char *, Prompt>> prompts{
+            {"admission", Prompt::Admission},
+            {"offer", Prompt::Offer},
+            {"save path", Prompt::SavePath},
+            {"replace", Prompt::Replace},
+    };
+    for (const auto &[name, prompt] : prompts) {
+        const bool admission = prompt == Prompt::Admission;
+        // A peer that leaves before it is let in is no end of the run: listen goes on.
+        QTest::addRow("%s, the peer leaves", name) << prompt << End::PeerLeaves << QByteArray() << !admission;
+        QTest::addRow("%s, Ctrl-C", name) << prompt << End::Interrupt << (admission ? QByteArray() : nope) << true;
+        QTest::addRow("%s, end of input", name)
+                << prompt << End::EndOfInput << (admission ? QByteArray() : nope) << false;
+    }
+}
+
+// Every end that can come while a prompt is open answers it once at most: the
+// raw peer gets one answer or none, and a line typed afterwards answers nothing.
+void TerminalPeerTest::endsWhileAPromptIsOpen()
+{
+    QFETCH(Prompt, prompt);
+    QFETCH(End, end);
+    QFETCH(QByteArray, answers);
+    QFETCH(bool, runEnds);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(QDir(dir.path()).filePath(QStringLiteral("f.txt")), "old"));
+    const quint16 port = freePort();
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen"), QStringLiteral("receive"),
+                  QStringLiteral("--to"), dir.path()},
+                 port, true);
+    cli.peer->start();
+    RawPeer raw;
+    QVERIFY(raw.connectTo(port));
+    raw.send("NickRaw");
+    QTRY_VERIFY(cli.err.data().endsWith(admissionPrompt("127.0.0.1", "Raw")));
+    if (prompt != Prompt::Admission) {
+        cli.peer->input("y\n");
+        QVERIFY(raw.waitForBytes(7));
+        QCOMPARE(raw.take(7), QByteArray("NickBob"));
+        raw.send("Namef.txt:3");
+        QTRY_VERIFY(cli.err.data().endsWith("Raw offers f.txt (3 bytes). Receive it? [y/N] "));
+    }
+    const QString target = QDir(dir.path()).filePath(QStringLiteral("f.txt"));
+    if (prompt == Prompt::SavePath || prompt == Prompt::Replace) {
+        cli.peer->input("y\n");
+        QTRY_VERIFY(cli.err.data().endsWith(QStringLiteral("Save as [%1]: ").arg(target).toUtf8()));
+    }
+    if (prompt == Prompt::Replace) {
+        cli.peer->input("\n");
+        QTRY_VERIFY(cli.err.data().endsWith(QStringLiteral("%1 exists. Replace it? [y/N] ").arg(target).toUtf8()));
+    }
+    QVERIFY(cli.peer->asking());
+    QCOMPARE(raw.received, QByteArray()); // nothing has answered it yet
+
+    switch (end) {
+    case End::PeerLeaves:
+        raw.socket.disconnectFromHost();
+        break;
+    case End::Interrupt:
+        cli.peer->interrupt(); // SIGTERM makes the same call
+        break;
+    case End::EndOfInput:
+        cli.peer->endOfInput();
+        break;
+    }
+    QTRY_VERIFY(!cli.peer->asking());
+    // The prompt's line is ended, whoever ended it.
+    QVERIFY(cli.err.data().endsWith('\n'));
+    // A line typed now is too late for the prompt that has gone.
+    if (end != End::EndOfInput)
+        cli.peer->input("y\n");
+    if (runEnds) {
+        QVERIFY(cli.finish());
+    } else {
+        QVERIFY(raw.waitForBytes(answers.size()));
+        QVERIFY(!cli.peer->hasFinished());
+    }
+    if (prompt == Prompt::Admission && end != End::Interrupt) {
+        // Listen runs on, and the late line lets nobody in: the next one is asked.
+        QTRY_COMPARE(raw.socket.state(), QAbstractSocket::UnconnectedState);
+        RawPeer next; // from an address that was not declined
+        QVERIFY(next.socket.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+        QVERIFY(next.connectTo(port));
+        next.send("NickNed");
+        QTRY_VERIFY(cli.err.data().contains(admissionPrompt("127.0.0.2", "Ned")));
+        if (end == End::PeerLeaves) {
+            QVERIFY(cli.peer->asking());
+            cli.peer->interrupt();
+        }
+        QTRY_COMPARE(next.socket.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(next.received, QByteArray());
+    }
+    if (!cli.peer->hasFinished()) {
+        raw.socket.disconnectFromHost();
+        cli.peer->interrupt();
+        QVERIFY(cli.finish());
+    }
+    QTRY_COMPARE(raw.socket.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(raw.received, answers);
+    // Nothing was written over the file there, and no part is left.
+    QCOMPARE(readFile(target), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.txt")});
 }
 
 QTEST_MAIN(TerminalPeerTest)
