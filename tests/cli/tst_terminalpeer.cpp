@@ -243,6 +243,8 @@ private slots:
     void strangersBeforeTheRealPeer();
     void endsWhileAPromptIsOpen_data();
     void endsWhileAPromptIsOpen();
+    void noOfferIsTakenAfterCtrlC_data();
+    void noOfferIsTakenAfterCtrlC();
 };
 
 void TerminalPeerTest::commandLine_data()
@@ -1413,6 +1415,41 @@ void TerminalPeerTest::endsWhileAPromptIsOpen()
     // Nothing was written over the file there, and no part is left.
     QCOMPARE(readFile(target), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.txt")});
+}
+
+void TerminalPeerTest::noOfferIsTakenAfterCtrlC_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("typed");
+    const QStringList receive{QStringLiteral("receive"), QStringLiteral("--to"), QStringLiteral("$DIR")};
+    QTest::newRow("asked") << receive << QByteArray("y\n\n");
+    QTest::newRow("--yes") << receive + QStringList{QStringLiteral("--yes")} << QByteArray();
+}
+
+// Ctrl-C stops the receive; the run then lasts until the refusal has gone. An
+// offer that comes meanwhile, as a list sender makes the next one at once, is
+// declined, whatever the command line said.
+void TerminalPeerTest::noOfferIsTakenAfterCtrlC()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, typed);
+    RawFixture f;
+    QVERIFY(f.start(arguments));
+    f.cli->peer->input(typed);
+    f.raw.send("Namea.bin:5000");
+    QCOMPARE(f.next(20), QByteArray("OKOK i want the file"));
+    f.raw.send("File" + QByteArray(2040, 'a'));
+    QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+    f.cli->peer->interrupt();
+    f.raw.send("Nameb.bin:3");
+    // TODO(lead): Session::stop() leaves saving every offer (--yes) running, and the
+    // terminal has no intent to end it.
+    QEXPECT_FAIL("--yes", "the session saves an offer after our Stop without a question", Abort);
+    QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+    QVERIFY(f.cli->finish());
+    QCOMPARE(f.cli->peer->exitStatus(), ExitStatus::kStopped);
+    QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("b.bin"))));
+    QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("b.bin.part"))));
 }
 
 QTEST_MAIN(TerminalPeerTest)
