@@ -571,7 +571,7 @@ void TerminalPeerTest::exitStatus_data()
             << ExitStatus::kFailed << QByteArray("failed");
     QTest::newRow("received, declined at the question")
             << QStringList{QStringLiteral("receive")} << Script([](RawFixture &f) {
-                   // Typed ahead: the question, modal, takes it.
+                   // Typed ahead: the question takes it once it is asked.
                    f.cli->peer->input("n\n");
                    f.raw.send("Namefive.bin:5000");
                    QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
@@ -964,8 +964,8 @@ void TerminalPeerTest::answersThatArriveTogether()
     RawFixture f;
     QVERIFY(f.start({QStringLiteral("receive"), QStringLiteral("--to"), QStringLiteral("$DIR")}));
     answers.replace("$DIR", f.dir.path().toUtf8());
-    // The question waits in its own event loop: the answers come from a timer, as
-    // standard input's would, once it is asked.
+    // The answers come from a timer once the question is asked, as standard
+    // input's would.
     QTimer typist;
     QObject::connect(&typist, &QTimer::timeout, [&] {
         if (f.cli->err.data().contains("Receive it? [y/N] ")) {
