@@ -1446,8 +1446,10 @@ void TerminalPeerTest::noOfferIsTakenAfterCtrlC()
     // terminal has no intent to end it.
     QEXPECT_FAIL("--yes", "the session saves an offer after our Stop without a question", Abort);
     QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+    f.raw.socket.disconnectFromHost(); // no refusal of a chunk to wait for
     QVERIFY(f.cli->finish());
     QCOMPARE(f.cli->peer->exitStatus(), ExitStatus::kStopped);
+    QCOMPARE(f.raw.received, QByteArray());
     QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("b.bin"))));
     QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("b.bin.part"))));
 }
