@@ -207,10 +207,20 @@ void SocketControl::Connect(const QString &remoteHost, quint16 remotePort)
     connect(m_attempt, &QTcpSocket::connected, this, &SocketControl::onAttemptConnected);
     // The retry timer sees a failed attempt in State() and tries again; this only
     // says why it failed.
-    connect(m_attempt, &QTcpSocket::errorOccurred, this, [this, attempt = m_attempt] {
-        if (attempt == m_attempt)
-            emit AttemptFailed(attempt->errorString());
-    });
+    connect(m_attempt, &QTcpSocket::errorOccurred, this,
+            [this, attempt = m_attempt](QAbstractSocket::SocketError error) {
+                if (attempt != m_attempt)
+                    return;
+                if (error == QAbstractSocket::HostNotFoundError) {
+                    emit AttemptFailed(QLatin1String(kHostNotFound));
+                    return;
+                }
+                // Qt's words, "Connection refused", inside the sentence that tells them.
+                QString reason = attempt->errorString();
+                if (!reason.isEmpty())
+                    reason[0] = reason[0].toLower();
+                emit AttemptFailed(reason);
+            });
     m_attemptHost = remoteHost;
     m_attemptClock.start();
     ++m_attemptsStarted;

@@ -100,6 +100,9 @@ public:
     QString AttemptHost() const { return m_attemptHost; }
     qint64 AttemptAgeMs() const;
     int AttemptsStarted() const { return m_attemptsStarted; }
+    // The reason of an attempt whose host name found no address: trying again
+    // does not help.
+    static constexpr const char *kHostNotFound = "host not found";
 
     // Whether ExpectAnswer may poll at all in this process (TANDEM_NO_SPIN=1 says no).
     static bool spinAllowed();
@@ -123,7 +126,8 @@ signals:
     void DataArrival(qint64 bytesTotal);
     // The peer closed the connection or it failed; reason is empty for an orderly close.
     void ConnectionLost(const QString &reason);
-    // An attempt failed before it connected (refused, no route, name not found).
+    // An attempt failed before it connected, reason in words that fit into a
+    // sentence ("connection refused", kHostNotFound, ...).
     void AttemptFailed(const QString &reason);
     // Unsent output was given to the kernel; Congested() may have ended.
     void Written();

@@ -32,6 +32,7 @@ QString Options::parse(const QStringList &arguments)
     bool modeGiven = false;
     bool receiveOnly = false; // --to, --yes or --overwrite seen
     bool timeoutGiven = false;
+    bool quietGiven = false;
 
     while (!cursor.atEnd()) {
         QString word = cursor.take();
@@ -93,6 +94,10 @@ QString Options::parse(const QStringList &arguments)
         } else if (word == QLatin1String("--chat")) {
             error = flag();
             chat = true;
+        } else if (word == QLatin1String("--no-announce")) {
+            error = flag();
+            announce = false;
+            quietGiven = true;
         } else if (word.startsWith(u'-') && word.size() > 1) {
             error = QStringLiteral("unknown option %1").arg(word);
         } else if (word == QLatin1String("listen") || word == QLatin1String("connect")) {
@@ -133,6 +138,8 @@ QString Options::parse(const QStringList &arguments)
         return QStringLiteral("listen or connect HOST is needed");
     if (!from.isEmpty() && role != Role::Listen)
         return QStringLiteral("--from goes with listen");
+    if (quietGiven && role != Role::Listen)
+        return QStringLiteral("--no-announce goes with listen");
     if (timeoutGiven && role == Role::Listen)
         return QStringLiteral("--timeout goes with connect or browse");
     if (role == Role::Browse && (modeGiven || receiveOnly || chat))
@@ -148,11 +155,11 @@ QString Options::parse(const QStringList &arguments)
 
 QString Options::usage()
 {
-    return QStringLiteral(
-            "Usage: tandem-cli [--nick NAME] (listen [--from HOST]... | connect HOST [--timeout SECONDS])\n"
-            "                  [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]\n"
-            "       tandem-cli browse [--timeout SECONDS]\n"
-            "       tandem-cli --help | --version\n");
+    return QStringLiteral("Usage: tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]\n"
+                          "                                 | connect HOST [--timeout SECONDS])\n"
+                          "                  [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]\n"
+                          "       tandem-cli browse [--timeout SECONDS]\n"
+                          "       tandem-cli --help | --version\n");
 }
 
 QString Options::helpText()
@@ -168,6 +175,9 @@ QString Options::helpText()
                              "                        let in\n"
                              "  --from HOST           listen: let in only HOST (again for more), without a\n"
                              "                        question; others are closed without a byte\n"
+                             "  --no-announce         listen without announcing it on the local network; by\n"
+                             "                        default the listening is announced through Avahi, under\n"
+                             "                        the nickname, until a peer comes (as the desktop Server)\n"
                              "  connect HOST          connect to HOST on port %1, trying every 100 ms\n"
                              "  --timeout SECONDS     give up connecting after this long (default: never)\n"
                              "  browse                list the servers announced on the local network (through\n"

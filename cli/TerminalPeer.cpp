@@ -181,6 +181,8 @@ void TerminalPeer::start()
             return;
         }
         notice(QStringLiteral("Listening on port %1 as %2.").arg(QString::number(m_options.port), m_options.nickname));
+        if (m_options.announce) // found on the network while it listens
+            m_announcement.start(m_options.nickname, m_options.port);
     } else {
         notice(QStringLiteral("Connecting to %1 on port %2 as %3.")
                        .arg(m_options.host, QString::number(m_options.port), m_options.nickname));
@@ -190,6 +192,7 @@ void TerminalPeer::start()
 
 void TerminalPeer::onConnected()
 {
+    m_announcement.stop(); // the hand-off ends the listening
     Session *session = m_rendezvous->takeSession();
     if (!session || m_session)
         return;
@@ -425,9 +428,11 @@ void TerminalPeer::askAdmission(const Rendezvous::Request &request)
 
 QString TerminalPeer::offerText(const OfferQuestion &question) const
 {
+    // The size as offered: the user may compare it with the sender's.
+    const QString size = forTerminal(question.sizeText, PeerText::kShortChars);
     return forTerminal(question.peerName) + QStringLiteral(" offers ")
             + forTerminal(question.fileName, Wire::kMaxNameChars)
-            + QStringLiteral(" (%1 bytes)").arg(forTerminal(question.sizeText, PeerText::kShortChars));
+            + QStringLiteral(" (%1 %2)").arg(size, size == u'1' ? QStringLiteral("byte") : QStringLiteral("bytes"));
 }
 
 void TerminalPeer::onOffer(const OfferQuestion &question)
@@ -602,6 +607,7 @@ void TerminalPeer::finishNow()
     if (m_question)
         answer(std::nullopt);
     m_rendezvous->cancel();
+    m_announcement.stop();
     // The last message (an end, a refusal, a chat line) must leave before the close,
     // also one the session still holds back after a message of free length.
     if (m_session && m_session->hasUnsentOutput() && m_drainClock.elapsed() < kDrainLimitMs) {
@@ -666,7 +672,9 @@ QByteArray TerminalPeer::summaryLine(const TransferReport &report)
         line += " size=" + QByteArray::number(*report.size);
     line += " seconds=" + QByteArray::number(ms / 1000.0, 'f', 3);
     line += " rate=" + QByteArray::number(ms > 0 ? report.bytes * 1000 / ms : report.bytes);
-    line += " sha256=" + report.sha256;
+    // Nothing passed: no digest, rather than that of nothing.
+    if (report.hasDigest())
+        line += " sha256=" + report.sha256;
     if (!report.reason.isEmpty())
         line += " reason=" + quoted(report.reason);
     return line + '\n';

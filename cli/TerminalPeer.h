@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/Announcement.h"
 #include "cli/Options.h"
 #include "core/Questions.h"
 #include "core/Rendezvous.h"
@@ -109,6 +110,7 @@ private:
     bool m_errorsIsTerminal = false;
     QPointer<Session> m_session;
     Rendezvous *m_rendezvous;
+    Announcement m_announcement; // while listening, unless --no-announce
 
     QByteArray m_inputBuffer;
     bool m_inputEnded = false;

@@ -299,6 +299,12 @@ void Channel::dispatch(bool quiet)
             if (!m_link->tellsQuiet())
                 m_quietTimer->start(quietMs());
             return done();
+        case MessageSplitter::Result::NeedEndQuiet:
+            // A short chunk before the end text: the rest of a chunk that the
+            // network split may still come, and then it was no end.
+            if (!m_link->tellsQuiet())
+                m_quietTimer->start(qMax(quietMs(), MessageSplitter::kEndQuietMs));
+            return done();
         case MessageSplitter::Result::NeedMore: {
             m_quietTimer->stop();
             // The link tells of new bytes once per arrival; what came while this

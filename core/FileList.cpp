@@ -1,7 +1,13 @@
 #include "FileList.h"
 
+#include "core/FileNames.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QPair>
+#include <QSet>
+
+#include <sys/stat.h>
 
 namespace FileList {
 
@@ -49,26 +55,65 @@ QString join(const QStringList &paths)
 QStringList expand(const QStringList &paths, int *leftOut)
 {
     QStringList files;
+    for (const Offer &offer : offers(paths, Depth::TopLevel, leftOut))
+        files << offer.path;
+    return files;
+}
+
+QString flattened(const QStringList &parts)
+{
+    return FileNames::fitted(parts.join(kPartSeparator));
+}
+
+QList<Offer> offers(const QStringList &paths, Depth depth, int *leftOut)
+{
+    QList<Offer> found;
     int skipped = 0;
+    QSet<QPair<dev_t, ino_t>> visited;
+    // A folder to read, and the parts of its path from the folder given.
+    struct Pending
+    {
+        QString folder;
+        QStringList parts;
+    };
     for (const QString &path : paths) {
         const QFileInfo info(path);
         if (!info.isDir()) {
-            files << path;
+            found.append({path, info.fileName()});
             continue;
         }
-        const QDir folder(path);
-        const QFileInfoList entries =
-                folder.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo &entry : entries) {
-            if (entry.isFile() && !entry.isSymLink())
-                files << entry.filePath();
-            else
-                ++skipped;
+        // Depth first without recursion: a deep tree cannot exhaust the stack. The
+        // folder's own files keep their names; the rest are named from there.
+        QList<Pending> stack{{path, QStringList()}};
+        while (!stack.isEmpty()) {
+            const Pending next = stack.takeLast();
+            struct stat status;
+            if (::stat(QFile::encodeName(next.folder).constData(), &status) != 0
+                || visited.contains({status.st_dev, status.st_ino}))
+                continue;
+            visited.insert({status.st_dev, status.st_ino});
+            const QFileInfoList entries =
+                    QDir(next.folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+            QList<Pending> subFolders;
+            for (const QFileInfo &entry : entries) {
+                if (entry.isFile() && !entry.isSymLink()) {
+                    const QString name = depth == Depth::Tree ? flattened(next.parts + QStringList{entry.fileName()})
+                                                              : entry.fileName();
+                    found.append({entry.filePath(), name});
+                } else if (entry.isDir() && !entry.isSymLink() && depth == Depth::Tree) {
+                    subFolders.append({entry.filePath(), next.parts + QStringList{entry.fileName()}});
+                } else {
+                    ++skipped; // a link, a special file, or a sub-folder at the top level
+                }
+            }
+            // Taken from the end: the first sub-folder goes on top.
+            for (qsizetype i = subFolders.size() - 1; i >= 0; --i)
+                stack.append(subFolders[i]);
         }
     }
     if (leftOut)
         *leftOut = skipped;
-    return files;
+    return found;
 }
 
 } // namespace FileList

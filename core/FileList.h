@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The path box's text as a list of files, the way Qt's file dialog writes several
 // names: each in double quotes, separated by a blank. Text without a leading quote
@@ -15,5 +17,27 @@ QString join(const QStringList &paths);
 // Paths with every folder replaced by the regular files directly in it, in name
 // order; *leftOut counts the sub-folders and special files passed over.
 QStringList expand(const QStringList &paths, int *leftOut);
+
+// A file to offer: where it is, and the name it goes under (one file per offer).
+struct Offer
+{
+    QString path;
+    QString name;
+};
+enum class Depth {
+    TopLevel, // a folder stands for the files directly in it, under their own names
+    Tree,     // and for those of its sub-folders, under their relative paths flattened
+};
+// What separates the parts of a flattened name: "photos – 2024 – a.jpg".
+inline constexpr QStringView kPartSeparator = u" \u2013 ";
+// The files that paths stand for, in name order, a folder's own files before
+// those of its sub-folders. A file given by itself, or directly in a folder given,
+// goes under its own name; one deeper in a tree under its path from that folder,
+// flattened into one name that fits a file system ("2024 – a.jpg").
+// Links and special files are passed over, as are the sub-folders at the top
+// level; *leftOut counts them. A folder met twice (a bind mount) is read once.
+QList<Offer> offers(const QStringList &paths, Depth depth, int *leftOut);
+// The parts of a relative path as one name, fitted to FileNames::kMaxNameBytes.
+QString flattened(const QStringList &parts);
 
 } // namespace FileList

@@ -1,23 +1,36 @@
 #pragma once
 
 #include "adapters/Sha256.h"
+#include "core/DiskRoom.h"
 
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+#include <sys/types.h>
 
 // One file being received. Its bytes go into a part file made beside the chosen
 // name; only a whole file, flushed to the disk, takes that name. Any other end
 // keeps the part (or removes it when nothing arrived), so a file under the chosen
 // name is never a truncated one, and a file it replaces stays until the new one
 // is whole. A device chosen as the target (/dev/null, say) is written directly.
+//
+// Every write stays in the chosen folder: the part is made new there, relative to
+// the folder held open, never through a link, and the whole file takes the
+// target's directory entry. A link at the target is replaced as a link, never
+// followed, so a link planted in a shared folder cannot lead the bytes elsewhere.
+// The room is checked by DiskRoom's rule when the part is made and now and then
+// while it is written.
 class IncomingTransfer
 {
 public:
-    IncomingTransfer() = default;
-    ~IncomingTransfer();
+    // Free space as space reads it; the file system's own when none is given.
+    explicit IncomingTransfer(std::shared_ptr<const FreeSpace> space = nullptr);
+    virtual ~IncomingTransfer();
     IncomingTransfer(const IncomingTransfer &) = delete;
     IncomingTransfer &operator=(const IncomingTransfer &) = delete;
 
@@ -27,14 +40,24 @@ public:
     qint64 written = 0;
     Sha256 digest;
 
+    // How often a write looks at the room left, whichever comes first.
+    static constexpr qint64 kRoomCheckMs = 250;
+    static constexpr qint64 kRoomCheckBytes = qint64(4) << 20;
+
+    enum class Created {
+        Open,   // the part is made (or the device opened): write()
+        NoRoom, // the target's file system has no room for the offered size
+        Failed, // it cannot be made; *why has the system's reason
+    };
     // Makes the part file for target; replace says whether a file there may be
     // replaced at the end (the user said so) or the name of our own choosing must
-    // stay free of it. False, with the system's reason, when it cannot be made.
-    bool create(const QString &target, bool replace, QString *why);
+    // stay free of it. *why says why when the result is not Open.
+    Created create(const QString &target, bool replace, QString *why);
     bool isOpen() const { return m_file.isOpen(); }
-    // Writes all of bytes; false when the write stopped (written counts what went).
+    // Writes all of bytes; false when the write stopped (written counts what went),
+    // also when the file system's free space has fallen under its reserve.
     bool write(QByteArrayView bytes);
-    QString errorString() const { return m_file.errorString(); }
+    QString errorString() const;
     // False once the part's name or its folder was removed.
     bool stillThere() const;
     // The bytes still owed for the offered size, at most one chunk's worth.
@@ -53,10 +76,31 @@ public:
     QString target() const { return m_target; }
     QString path() const { return m_path; }
 
+protected:
+    // The name, in folder, of the part file for the target called targetName: the
+    // next free "targetName.part". Asked again when that name is taken by the time
+    // the part is made.
+    virtual QString partName(const QString &folder, const QString &targetName) const;
+
 private:
+    Created fail(int error, QString *why);
+    bool ours(const QString &entry) const;
+    void closeFolder();
+
+    DiskRoom m_room;
     QFile m_file;
+    int m_folder = -1; // the target's folder, held open for the transfer
+    QString m_folderPath;
+    QString m_targetName; // the target's entry in the folder
+    QString m_partName;   // the part's entry, empty once nothing is kept
+    dev_t m_partDevice = 0;
+    ino_t m_partInode = 0;
     QString m_target;
     QString m_path;
     bool m_direct = false;
     bool m_replace = true;
+    // The room's reason when it stopped a write.
+    QString m_roomShort;
+    QElapsedTimer m_sinceRoomCheck;
+    qint64 m_bytesSinceRoomCheck = 0;
 };

@@ -18,23 +18,26 @@ Match matchFixed(QByteArrayView data, QByteArrayView fixed)
 
 // Where an offer ends when one of the fixed texts follows its size straight away
 // (the answer that the peer sent too soon after it): a size is decimal digits only,
-// so nothing after them belongs to it. 0 when no such text follows.
+// so nothing after them belongs to it. Its name may hold colons, as Wire::parseOffer
+// reads it: the size follows the first colon whose digits a whole fixed text
+// follows. 0 when no such text follows.
 qsizetype offerFollowedByFixed(QByteArrayView data)
 {
     if (!data.startsWith("Name"))
         return 0;
-    const qsizetype colon = data.indexOf(':');
-    if (colon < 0)
-        return 0;
-    qsizetype end = colon + 1;
-    while (end < data.size() && data[end] >= '0' && data[end] <= '9')
-        ++end;
-    if (end == colon + 1 || end == data.size())
-        return 0;
-    // Only a whole text: a piece of one might as well be the end of a bad size.
-    for (QByteArrayView fixed : kFixedTexts) {
-        if (matchFixed(data.sliced(end), fixed) == Match::Whole)
-            return end;
+    for (qsizetype colon = data.indexOf(':'); colon >= 0; colon = data.indexOf(':', colon + 1)) {
+        qsizetype end = colon + 1;
+        while (end < data.size() && data[end] >= '0' && data[end] <= '9')
+            ++end;
+        if (end == data.size())
+            return 0; // what follows has not come yet
+        if (!Wire::parseSize(data.sliced(colon + 1, end - colon - 1)))
+            continue;
+        // Only a whole text: a piece of one might as well be the end of a bad size.
+        for (QByteArrayView fixed : kFixedTexts) {
+            if (matchFixed(data.sliced(end), fixed) == Match::Whole)
+                return end;
+        }
     }
     return 0;
 }
@@ -129,12 +132,13 @@ MessageSplitter::Result MessageSplitter::next(qint64 fileLength, bool quiet, QBy
             // The end text at the tail of an arrival, where the chunk should still
             // go on: the sender ended inside the chunk. No honest chunk reaches
             // past its length into it; one that merely stops there (its bytes
-            // happen to end so) is told apart by the quiet after it.
+            // happen to end so, and the network split it there) is told apart by
+            // a quiet longer than any split.
             const qsizetype endAt = data.size() - Wire::kStop.size();
             if (endAt >= Wire::kTagLength && endAt < length && data.endsWith(Wire::kStop)) {
                 if (data.size() > length || quiet)
                     return take(endAt, message);
-                return Result::NeedQuiet;
+                return Result::NeedEndQuiet;
             }
             if (data.size() >= length)
                 return take(length, message);

@@ -7,6 +7,8 @@
 // none of its own: a message may arrive in pieces, and several in one read.
 //   - the fixed texts are known by their exact text;
 //   - a "File" message during a receive has the payload length the receiver expects;
+//   - a chunk cut short by the end text ends there once the stream stays quiet
+//     for longer than a network split lasts;
 //   - an offer ends at its size when a fixed text follows the digits at once;
 //   - any other message is everything that has arrived once the stream stays quiet,
 //     bounded so that a peer that never pauses cannot fill our memory; the rest of
@@ -20,7 +22,13 @@ public:
         Message,   // *message holds the next message
         NeedMore,  // its end has not arrived yet
         NeedQuiet, // its end is where the stream goes quiet: ask again with quiet set
+        // A chunk shorter than expected, with the end text at the tail of what
+        // came: ask again with quiet set once the stream has been quiet for
+        // kEndQuietMs. Bytes that come meanwhile make it a chunk again.
+        NeedEndQuiet,
     };
+    // Longer than a network holds back the rest of a split segment.
+    static constexpr int kEndQuietMs = 500;
 
     // Where the connection's bytes go; read them in with append() or straight into this.
     QByteArray &inbox();

@@ -72,7 +72,9 @@ QStringList chatLines(const QString &nick, const QString &text, qsizetype lineCh
     QString shown = text;
     QString note;
     if (shown.size() > kChatChars) {
-        note = QStringLiteral("[%1 more characters of this line are not shown]").arg(text.size() - kChatChars);
+        const qsizetype more = text.size() - kChatChars;
+        note = more == 1 ? QStringLiteral("[1 more character of this line is not shown]")
+                         : QStringLiteral("[%1 more characters of this line are not shown]").arg(more);
         shown.truncate(kChatChars);
     }
 

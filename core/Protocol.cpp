@@ -62,23 +62,33 @@ QByteArray offer(const QString &fileName, qint64 size)
 
 Offer parseOffer(const QString &payload)
 {
+    // A name may hold colons; the size never does.
+    const qsizetype last = payload.lastIndexOf(u':');
+    if (last >= 0 && parseSize(payload.mid(last + 1)))
+        return {payload.left(last), payload.mid(last + 1)};
     const qsizetype colon = payload.indexOf(u':');
     if (colon < 0)
         return {QStringLiteral("Name"), payload};
     return {payload.left(colon), payload.mid(colon + 1)};
 }
 
-std::optional<qint64> parseSize(const QString &text)
+std::optional<qint64> parseSize(QByteArrayView text)
 {
     if (text.isEmpty() || text.size() > 19)
         return std::nullopt;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
+    for (char c : text) {
+        if (c < '0' || c > '9')
             return std::nullopt;
     }
     bool ok = false;
     const qint64 size = text.toLongLong(&ok);
     return ok ? std::optional<qint64>(size) : std::nullopt;
+}
+
+std::optional<qint64> parseSize(const QString &text)
+{
+    // Anything past Latin-1 reads as '?', which is no digit.
+    return text.size() > 19 ? std::nullopt : parseSize(QByteArrayView(text.toLatin1()));
 }
 
 namespace {
@@ -115,8 +125,9 @@ QString extensionOf(const QString &fileName)
 
 QString safeFileName(const QString &offeredName)
 {
+    // Only "/" parts folders here; a backslash is a letter of a Linux name.
     QString name = offeredName;
-    const qsizetype lastSeparator = qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    const qsizetype lastSeparator = name.lastIndexOf(u'/');
     if (lastSeparator >= 0)
         name = name.mid(lastSeparator + 1);
     QString clean;

@@ -71,8 +71,10 @@ QByteArray nick(const QString &nickname);
 QByteArray chat(const QString &text);
 QByteArray offer(const QString &fileName, qint64 size);
 
-// An offer as its receiver reads it: split at the first ":". Without a colon the
-// name is "Name" (the tag) and the size text is the whole payload.
+// An offer as its receiver reads it: split at the last ":" when what follows it is
+// a size, so that a name keeps its own colons; else at the first ":", as a peer
+// that reads only that would. Without a colon the name is "Name" (the tag) and the
+// size text is the whole payload.
 struct Offer
 {
     QString fileName;
@@ -82,9 +84,10 @@ Offer parseOffer(const QString &payload);
 
 // Decimal digits only, no sign or blanks, within 64 bits; anything else is no number.
 std::optional<qint64> parseSize(const QString &text);
+std::optional<qint64> parseSize(QByteArrayView text);
 
 // The name a peer offers, reduced to a bare file name that cannot leave the folder
-// the user chooses: no folder parts, no control characters, no dots or blanks at
+// the user chooses: nothing up to its last "/", no control characters, no dots or blanks at
 // the end; a hidden name or a device name of other systems gets a "_" in front;
 // at most FileNames::kMaxNameBytes bytes on disk, keeping the extension.
 QString safeFileName(const QString &offeredName);

@@ -7,3 +7,13 @@ QString RateMeter::caption(qint64 bytes, const QLocale &locale)
     return QStringLiteral("Transfering at: ") + plain.toString(double(bytes) / 1000.0, 'f', 1)
             + QStringLiteral(" / KBps");
 }
+
+QString RateMeter::lastCaption(qint64 bytes, qint64 elapsedMs, const QLocale &locale)
+{
+    if (bytes <= 0 || elapsedMs <= 0)
+        return QString::fromLatin1(kInitialCaption);
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return QStringLiteral("Last transfer: ") + plain.toString(double(bytes) / double(elapsedMs), 'f', 1)
+            + QStringLiteral(" KBps on average");
+}

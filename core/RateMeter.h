@@ -11,6 +11,10 @@ namespace RateMeter {
 // of the whole part and no grouping, with the user's decimal separator.
 QString caption(qint64 bytes, const QLocale &locale = QLocale());
 
+// Between transfers: "Last transfer: 12.3 KBps on average", the same kilobytes;
+// the initial caption when no time or no byte passed.
+QString lastCaption(qint64 bytes, qint64 elapsedMs, const QLocale &locale = QLocale());
+
 inline constexpr int kIntervalMs = 1000;
 inline constexpr const char *kInitialCaption = "KBps:";
 

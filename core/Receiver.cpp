@@ -157,7 +157,16 @@ bool Receiver::saveTo(quint64 id, const QString &path, bool replace)
     // file is whole. A pipe would hold the program in open() until a reader came.
     const bool pipe = isPipeOrSocket(path);
     QString why;
-    if (pipe || !m_in->create(path, replace, &why)) {
+    const IncomingTransfer::Created created =
+            pipe ? IncomingTransfer::Created::Failed : m_in->create(path, replace, &why);
+    if (created == IncomingTransfer::Created::NoRoom) {
+        // The disk keeps its reserve: declined, and told why.
+        emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.")
+                            .arg(m_in->name, Units::size(*m_in->size), m_context.peerName(), why));
+        decline(why, TransferReport::Outcome::Declined);
+        return true;
+    }
+    if (created != IncomingTransfer::Created::Open) {
         if (pipe)
             why = QStringLiteral("a pipe or a socket is not a regular file");
         decline(QStringLiteral("could not be saved: %1").arg(why), TransferReport::Outcome::Failed);
@@ -363,5 +372,5 @@ void Receiver::stopReceiving()
 
 QString Receiver::receivedSoFar() const
 {
-    return QStringLiteral("%1 of %2 bytes were received").arg(m_in->written).arg(m_in->size.value_or(0));
+    return Units::partOf(m_in->written, m_in->size.value_or(0), "received");
 }

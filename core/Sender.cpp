@@ -104,10 +104,10 @@ TransferReport Sender::report(TransferReport::Outcome outcome, const QString &re
 
 QString Sender::sentSoFar() const
 {
-    return QStringLiteral("%1 of %2 bytes were sent").arg(m_out->bytesRead).arg(m_out->strSendSize);
+    return Units::partOf(m_out->bytesRead, m_out->strSendSize, "sent");
 }
 
-bool Sender::offer(const QString &path, const QString &place)
+bool Sender::offer(const QString &path, const QString &place, const QString &name)
 {
     if (m_phase != Phase::Idle || path.isEmpty())
         return false;
@@ -123,8 +123,8 @@ bool Sender::offer(const QString &path, const QString &place)
         return false;
     }
     out->path = info.absoluteFilePath();
-    // The name offered is that of the file actually sent.
-    out->name = info.fileName();
+    // The name offered is that of the file actually sent, or its path in a folder sent.
+    out->name = name.isEmpty() ? info.fileName() : name;
     m_out = std::move(out);
     const qint64 end = m_channel.send(Wire::Tag::Name, Wire::offer(m_out->name, m_out->strSendSize));
     if (end < 0) {
@@ -338,7 +338,7 @@ void Sender::decline()
         // had reached it, so it counts as sent.
         const TransferReport ended =
                 report(TransferReport::Outcome::Stopped, QStringLiteral("%1 stopped it").arg(m_context.peerName()));
-        const QString what = QStringLiteral("%1 of %2 bytes were sent").arg(ended.bytes).arg(m_out->strSendSize);
+        const QString what = Units::partOf(ended.bytes, m_out->strSendSize, "sent");
         end();
         // Told as a stop of ours is told there: a line, no box.
         emit notice(

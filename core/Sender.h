@@ -50,9 +50,9 @@ public:
     // The file offered or being sent, as offered; empty when idle.
     QString fileName() const;
 
-    // Offers the file at path under its own name; place says where it stands in a
-    // list (", file 2 of 5,"). False when it could not be offered: told why.
-    bool offer(const QString &path, const QString &place = QString());
+    // Offers the file at path under name (its own when empty); place says where it
+    // stands in a list (", file 2 of 5,"). False when it could not be offered: told why.
+    bool offer(const QString &path, const QString &place = QString(), const QString &name = QString());
     // The peer's answers: "OKOK" (either text) and "Nope".
     void acknowledge(QByteArrayView message);
     void decline();

@@ -2,6 +2,7 @@
 
 #include "adapters/TextCodec.h"
 #include "core/Channel.h"
+#include "core/DiskRoom.h"
 #include "core/FileList.h"
 #include "core/FileNames.h"
 #include "core/PeerText.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QTimer>
 
 #include <memory>
@@ -395,6 +395,11 @@ void Session::watch()
 
 void Session::SendFile(const QString &path)
 {
+    offer(path, QString());
+}
+
+void Session::offer(const QString &path, const QString &name)
+{
     // One transfer at a time: a second offer would tear down the first.
     if (sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle || path.isEmpty())
         return;
@@ -410,7 +415,7 @@ void Session::SendFile(const QString &path)
     m_strFileSize.clear();
     const QString place =
             m_listLength > 0 ? QStringLiteral(", file %1 of %2,").arg(m_listPosition).arg(m_listLength) : QString();
-    m_sender->offer(path, place);
+    m_sender->offer(path, place, name);
 }
 
 void Session::SendFiles(const QStringList &paths)
@@ -420,7 +425,8 @@ void Session::SendFiles(const QStringList &paths)
         SendFile(paths.first());
         return;
     }
-    if (paths.isEmpty() || sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle || m_listLength > 0)
+    if (paths.isEmpty() || sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle
+        || m_listLength > 0)
         return;
     const QString withdrawn = m_sender->withdrawnUnanswered();
     if (!withdrawn.isEmpty()) {
@@ -430,18 +436,19 @@ void Session::SendFiles(const QStringList &paths)
         return;
     }
     int leftOut = 0;
-    const QStringList files = FileList::expand(paths, &leftOut);
+    const QList<FileList::Offer> files = FileList::offers(paths, FileList::Depth::Tree, &leftOut);
     if (files.isEmpty()) {
         emit alert(QStringLiteral("%1 holds no file to send.").arg(paths.join(QStringLiteral(", "))), kSendTitle);
         return;
     }
     qint64 total = 0;
     QStringList names;
-    for (const QString &file : files) {
-        const QFileInfo info(file);
-        total += info.size();
+    bool deeper = false;
+    for (const FileList::Offer &file : files) {
+        total += QFileInfo(file.path).size();
+        deeper = deeper || file.name != QFileInfo(file.path).fileName();
         if (names.size() < 10)
-            names << info.fileName();
+            names << file.name;
     }
     if (files.size() > names.size())
         names << QStringLiteral("and %1 more").arg(files.size() - names.size());
@@ -449,8 +456,11 @@ void Session::SendFiles(const QStringList &paths)
                            .arg(files.size())
                            .arg(files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"),
                                 Units::size(total), names.join(QStringLiteral(", ")));
+    if (deeper)
+        line += QStringLiteral(" (the files of sub-folders go under their path as one name)");
     if (leftOut > 0)
-        line += QStringLiteral(" (%1 sub-folders and special files left out)").arg(leftOut);
+        line += QStringLiteral(" (%1 left out)")
+                        .arg(Units::count(leftOut, "link or special file", "links and special files"));
     emit notice(line + u'.');
     m_listQueue = files;
     m_listLength = int(files.size());
@@ -464,16 +474,18 @@ void Session::offerNextInList()
     while (m_listLength > 0 && !m_listQueue.isEmpty()) {
         if (sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle)
             return; // a transfer of the peer's runs: the list goes on when it ends
-        const QString next = m_listQueue.takeFirst();
+        const FileList::Offer next = m_listQueue.takeFirst();
         ++m_listPosition;
-        SendFile(next);
+        offer(next.path, next.name);
         if (sendPhase() == SendPhase::Offered)
             return;
         // Not offered (its box told why): on with the next.
     }
     if (m_listLength == 0)
         return;
-    emit notice(QStringLiteral("The list is through: %1 of %2 files sent.").arg(m_listSent).arg(m_listLength));
+    emit notice(QStringLiteral("The list is through: %1 of %2 sent.")
+                        .arg(m_listSent)
+                        .arg(Units::count(m_listLength, "file", "files")));
     m_listLength = m_listPosition = 0;
 }
 
@@ -498,7 +510,10 @@ void Session::endList()
     if (m_listLength == 0)
         return;
     const int unsent = m_listLength - m_listSent;
-    emit notice(QStringLiteral("%1 of the %2 files of the list were not sent.").arg(unsent).arg(m_listLength));
+    emit notice(QStringLiteral("%1 of the %2 of the list %3 not sent.")
+                        .arg(unsent)
+                        .arg(Units::count(m_listLength, "file", "files"),
+                             unsent == 1 ? QStringLiteral("was") : QStringLiteral("were")));
     m_listQueue.clear();
     m_listLength = m_listPosition = 0;
 }
@@ -563,6 +578,7 @@ void Session::chooseSaveTarget(quint64 id, const QString &path)
         // Asked because a run was full, and taken: the next run begins with it.
         m_unasked.begin();
         m_unasked.take(now());
+        m_fullTold = false;
     }
     // A name the user chose may replace a file there, as the dialog asked.
     m_receiver->saveTo(id, path, true);
@@ -585,10 +601,9 @@ bool Session::saveUnasked()
     const QString wanted = QDir(m_autoSaveFolder).filePath(name);
     // A name of our own choosing never replaces a file that is there.
     const QString path = m_replaceUnasked ? wanted : FileNames::freeName(wanted);
-    const QStorageInfo storage(m_autoSaveFolder);
-    if (storage.isValid() && storage.bytesAvailable() >= 0 && size > storage.bytesAvailable()) {
-        const QString why =
-                QStringLiteral("%1 has only %2 free").arg(m_autoSaveFolder, Units::size(storage.bytesAvailable()));
+    // The one rule for the room a received file may take, as when asked.
+    const QString why = DiskRoom().refusal(m_autoSaveFolder, size);
+    if (!why.isEmpty()) {
         emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.").arg(name, Units::size(size), peerName(), why));
         m_receiver->decline(why, TransferReport::Outcome::Declined);
         return false;
@@ -605,12 +620,15 @@ bool Session::takeUnasked()
     // quick offers is still asked about once a run is full.
     if (m_everyRun && !(m_unasked.state() == UnaskedRun::State::Full && !m_unasked.pausedAt(now()))) {
         m_unasked.begin();
+        m_fullTold = false;
         return m_unasked.take(now());
     }
     if (m_everyRun) {
-        emit notice(QStringLiteral("%1 files came from %2 in one run without a pause; this one is asked about.")
-                            .arg(UnaskedRun::kMaxFiles)
-                            .arg(peerName()));
+        // Told once for the run; the offers after it are asked about until a pause.
+        if (!std::exchange(m_fullTold, true))
+            emit notice(QStringLiteral("%1 files came from %2 in one run without a pause; this one is asked about.")
+                                .arg(UnaskedRun::kMaxFiles)
+                                .arg(peerName()));
         return false;
     }
     endUnasked(true);
@@ -619,7 +637,15 @@ bool Session::takeUnasked()
 
 void Session::stopUnasked()
 {
-    if (!m_unasked.running() || m_everyRun)
+    // Our stop ends saving without a question, also of every offer: the next one
+    // (a list sender's, at once) is asked about.
+    if (m_everyRun) {
+        m_everyRun = false;
+        m_autoSaveFolder.clear();
+        m_unasked.stop();
+        return;
+    }
+    if (!m_unasked.running())
         return;
     m_unasked.stop();
     endUnasked(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AwaitedAnswer.h"
+#include "core/FileList.h"
 #include "core/Protocol.h"
 #include "core/Questions.h"
 #include "core/RateMeter.h"
@@ -74,7 +75,8 @@ public:
     bool SendChat(const QString &text);
     void SendFile(const QString &path);
     // Several files offered one after another, each once the previous one has ended;
-    // folders stand for the regular files in them. One file is SendFile.
+    // a folder stands for the regular files of its tree, those of its sub-folders
+    // named by their path from it ("2024 – a.jpg"). One file is SendFile.
     void SendFiles(const QStringList &paths);
     // The answers to offerArrived() and saveTargetWanted(); one for a question that
     // became void is dropped. sameFolder: the next offers of this run are saved
@@ -175,6 +177,7 @@ private:
     void onPhaseChanged();
 
     void offerNextInList();
+    void offer(const QString &path, const QString &name);
     void continueList(const TransferReport &report);
     void endList();
     bool saveUnasked();
@@ -211,7 +214,7 @@ private:
     bool m_stalled = false;
 
     // A list of files being offered in turn.
-    QStringList m_listQueue;
+    QList<FileList::Offer> m_listQueue;
     int m_listLength = 0;
     int m_listPosition = 0;
     int m_listSent = 0;
@@ -220,6 +223,7 @@ private:
     bool m_sameFolderAsked = false; // the answer to the open question ticked it
     bool m_everyRun = false;        // a pause starts a new run (the terminal's --yes)
     bool m_replaceUnasked = false;
+    bool m_fullTold = false; // the full run of every offer was told
     UnaskedRun m_unasked;
     QTimer *m_unaskedTimer = nullptr; // tells when the pause has ended the run
 };

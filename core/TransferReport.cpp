@@ -37,6 +37,8 @@ QString TransferReport::summary() const
                                 Units::size(bytes), whole, timing);
     if (!sent)
         line += path.isEmpty() ? QStringLiteral(", nothing kept") : QStringLiteral(", kept as %1").arg(path);
+    if (!hasDigest())
+        return line + u'.';
     return line
             + QStringLiteral(". %1 of the bytes %2")
                       .arg(digest, sent ? QStringLiteral("sent") : QStringLiteral("written"));

@@ -29,6 +29,11 @@ struct TransferReport
     QByteArray sha256;          // hex digest of those bytes
     QString reason;             // why it did not complete
 
+    // Whether the digest tells anything: some byte passed, or the file arrived
+    // whole (an empty file has a digest too). A transfer in which nothing was
+    // written or sent shows none, rather than the digest of nothing.
+    bool hasDigest() const { return bytes > 0 || outcome == Outcome::Completed; }
+
     // The one transcript line that tells the result: name, place, size, time, rate and
     // digest; an incomplete transfer says so first.
     QString summary() const;

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFileInfo>
 
 Attention::Attention(PeerWindow &window, Notifier *notifier)
     : QObject(&window)
@@ -19,12 +20,12 @@ Attention::Attention(PeerWindow &window, Notifier *notifier)
 {
     // Once the user looks at the window, the lines so far are seen.
     window.installEventFilter(this);
-    connect(&window, &PeerWindow::sessionAttached, this, &Attention::watch);
+    connect(&window, &PeerWindow::sessionAttached, this, &Attention::listenTo);
     if (window.session())
-        watch(window.session());
+        listenTo(window.session());
 }
 
-void Attention::watch(Session *session)
+void Attention::listenTo(Session *session)
 {
     m_receivePhase = session->receivePhase();
     connect(session, &Session::peerChat, this, &Attention::onPeerChat);
@@ -83,19 +84,59 @@ void Attention::onPeerChat(const QString &text)
 
 void Attention::onPhaseChanged()
 {
-    const Session::ReceivePhase phase = m_window.session()->receivePhase();
+    const Session *session = m_window.session();
+    const Session::ReceivePhase phase = session->receivePhase();
     const bool offered = phase == Session::ReceivePhase::Asking && m_receivePhase != phase;
     m_receivePhase = phase;
-    // Raised before the question opens, which waits for the user.
-    if (offered)
-        call(QStringLiteral("%1 offers a file").arg(nickname()), m_window.session()->strFileName(),
-             QStringLiteral("transfer"));
+    if (!offered)
+        return;
+    // Saved without a question: the run's notification tells of it once it ends.
+    if (!session->autoSaveFolder().isEmpty())
+        return;
+    // A question: any run before it is over. Raised before it opens, as it waits for the user.
+    m_run = {};
+    m_offerNotice = call(QStringLiteral("%1 offers a file").arg(nickname()), session->strFileName(),
+                         QStringLiteral("transfer"));
+}
+
+void Attention::onUnaskedFileEnded(const TransferReport &report, const QString &folder)
+{
+    if (!m_run.started) {
+        // The question that began the run gives its notification to the run.
+        m_run.started = true;
+        m_run.notice = m_notifier && !m_notifier->dismissed(m_offerNotice) ? m_offerNotice : 0;
+    }
+    const bool saved = report.outcome == TransferReport::Outcome::Completed;
+    ++(saved ? m_run.saved : m_run.notSaved);
+    if (!m_notifier || (m_run.notice != 0 && m_notifier->dismissed(m_run.notice)))
+        return;
+    const QString place = QFileInfo(folder).fileName().isEmpty() ? folder : QFileInfo(folder).fileName();
+    QString summary = QStringLiteral("%1: %2 %3 saved in %4")
+                              .arg(nickname())
+                              .arg(m_run.saved)
+                              .arg(m_run.saved == 1 ? QStringLiteral("file") : QStringLiteral("files"),
+                                   bounded(place, kMaxNickname));
+    if (m_run.notSaved > 0)
+        summary += QStringLiteral(", %1 not saved").arg(m_run.notSaved);
+    QString body = report.fileName;
+    if (!saved && !report.reason.isEmpty())
+        body += QStringLiteral(": ") + report.reason;
+    const unsigned shown = call(
+            summary, body, m_run.notSaved > 0 ? QStringLiteral("transfer.error") : QStringLiteral("transfer.complete"),
+            m_run.notice);
+    if (shown != 0)
+        m_run.notice = shown;
 }
 
 void Attention::onTransferEnded(const TransferReport &report)
 {
     using Outcome = TransferReport::Outcome;
     const bool sent = report.direction == TransferReport::Direction::Sent;
+    const QString unaskedFolder = m_window.session()->autoSaveFolder();
+    if (!sent && !unaskedFolder.isEmpty()) {
+        onUnaskedFileEnded(report, unaskedFolder);
+        return;
+    }
     // A decline on this side was the user's own answer.
     if (!sent && report.outcome == Outcome::Declined)
         return;

@@ -13,7 +13,10 @@ class PeerWindow;
 // Calls the user back to a Peer window that is not active: a chat line or an offer
 // from the peer, the end of a transfer and the peer leaving raise the window's
 // urgency hint and a desktop notification. Chat lines that follow each other
-// within kBurstMs share one notification, which counts them.
+// within kBurstMs share one notification, which counts them. The files of a run
+// saved without a question share one too, counted in place of the question's
+// ("Bob: 37 files saved in Downloads"); once the user has dismissed it, the rest
+// of that run raises nothing.
 class Attention : public QObject
 {
     Q_OBJECT
@@ -37,11 +40,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Listens to the session the window shows.
-    void watch(Session *session);
+    // The session's events that call the user, from the session the window shows.
+    void listenTo(Session *session);
     void onPeerChat(const QString &text);
     void onPhaseChanged();
     void onTransferEnded(const TransferReport &report);
+    void onUnaskedFileEnded(const TransferReport &report, const QString &folder);
     void onPeerLeft(const QString &reason);
     // Whether the user is to be called at all: not while looking at the window.
     bool wanted() const;
@@ -56,4 +60,15 @@ private:
     unsigned m_chatNotice = 0;
     int m_chatLines = 0;
     qint64 m_lastChatAt = 0;
+    // The question's notification about the last offer asked.
+    unsigned m_offerNotice = 0;
+    // The run saved without a question, and the notification that counts it.
+    struct UnaskedRunNotice
+    {
+        bool started = false;
+        unsigned notice = 0;
+        int saved = 0;
+        int notSaved = 0;
+    };
+    UnaskedRunNotice m_run;
 };

@@ -1,5 +1,8 @@
 #include "ConnectWindow.h"
 
+#include "adapters/SocketControl.h"
+#include "core/Rendezvous.h"
+#include "core/Units.h"
 #include "desktop/ClickLabel.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Program.h"
@@ -13,13 +16,53 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QGroupBox>
+#include <QHostAddress>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QTextLayout>
 #include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// The status line holds this many lines of the window's width, which is narrow:
+// the texts it must show whole, "Bob was turned away: declined less than a
+// minute ago", take three.
+constexpr int kStatusLines = 3;
+
+// Each line of text wrapped at its words into the width; past the last line that
+// is shown, the rest ends in an ellipsis.
+QString inStatusLines(const QString &text, const QFont &font, int width)
+{
+    const QFontMetrics metrics(font);
+    QStringList wrapped;
+    for (const QString &line : text.split(u'\n')) {
+        QTextLayout layout(line, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            row.setLineWidth(width);
+            wrapped << line.mid(row.textStart(), row.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    if (wrapped.size() > kStatusLines) {
+        const QString rest = wrapped.mid(kStatusLines - 1).join(u' ');
+        wrapped = wrapped.mid(0, kStatusLines - 1);
+        wrapped << metrics.elidedText(rest, Qt::ElideRight, width);
+    }
+    return wrapped.join(u'\n');
+}
+
+} // namespace
 
 ConnectWindow::ConnectWindow(Program &program)
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -33,12 +76,15 @@ ConnectWindow::ConnectWindow(Program &program)
     load();
     connect(&m_program, &Program::attemptFailed, this, &ConnectWindow::showAttemptFailed);
     connect(&m_program, &Program::handOffNews, this, &ConnectWindow::showHandOffNews);
+    // The server answered, if only to turn us away: the address was right.
+    Rendezvous *rendezvous = m_program.rendezvous();
+    connect(rendezvous, &Rendezvous::waitingForServer, this, &ConnectWindow::rememberServer);
+    connect(rendezvous, &Rendezvous::turnedAway, this, &ConnectWindow::rememberServer);
+    connect(rendezvous, &Rendezvous::refusedAgain, this, &ConnectWindow::showTurnedAway);
 }
 
 void ConnectWindow::buildControls()
 {
-    setFixedSize(Twips::size(this, 2415, 2385));
-
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(Twips::rect(this, 0, 0, 2415, 735));
@@ -79,7 +125,19 @@ void ConnectWindow::buildControls()
     cmdConnect = new QPushButton(QStringLiteral("&Connect"), this);
     cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
     cmdConnect->setGeometry(Twips::rect(this, 720, 1920, 975, 375));
-    connect(cmdConnect, &QPushButton::clicked, this, &ConnectWindow::Connect);
+    connect(cmdConnect, &QPushButton::clicked, this, &ConnectWindow::clickConnect);
+
+    // Below the specified client area, which keeps its controls where they are:
+    // a few lines of text, and the window taller by them.
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextFormat(Qt::PlainText);
+    lblStatus->setAlignment(Qt::AlignCenter);
+    const QRect specified(QPoint(0, 0), Twips::size(this, 2415, 2385));
+    const QRect across = Twips::rect(this, 120, 0, 2175, 0);
+    lblStatus->setGeometry(across.x(), specified.height(), across.width(),
+                           kStatusLines * lblStatus->fontMetrics().lineSpacing());
+    setFixedSize(specified.width(), lblStatus->geometry().bottom() + 1 + Twips::size(this, 0, 120).height());
 
     // Enter presses Connect alone, and only while it is enabled.
     for (QPushButton *button : {cmdServer, cmdClient, cmdConnect})
@@ -93,7 +151,7 @@ void ConnectWindow::buildControls()
     cmdServer->setFocus();
 
     tmrClient = new QTimer(this);
-    tmrClient->setInterval(kRetryIntervalMs);
+    tmrClient->setInterval(Rendezvous::kRetryMs);
 }
 
 void ConnectWindow::describeControls()
@@ -111,6 +169,7 @@ void ConnectWindow::describeControls()
             {txtName, "Nickname", "The name the peer sees"},
             {lblIP, "Your address", "This machine's address; a click or Alt+I copies it into the address box"},
             {cmdConnect, "Connect", "Listen as server, or keep trying the server's address as client"},
+            {lblStatus, "Status", "What the window is doing, and what happened last"},
     };
     for (const auto &c : controls) {
         c.control->setAccessibleName(QString::fromLatin1(c.name));
@@ -144,6 +203,8 @@ void ConnectWindow::chooseServer()
     txtIP->setEnabled(false);
     cmdConnect->setEnabled(true);
     strRole = QStringLiteral("Server");
+    // Nothing more to type: Enter or Space listens.
+    cmdConnect->setFocus(Qt::OtherFocusReason);
 }
 
 void ConnectWindow::chooseClient()
@@ -156,9 +217,15 @@ void ConnectWindow::chooseClient()
     const QString address = Remembered::text(Remembered::kServerAddress);
     m_offeredAddress = address.isEmpty() ? QStringLiteral("Server's IP") : address;
     txtIP->setText(m_offeredAddress);
-    if (txtIP->hasFocus())
-        txtIP->selectAll();
     strRole = QStringLiteral("Client");
+    // What is typed next replaces the offered address, and never the nickname.
+    editAddress();
+}
+
+void ConnectWindow::editAddress()
+{
+    txtIP->setFocus(Qt::OtherFocusReason);
+    txtIP->selectAll();
 }
 
 void ConnectWindow::copyLocalIP()
@@ -166,45 +233,123 @@ void ConnectWindow::copyLocalIP()
     txtIP->setText(m_program.localIP());
 }
 
-void ConnectWindow::rememberChoices()
+void ConnectWindow::rememberServer()
 {
-    Remembered::keep(Remembered::kNickname, txtName->text());
-    if (strRole == QLatin1String("Client"))
-        Remembered::keep(Remembered::kServerAddress, txtIP->text().trimmed());
+    if (strRole == QLatin1String("Client") && !m_tryingAddress.isEmpty())
+        Remembered::keep(Remembered::kServerAddress, m_tryingAddress.trimmed());
+}
+
+QString ConnectWindow::notAnAddress(const QString &text)
+{
+    QString host = text.trimmed();
+    if (host.isEmpty())
+        return QStringLiteral("No address given");
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    // Qt would read "10.0.0. 5" as an address; nobody types a blank on purpose.
+    if (host.contains(QRegularExpression(QStringLiteral("\\s"))))
+        return QStringLiteral("Not an address:\n%1").arg(text.trimmed());
+    if (!QHostAddress(host).isNull())
+        return QString();
+    // A host name: labels of letters, digits and hyphens (international ones as
+    // their ASCII form), dot-separated, and no all-numeric last one, which would
+    // be a mistyped IPv4 address.
+    const QString ace = QString::fromLatin1(QUrl::toAce(host));
+    static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9_]([A-Za-z0-9_-]{0,61}[A-Za-z0-9_])?$"));
+    static const QRegularExpression numeric(QStringLiteral("^[0-9]+$"));
+    QStringList labels = ace.split(u'.');
+    if (labels.size() > 1 && labels.last().isEmpty())
+        labels.removeLast(); // the root's dot, "example.org."
+    bool named = !ace.isEmpty() && ace.size() <= 253 && !numeric.match(labels.last()).hasMatch();
+    for (const QString &part : std::as_const(labels))
+        named = named && label.match(part).hasMatch();
+    return named ? QString() : QStringLiteral("Not an address:\n%1").arg(text.trimmed());
+}
+
+void ConnectWindow::clickConnect()
+{
+    if (isConnecting())
+        cancelConnecting();
+    else
+        Connect();
 }
 
 void ConnectWindow::Connect()
 {
-    rememberChoices();
+    Remembered::keep(Remembered::kNickname, txtName->text());
     const QString caption = QStringLiteral("Welcome [") + txtName->text() + u']';
     if (strRole == QStringLiteral("Server")) {
         const QString error = m_program.listen(caption);
         if (error.isEmpty()) {
+            setStage(Stage::Listening);
             showStatus(Status::Listening,
                        QStringLiteral("Listening on port %1 for the peer to connect").arg(m_program.port()));
         } else {
+            setStage(Stage::Choosing);
             showStatus(Status::Idle, QStringLiteral("Not listening on port %1: %2").arg(m_program.port()).arg(error));
             m_program.dialogs().inform(
                     this, QStringLiteral("The program cannot listen on port %1: %2").arg(m_program.port()).arg(error),
                     QStringLiteral("Connect"));
         }
     } else if (strRole == QStringLiteral("Client")) {
+        // Told at once: trying it would only fail again and again.
+        const QString why = notAnAddress(txtIP->text());
+        if (!why.isEmpty()) {
+            showStatus(Status::Failed, why, QStringLiteral("Type the server's IP address or host name"));
+            editAddress();
+            return;
+        }
         m_program.prepareClient(caption);
         // Every attempt goes to the address as it was now: the box is locked
         // while they run, so that nothing half typed is ever tried.
-        txtIP->setReadOnly(true);
+        setStage(Stage::Trying);
         showTrying(txtIP->text());
         m_program.connectTo(txtIP->text(), tmrClient);
     }
 }
 
-void ConnectWindow::showStatus(Status status, const QString &detail)
+void ConnectWindow::cancelConnecting()
 {
-    // Shown inside the address box and in tooltips: the controls stay where they
-    // are, and the title, elided in the narrow frame, stays "Connect".
+    if (!isConnecting())
+        return;
+    const bool listening = m_stage == Stage::Listening;
+    m_program.cancelConnecting();
+    tmrClient->stop();
+    setStage(Stage::Choosing);
+    if (listening) {
+        showStatus(Status::Idle, QStringLiteral("Stopped listening"));
+    } else {
+        showStatus(Status::Idle, QStringLiteral("Stopped trying to reach %1").arg(m_tryingAddress.trimmed()));
+        editAddress();
+    }
+}
+
+void ConnectWindow::setStage(Stage stage)
+{
+    m_stage = stage;
+    const bool busy = isConnecting();
+    cmdConnect->setText(busy ? QString::fromLatin1(kCancelCaption) : QStringLiteral("&Connect"));
+    cmdConnect->setAccessibleName(busy ? QStringLiteral("Cancel") : QStringLiteral("Connect"));
+    // Enter never cancels by accident; Escape does it on purpose.
+    cmdConnect->setDefault(!busy);
+    txtIP->setReadOnly(stage == Stage::Trying);
+    // Once the listening or the attempts are over, the other role may be chosen.
+    if (!busy && !strRole.isEmpty()) {
+        cmdServer->setEnabled(true);
+        cmdClient->setEnabled(true);
+    }
+}
+
+void ConnectWindow::showStatus(Status status, const QString &shown, const QString &more)
+{
+    // In the status line, and again in the tooltips; the title, elided in the
+    // narrow frame, stays "Connect".
+    const QString detail = more.isEmpty() ? shown : shown + u'\n' + more;
     m_status = detail;
+    lblStatus->setText(inStatusLines(shown, lblStatus->font(), lblStatus->width()));
+    lblStatus->setToolTip(detail);
     setAccessibleDescription(detail);
-    cmdConnect->setToolTip(detail);
+    cmdConnect->setToolTip(isConnecting() ? detail + QStringLiteral("\nEscape or Alt+A stops") : detail);
     showAddressTip();
     const QString copyHint = QStringLiteral("Click or press Alt+I to copy this address into the address box");
     lblIP->setToolTip(detail.isEmpty() ? copyHint : detail + u'\n' + copyHint);
@@ -224,8 +369,8 @@ void ConnectWindow::showTrying(const QString &address)
 {
     m_tryingAddress = address;
     m_failedAttempts = 0;
-    showStatus(Status::Trying,
-               QStringLiteral("Trying to reach %1 on port %2").arg(address.trimmed()).arg(m_program.port()));
+    showStatus(Status::Trying, QStringLiteral("Trying to reach %1").arg(address.trimmed()),
+               QStringLiteral("on port %1").arg(m_program.port()));
 }
 
 void ConnectWindow::showHandOffNews(const QString &text)
@@ -237,18 +382,33 @@ void ConnectWindow::showHandOffNews(const QString &text)
                text);
 }
 
+void ConnectWindow::showTurnedAway(const QString &nickname, const QString &address)
+{
+    const QString who = nickname.isEmpty() ? address : nickname;
+    showStatus(Status::Listening, QStringLiteral("%1 was turned away: declined less than a minute ago").arg(who),
+               QStringLiteral("from %1; listening goes on").arg(address));
+}
+
 void ConnectWindow::showAttemptFailed(const QString &address, const QString &reason)
 {
     // Word of an address no longer in the box is stale.
     if (address != m_tryingAddress || !tmrClient->isActive())
         return;
+    if (reason == QLatin1String(SocketControl::kHostNotFound)) {
+        // The name has no address: the next attempt would find none either.
+        m_program.cancelConnecting();
+        tmrClient->stop();
+        setStage(Stage::Choosing);
+        showStatus(Status::Failed, QStringLiteral("%1:\n%2").arg(address.trimmed(), reason),
+                   QStringLiteral("The name has no address: no more attempts"));
+        editAddress();
+        return;
+    }
     ++m_failedAttempts;
-    showStatus(Status::Failed,
-               QStringLiteral("Trying to reach %1 on port %2; the last attempt failed: %3 (%4 failed so far)")
-                       .arg(address.trimmed())
+    showStatus(Status::Failed, QStringLiteral("Trying to reach %1\n%2").arg(address.trimmed(), reason),
+               QStringLiteral("on port %1: %2 failed so far; the attempts go on")
                        .arg(m_program.port())
-                       .arg(reason)
-                       .arg(m_failedAttempts));
+                       .arg(Units::count(m_failedAttempts, "attempt", "attempts")));
 }
 
 QString ConnectWindow::nickname() const
@@ -259,13 +419,14 @@ QString ConnectWindow::nickname() const
 void ConnectWindow::stopRetrying()
 {
     tmrClient->stop();
-    txtIP->setReadOnly(false);
+    setStage(Stage::Choosing);
 }
 
 void ConnectWindow::closeForHandOff()
 {
     // The nickname is read again at hand-off: the one the peer gets is the one kept.
     Remembered::keep(Remembered::kNickname, txtName->text());
+    rememberServer();
     m_handingOff = true;
     tmrClient->stop();
     setAttribute(Qt::WA_DeleteOnClose); // its timer goes with it
@@ -373,5 +534,7 @@ void ConnectWindow::closeEvent(QCloseEvent *event)
 
 void ConnectWindow::reject()
 {
-    // Escape leaves the window as it is; only its close box ends the program.
+    // Escape stops the listening or the attempts; only the close box ends the
+    // program.
+    cancelConnecting();
 }

@@ -11,6 +11,7 @@ class FoundServersFilter;
 class Program;
 class QCompleter;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -31,21 +32,33 @@ public:
     ClickLabel *lblIP;
     QPushButton *cmdConnect;
     QTimer *tmrClient;
+    // What the window is doing, in words, under the specified controls.
+    QLabel *lblStatus;
 
     QString strRole;
 
-    static constexpr int kRetryIntervalMs = 100;
     // Copies the own address into txtIP, as a click on lblIP does.
     static constexpr QKeyCombination kCopyAddressKey{Qt::AltModifier, Qt::Key_I};
+    // Connect's caption while it listens or tries: a click, or Escape, stops.
+    static constexpr const char *kCancelCaption = "C&ancel";
 
     // Handlers, public so that tests can drive them as the events would.
     void chooseServer();
     void chooseClient();
     void copyLocalIP();
     void Connect();
+    // Ends the listening or the attempts: the address can be changed and a role
+    // chosen again.
+    void cancelConnecting();
+    // Listening or trying, until the hand-off or a cancel.
+    bool isConnecting() const { return m_stage != Stage::Choosing; }
 
-    // What the window is doing, in words, as its tooltips tell it.
+    // What the window is doing, in words: the status line, whole, as its tooltips
+    // tell it.
     QString status() const { return m_status; }
+    // Why text is plainly no address to try (empty when it may be one): not an IP
+    // address, and no host name either.
+    static QString notAnAddress(const QString &text);
     // The mark at the end of txtIP while the retries run: its tooltip says why the
     // last attempt failed.
     QAction *statusMark() const { return m_statusMark; }
@@ -55,6 +68,9 @@ public:
     void stopRetrying();
     // Hand-off: the window goes without ending the program.
     void closeForHandOff();
+    // Server role: a client was closed without a question, its address having
+    // been declined less than a minute ago.
+    void showTurnedAway(const QString &nickname, const QString &address);
 
     // The address box suggests these servers: Down opens the list with the first
     // one chosen, typing narrows it, picking one puts its address in the box.
@@ -74,17 +90,24 @@ private:
     void buildControls();
     void describeControls();
     void load();
+    enum class Stage { Choosing, Listening, Trying };
+    void setStage(Stage stage);
+    void clickConnect();
     enum class Status { Idle, Listening, Trying, Failed };
-    void showStatus(Status status, const QString &detail);
+    // shown goes into the status line, each of its lines wrapped; more only into
+    // the tooltips, after it.
+    void showStatus(Status status, const QString &shown, const QString &more = QString());
     void showTrying(const QString &address);
     void showAttemptFailed(const QString &address, const QString &reason);
     void showHandOffNews(const QString &text);
     void fitSuggestions();
     void showAddressTip();
-    // Keeps the nickname and, as client, the server's address for the next run.
-    void rememberChoices();
+    // The server's address is kept for the next run once it was reached.
+    void rememberServer();
+    void editAddress();
 
     Program &m_program;
+    Stage m_stage = Stage::Choosing;
     bool m_handingOff = false;
     QString m_status;
     QAction *m_statusMark = nullptr;

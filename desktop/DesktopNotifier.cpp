@@ -36,6 +36,8 @@ DesktopNotifier::DesktopNotifier(QObject *parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
+    // What the user dismissed is not raised again by a replacement.
+    bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint, uint)));
     const QDBusMessage ask =
             QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
@@ -60,6 +62,23 @@ void DesktopNotifier::alert(QWidget *window)
     // nothing is pretended there in its place (no raising, no activation).
     if (windowsTakeUrgency())
         QApplication::alert(window);
+}
+
+void DesktopNotifier::onClosed(uint id, uint reason)
+{
+    constexpr uint kDismissedByUser = 2;
+    if (reason != kDismissedByUser || id == 0)
+        return;
+    for (Shown &shown : m_shown) {
+        if (shown.answered && shown.id == id)
+            shown.dismissed = true;
+    }
+}
+
+bool DesktopNotifier::dismissed(unsigned handle) const
+{
+    const auto shown = m_shown.constFind(handle);
+    return shown != m_shown.cend() && shown->dismissed;
 }
 
 bool DesktopNotifier::answered(unsigned handle) const
@@ -95,6 +114,7 @@ unsigned DesktopNotifier::notify(const Notice &notice)
 void DesktopNotifier::send(unsigned handle, const Notice &notice)
 {
     Shown &shown = m_shown[handle];
+    shown.dismissed = false; // shown again
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     // The icon is installed under the desktop entry's name; the service finds both,
     // and with the entry it knows which program calls (on Wayland, the only call).

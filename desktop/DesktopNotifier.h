@@ -16,6 +16,8 @@ public:
 
     void alert(QWidget *window) override;
     unsigned notify(const Notice &notice) override;
+    // The service said the user closed it (NotificationClosed, reason 2).
+    bool dismissed(unsigned handle) const override;
 
     // The service has said whether it reads markup (tests wait on it).
     bool capabilitiesKnown() const { return m_capabilitiesKnown; }
@@ -44,9 +46,11 @@ private:
         unsigned id = 0;
         bool answered = false;
         bool replaced = false; // by next, as soon as its id is known
+        bool dismissed = false;
         Notice next;
     };
     void send(unsigned handle, const Notice &notice);
+    Q_SLOT void onClosed(uint id, uint reason);
 
     // Until the service has said otherwise, assume it reads markup: escaped text
     // may show an entity, but markup never takes effect.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -26,4 +27,11 @@ public:
     // The handle of the notice (the one replaced, when it replaces one), or 0 when
     // nothing could be shown.
     virtual unsigned notify(const Notice &notice) = 0;
+    // The user dismissed the notice of handle: what it told is not to be raised
+    // again. False where nothing tells.
+    virtual bool dismissed(unsigned handle) const
+    {
+        Q_UNUSED(handle);
+        return false;
+    }
 };

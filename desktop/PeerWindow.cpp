@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/TransferReport.h"
 #include "core/Units.h"
+#include "desktop/Anchors.h"
 #include "desktop/Dialogs.h"
 #include "desktop/FileDrop.h"
 #include "desktop/ProgressBar.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBlock>
@@ -76,6 +78,7 @@ void PeerWindow::attach(Session *session)
     connect(session, &Session::offerWaiting, this, &PeerWindow::showOfferWaiting);
     connect(session, &Session::transferEnded, this, &PeerWindow::showResult);
     connect(session, &Session::transferEnded, this, &PeerWindow::showEnd);
+    connect(session, &Session::transferEnded, this, &PeerWindow::showLastRate);
     connect(session, &Session::offerArrived, this, &PeerWindow::askAboutOffer);
     connect(session, &Session::saveTargetWanted, this, &PeerWindow::askWhereToSave);
     connect(session, &Session::questionVoid, this, [this](quint64 id) { dropQuestion(id); });
@@ -143,7 +146,11 @@ void PeerWindow::showAlert(const QString &text, const QString &title)
 
 void PeerWindow::buildControls()
 {
-    setFixedSize(Twips::size(this, 5385, 5505));
+    // The specified size is the default and the least; a larger window gives
+    // the transcript the room.
+    const QSize specified = Twips::size(this, 5385, 5505);
+    setMinimumSize(specified);
+    resize(specified);
     // The specified controls live in one panel that fills the window, so that a
     // transfer can disable them as a whole and leave Stop usable.
     m_controls = new QWidget(this);
@@ -229,6 +236,28 @@ void PeerWindow::buildControls()
     cmdStop->setAutoDefault(false);
     cmdStop->hide();
     connect(cmdStop, &QPushButton::clicked, this, &PeerWindow::Stop);
+
+    m_anchors = std::make_unique<Anchors>(specified);
+    const int below = Anchors::BottomEdge;
+    const int belowAcross = Anchors::BottomEdge | Anchors::Wider;
+    const int belowRight = Anchors::BottomEdge | Anchors::RightEdge;
+    m_anchors->add(m_controls, Anchors::Wider | Anchors::Taller);
+    m_anchors->add(txtChat, Anchors::Wider | Anchors::Taller);
+    for (QWidget *control :
+         {static_cast<QWidget *>(txtSend), static_cast<QWidget *>(Line1), static_cast<QWidget *>(txtFile),
+          static_cast<QWidget *>(PBar), static_cast<QWidget *>(lblKBps)})
+        m_anchors->add(control, belowAcross);
+    for (QWidget *control : {cmdSelect, cmdSend, cmdOpenFolder})
+        m_anchors->add(control, below);
+    for (QWidget *control : {cmdSendChat, cmdStop})
+        m_anchors->add(control, belowRight);
+}
+
+void PeerWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_anchors)
+        m_anchors->place(event->size());
 }
 
 void PeerWindow::setTabOrder()
@@ -241,7 +270,8 @@ void PeerWindow::setTabOrder()
         order = {txtFile, cmdSelect, cmdSend, txtChat, txtSend, cmdSendChat};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
-    order.first()->setFocus();
+    // Typing goes into the chat line at once; Tab goes on in the order above.
+    txtSend->setFocus();
 }
 
 void PeerWindow::describeControls()
@@ -405,8 +435,12 @@ void PeerWindow::tickRateMeter()
 {
     if (!m_session)
         return;
-    if (const std::optional<QString> caption = m_session->tickRateMeter())
+    // Between transfers the label keeps the last one's average, if it told one.
+    const std::optional<QString> caption = m_session->tickRateMeter();
+    if (caption && (m_session->isTransferring() || !m_lastRateShown)) {
         lblKBps->setText(*caption);
+        m_lastRateShown = false;
+    }
     // The bar's words change with the second, not with every chunk.
     showProgressText();
 }
@@ -565,6 +599,16 @@ void PeerWindow::showEnd(const TransferReport &report)
     }
     if (!m_session->isTransferring())
         showProgressText();
+}
+
+void PeerWindow::showLastRate(const TransferReport &report)
+{
+    // A rate of a second that ended with the transfer would read as a transfer
+    // that still runs.
+    if (report.outcome == TransferReport::Outcome::Declined)
+        return;
+    lblKBps->setText(RateMeter::lastCaption(report.bytes, report.elapsedMs));
+    m_lastRateShown = true;
 }
 
 void PeerWindow::showResult(const TransferReport &report)

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class Anchors;
 struct FileDrop;
 class ProgressBar;
 class Session;
@@ -83,6 +86,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void reject() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildControls();
@@ -107,6 +111,7 @@ private:
     void showProgressText();
     void showResult(const TransferReport &report);
     void showEnd(const TransferReport &report);
+    void showLastRate(const TransferReport &report);
     QString startPath(const QString &folder, const QString &name) const;
 
     Role m_role;
@@ -116,11 +121,13 @@ private:
     quint64 m_question = 0;
     Dialogs::Open m_questionBox;
     QWidget *m_controls;
-    QString m_dialogFileName; // what Select File opens on: the file last chosen
-    QString m_selection;      // the last choice, in the path box's form
-    QString m_saveFolder;     // where the save dialog opens: the folder last saved to
-    QString m_receivedFolder; // what Open Folder opens
-    QString m_receivedFile;   // the file received last, in it
+    std::unique_ptr<Anchors> m_anchors; // the places as the window grows
+    bool m_lastRateShown = false;       // lblKBps tells the last transfer's average
+    QString m_dialogFileName;           // what Select File opens on: the file last chosen
+    QString m_selection;                // the last choice, in the path box's form
+    QString m_saveFolder;               // where the save dialog opens: the folder last saved to
+    QString m_receivedFolder;           // what Open Folder opens
+    QString m_receivedFile;             // the file received last, in it
     qint64 m_done = 0;
     qint64 m_total = 0;
     QString m_ended; // how the last transfer ended, shown on the bar until the next

@@ -37,10 +37,6 @@ Program::Program(Dialogs &dialogs, quint16 port)
     connect(m_rendezvous, &Rendezvous::declined, this, [this](const QString &nickname, const QString &address) {
         emit handOffNews(QStringLiteral("Declined %1 (%2)").arg(PeerText::nicknameOrNone(nickname), address));
     });
-    connect(m_rendezvous, &Rendezvous::refusedAgain, this, [this](const QString &nickname, const QString &address) {
-        emit handOffNews(QStringLiteral("%1 (%2) was turned away: declined less than a minute ago")
-                                 .arg(PeerText::nicknameOrNone(nickname), address));
-    });
     connect(m_rendezvous, &Rendezvous::questionsPaused, this, [this](int declines, int seconds) {
         emit handOffNews(QStringLiteral("%1 requests declined in the last minute: new requests are ignored for %2 s")
                                  .arg(declines)
@@ -208,6 +204,17 @@ void Program::connectTo(const QString &address, QTimer *timer)
     m_role = PeerWindow::Role::Client;
     m_rendezvous->setRetryTimer(timer);
     m_rendezvous->connectTo(address);
+}
+
+void Program::cancelConnecting()
+{
+    if (m_active)
+        return;
+    // Every connection not handed over goes with it: the windows never had one.
+    m_rendezvous->cancel();
+    if (m_publisher)
+        m_publisher->withdraw();
+    resumeBrowsing();
 }
 
 void Program::handOff()

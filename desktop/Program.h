@@ -53,6 +53,9 @@ public:
     void prepareClient(const QString &caption);
     // Client role: tries address on every tick of timer until a connection stands.
     void connectTo(const QString &address, QTimer *timer);
+    // Either role: ends the listening, with its announcement, or the attempts,
+    // so that the user can choose again; a connection that stands is left alone.
+    void cancelConnecting();
     Rendezvous *rendezvous() const { return m_rendezvous; }
 
     quint16 port() const { return m_port; }

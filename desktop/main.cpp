@@ -52,6 +52,44 @@ void closeOnSignals(QApplication &app)
     });
 }
 
+// Qt's own command-line options, which QApplication takes out of argv itself:
+// those of every Qt program, those of Widgets and those of the X11 platform.
+const char *const kQtOptionsWithValue[] = {
+        "platform",      "platformpluginpath",
+        "platformtheme", "plugin",
+        "qmljsdebugger", "qwindowgeometry",
+        "qwindowicon",   "qwindowtitle",
+        "session",       "display",
+        "geometry",      "style",
+        "stylesheet",    "name",
+        "visual",
+};
+const char *const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// How many arguments from arguments[at] on are one of Qt's options: 0 when none,
+// 2 for an option and its value, 1 for a flag or "-style=fusion", -1 for an
+// option whose value is missing.
+qsizetype qtOptionLength(const QStringList &arguments, qsizetype at)
+{
+    QString word = arguments.at(at);
+    if (word.startsWith(QLatin1String("--")))
+        word.remove(0, 1); // Qt takes either
+    if (!word.startsWith(u'-'))
+        return 0;
+    word.remove(0, 1);
+    const qsizetype equals = word.indexOf(u'=');
+    const QString name = equals < 0 ? word : word.left(equals);
+    for (const char *option : kQtOptionsWithValue) {
+        if (name == QLatin1String(option))
+            return equals >= 0 ? 1 : at + 1 < arguments.size() ? 2 : -1;
+    }
+    for (const char *flag : kQtFlags) {
+        if (equals < 0 && name == QLatin1String(flag))
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 // Without a display Qt aborts in the QApplication constructor with advice about
@@ -62,8 +100,13 @@ static bool haveDisplay(int argc, char *argv[])
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return true;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "-platform") || !std::strcmp(argv[i], "--platform"))
-            return true;
+        for (const char *option : {"platform", "display"}) {
+            const char *word = argv[i];
+            word += word[0] == '-' && word[1] == '-' ? 2 : word[0] == '-' ? 1 : 0;
+            const size_t length = std::strlen(option);
+            if (word != argv[i] && !std::strncmp(word, option, length) && (!word[length] || word[length] == '='))
+                return true;
+        }
     }
     return false;
 }
@@ -75,27 +118,36 @@ static void print(FILE *stream, const QString &text)
 }
 
 // The command line is read before anything needs a display, so that --help and
-// --version work without one. Qt's own -platform is let through.
+// --version work without one. Qt's own options are let through, for QApplication.
 static std::optional<int> commandLineEnds(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    const QString usage = QStringLiteral("Usage: tandem [--help | --version] [Qt's options, such as -style NAME]\n");
+    for (qsizetype i = 1; i < arguments.size();) {
+        const qsizetype length = qtOptionLength(arguments, i);
+        if (length < 0) {
+            print(stderr, QStringLiteral("tandem: %1 needs a value\n").arg(arguments.at(i)) + usage);
+            return 2;
+        }
+        if (length > 0)
+            arguments.remove(i, length);
+        else
+            ++i;
+    }
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
-            QStringLiteral("Chat with a peer and send each other files over one TCP connection (port %1).")
+            QStringLiteral("Chat with a peer and send each other files over one TCP connection (port %1).\n"
+                           "Qt's standard options are taken too: -style NAME, -geometry WxH+X+Y, -reverse,\n"
+                           "-platform NAME, -display DISPLAY, -qwindowgeometry, -stylesheet FILE, ...")
                     .arg(Rendezvous::kPort));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption version({QStringLiteral("V"), QStringLiteral("version")},
                                      QStringLiteral("Show the version."));
-    const QCommandLineOption platform(QStringLiteral("platform"),
-                                      QStringLiteral("The Qt platform plugin to use (xcb, wayland, ...)."),
-                                      QStringLiteral("name"));
     parser.addOption(help);
     parser.addOption(version);
-    parser.addOption(platform);
-    const QString usage = QStringLiteral("Usage: tandem [--help | --version | -platform NAME]\n");
     if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
         const QString why = parser.errorText().isEmpty()
                 ? QStringLiteral("unexpected \"%1\"").arg(parser.positionalArguments().value(0))

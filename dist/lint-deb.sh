@@ -2,13 +2,18 @@
 # dist/lint-deb.sh BUILD_DIR SCRATCH_DIR [hardened|plain]: makes the .deb of
 # BUILD_DIR in SCRATCH_DIR and has lintian check it. Fails on any error, and for a
 # hardened build (Release and the like) on the notes that say the binaries lost
-# their flags. Exit 77 (skipped) without lintian.
+# their flags. Exit 77 (skipped) without lintian or cpack's tools.
 set -eu
 build="$1"
 scratch="$2"
 kind="${3:-hardened}"
-if ! command -v lintian >/dev/null 2>&1; then
-    echo "lintian is not installed: skipped"
+# cpack's shared library dependencies need dpkg-shlibdeps and file.
+missing=""
+for tool in lintian:lintian dpkg-shlibdeps:dpkg-dev file:file; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || missing="$missing ${tool#*:}"
+done
+if [ -n "$missing" ]; then
+    echo "SKIP: needs lintian, dpkg-shlibdeps and file (Debian packages:$missing)"
     exit 77
 fi
 rm -rf "$scratch"

@@ -1,7 +1,10 @@
 #!/bin/sh
-# Runs a validator when it is installed; exit 77 (skipped) when it is not.
+# validate.sh PACKAGE COMMAND [ARGS...]: runs a validator when it is installed;
+# exit 77 (skipped), naming the Debian package that has it, when it is not.
+package=$1
+shift
 if ! command -v "$1" >/dev/null 2>&1; then
-    echo "$1 is not installed: skipped"
+    echo "SKIP: needs $1 (Debian package $package)"
     exit 77
 fi
 exec "$@"

@@ -13,13 +13,21 @@ if command -v clang-format >/dev/null; then
     # shellcheck disable=SC2086
     clang-format --dry-run --Werror $sources
 else
-    echo "clang-format is missing: the format check is skipped." >&2
+    echo "SKIP: the format check needs clang-format (Debian package clang-format)" >&2
 fi
 
-if command -v run-clang-tidy >/dev/null && [[ -f "$TOP/build-test/compile_commands.json" ]]; then
+if ! command -v run-clang-tidy >/dev/null; then
+    echo "SKIP: clang-tidy's check needs run-clang-tidy (Debian package clang-tidy)" >&2
+elif [[ ! -f "$TOP/build-test/compile_commands.json" ]]; then
+    echo "SKIP: clang-tidy's check needs build-test/compile_commands.json, which scripts/test.sh makes" >&2
+else
     echo "Running clang-tidy ..."
     log=$(mktemp)
-    if ! run-clang-tidy -p "$TOP/build-test" -quiet -j "$(nproc)" "$TOP/(adapters|core|discovery|desktop|cli|tests|bench)/" >"$log" 2>&1 \
+    # Every folder that holds our sources, and its headers: taken from the tree, so
+    # that a new folder is checked from its first file.
+    folders=$(printf '%s\n' $sources | sed -n 's|^\./||; s|/.*||p' | sort -u | paste -sd '|')
+    if ! run-clang-tidy -p "$TOP/build-test" -quiet -j "$(nproc)" -header-filter="^$TOP/($folders)/" \
+        "$TOP/($folders)/" >"$log" 2>&1 \
         || grep -qE "(warning|error):" "$log"; then
         grep -E -A3 "(warning|error):" "$log" >&2 || cat "$log" >&2
         rm -f "$log"
@@ -27,6 +35,4 @@ if command -v run-clang-tidy >/dev/null && [[ -f "$TOP/build-test/compile_comman
         exit 1
     fi
     rm -f "$log"
-else
-    echo "clang-tidy is missing: its check is skipped." >&2
 fi

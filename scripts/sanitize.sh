@@ -10,4 +10,6 @@ cd "$TOP/build-asan"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS-}"
 echo "Running the tests under ASan and UBSan ..."
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --exclude-regex "^e2e_"
+rm -f junit.xml
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --exclude-regex "^e2e_" \
+    --output-junit "$TOP/build-asan/junit.xml"

@@ -5,8 +5,14 @@ set -euo pipefail
 TOP="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(cmake make g++ qt6-base-dev libssl-dev)
 
+# The optional packages that are missing after need_packages: the tests that need
+# them are skipped (test.sh names them in its summary).
+NOT_INSTALLED=()
+
 # Installs the named Debian packages that are missing when run as root; otherwise
-# names them and fails (or, with --optional first, only names them).
+# names them and fails (or, with --optional first, only names them). Optional ones
+# that cannot be installed together are tried one by one, so that one package the
+# mirror lacks keeps no other out.
 need_packages()
 {
     local optional=0
@@ -16,9 +22,7 @@ need_packages()
     fi
     local missing=() package
     for package in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$package")
-        fi
+        installed "$package" || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
     if [[ $(id -u) -eq 0 ]]; then
@@ -26,15 +30,26 @@ need_packages()
         export DEBIAN_FRONTEND=noninteractive
         if ! { apt-get update -qq && apt-get install -y -qq "${missing[@]}"; } >/dev/null; then
             ((optional)) || exit 1
-            echo "Could not install ${missing[*]}: tests that need them are skipped" >&2
+            for package in "${missing[@]}"; do
+                installed "$package" || apt-get install -y -qq "$package" >/dev/null 2>&1 \
+                    || NOT_INSTALLED+=("$package")
+            done
+            ((${#NOT_INSTALLED[@]} == 0)) \
+                || echo "Could not install ${NOT_INSTALLED[*]}: tests that need them are skipped" >&2
         fi
     elif ((optional)); then
+        NOT_INSTALLED+=("${missing[@]}")
         echo "Not installed (tests that need them are skipped): ${missing[*]}" >&2
     else
         echo "These Debian packages are missing: ${missing[*]}" >&2
         echo "Install them first:  sudo apt-get install ${missing[*]}" >&2
         exit 1
     fi
+}
+
+installed()
+{
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
 # build DIR TARGET [cmake options...]: configures and builds DIR, printing one line;

@@ -90,6 +90,8 @@ private slots:
     void orderKeptWhenKernelRefuses();
     void ownCloseIsSilent();
     void answersExpectedArriveInOrder();
+    void failedAttemptSaysWhy_data();
+    void failedAttemptSaysWhy();
 };
 
 void SocketControlTest::farEndIsNoticed_data()
@@ -227,6 +229,29 @@ void SocketControlTest::answersExpectedArriveInOrder()
     for (int i = 0; i < kRounds; ++i)
         expected += QByteArray::number(i) + ';';
     QCOMPARE(got, expected);
+}
+
+void SocketControlTest::failedAttemptSaysWhy_data()
+{
+    QTest::addColumn<QString>("host"); // empty: 127.0.0.1 on a port where nobody listens
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused") << QString() << "connection refused";
+    // A name the resolver turns down itself, so that no query leaves the machine.
+    QTest::newRow("name not found") << "no-such-host..invalid" << QString::fromLatin1(SocketControl::kHostNotFound);
+}
+
+// The reason reads inside a sentence, and a name without an address is told
+// apart: the program stops trying it.
+void SocketControlTest::failedAttemptSaysWhy()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, reason);
+    SocketControl control;
+    QSignalSpy failed(&control, &SocketControl::AttemptFailed);
+    control.Connect(host.isEmpty() ? QStringLiteral("127.0.0.1") : host, freePort());
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(), reason);
+    QCOMPARE(control.State(), SocketControl::sckError);
 }
 
 QTEST_MAIN(SocketControlTest)

@@ -13,7 +13,10 @@ avahi-publish -s Ann _tandem._tcp 4050 proto=tandem1 > /dev/null 2>&1 &
 ann=$!
 avahi-publish -s "$(printf 'Eve\tX\033[2J\342\200\256gnp')" _tandem._tcp 4051 > /dev/null 2>&1 &
 eve=$!
-trap 'kill $ann $eve 2> /dev/null' EXIT
+cleo=""
+dan=""
+dora=""
+trap 'kill $ann $eve $cleo $dan $dora 2> /dev/null' EXIT
 
 # Both are announced before we look.
 tries=0
@@ -33,6 +36,47 @@ echo "$out" | awk -F'\t' 'NF != 4 { exit 1 }' || fail "a line without exactly fo
 if printf '%s' "$out" | LC_ALL=C grep -q "$(printf '\033')"; then
     fail "an escape character reached the output"
 fi
+
+# tandem-cli listen is announced while it listens, as the desktop Server is, and
+# withdrawn at the hand-off; --no-announce keeps it off the list.
+listed() { avahi-browse -rtp _tandem._tcp | grep -q "^=;[^;]*;[^;]*;$1;"; }
+mkdir -p cleo.in dan.in
+"$cli" --nick Cleo listen receive --to cleo.in < /dev/null > /dev/null 2>&1 &
+cleo=$!
+tries=0
+until listed Cleo; do
+    tries=$((tries + 1))
+    [ $tries -lt 100 ] || { fail "a listening tandem-cli is never announced"; break; }
+done
+out=$("$cli" browse --timeout 3)
+echo "$out"
+echo "$out" | grep -q "^Cleo${tab}[^${tab}]*${tab}[0-9.:a-f%]*${tab}4050\$" || fail "browse does not list tandem-cli listen"
+"$cli" --nick Dan connect 127.0.0.1 --timeout 10 receive --to dan.in < /dev/null > /dev/null 2> dan.err &
+dan=$!
+tries=0
+until grep -q "Connected to Cleo" dan.err 2> /dev/null && ! listed Cleo; do
+    tries=$((tries + 1))
+    [ $tries -lt 100 ] || { fail "the announcement outlived the hand-off"; break; }
+done
+kill $cleo $dan 2> /dev/null
+wait $cleo $dan 2> /dev/null
+cleo=""
+dan=""
+"$cli" --nick Dora listen --no-announce receive --to cleo.in < /dev/null > /dev/null 2> dora.err &
+dora=$!
+tries=0
+until grep -q "Listening on port" dora.err 2> /dev/null; do
+    tries=$((tries + 1))
+    [ $tries -lt 500 ] || { fail "tandem-cli listen --no-announce never listened"; break; }
+    sleep 0.01
+done
+# Long enough for an announcement to be probed and listed (under a second).
+out=$("$cli" browse --timeout 3)
+echo "$out" | grep -q "^Dora" && fail "--no-announce: Dora is listed"
+kill $dora 2> /dev/null
+wait $dora 2> /dev/null
+dora=""
+rm -rf cleo.in dan.in dan.err dora.err
 
 # Without the daemon: a clear word and its own exit status, after the time asked.
 $TANDEM_AVAHI_STOP

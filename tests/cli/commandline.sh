@@ -1,7 +1,8 @@
 #!/bin/sh
 # --help and --version of both programs: exit 0 without a display and without
-# starting anything (nothing listens), the version being the project's; any
-# other argument of the desktop program is refused with a usage line, exit 2.
+# starting anything (nothing listens), the version being the project's. The
+# desktop program takes Qt's standard options beside them, as every Qt program
+# does; any other argument is refused with a usage line, exit 2.
 # Usage: commandline.sh TANDEM TANDEM_CLI VERSION
 set -u
 tandem=$1
@@ -27,6 +28,15 @@ check 0 '^Usage: tandem' "$tandem" --help
 check 0 '\-\-version' "$tandem" -h
 check 2 '^Usage: tandem' "$tandem" --bogus
 check 2 '^Usage: tandem' "$tandem" somewhere
+check 0 "^tandem $version\$" "$tandem" -style fusion --version
+check 0 "^tandem $version\$" "$tandem" -style=fusion -reverse -V
+check 0 "^tandem $version\$" "$tandem" --reverse -geometry 400x300+10+10 --version
+check 0 "^tandem $version\$" "$tandem" -qwindowgeometry 400x300 -stylesheet none.qss -widgetcount --version
+check 0 '^Usage: tandem' "$tandem" -platform offscreen --help
+check 2 '^Usage: tandem' "$tandem" -style
+check 2 '^Usage: tandem' "$tandem" -style fusion --bogus
+# Taken, and then there is no display to show the windows on.
+check 1 'no display' "$tandem" -style fusion -reverse
 check 0 "^tandem-cli $version\$" "$cli" --version
 check 0 '^Usage: tandem-cli' "$cli" --help
 check 0 "^tandem-cli $version\$" "$cli" listen --version

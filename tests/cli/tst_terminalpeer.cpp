@@ -266,6 +266,9 @@ void TerminalPeerTest::commandLine_data()
         "Guest listen receive:d yes overwrite chat");
     row("options first", QStringLiteral("--chat --nick N listen"), "", "N listen chat");
     row("help", QStringLiteral("--help"), "", "help");
+    row("quiet listen", QStringLiteral("listen --no-announce"), "", "Guest listen chat quiet");
+    row("quiet connect", QStringLiteral("connect h --no-announce"), "goes with listen", "");
+    row("quiet with a value", QStringLiteral("listen --no-announce=yes"), "takes no value", "");
     row("no role", QStringLiteral("send f"), "listen or connect", "");
     row("nothing", QString(), "listen or connect", "");
     row("two roles", QStringLiteral("listen connect h"), "only one of listen", "");
@@ -312,6 +315,8 @@ void TerminalPeerTest::commandLine()
             fields << QStringLiteral("overwrite");
         if (o.chats())
             fields << QStringLiteral("chat");
+        if (!o.announce)
+            fields << QStringLiteral("quiet");
         QCOMPARE(o.port, quint16(4050)); // the product's port, whatever the command line
     }
     QCOMPARE(fields.join(u' '), check);
@@ -579,6 +584,15 @@ void TerminalPeerTest::exitStatus_data()
                    f.raw.socket.disconnectFromHost();
                })
             << ExitStatus::kDeclined << QByteArray("declined");
+    QTest::newRow("received, one byte declined at the question")
+            << QStringList{QStringLiteral("receive")} << Script([](RawFixture &f) {
+                   f.cli->peer->input("n\n");
+                   f.raw.send("Nameone.bin:1");
+                   QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+                   QVERIFY(f.cli->err.data().contains("Raw offers one.bin (1 byte). Receive it? [y/N] n\n"));
+                   f.raw.socket.disconnectFromHost();
+               })
+            << ExitStatus::kDeclined << QByteArray("declined");
     QTest::newRow("chat only, offers declined without counting")
             << QStringList{QStringLiteral("--chat")} << Script([](RawFixture &f) {
                    f.raw.send("Namefive.bin:5000");
@@ -614,6 +628,12 @@ void TerminalPeerTest::exitStatus()
     QCOMPARE(f.cli->peer->exitStatus(), status);
     const char *direction = arguments.contains(QStringLiteral("send")) ? "sent" : "received";
     QCOMPARE(field(f.cli->out.data(), direction, "outcome"), outcome);
+    // A digest only where some byte passed, or the file arrived whole: never that of nothing.
+    if (outcome != "<no line>") {
+        const QByteArray bytes = field(f.cli->out.data(), direction, "bytes");
+        const bool passed = outcome == "completed" || bytes.toLongLong() > 0;
+        QCOMPARE(field(f.cli->out.data(), direction, "sha256") != "<no field>", passed);
+    }
     // The end closes the connection.
     QTRY_COMPARE(f.raw.socket.state(), QAbstractSocket::UnconnectedState);
 }
@@ -744,9 +764,6 @@ void TerminalPeerTest::yesAsksAfterAThousandQuickFiles()
     QVERIFY(spin([&] { return f.cli->peer->reports().size() == 1001; }));
     QVERIFY(receive(1002)); // asked, and "y" typed: a new run
     QVERIFY(receive(1003)); // unasked again
-    // TODO(lead): Session::takeUnasked() tells the full run again at every offer
-    // asked after it (here the 1001st and the 1002nd); it should be told once.
-    QEXPECT_FAIL("", "the core repeats the notice of a full run at each asked offer", Continue);
     QCOMPARE(f.cli->err.data().count("this one is asked about"), 1);
     QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files).size(), 1002);
 }
@@ -1442,9 +1459,6 @@ void TerminalPeerTest::noOfferIsTakenAfterCtrlC()
     QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
     f.cli->peer->interrupt();
     f.raw.send("Nameb.bin:3");
-    // TODO(lead): Session::stop() leaves saving every offer (--yes) running, and the
-    // terminal has no intent to end it.
-    QEXPECT_FAIL("--yes", "the session saves an offer after our Stop without a question", Abort);
     QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
     f.raw.socket.disconnectFromHost(); // no refusal of a chunk to wait for
     QVERIFY(f.cli->finish());

@@ -28,6 +28,8 @@ private slots:
     void nicknames_data();
     void nicknames();
     void shortPeerTextStaysOneLine();
+    void admissionQuestionCannotBeForged_data();
+    void admissionQuestionCannotBeForged();
 };
 
 void PeerTextTest::chatLinesCannotForge_data()
@@ -143,6 +145,36 @@ void PeerTextTest::shortPeerTextStaysOneLine()
     const QString notice = PeerText::notice(QStringLiteral("x\ny"));
     QVERIFY(notice.startsWith(PeerText::kNoticePrefix));
     QVERIFY(!notice.contains(u'\n'));
+}
+
+// The address the user reads first is the peer's own, whatever its nickname says:
+// the nickname comes after it, quoted, on one line, and cut short.
+void PeerTextTest::admissionQuestionCannotBeForged_data()
+{
+    QTest::addColumn<QString>("nickname");
+    QTest::newRow("plain") << QStringLiteral("Bob");
+    QTest::newRow("a question of its own") << QStringLiteral("Alice (192.0.2.7) wants to connect. Accept? [y/N] y");
+    QTest::newRow("line breaks") << QStringLiteral("Bob\nA client at 192.0.2.7 wants to connect as \u201cAlice\u201d.");
+    QTest::newRow("direction override") << QStringLiteral("\u202e7.2.0.291 ta tneilc A");
+    QTest::newRow("long") << QString(500, u'x');
+    QTest::newRow("none") << QString();
+}
+
+void PeerTextTest::admissionQuestionCannotBeForged()
+{
+    QFETCH(QString, nickname);
+    const QString text = PeerText::admissionQuestion(QStringLiteral("127.0.0.13"), {QStringLiteral("bob-laptop")},
+                                                     PeerText::nickname(nickname));
+    QVERIFY2(text.startsWith(QLatin1String("A client at 127.0.0.13 (bob-laptop) wants to connect ")), qPrintable(text));
+    QCOMPARE(text.count(QLatin1String("192.0.2.7")) > 0, nickname.contains(QLatin1String("192.0.2.7")));
+    if (text.contains(QLatin1String("192.0.2.7")))
+        QVERIFY(text.indexOf(QLatin1String("192.0.2.7")) > text.indexOf(u'\u201c'));
+    QVERIFY(!text.contains(u'\n') && !text.contains(u'\u202e'));
+    QVERIFY2(text.size() <= 120, qPrintable(text));
+    if (nickname.isEmpty())
+        QVERIFY(text.endsWith(QLatin1String("without a nickname.")));
+    else
+        QVERIFY(text.endsWith(QStringLiteral("\u201d.")));
 }
 
 QTEST_APPLESS_MAIN(PeerTextTest)

@@ -5,6 +5,7 @@
 #include "TestLink.h"
 
 #include "adapters/SocketControl.h"
+#include "core/Channel.h"
 #include "core/Session.h"
 
 #include <QCryptographicHash>
@@ -160,6 +161,13 @@ class SessionCoreTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void closedSessionHoldsEverythingUntilItOpens();
+    void whatArrivesWhileAskedIsBounded_data();
+    void whatArrivesWhileAskedIsBounded();
+    void everyEndWhileAQuestionIsOpen_data();
+    void everyEndWhileAQuestionIsOpen();
+    void bytesWithoutATagAreShown_data();
+    void bytesWithoutATagAreShown();
     void quietMeansTheSocketIsEmptyToo();
     void whatArrivedBeforeTheEndComesBeforeTheNotice();
     void peerLeavingWhileTheOfferQuestionIsOpen();
@@ -173,6 +181,7 @@ private slots:
     void receiveGoesIntoAPartUntilWhole();
     void shortChunkKeepsTheEndTextOut_data();
     void shortChunkKeepsTheEndTextOut();
+    void endTextInsideASplitChunkIsData();
     void unexpectedChunksEndTheReceive_data();
     void unexpectedChunksEndTheReceive();
     void fileThatCannotBeMadeKeepsNothing();
@@ -506,6 +515,38 @@ void SessionCoreTest::shortChunkKeepsTheEndTextOut()
     QCOMPARE(w.raw.received, QByteArray());
 }
 
+// A chunk that holds the end text, split by the network just after it: the session
+// waits out any split before it takes the end, and the rest makes it data.
+void SessionCoreTest::endTextInsideASplitChunkIsData()
+{
+    WiredSession w;
+    QVERIFY(w.start());
+    QList<TransferReport> reports;
+    QObject::connect(&w.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("split.bin"));
+    QByteArray bytes = patterned(5000);
+    bytes.replace(982, 18, "Stop the maddness!");
+    w.user.answers = {true};
+    w.user.savePaths = {target};
+    w.raw.send("Namesplit.bin:5000");
+    QVERIFY(w.raw.waitForBytes(20));
+    w.raw.take(20);
+    w.raw.send("File" + bytes.left(1000));
+    QTimer *quiet = w.quietTimer();
+    QTRY_VERIFY(quiet->isActive() && quiet->interval() == MessageSplitter::kEndQuietMs);
+    w.raw.send(bytes.mid(1000, 1040));
+    QVERIFY(w.raw.waitForBytes(18));
+    QCOMPARE(w.raw.take(18), QByteArray("OKOK keep sending!"));
+    w.raw.send("File" + bytes.mid(2040, 2040));
+    QVERIFY(w.raw.waitForBytes(18));
+    QCOMPARE(w.raw.take(18), QByteArray("OKOK keep sending!"));
+    w.raw.send("File" + bytes.mid(4080) + "Stop the maddness!");
+    QTRY_COMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().outcome, TransferReport::Outcome::Completed);
+    QCOMPARE(readBytes(target), bytes);
+}
+
 // Only the chunks the offer announced are answered: anything after the last one
 // ends the receive, unanswered.
 void SessionCoreTest::unexpectedChunksEndTheReceive_data()
@@ -788,6 +829,193 @@ void SessionCoreTest::completedOnlyOnceTheEndHasGoneOut()
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.first().outcome, TransferReport::Outcome::Lost);
         QVERIFY(reports.first().summary().startsWith(QLatin1String("UNCONFIRMED")));
+    }
+}
+
+// Before the hand-off nothing the peer sends is handled: it is held, and its first
+// message is told; once open, the session handles it all, in order.
+void SessionCoreTest::closedSessionHoldsEverythingUntilItOpens()
+{
+    auto *link = new TestLink;
+    Session session(link, Session::Gate::Closed);
+    ScriptedUser user(session);
+    QStringList lines;
+    QObject::connect(&session, &Session::notice, [&](const QString &text) { lines << QStringLiteral("*** ") + text; });
+    QObject::connect(&session, &Session::chatLine,
+                     [&](const QString &nick, const QString &text) { lines << nick + u':' + text; });
+    QSignalSpy first(&session, &Session::firstHeld);
+    link->arrive("NickEve");
+    link->quiet();
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(first.first().first().value<Wire::Tag>(), Wire::Tag::Nick);
+    QCOMPARE(session.pendingNickname(), QStringLiteral("Eve"));
+    link->arrive("Chatbefore the door opens");
+    link->quiet();
+    link->arrive("Nameevil.bin:5");
+    link->quiet();
+    QCoreApplication::processEvents();
+    QCOMPARE(first.size(), 1);
+    QVERIFY(lines.isEmpty());
+    QCOMPARE(user.count(ScriptedUser::Kind::Ask), 0);
+    QCOMPARE(session.strNick(), QString());
+    QVERIFY(link->sent.isEmpty());
+
+    session.begin();
+    QTRY_COMPARE(user.count(ScriptedUser::Kind::Ask), 1);
+    QCOMPARE(lines,
+             (QStringList{QStringLiteral("*** Connected to Eve (192.0.2.7)."),
+                          QStringLiteral("Eve:before the door opens")}));
+}
+
+// While the user is asked, what arrives is kept up to the bound and then no more
+// is read: the peer waits in TCP. The answer lets it all in, in order.
+void SessionCoreTest::whatArrivesWhileAskedIsBounded_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("offer question") << QStringLiteral("offer");
+    QTest::newRow("save dialog") << QStringLiteral("save");
+    QTest::newRow("not yet let in") << QStringLiteral("admission");
+}
+
+void SessionCoreTest::whatArrivesWhileAskedIsBounded()
+{
+    QFETCH(QString, box);
+    auto *link = new TestLink;
+    const bool admission = box == QLatin1String("admission");
+    Session session(link, admission ? Session::Gate::Closed : Session::Gate::Open);
+    ScriptedUser user(session);
+    user.answering = ScriptedUser::Answering::WhenTold;
+    int lines = 0;
+    qint64 letters = 0;
+    QObject::connect(&session, &Session::chatLine, [&](const QString &, const QString &text) {
+        ++lines;
+        letters += text.count(u'f');
+    });
+    link->arrive("NickRaw");
+    link->quiet();
+    if (!admission) {
+        link->arrive("Namex.bin:5");
+        link->quiet();
+        QVERIFY(user.questionOpen());
+        if (box == QLatin1String("save")) {
+            user.answers = {true};
+            user.answerOpen();
+            QVERIFY(user.questionOpen());
+            QCOMPARE(session.receivePhase(), Session::ReceivePhase::Choosing);
+        }
+    }
+    const QByteArray line = "Chat" + QByteArray(1000, 'f');
+    constexpr int kLines = 1000;
+    for (int i = 0; i < kLines; ++i) {
+        link->arrive(line);
+        link->quiet();
+    }
+    QVERIFY(!link->readingOn);
+    QVERIFY2(session.heldBytes() <= Channel::kMaxHeld + line.size(), qPrintable(QString::number(session.heldBytes())));
+    QVERIFY(link->unread() >= (kLines - 70) * line.size());
+    QCOMPARE(lines, 0);
+
+    // The answer: the held lines each as it came, then the rest as it is read
+    // (what waited in TCP keeps no quiet between its messages).
+    if (admission)
+        session.begin();
+    else
+        user.answerOpen(); // no
+    QTRY_VERIFY(link->unread() == 0);
+    link->quiet();
+    QTRY_COMPARE(letters, qint64(kLines) * 1000);
+    QVERIFY2(lines > 60, qPrintable(QString::number(lines)));
+    QVERIFY(link->readingOn);
+}
+
+// The peer leaving, or the window closing, while each question is open: the question
+// becomes void once, its late answer is dropped, and nothing more is sent.
+void SessionCoreTest::everyEndWhileAQuestionIsOpen_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("end");
+    for (const char *box : {"offer", "save"}) {
+        for (const char *end : {"peer leaves", "closed here"})
+            QTest::addRow("%s, %s", box, end) << QString::fromLatin1(box) << QString::fromLatin1(end);
+    }
+}
+
+void SessionCoreTest::everyEndWhileAQuestionIsOpen()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, end);
+    QTemporaryDir dir;
+    auto *link = new TestLink;
+    Session session(link);
+    ScriptedUser user(session);
+    user.answering = ScriptedUser::Answering::WhenTold;
+    QList<TransferReport> reports;
+    QObject::connect(&session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
+    QSignalSpy voids(&session, &Session::questionVoid);
+    link->arrive("NickRaw");
+    link->quiet();
+    link->arrive("Namex.bin:5");
+    link->quiet();
+    user.answers = {true, true};
+    user.savePaths = {dir.filePath(QStringLiteral("x.bin"))};
+    if (box == QLatin1String("save"))
+        user.answerOpen();
+    QVERIFY(user.questionOpen());
+    const quint64 open = box == QLatin1String("save") ? 2 : 1;
+
+    if (end == QLatin1String("peer leaves"))
+        link->hangUp();
+    else
+        session.close();
+    QCOMPARE(voids.size(), 1);
+    QCOMPARE(voids.first().first().toULongLong(), open);
+    QCOMPARE(user.voided, 1);
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().outcome, TransferReport::Outcome::Lost);
+    QCOMPARE(session.receivePhase(), Session::ReceivePhase::Idle);
+
+    // An answer that comes anyway finds nothing to answer.
+    const QByteArray sent = link->sent;
+    session.answerOffer(1, true);
+    session.chooseSaveTarget(open, dir.filePath(QStringLiteral("x.bin")));
+    QCoreApplication::processEvents();
+    QCOMPARE(link->sent, sent);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// Bytes that carry no known tag are shown: right after a chat line as its rest
+// (the network delivered it late), otherwise in a notice that quotes them.
+void SessionCoreTest::bytesWithoutATagAreShown_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("continues");
+    QTest::newRow("after a chat line") << QByteArray("Chat" + QByteArray(1400, 'A')) << true;
+    QTest::newRow("after an answer") << QByteArray("Nope dont want it!") << false;
+    QTest::newRow("first of all") << QByteArray() << false;
+}
+
+void SessionCoreTest::bytesWithoutATagAreShown()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, continues);
+    MemorySession m;
+    QStringList continued;
+    QObject::connect(&m.session, &Session::chatContinued,
+                     [&](const QString &, const QString &text) { continued << text; });
+    m.say("NickRaw");
+    if (!before.isEmpty())
+        m.say(before);
+    m.notices.clear();
+    m.say(QByteArray(1400, 'B'));
+    if (continues) {
+        QCOMPARE(continued, QStringList{QString(1400, u'B')});
+        QVERIFY(m.notices.isEmpty());
+    } else {
+        QVERIFY(continued.isEmpty());
+        QCOMPARE(m.notices.size(), 1);
+        QVERIFY2(m.notices.first().contains(QLatin1String("1.4 KiB")) && m.notices.first().contains(u'B'),
+                 qPrintable(m.notices.first()));
     }
 }
 

@@ -81,6 +81,8 @@ private slots:
     void neverPausingPeerIsBounded();
     void answerJoinedToAnOffer_data();
     void answerJoinedToAnOffer();
+    void endTextInsideASplitChunk_data();
+    void endTextInsideASplitChunk();
 };
 
 void SplitterTest::everyCut_data()
@@ -98,6 +100,7 @@ void SplitterTest::everyCut_data()
     QTest::newRow("empty greeting") << Messages{"Nick"} << qint64(-1);
     QTest::newRow("long chat line") << Messages{QByteArrayLiteral("Chat") + QByteArray(5000, 'x')} << qint64(-1);
     QTest::newRow("offer") << Messages{"Namereport.txt:5000"} << qint64(-1);
+    QTest::newRow("offer with colons") << Messages{"Nameminutes 12:30.txt:5000"} << qint64(-1);
     QTest::newRow("5000 bytes") << Messages{file(full1), file(full2), file(bytesOf(920, 4)), "Stop the maddness!"}
                                 << qint64(5000);
     QTest::newRow("4080 bytes") << Messages{file(full1), file(full2), "File", "Stop the maddness!"} << qint64(4080);
@@ -230,6 +233,13 @@ void SplitterTest::answerJoinedToAnOffer_data()
     QTest::newRow("no colon") << QByteArray("Name5Nope dont want it!") << Messages{"Name5Nope dont want it!"};
     QTest::newRow("chat keeps its words")
             << QByteArray("Chat5Nope dont want it!") << Messages{"Chat5Nope dont want it!"};
+    // The size follows the colon whose digits the answer follows, as the offer is read.
+    QTest::newRow("colons in the name") << QByteArray("Nameminutes 12:30.txt:1500Nope dont want it!")
+                                        << Messages{"Nameminutes 12:30.txt:1500", "Nope dont want it!"};
+    QTest::newRow("digits after each colon")
+            << QByteArray("Namex:1:2Nope dont want it!") << Messages{"Namex:1:2", "Nope dont want it!"};
+    QTest::newRow("no size, past 64 bits") << QByteArray("Namex:99999999999999999999Nope dont want it!")
+                                           << Messages{"Namex:99999999999999999999Nope dont want it!"};
 }
 
 void SplitterTest::answerJoinedToAnOffer()
@@ -240,6 +250,52 @@ void SplitterTest::answerJoinedToAnOffer()
     // However the stream was cut on its way.
     for (qsizetype cut = 1; cut < stream.size(); ++cut)
         QCOMPARE(split({stream.left(cut), stream.mid(cut)}, -1), messages);
+    // An offer ended at its size reads with that size.
+    if (messages.size() > 1 && Wire::tagOf(messages.first()) == Wire::Tag::Name) {
+        const QByteArray first = messages.first();
+        const Wire::Offer offer = Wire::parseOffer(QString::fromLatin1(Wire::payloadOf(first)));
+        QVERIFY(Wire::parseSize(offer.sizeText));
+        QVERIFY(first.endsWith(':' + offer.sizeText.toLatin1()));
+    }
+}
+
+// The end text where a chunk should go on, at the tail of what came: the sender
+// may have ended there, or the network may have split the chunk just after those
+// bytes. Only a quiet longer than any split decides; what comes meanwhile makes it
+// a chunk again.
+void SplitterTest::endTextInsideASplitChunk_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::newRow("at byte 982") << 982;
+    QTest::newRow("at the chunk's start") << 0;
+    QTest::newRow("just before the chunk's end") << 2040 - 19;
+}
+
+void SplitterTest::endTextInsideASplitChunk()
+{
+    QFETCH(int, at);
+    QByteArray chunk = bytesOf(2040, 7);
+    chunk.replace(at, Wire::kStop.size(), Wire::kStop.toByteArray());
+    const qsizetype cut = 4 + at + Wire::kStop.size();
+    QByteArrayView message;
+
+    // The rest comes: one whole chunk.
+    MessageSplitter splitter;
+    splitter.append(file(chunk).left(cut));
+    QCOMPARE(splitter.next(2040, false, &message), MessageSplitter::Result::NeedEndQuiet);
+    splitter.append(file(chunk).mid(cut));
+    QCOMPARE(splitter.next(2040, false, &message), MessageSplitter::Result::Message);
+    QCOMPARE(message.toByteArray(), file(chunk));
+    QCOMPARE(splitter.pending(), qsizetype(0));
+
+    // Nothing more comes: the chunk ends where the end text begins.
+    MessageSplitter ended;
+    ended.append(file(chunk).left(cut));
+    QCOMPARE(ended.next(2040, false, &message), MessageSplitter::Result::NeedEndQuiet);
+    QCOMPARE(ended.next(2040, true, &message), MessageSplitter::Result::Message);
+    QCOMPARE(message.toByteArray(), file(chunk.left(at)));
+    QCOMPARE(ended.next(2040 - at, true, &message), MessageSplitter::Result::Message);
+    QCOMPARE(message.toByteArray(), Wire::kStop.toByteArray());
 }
 
 QTEST_APPLESS_MAIN(SplitterTest)

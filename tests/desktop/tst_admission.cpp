@@ -81,6 +81,7 @@ void AdmissionTest::answer()
     QCOMPARE(s.raw.received, QByteArray());
     QVERIFY(!s.program->activePeer());
     QCOMPARE(s.program->frmConnect()->status(), QStringLiteral("Declined Bob (127.0.0.1)"));
+    QCOMPARE(shownStatus(s.program->frmConnect()), QStringLiteral("Declined Bob (127.0.0.1)"));
     QTRY_COMPARE(s.session()->Winsock()->State(), SocketControl::sckListening);
 
     // The next client, from another address, is asked about and served.
@@ -244,9 +245,11 @@ void AdmissionTest::clientWaitsAndIsTurnedAway()
     QVERIFY(holder.waitForNewConnection(5000));
     QTcpSocket *held = holder.nextPendingConnection();
     QTRY_COMPARE(program.frmConnect()->status(), QStringLiteral("Waiting for the server to accept\u2026"));
+    QCOMPARE(shownStatus(program.frmConnect()), QStringLiteral("Waiting for the server to accept\u2026"));
     QVERIFY(!program.activePeer());
     held->close();
     QTRY_COMPARE(program.frmConnect()->status(), QStringLiteral("The server declined, or is busy."));
+    QCOMPARE(shownStatus(program.frmConnect()), QStringLiteral("The server declined, or is busy."));
     QVERIFY(!program.frmConnect()->tmrClient->isActive());
     QVERIFY(!program.frmConnect()->txtIP->isReadOnly());
     QTest::qWait(300);

@@ -4,13 +4,19 @@
 #include "adapters/SocketControl.h"
 #include "desktop/ClickLabel.h"
 #include "desktop/ConnectWindow.h"
+#include "desktop/Remembered.h"
 #include "desktop/Twips.h"
+#include "discovery/AvahiPublisher.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -57,6 +63,30 @@ struct FullListener
     QList<int> accepted;
 };
 
+// What the program keeps goes into a settings folder of the test's own.
+struct OwnSettings
+{
+    OwnSettings()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        Remembered::enable();
+    }
+    ~OwnSettings() { Remembered::enable(false); }
+    QTemporaryDir folder;
+};
+
+// The window as the user has it: shown, active, keys going to its focus.
+ConnectWindow *shownWindow(Program &program)
+{
+    program.start();
+    ConnectWindow *w = program.frmConnect();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        qWarning("the Connect window did not become active");
+    return w;
+}
+
 } // namespace
 
 class ConnectTest : public QObject
@@ -78,6 +108,15 @@ private slots:
     void retriesKeepTheAddressOfTheClick();
     void addressForms_data();
     void addressForms();
+    void focusFollowsTheRole_data();
+    void focusFollowsTheRole();
+    void attemptsCanBeCancelled_data();
+    void attemptsCanBeCancelled();
+    void listeningCancelledThenClient();
+    void notAnAddressIsToldAtOnce_data();
+    void notAnAddressIsToldAtOnce();
+    void nameWithoutAddressStopsTheAttempts();
+    void turnedAwayIsShown();
 };
 
 void ConnectTest::startsWithNoRole()
@@ -89,8 +128,12 @@ void ConnectTest::startsWithNoRole()
     QCOMPARE(w->windowTitle(), QStringLiteral("Connect"));
     QVERIFY(w->windowFlags() & Qt::Tool);
     QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QCOMPARE(w->size(), Twips::size(w, 2415, 2385));
+    // The specified client area, and the status line under it.
+    QCOMPARE(w->width(), Twips::size(w, 2415, 2385).width());
+    QCOMPARE(w->lblStatus->y(), Twips::size(w, 2415, 2385).height());
+    QVERIFY(w->height() > w->lblStatus->geometry().bottom());
     QCOMPARE(w->minimumSize(), w->maximumSize());
+    QVERIFY(w->lblStatus->text().isEmpty());
     QVERIFY(w->cmdServer->isEnabled() && w->cmdClient->isEnabled());
     QVERIFY(!w->txtIP->isEnabled());
     QVERIFY(!w->cmdConnect->isEnabled());
@@ -160,9 +203,11 @@ void ConnectTest::clientButton()
     QVERIFY(w->cmdConnect->isEnabled());
     QCOMPARE(w->txtIP->text(), QStringLiteral("Server's IP"));
     QVERIFY(!w->tmrClient->isActive());
+    w->txtIP->setText(QStringLiteral("127.0.0.1"));
     w->Connect();
     QVERIFY(w->tmrClient->isActive());
-    QCOMPARE(w->tmrClient->interval(), 100);
+    QCOMPARE(w->tmrClient->interval(), Rendezvous::kRetryMs);
+    QCOMPARE(w->cmdConnect->text(), QStringLiteral("C&ancel"));
 }
 
 void ConnectTest::localAddressLabel()
@@ -209,6 +254,8 @@ void ConnectTest::captionComposedAtConnect()
     ConnectWindow *w = program.frmConnect();
     w->txtName->setText(nickname);
     asServer ? w->chooseServer() : w->chooseClient();
+    if (!asServer)
+        w->txtIP->setText(QStringLiteral("127.0.0.1"));
     w->Connect();
     w->tmrClient->stop();
     PeerWindow *peer = asServer ? program.frmServer() : program.frmClient();
@@ -337,6 +384,198 @@ void ConnectTest::addressForms()
     connectAsClient(*pair.clientProgram, QStringLiteral("B"), address);
     QTRY_VERIFY(pair.server() && pair.client());
     QTRY_COMPARE(pair.client()->session()->strNick(), QStringLiteral("A"));
+}
+
+void ConnectTest::focusFollowsTheRole_data()
+{
+    QTest::addColumn<Qt::Key>("accessKey");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Client: the address box") << Qt::Key_L << "txtIP";
+    QTest::newRow("Server: Connect") << Qt::Key_S << "cmdConnect";
+}
+
+// Typing after a role's access key never overwrites the nickname.
+void ConnectTest::focusFollowsTheRole()
+{
+    QFETCH(Qt::Key, accessKey);
+    QFETCH(QString, focused);
+    ScriptedDialogs dialogs;
+    Program program(dialogs, freePort());
+    ConnectWindow *w = shownWindow(program);
+    QTest::keyClick(w, accessKey, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focused);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10.0.0.5"));
+    QCOMPARE(w->txtName->text(), QStringLiteral("Guest"));
+    if (accessKey == Qt::Key_L)
+        QCOMPARE(w->txtIP->text(), QStringLiteral("10.0.0.5")); // "Server's IP" was selected
+    // The nickname keeps its place in the order.
+    QCOMPARE(tabOrder(w->cmdServer),
+             (QList<QWidget *>{w->cmdServer, w->cmdClient, w->txtIP, w->cmdConnect, w->txtName}));
+}
+
+void ConnectTest::attemptsCanBeCancelled_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("Cancel clicked") << "click";
+    QTest::newRow("Cancel's access key") << "alt+a";
+}
+
+// The attempts stop at once, the address can be edited again and is not kept:
+// nothing answered there.
+void ConnectTest::attemptsCanBeCancelled()
+{
+    QFETCH(QString, how);
+    OwnSettings settings;
+    ScriptedDialogs dialogs;
+    Program program(dialogs, freePort()); // refused: a new attempt on every tick
+    ConnectWindow *w = shownWindow(program);
+    connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
+    QTRY_VERIFY(program.rendezvous()->attemptsStarted() >= 2);
+    QCOMPARE(w->cmdConnect->text(), QStringLiteral("C&ancel"));
+    QVERIFY(!w->cmdConnect->isDefault()); // Enter never cancels
+    QVERIFY(!w->cmdServer->isEnabled() && !w->cmdClient->isEnabled());
+
+    if (how == QLatin1String("escape"))
+        QTest::keyClick(w, Qt::Key_Escape);
+    else if (how == QLatin1String("click"))
+        QTest::mouseClick(w->cmdConnect, Qt::LeftButton);
+    else
+        QTest::keyClick(w, Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(!w->isConnecting());
+    const int attempts = program.rendezvous()->attemptsStarted();
+    QVERIFY(!w->tmrClient->isActive());
+    QCOMPARE(program.frmClient()->session()->Winsock()->State(), SocketControl::sckClosed);
+    QVERIFY(!w->txtIP->isReadOnly());
+    QCOMPARE(w->cmdConnect->text(), QStringLiteral("&Connect"));
+    QVERIFY(w->cmdConnect->isDefault());
+    QVERIFY(w->cmdServer->isEnabled() && w->cmdClient->isEnabled());
+    QCOMPARE(shownStatus(w), QStringLiteral("Stopped trying to reach 127.0.0.1"));
+    QVERIFY(w->isVisible()); // Escape does not close the window
+    // Several ticks later, still no attempt.
+    QTest::qWait(3 * Rendezvous::kRetryMs);
+    QCOMPARE(program.rendezvous()->attemptsStarted(), attempts);
+    QCOMPARE(Remembered::text(Remembered::kServerAddress), QString());
+    QCOMPARE(Remembered::text(Remembered::kNickname), QStringLiteral("B"));
+
+    // Connect tries again, as the box says now.
+    w->txtIP->setText(QStringLiteral("localhost"));
+    QTest::mouseClick(w->cmdConnect, Qt::LeftButton);
+    QVERIFY(w->isConnecting());
+    QTRY_VERIFY(program.rendezvous()->attemptsStarted() > attempts);
+    QCOMPARE(program.rendezvous()->host(), QStringLiteral("localhost"));
+}
+
+// A wrong choice of role costs nothing: listening ends, with its announcement,
+// and the port is free for the other program of this run.
+void ConnectTest::listeningCancelledThenClient()
+{
+    Pair pair;
+    ConnectWindow *w = shownWindow(*pair.clientProgram);
+    listenAsServer(*pair.clientProgram, QStringLiteral("Bob"));
+    SocketControl *listening = pair.clientProgram->frmServer()->session()->Winsock();
+    QCOMPARE(listening->State(), SocketControl::sckListening);
+    QVERIFY(pair.clientProgram->publisher()->isPublishing());
+    QCOMPARE(w->cmdConnect->text(), QStringLiteral("C&ancel"));
+    QTest::keyClick(w, Qt::Key_Escape);
+    QCOMPARE(listening->State(), SocketControl::sckClosed);
+    QVERIFY(!pair.clientProgram->publisher()->isPublishing());
+    QCOMPARE(shownStatus(w), QStringLiteral("Stopped listening"));
+    QVERIFY(w->cmdClient->isEnabled());
+
+    listenAsServer(*pair.serverProgram, QStringLiteral("Alice"));
+    QCOMPARE(pair.serverProgram->frmServer()->session()->Winsock()->State(), SocketControl::sckListening);
+    QTest::mouseClick(w->cmdClient, Qt::LeftButton);
+    QCOMPARE(w->strRole, QStringLiteral("Client"));
+    QTRY_VERIFY(w->txtIP->hasFocus());
+    QTest::keyClicks(w->txtIP, QStringLiteral("127.0.0.1"));
+    QTest::keyClick(w, Qt::Key_Return);
+    QTRY_VERIFY(pair.server() && pair.client());
+    QCOMPARE(pair.client(), pair.clientProgram->frmClient());
+    QTRY_COMPARE(pair.client()->session()->strNick(), QStringLiteral("Alice"));
+    QTRY_COMPARE(pair.server()->session()->strNick(), QStringLiteral("Bob"));
+    QCOMPARE(pair.serverDialogs.count(ScriptedDialogs::Kind::Inform), 0);
+    QCOMPARE(pair.clientDialogs.count(ScriptedDialogs::Kind::Inform), 0);
+}
+
+void ConnectTest::notAnAddressIsToldAtOnce_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("address");
+    QTest::newRow("unchanged") << "Server's IP" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks only") << "   " << false;
+    QTest::newRow("blank inside") << "10.0.0. 5" << false;
+    QTest::newRow("IPv4 out of range") << "10.0.0.300" << false;
+    QTest::newRow("empty label") << "bob..example" << false;
+    QTest::newRow("hyphen first") << "-bob.example" << false;
+    QTest::newRow("label too long") << QString(64, u'a') + QStringLiteral(".example") << false;
+    QTest::newRow("URL") << "http://192.0.2.7/" << false;
+    QTest::newRow("IPv4") << "192.0.2.7" << true;
+    QTest::newRow("IPv6") << "2001:db8::7" << true;
+    QTest::newRow("IPv6 in brackets") << "[::1]" << true;
+    QTest::newRow("link-local with interface") << "fe80::1%lo" << true;
+    QTest::newRow("blanks around") << " 192.0.2.7 " << true;
+    QTest::newRow("one label") << "bob-laptop" << true;
+    QTest::newRow("dotted, with the root") << "bob.example.org." << true;
+    QTest::newRow("international") << QStringLiteral("b\u00fccher.example") << true;
+}
+
+// Plainly no address is told in the status line at once, and never tried.
+void ConnectTest::notAnAddressIsToldAtOnce()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, address);
+    QCOMPARE(ConnectWindow::notAnAddress(text).isEmpty(), address);
+    if (address)
+        return;
+    ScriptedDialogs dialogs;
+    Program program(dialogs, freePort());
+    ConnectWindow *w = shownWindow(program);
+    connectAsClient(program, QStringLiteral("B"), text);
+    QVERIFY(!w->isConnecting());
+    QVERIFY(!w->tmrClient->isActive());
+    QCOMPARE(program.rendezvous()->attemptsStarted(), 0);
+    QVERIFY2(shownStatus(w).startsWith(text.trimmed().isEmpty() ? QStringLiteral("No address given")
+                                                                : QStringLiteral("Not an address:")),
+             qPrintable(shownStatus(w)));
+    QVERIFY(w->txtIP->hasFocus() && !w->txtIP->isReadOnly());
+    QCOMPARE(w->txtIP->selectedText(), text);
+}
+
+// A name the resolver finds no address for is not tried again.
+void ConnectTest::nameWithoutAddressStopsTheAttempts()
+{
+    ScriptedDialogs dialogs;
+    Program program(dialogs, freePort());
+    ConnectWindow *w = shownWindow(program);
+    connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
+    QTRY_VERIFY(program.rendezvous()->attemptsStarted() >= 1);
+    // As the socket says it (see the socket control's own test).
+    emit program.attemptFailed(QStringLiteral("127.0.0.1"), QString::fromLatin1(SocketControl::kHostNotFound));
+    QVERIFY(!w->isConnecting());
+    QVERIFY(!w->tmrClient->isActive());
+    const int attempts = program.rendezvous()->attemptsStarted();
+    QCOMPARE(shownStatus(w), QStringLiteral("127.0.0.1: host not found"));
+    QVERIFY(!w->txtIP->isReadOnly());
+    QTest::qWait(3 * Rendezvous::kRetryMs);
+    QCOMPARE(program.rendezvous()->attemptsStarted(), attempts);
+}
+
+// The hand-off tells this when it closes a client whose address was declined
+// within the minute.
+void ConnectTest::turnedAwayIsShown()
+{
+    ScriptedDialogs dialogs;
+    Program program(dialogs, freePort());
+    listenAsServer(program, QStringLiteral("Alice"));
+    ConnectWindow *w = program.frmConnect();
+    w->showTurnedAway(QStringLiteral("Bob"), QStringLiteral("127.0.0.1"));
+    QCOMPARE(shownStatus(w), QStringLiteral("Bob was turned away: declined less than a minute ago"));
+    QVERIFY(w->lblStatus->toolTip().contains(QStringLiteral("127.0.0.1")));
+    QVERIFY(w->isConnecting()); // listening goes on
+    w->showTurnedAway(QString(), QStringLiteral("192.0.2.7"));
+    QCOMPARE(shownStatus(w), QStringLiteral("192.0.2.7 was turned away: declined less than a minute ago"));
 }
 
 QTEST_MAIN(ConnectTest)

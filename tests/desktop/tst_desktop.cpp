@@ -18,6 +18,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -138,7 +139,7 @@ void DesktopTest::everyControlIsDescribed_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("controls");
-    QTest::newRow("Connect") << "connect" << 7;
+    QTest::newRow("Connect") << "connect" << 8;
     QTest::newRow("Peer, server role") << "server" << 11;
     QTest::newRow("Peer, client role") << "client" << 11;
 }
@@ -316,30 +317,36 @@ void DesktopTest::dropOnAnyControl()
 void DesktopTest::connectWindowSays_data()
 {
     QTest::addColumn<QString>("address"); // empty: the server role
-    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("status");  // the status line's text
+    QTest::addColumn<bool>("retries");
     QTest::newRow("listening") << ""
-                               << "Listening on port %1 for the peer to connect";
+                               << "Listening on port %1 for the peer to connect" << false;
     // Nobody listens on the port.
     QTest::newRow("refused") << "127.0.0.1"
-                             << "Trying to reach 127.0.0.1 on port %1; the last attempt failed: Connection refused";
-    // A name the resolver turns down itself, so that no query leaves the machine.
-    QTest::newRow("name not found")
-            << "no-such-host..invalid"
-            << "Trying to reach no-such-host..invalid on port %1; the last attempt failed: Host not found";
+                             << "Trying to reach 127.0.0.1\nconnection refused" << true;
+    // A name the resolver would turn down is not tried at all.
+    QTest::newRow("no name") << "no-such-host..invalid"
+                             << "Not an address:\nno-such-host..invalid" << false;
 }
 
 void DesktopTest::connectWindowSays()
 {
     QFETCH(QString, address);
     QFETCH(QString, status);
+    QFETCH(bool, retries);
     ScriptedDialogs dialogs;
     const quint16 port = freePort();
     Program program(dialogs, port);
     address.isEmpty() ? listenAsServer(program, QStringLiteral("A"))
                       : connectAsClient(program, QStringLiteral("B"), address);
     ConnectWindow *w = program.frmConnect();
+    w->show();
     const QString expected = status.arg(port);
+    // In the status line, for the eye, and again in the tooltips.
     QTRY_VERIFY2(w->status().startsWith(expected), qPrintable(w->status()));
+    QVERIFY(w->lblStatus->isVisible());
+    // Whole, on one line or two.
+    QCOMPARE(w->lblStatus->text().replace(u'\n', u' '), QString(expected).replace(u'\n', u' '));
     QCOMPARE(w->windowTitle(), QStringLiteral("Connect"));
     QVERIFY(w->cmdConnect->toolTip().startsWith(expected));
     QVERIFY(w->lblIP->toolTip().startsWith(expected));
@@ -354,9 +361,15 @@ void DesktopTest::connectWindowSays()
         QVERIFY(w->txtIP->placeholderText().isEmpty());
         QVERIFY(w->statusMark()->isVisible());
         QVERIFY(w->statusMark()->toolTip().startsWith(expected));
+    }
+    if (retries) {
         // The retries go on and the count of failures grows.
-        QTRY_VERIFY2(w->status().endsWith(QStringLiteral("(3 failed so far)")), qPrintable(w->status()));
+        QTRY_VERIFY2(w->status().endsWith(QStringLiteral("3 attempts failed so far; the attempts go on")),
+                     qPrintable(w->status()));
         QVERIFY(w->tmrClient->isActive());
+    } else if (!address.isEmpty()) {
+        QVERIFY(!w->tmrClient->isActive());
+        QCOMPARE(program.rendezvous()->attemptsStarted(), 0);
     }
     // No control moved.
     QCOMPARE(w->txtIP->geometry(), Twips::rect(w, 120, 840, 2175, 285));
@@ -374,14 +387,14 @@ void DesktopTest::connectWindowFollowsTheAddress()
     QVERIFY(w->status().isEmpty());
     QVERIFY(!w->statusMark()->isVisible());
     connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
-    QCOMPARE(w->status(), QStringLiteral("Trying to reach 127.0.0.1 on port %1").arg(port));
+    QCOMPARE(w->status(), QStringLiteral("Trying to reach 127.0.0.1\non port %1").arg(port));
     QVERIFY(w->statusMark()->isVisible());
     QTRY_VERIFY(w->status().contains(QStringLiteral("refused")));
 
     // The box is locked while the retries run: the status keeps to the address tried.
     QVERIFY(w->txtIP->isReadOnly());
-    const QString trying = QStringLiteral("Trying to reach 127.0.0.1 on port %1").arg(port);
-    QTRY_VERIFY2(w->status().startsWith(trying + QStringLiteral("; the last attempt failed: Connection refused")),
+    const QString trying = QStringLiteral("Trying to reach 127.0.0.1");
+    QTRY_VERIFY2(w->status().startsWith(trying + QStringLiteral("\nconnection refused\non port %1").arg(port)),
                  qPrintable(w->status()));
 }
 
@@ -645,7 +658,16 @@ void DesktopTest::captionsFitAnyFontSize()
                                  QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF());
         const QSize specified = window == windows.first() ? QSize(2415, 2385) : QSize(5385, 5505);
         QCOMPARE(window->width(), qRound(specified.width() * window->logicalDpiX() * scale / 1440));
-        QCOMPARE(window->height(), qRound(specified.height() * window->logicalDpiY() * scale / 1440));
+        const int height = qRound(specified.height() * window->logicalDpiY() * scale / 1440);
+        if (window == windows.first()) {
+            // Taller by the status line under the specified area: three lines of text.
+            const QLabel *status = program.frmConnect()->lblStatus;
+            QCOMPARE(status->y(), height);
+            QVERIFY(status->height() >= 3 * status->fontMetrics().height());
+            QVERIFY(window->height() > status->geometry().bottom());
+        } else {
+            QCOMPARE(window->height(), height);
+        }
     }
     QApplication::setFont(original);
 }

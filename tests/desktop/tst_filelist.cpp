@@ -4,6 +4,8 @@
 #include "TestKit.h"
 
 #include "core/FileList.h"
+#include "core/FileNames.h"
+#include "core/Protocol.h"
 #include "desktop/ProgressBar.h"
 
 #include <QDir>
@@ -47,6 +49,8 @@ private slots:
     void parsePathBox_data();
     void parsePathBox();
     void folderStandsForItsFiles();
+    void treeOffersFlattenedNames();
+    void flattenedNamesFit();
 
     void listGoesAsOffersInTurn_data();
     void listGoesAsOffersInTurn();
@@ -134,6 +138,58 @@ void FileListTest::folderStandsForItsFiles()
     QVERIFY2(text.contains(QStringLiteral(
                      "3 files, 7.9 KiB: a.bin, b.bin, c.bin (2 sub-folders and special files left out).")),
              qPrintable(text));
+}
+
+// A folder with sub-folders: every file of the tree, each offered under its
+// relative path as one name; or the top level alone, as before.
+void FileListTest::treeOffersFlattenedNames()
+{
+    const QDir root(path(QStringLiteral("tree")));
+    QVERIFY(root.mkpath(QStringLiteral("photos/2024")) && root.mkpath(QStringLiteral("photos/2023/deep"))
+            && root.mkpath(QStringLiteral("photos/empty")));
+    const QString photos = root.filePath(QStringLiteral("photos"));
+    for (const char *file : {"b.jpg", "2024/a.jpg", "2024/c.jpg", "2023/x.jpg", "2023/deep/y.jpg"})
+        QVERIFY(writeFile(photos + u'/' + QLatin1String(file), file));
+    QVERIFY(writeFile(root.filePath(QStringLiteral("alone.txt")), "alone"));
+    QVERIFY(QFile::link(photos + QStringLiteral("/b.jpg"), photos + QStringLiteral("/2024/link.jpg")));
+    QVERIFY(QFile::link(photos, photos + QStringLiteral("/2023/loop"))); // never followed
+    const QStringList given{photos, root.filePath(QStringLiteral("alone.txt"))};
+
+    int leftOut = -1;
+    const QList<FileList::Offer> tree = FileList::offers(given, FileList::Depth::Tree, &leftOut);
+    QStringList paths;
+    QStringList names;
+    for (const FileList::Offer &offer : tree) {
+        paths << root.relativeFilePath(offer.path);
+        names << offer.name;
+        // As the receiver takes it: unchanged.
+        QCOMPARE(Wire::safeFileName(offer.name), offer.name);
+    }
+    const QString dash = QStringLiteral(" \u2013 ");
+    QCOMPARE(paths,
+             (QStringList{"photos/b.jpg", "photos/2023/x.jpg", "photos/2023/deep/y.jpg", "photos/2024/a.jpg",
+                          "photos/2024/c.jpg", "alone.txt"}));
+    QCOMPARE(names,
+             (QStringList{"b.jpg", "2023" + dash + "x.jpg", "2023" + dash + "deep" + dash + "y.jpg",
+                          "2024" + dash + "a.jpg", "2024" + dash + "c.jpg", "alone.txt"}));
+    QCOMPARE(leftOut, 2); // the two links
+
+    // The top level alone: the files directly in the folder, under their own names.
+    const QList<FileList::Offer> top = FileList::offers(given, FileList::Depth::TopLevel, &leftOut);
+    QCOMPARE(top.size(), 2);
+    QCOMPARE(top[0].name, QStringLiteral("b.jpg"));
+    QCOMPARE(top[1].name, QStringLiteral("alone.txt"));
+    QCOMPARE(leftOut, 3); // 2023, 2024 and empty
+    QCOMPARE(FileList::expand(given, nullptr), (QStringList{top[0].path, top[1].path}));
+}
+
+void FileListTest::flattenedNamesFit()
+{
+    const QString dash = QStringLiteral(" \u2013 ");
+    const QString name = FileList::flattened({QString(100, u'a'), QString(100, u'b'), QString(100, u'c') + ".jpeg"});
+    QVERIFY(FileNames::nameBytes(name) <= FileNames::kMaxNameBytes);
+    QVERIFY(name.startsWith(QString(100, u'a') + dash + QString(100, u'b') + dash + u'c'));
+    QVERIFY(name.endsWith(QLatin1String("c.jpeg")));
 }
 
 void FileListTest::listGoesAsOffersInTurn_data()

@@ -276,7 +276,7 @@ void HostilePeerTest::unusableSizeDeclinedUnasked_data()
     QTest::newRow("fraction") << QByteArray("Namex.bin:1.5") << noNumber;
     QTest::newRow("past 64 bits") << QByteArray("Namex.bin:9223372036854775808") << noNumber;
     QTest::newRow("twenty digits") << QByteArray("Namex.bin:99999999999999999999") << noNumber;
-    QTest::newRow("second colon") << QByteArray("Namea.b:c:10") << noNumber;
+    QTest::newRow("colon in the size") << QByteArray("Namea.b:10:c") << noNumber;
     QTest::newRow("end message as size") << QByteArray("Namex.bin:12345678Stop the maddnes") << noNumber;
 }
 

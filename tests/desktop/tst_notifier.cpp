@@ -1,16 +1,25 @@
 // Desktop notifications as a notification service on the session bus receives
 // them. Runs on a private bus of its own (dbus-run-session), and once without a bus.
+#include "TestKit.h"
+
 #include "desktop/DesktopNotifier.h"
+#include "desktop/PeerWindow.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVariantMap>
+#include <QWidget>
+
+using namespace TestKit;
 
 namespace {
 
@@ -53,6 +62,114 @@ public slots:
     }
 };
 
+// The service on a connection of its own, as another process would be.
+struct ServiceOnTheBus
+{
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("service"));
+    FakeService service;
+
+    bool registered()
+    {
+        service.bus = &bus;
+        return bus.registerObject(kPath, &service, QDBusConnection::ExportAllSlots) && bus.registerService(kService);
+    }
+    // The user closes notification id, as the service tells it.
+    void dismiss(uint id)
+    {
+        QDBusMessage closed = QDBusMessage::createSignal(kPath, kService, QStringLiteral("NotificationClosed"));
+        closed << id << uint(2);
+        bus.send(closed);
+    }
+    QStringList summaries() const
+    {
+        QStringList all;
+        for (const QVariantList &call : service.shown)
+            all << call[3].toString();
+        return all;
+    }
+    ~ServiceOnTheBus()
+    {
+        bus.unregisterService(kService);
+        bus.unregisterObject(kPath);
+        QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+    }
+};
+
+// Waits on the condition in a real event loop: QTest's waits sleep 10 ms between
+// rounds, which would hold each file to several of them.
+bool spin(const std::function<bool()> &condition, int timeoutMs = 10000)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    check.start(1);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
+}
+
+// A program whose user looks at another window while a raw peer sends files,
+// the first asked about with "without asking" ticked, the rest saved unasked.
+struct FilesFromARawPeer
+{
+    RawSession s;
+    QWidget elsewhere;
+    QTemporaryDir inbox;
+
+    bool start(Notifier *notifier)
+    {
+        s.program->setNotifier(notifier);
+        if (!inbox.isValid() || !s.start())
+            return false;
+        s.raw.socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        if (!QTest::qWaitForWindowActive(&elsewhere) || s.peer()->isActiveWindow())
+            return false;
+        s.dialogs.answers = {Dialogs::Yes};
+        s.dialogs.checks = {true};
+        s.dialogs.savePaths = {inbox.filePath(QStringLiteral("first.txt"))};
+        return receive("first.txt") && s.dialogs.count(ScriptedDialogs::Kind::Ask) == 1;
+    }
+    // An empty file, offered and sent.
+    bool receive(const QByteArray &name)
+    {
+        return answered("Name" + name + ":0", "OKOK i want the file") && answered("File", "OKOK keep sending!")
+                && (s.raw.send("Stop the maddness!"), spin([this] {
+                        // Not sync(): its chat lines would call the user too.
+                        return s.peer()->session()->receivePhase() == Session::ReceivePhase::Idle;
+                    }));
+    }
+    bool answered(const QByteArray &sent, const QByteArray &expected)
+    {
+        s.raw.send(sent);
+        return spin([&] { return s.raw.received.size() >= expected.size(); })
+                && s.raw.take(expected.size()) == expected;
+    }
+};
+
+// Hands each call on, keeping the handles given out.
+struct Recording : Notifier
+{
+    Notifier &to;
+    QList<unsigned> handles;
+    explicit Recording(Notifier &notifier)
+        : to(notifier)
+    { }
+    void alert(QWidget *window) override { to.alert(window); }
+    unsigned notify(const Notice &notice) override
+    {
+        handles << to.notify(notice);
+        return handles.last();
+    }
+    bool dismissed(unsigned handle) const override { return to.dismissed(handle); }
+};
+
 } // namespace
 
 class NotifierTest : public QObject
@@ -63,6 +180,8 @@ private slots:
     void throughTheService();
     void replacesWhatItShowed_data();
     void replacesWhatItShowed();
+    void oneNotificationPerUnaskedRun();
+    void dismissedRunIsNotRaisedAgain();
     void withoutServiceNothingFails();
     void noBusIsStarted();
 };
@@ -177,6 +296,69 @@ void NotifierTest::replacesWhatItShowed()
     serviceBus.unregisterService(kService);
     serviceBus.unregisterObject(kPath);
     QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+}
+
+// 300 quick files saved without a question: the question's notification becomes
+// the run's, and every file after it updates that one in place.
+void NotifierTest::oneNotificationPerUnaskedRun()
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        QSKIP("No session bus: run under dbus-run-session");
+    ServiceOnTheBus service;
+    QVERIFY(service.registered());
+    DesktopNotifier notifier;
+    FilesFromARawPeer run;
+    QVERIFY(run.start(&notifier));
+    for (int i = 1; i <= 300; ++i)
+        QVERIFY(run.receive(QStringLiteral("f%1.txt").arg(i).toLatin1()));
+    const QString folder = QFileInfo(run.inbox.path()).fileName();
+    QTRY_COMPARE(service.summaries().last(), QStringLiteral("Raw: 301 files saved in %1").arg(folder));
+    QCOMPARE(service.summaries().first(), QStringLiteral("Raw offers a file"));
+    const QList<QVariantList> &calls = service.service.shown;
+    QCOMPARE(calls.first()[1].toUInt(), 0u); // the one notification shown anew
+    for (qsizetype i = 1; i < calls.size(); ++i)
+        QCOMPARE(calls[i][1].toUInt(), 101u);
+    QCOMPARE(calls.last()[4].toString(), QStringLiteral("f300.txt"));
+    QCOMPARE(calls.last()[6].toMap().value(QStringLiteral("category")).toString(), QStringLiteral("transfer.complete"));
+    qInfo("%lld calls for 301 files, one notification", qint64(calls.size()));
+}
+
+// Once the user has closed the run's notification, its later files raise nothing;
+// the question of a new run does.
+void NotifierTest::dismissedRunIsNotRaisedAgain()
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        QSKIP("No session bus: run under dbus-run-session");
+    ServiceOnTheBus service;
+    QVERIFY(service.registered());
+    DesktopNotifier desktop;
+    Recording notifier(desktop);
+    FilesFromARawPeer run;
+    QVERIFY(run.start(&notifier));
+    QVERIFY(run.receive("a.txt"));
+    QTRY_COMPARE(service.summaries().last(),
+                 QStringLiteral("Raw: 2 files saved in %1").arg(QFileInfo(run.inbox.path()).fileName()));
+    service.dismiss(101);
+    QTRY_VERIFY(desktop.dismissed(notifier.handles.first()));
+    const qsizetype before = service.service.shown.size();
+    QVERIFY(run.receive("b.txt"));
+    QVERIFY(run.receive("c.txt"));
+    // Nothing came between: a marker sent now is the next call.
+    desktop.notify({QStringLiteral("marker"), {}, {}});
+    QTRY_COMPARE(service.summaries().last(), QStringLiteral("marker"));
+    QCOMPARE(service.service.shown.size(), before + 1);
+
+    // The user's stop ends the run; the next offer is asked about, and called anew.
+    run.s.raw.send("Namelong.bin:5000");
+    QCOMPARE(run.s.next(20), QByteArray("OKOK i want the file"));
+    run.s.peer()->Stop();
+    run.s.raw.send("File" + QByteArray(2040, 'l'));
+    QCOMPARE(run.s.next(18), QByteArray("Nope dont want it!"));
+    run.s.dialogs.answers = {Dialogs::No};
+    run.s.raw.send("Nameagain.txt:3");
+    QCOMPARE(run.s.next(18), QByteArray("Nope dont want it!"));
+    QTRY_COMPARE(service.summaries().last(), QStringLiteral("Raw offers a file"));
+    QCOMPARE(service.service.shown.last()[1].toUInt(), 0u);
 }
 
 void NotifierTest::withoutServiceNothingFails()

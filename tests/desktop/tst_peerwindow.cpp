@@ -37,6 +37,7 @@ class SessionTest : public QObject
 private slots:
     void greetAndChatBothWays();
     void peerWindowLayout();
+    void peerWindowGrows();
     void nicknamesAtHandOff_data();
     void nicknamesAtHandOff();
     void greetingBytes();
@@ -92,8 +93,10 @@ void SessionTest::peerWindowLayout()
     Pair pair;
     QVERIFY(pair.connect());
     for (PeerWindow *w : {pair.server(), pair.client()}) {
+        // The specified size is the default and the least; the window can grow.
         QCOMPARE(w->size(), Twips::size(w, 5385, 5505));
-        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QCOMPARE(w->minimumSize(), w->size());
+        QVERIFY(w->maximumSize().width() > w->width() && w->maximumSize().height() > w->height());
         QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
         QCOMPARE(w->txtChat->geometry(), Twips::rect(w, 120, 120, 5175, 3015));
@@ -118,14 +121,54 @@ void SessionTest::peerWindowLayout()
     }
     PeerWindow *s = pair.server();
     PeerWindow *c = pair.client();
-    QCOMPARE(s->focusWidget(), s->cmdSend);
-    QCOMPARE(c->focusWidget(), c->txtFile);
+    // Typing goes into the chat line; Tab goes on in the order below.
+    QCOMPARE(s->focusWidget(), s->txtSend);
+    QCOMPARE(c->focusWidget(), c->txtSend);
     // Enter presses Send Chat unless another button has the focus.
     QVERIFY(c->cmdSendChat->isDefault());
     QCOMPARE(tabOrder(s->cmdSend),
              (QList<QWidget *>{s->cmdSend, s->cmdSelect, s->txtFile, s->txtChat, s->txtSend, s->cmdSendChat}));
     QCOMPARE(tabOrder(c->txtFile),
              (QList<QWidget *>{c->txtFile, c->cmdSelect, c->cmdSend, c->txtChat, c->txtSend, c->cmdSendChat}));
+}
+
+// A larger window gives the transcript the room; the other controls keep to the
+// edges below and right of it, as they stand at the default size.
+void SessionTest::peerWindowGrows()
+{
+    Pair pair;
+    QVERIFY(pair.connect());
+    PeerWindow *w = pair.server();
+    const QList<QWidget *> controls{w->txtChat, w->txtSend, w->cmdSendChat, w->Line1,   w->cmdSelect,    w->cmdSend,
+                                    w->txtFile, w->PBar,    w->lblKBps,     w->cmdStop, w->cmdOpenFolder};
+    QList<QRect> atDefault;
+    for (QWidget *control : controls)
+        atDefault << control->geometry();
+    const QSize grown = w->size() + QSize(200, 300);
+    w->resize(grown);
+    QTRY_COMPARE(w->size(), grown);
+    QCOMPARE(w->txtChat->geometry(), atDefault[0].adjusted(0, 0, 200, 300));
+    QCOMPARE(w->txtSend->geometry(), atDefault[1].translated(0, 300).adjusted(0, 0, 200, 0));
+    QCOMPARE(w->cmdSendChat->geometry(), atDefault[2].translated(200, 300));
+    QCOMPARE(w->cmdSelect->geometry(), atDefault[4].translated(0, 300));
+    QCOMPARE(w->cmdSend->geometry(), atDefault[5].translated(0, 300));
+    QCOMPARE(w->PBar->geometry(), atDefault[7].translated(0, 300).adjusted(0, 0, 200, 0));
+    QCOMPARE(w->cmdStop->geometry(), atDefault[9].translated(200, 300));
+    QCOMPARE(w->controls()->geometry(), w->rect());
+    // Still no overlaps, and all inside.
+    for (QWidget *a : controls) {
+        QVERIFY(w->rect().contains(a->geometry()));
+        for (QWidget *b : controls) {
+            QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
+                     qPrintable(a->objectName() + " " + b->objectName()));
+        }
+    }
+
+    // Back at the default size, every control is where it was; smaller it cannot get.
+    w->resize(w->minimumSize() - QSize(50, 50));
+    QTRY_COMPARE(w->size(), w->minimumSize());
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls[i]->geometry(), atDefault[i]);
 }
 
 void SessionTest::nicknamesAtHandOff_data()

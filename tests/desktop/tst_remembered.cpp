@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,16 +99,22 @@ void RememberedTest::cleanup()
 void RememberedTest::firstRunThenWhatWasUsedLast_data()
 {
     QTest::addColumn<bool>("asClient");
-    QTest::newRow("client") << true;
-    QTest::newRow("server") << false;
+    QTest::addColumn<bool>("reached");
+    QTest::newRow("client, server reached") << true << true;
+    QTest::newRow("client, never reached") << true << false;
+    QTest::newRow("server") << false << false;
 }
 
 void RememberedTest::firstRunThenWhatWasUsedLast()
 {
     QFETCH(bool, asClient);
+    QFETCH(bool, reached);
     ScriptedDialogs dialogs;
     {
-        Program first(dialogs, freePort());
+        // A server that takes the connection and never greets: the client waits.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        Program first(dialogs, reached ? silent.serverPort() : freePort());
         first.start();
         ConnectWindow *w = first.frmConnect();
         QCOMPARE(w->txtName->text(), QStringLiteral("Guest"));
@@ -115,12 +122,16 @@ void RememberedTest::firstRunThenWhatWasUsedLast()
         if (asClient) {
             w->chooseClient();
             QCOMPARE(w->txtIP->text(), QStringLiteral("Server's IP"));
-            w->txtIP->setText(QStringLiteral("192.0.2.7"));
+            w->txtIP->setText(QStringLiteral("127.0.0.1"));
         } else {
             w->chooseServer();
         }
         w->Connect();
-        w->stopRetrying();
+        if (reached)
+            QTRY_COMPARE(w->status(), QStringLiteral("Waiting for the server to accept\u2026"));
+        else if (asClient)
+            QTRY_VERIFY(w->status().contains(QStringLiteral("refused")));
+        w->cancelConnecting();
     }
     QVERIFY(QFile::exists(m_config->filePath(QStringLiteral("tandem/tandem.conf"))));
 
@@ -129,8 +140,8 @@ void RememberedTest::firstRunThenWhatWasUsedLast()
     ConnectWindow *w = second.frmConnect();
     QCOMPARE(w->txtName->text(), QStringLiteral("Carol"));
     w->chooseClient();
-    // Only an address used as client is kept.
-    QCOMPARE(w->txtIP->text(), asClient ? QStringLiteral("192.0.2.7") : QStringLiteral("Server's IP"));
+    // Only an address that a server answered at is kept, and only as client.
+    QCOMPARE(w->txtIP->text(), reached ? QStringLiteral("127.0.0.1") : QStringLiteral("Server's IP"));
 }
 
 void RememberedTest::dialogsOpenWhereTheyWereLast()
@@ -188,7 +199,7 @@ void RememberedTest::unwritableSettingsKeepNothing()
         ConnectWindow *w = program.frmConnect();
         w->txtName->setText(QStringLiteral("Dave"));
         w->chooseClient();
-        w->Connect();
+        w->Connect(); // the nickname is kept, or not, at once
         w->stopRetrying();
     }
     const QByteArray said = err.release();

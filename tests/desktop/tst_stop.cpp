@@ -88,6 +88,8 @@ private slots:
     void offerQuestionShowsTheSize();
     void readableSizes_data();
     void readableSizes();
+    void countsAgreeWithTheirNouns_data();
+    void countsAgreeWithTheirNouns();
     void progressTellsBytesAndTimeLeft();
     void barWordsAreShownAsTheyAre();
     void openFolderAfterReceiving();
@@ -499,6 +501,25 @@ void StopTest::readableSizes()
     QFETCH(qint64, bytes);
     QFETCH(QString, text);
     QCOMPARE(Units::size(bytes), text);
+}
+
+void StopTest::countsAgreeWithTheirNouns_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no file") << Units::count(0, "file", "files") << "0 files";
+    QTest::newRow("one file") << Units::count(1, "file", "files") << "1 file";
+    QTest::newRow("two files") << Units::count(2, "file", "files") << "2 files";
+    QTest::newRow("one byte of many") << Units::partOf(1, 5000, "sent") << "1 of 5000 bytes was sent";
+    QTest::newRow("none of one byte") << Units::partOf(0, 1, "received") << "0 of 1 byte were received";
+    QTest::newRow("many of many") << Units::partOf(4080, 5000, "sent") << "4080 of 5000 bytes were sent";
+}
+
+void StopTest::countsAgreeWithTheirNouns()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, text);
+    QCOMPARE(made, text);
 }
 
 void StopTest::progressTellsBytesAndTimeLeft()

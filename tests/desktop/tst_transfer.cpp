@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +95,13 @@ void driveRateMeterByHand(PeerWindow *peer)
 {
     peer->tmrKBps->stop();
     peer->tickRateMeter();
+}
+
+// Between transfers the rate label tells the last one's average.
+bool showsLastRate(const PeerWindow *peer)
+{
+    static const QRegularExpression mark(QStringLiteral("^Last transfer: [0-9]+[.,][0-9] KBps on average$"));
+    return mark.match(peer->lblKBps->text()).hasMatch();
 }
 
 bool idle(const PeerWindow *peer)
@@ -225,21 +233,16 @@ void TransferTest::sendingSideOnTheWire_data()
 {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QList<int>>("chunks");
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("5000: two full chunks and the rest")
-            << qint64(5000) << QList<int>{2040, 2040, 920} << "Transfering at: 5.0 / KBps";
-    QTest::newRow("4080: two full chunks and File alone")
-            << qint64(4080) << QList<int>{2040, 2040, 0} << "Transfering at: 4.1 / KBps";
-    QTest::newRow("2041: one full chunk and one byte")
-            << qint64(2041) << QList<int>{2040, 1} << "Transfering at: 2.0 / KBps";
-    QTest::newRow("0: File alone") << qint64(0) << QList<int>{0} << "Transfering at: 0.0 / KBps";
+    QTest::newRow("5000: two full chunks and the rest") << qint64(5000) << QList<int>{2040, 2040, 920};
+    QTest::newRow("4080: two full chunks and File alone") << qint64(4080) << QList<int>{2040, 2040, 0};
+    QTest::newRow("2041: one full chunk and one byte") << qint64(2041) << QList<int>{2040, 1};
+    QTest::newRow("0: File alone") << qint64(0) << QList<int>{0};
 }
 
 void TransferTest::sendingSideOnTheWire()
 {
     QFETCH(qint64, size);
     QFETCH(QList<int>, chunks);
-    QFETCH(QString, caption);
     RawSession s;
     QVERIFY(s.start());
     driveRateMeterByHand(s.peer());
@@ -281,9 +284,13 @@ void TransferTest::sendingSideOnTheWire()
     QVERIFY(idle(s.peer()));
     QCOMPARE(s.dialogs.count(Kind::Inform), 0);
 
-    // The tick shows what was counted and starts again from zero.
+    // The tick starts the count again from zero. The bytes of the transfer's last
+    // second are not shown as a rate that runs on: the label tells the transfer's
+    // average (an empty file has none).
+    const QString lastRate = s.peer()->lblKBps->text();
+    QVERIFY2(size > 0 ? showsLastRate(s.peer()) : lastRate == QLatin1String("KBps:"), qPrintable(lastRate));
     s.peer()->tickRateMeter();
-    QCOMPARE(s.peer()->lblKBps->text(), caption);
+    QCOMPARE(s.peer()->lblKBps->text(), lastRate);
     QCOMPARE(s.peer()->session()->strBytes(), std::optional<qint64>(0));
 }
 
@@ -316,6 +323,12 @@ void TransferTest::receivingBarReachesFull()
     }
     QCOMPARE(s.peer()->PBar->Value(), s.peer()->PBar->Max());
     QVERIFY(!s.peer()->takesInput());
+    // While it runs, the tick shows what was counted and starts again from zero.
+    s.peer()->tickRateMeter();
+    QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("Transfering at: 5.0 / KBps"));
+    QCOMPARE(s.peer()->session()->strBytes(), std::optional<qint64>(0));
+    s.peer()->tickRateMeter();
+    QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("Transfering at: 0.0 / KBps"));
 
     s.raw.send(kStop);
     QTRY_VERIFY(idle(s.peer()));
@@ -325,11 +338,22 @@ void TransferTest::receivingBarReachesFull()
     QCOMPARE(s.dialogs.count(Kind::Inform), 0);
     QCOMPARE(s.sentUntilNow(), QByteArray()); // nothing answers the end
 
+    // Once it has ended, the ticks leave the last transfer's average as it is.
+    QVERIFY2(showsLastRate(s.peer()), qPrintable(s.peer()->lblKBps->text()));
+    const QString lastRate = s.peer()->lblKBps->text();
     s.peer()->tickRateMeter();
-    QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("Transfering at: 5.0 / KBps"));
-    QCOMPARE(s.peer()->session()->strBytes(), std::optional<qint64>(0));
     s.peer()->tickRateMeter();
-    QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("Transfering at: 0.0 / KBps"));
+    QCOMPARE(s.peer()->lblKBps->text(), lastRate);
+
+    // The next transfer's ticks show its rate again.
+    s.dialogs.answers = {Dialogs::Yes};
+    s.dialogs.savePaths = {target + QStringLiteral(".again")};
+    s.raw.send("Nameagain.bin:5000");
+    QCOMPARE(s.next(kWant.size()), kWant);
+    s.raw.send(fileMessage(bytes.left(2040)));
+    QCOMPARE(s.next(kKeep.size()), kKeep);
+    s.peer()->tickRateMeter();
+    QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("Transfering at: 2.0 / KBps"));
 }
 
 void TransferTest::declinedOffer()

@@ -21,6 +21,8 @@ private slots:
     void payload();
     void offerParsing_data();
     void offerParsing();
+    void offerRoundTrips_data();
+    void offerRoundTrips();
     void sizes_data();
     void sizes();
     void safeFileNames_data();
@@ -116,9 +118,33 @@ void WireTest::offerParsing_data()
     QTest::newRow("plain") << "report.txt:5000"
                            << "report.txt"
                            << "5000";
+    // A name keeps its colons: the size is what follows the last one.
     QTest::newRow("two colons") << "a.b:c:10"
-                                << "a.b"
-                                << "c:10";
+                                << "a.b:c"
+                                << "10";
+    QTest::newRow("a time in the name") << "minutes 12:30.txt:1500"
+                                        << "minutes 12:30.txt"
+                                        << "1500";
+    QTest::newRow("three colons") << "a:b:c.bin:7"
+                                  << "a:b:c.bin"
+                                  << "7";
+    QTest::newRow("drive letter") << "C:\\x:5"
+                                  << "C:\\x"
+                                  << "5";
+    QTest::newRow("digits after the colon") << "12:30"
+                                            << "12"
+                                            << "30";
+    // No size after the last colon: read at the first one, as before, so that the
+    // notice shows what was offered as the size.
+    QTest::newRow("last tail no size") << "a:b:c"
+                                       << "a"
+                                       << "b:c";
+    QTest::newRow("empty last tail") << "a:5:"
+                                     << "a"
+                                     << "5:";
+    QTest::newRow("last tail past 64 bits") << "a:1:99999999999999999999"
+                                            << "a"
+                                            << "1:99999999999999999999";
     QTest::newRow("empty name") << ":10"
                                 << ""
                                 << "10";
@@ -143,6 +169,29 @@ void WireTest::offerParsing()
     QCOMPARE(offer.sizeText, sizeText);
 }
 
+// Whatever name our sender offers, as it stands, reads back whole with its size.
+void WireTest::offerRoundTrips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a time") << "minutes 12:30.txt";
+    QTest::newRow("three colons") << "a:b:c.bin";
+    QTest::newRow("drive letter") << "C:\\x";
+    QTest::newRow("digits after a colon") << "x:123";
+    QTest::newRow("colon at the end") << "ends with:";
+    QTest::newRow("only a colon") << ":";
+    QTest::newRow("empty") << "";
+}
+
+void WireTest::offerRoundTrips()
+{
+    QFETCH(QString, name);
+    const QByteArray message = Wire::offer(name, 1500);
+    QCOMPARE(message, "Name" + name.toLatin1() + ":1500");
+    const Wire::Offer offer = Wire::parseOffer(TextCodec::fromWire(Wire::payloadOf(message)));
+    QCOMPARE(offer.fileName, name);
+    QCOMPARE(offer.sizeText, QStringLiteral("1500"));
+}
+
 void WireTest::sizes_data()
 {
     QTest::addColumn<QString>("text");
@@ -159,6 +208,7 @@ void WireTest::sizes_data()
     QTest::newRow("blank") << " 5" << false << qint64(0);
     QTest::newRow("sign") << "-1" << false << qint64(0);
     QTest::newRow("exponent") << "5e3" << false << qint64(0);
+    QTest::newRow("other digits") << QStringLiteral("\u0665") << false << qint64(0);
 }
 
 void WireTest::sizes()
@@ -168,6 +218,9 @@ void WireTest::sizes()
     QFETCH(qint64, value);
     const std::optional<qint64> size = Wire::parseSize(text);
     QCOMPARE(size.has_value(), isNumber);
+    // The bytes of the stream read the same.
+    if (text.size() <= 19 && text.toLatin1() == text.toUtf8())
+        QVERIFY(Wire::parseSize(QByteArrayView(text.toLatin1())) == size);
     if (isNumber)
         QCOMPARE(*size, value);
 }
@@ -183,8 +236,15 @@ void WireTest::safeFileNames_data()
                                    << "my report.txt";
     QTest::newRow("up and out") << "../../etc/passwd"
                                 << "passwd";
-    QTest::newRow("backslashes") << "..\\..\\boot.ini"
-                                 << "boot.ini";
+    // A backslash is a letter of a Linux name, and parts no folders here.
+    QTest::newRow("backslash") << "back\\slash.txt"
+                               << "back\\slash.txt";
+    QTest::newRow("backslashes up and out") << "..\\..\\boot.ini"
+                                            << "_..\\..\\boot.ini";
+    QTest::newRow("colons") << "minutes 12:30.txt"
+                            << "minutes 12:30.txt";
+    QTest::newRow("drive letter") << "C:\\x"
+                                  << "C:\\x";
     QTest::newRow("absolute") << "/etc/shadow"
                               << "shadow";
     QTest::newRow("dot dot") << ".." << fallback;

@@ -3,15 +3,14 @@
 moment, again and again: every round must end with both programs idle, each user
 told what happened, and a file must still go through afterwards.
 
-Runs in a network namespace of its own. Exit 77 (skipped) without Xvfb, xdotool,
-openbox or a namespace.
+Runs in network and process namespaces of its own. Exit 77 (skipped) without
+Xvfb, xdotool, openbox or the namespaces.
 
   crossing.py --tandem build/tandem [--rounds 10] [--shots DIR] [--display N]
 """
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -152,18 +151,8 @@ def main():
     if args.shots:
         args.shots = os.path.abspath(args.shots)
         os.makedirs(args.shots, exist_ok=True)
-    missing = [tool for tool in ["Xvfb", "xdotool", "openbox"] + (["import", "convert"] if args.shots else [])
-               if not shutil.which(tool)]
-    if missing:
-        e2e.skip(f"{', '.join(missing)} not installed")
-    if os.environ.get("TANDEM_E2E_NETNS") != "1":
-        command = ["unshare", "-n"] if os.geteuid() == 0 else ["unshare", "-r", "-n"]
-        if subprocess.run(command + ["true"], capture_output=True).returncode != 0:
-            e2e.skip("cannot make a network namespace here")
-        env = dict(os.environ, TANDEM_E2E_NETNS="1")
-        sys.exit(subprocess.run(command + [sys.executable, os.path.abspath(__file__)] + sys.argv[1:],
-                                env=env).returncode)
-    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+    e2e.need_tools(e2e.NAMESPACE_TOOLS + e2e.X11_TOOLS + (e2e.SHOT_TOOLS if args.shots else []))
+    e2e.enter_namespace(sys.argv[1:], __file__)
     work = tempfile.mkdtemp(prefix="tandem-crossing-")
     return e2e.run(session, args, work)
 

@@ -4,10 +4,14 @@
 The server side ("Ann") listens, the client side ("Bob") connects to 127.0.0.1;
 both chat, then each sends the other a file through the real file dialogs and the
 offer question. The received files must equal the sent ones byte for byte, and
-both programs must still run at the end.
+both programs must still run at the end. While Ann's question is open, Bob's
+Connect window must say that it waits for her, in its status line: a screenshot
+of it is read back as text (with tesseract; without it, or without ImageMagick's
+import and convert, that check alone is skipped).
 
-Runs in a network namespace of its own (port 4050 is then free and private).
-Exit 77 (skipped) when Xvfb, xdotool, openbox or a namespace are not to be had.
+Runs in network and process namespaces of its own (port 4050 is then free and
+private, and no process outlives the test). Exit 77 (skipped) when Xvfb, xdotool,
+openbox or the namespaces are not to be had.
 
   e2e.py --tandem build/tandem [--shots DIR] [--display N] [--workdir DIR]
 
@@ -16,9 +20,11 @@ larger file, so that a picture can be taken while it travels).
 """
 
 import argparse
+import ctypes
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -32,16 +38,40 @@ class Failure(Exception):
     pass
 
 
+class Ended(Exception):
+    """A signal ended the test: the programs are stopped and their output shown."""
+
+
 def skip(why):
-    print(f"SKIPPED: {why}")
+    """Skips the test with one line saying what it lacks."""
+    print(f"SKIP: {why}", flush=True)
     sys.exit(SKIP)
+
+
+# The Debian package of each program the drivers run.
+PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "openbox": "openbox", "import": "imagemagick",
+            "convert": "imagemagick", "avahi-publish": "avahi-utils", "avahi-browse": "avahi-utils",
+            "sway": "sway", "swaymsg": "sway", "wtype": "wtype", "grim": "grim", "dbus-daemon": "dbus",
+            "dbus-monitor": "dbus", "ip": "iproute2", "unshare": "util-linux"}
+NAMESPACE_TOOLS = ["unshare", "ip"]
+X11_TOOLS = ["Xvfb", "xdotool", "openbox"]
+SHOT_TOOLS = ["import", "convert"]
+
+
+def need_tools(tools):
+    """Skips, naming the programs and their packages, unless every tool is there."""
+    missing = [tool for tool in tools if not shutil.which(tool)]
+    if missing:
+        packages = " ".join(dict.fromkeys(PACKAGES.get(tool, tool) for tool in missing))
+        skip(f"needs {', '.join(missing)} (Debian packages {packages}; scripts/test.sh installs them as root)")
+
 
 def run(session, args, work, keep=False):
     """Runs session(args, work); on a failure prints the programs' own output.
     Returns the exit status of the test."""
     try:
         session(args, work)
-    except Failure as failure:
+    except (Failure, Ended) as failure:
         print(f"FAILED: {failure}")
         for name in ("ann", "bob"):
             log = os.path.join(work, name, "log.txt")
@@ -55,22 +85,53 @@ def run(session, args, work, keep=False):
     return 0
 
 
+# The namespaces every end-to-end test runs in: a network of its own (port 4050 is
+# free and private), and processes of its own, whose first process is the test.
+# When that one ends, on whatever path, the kernel ends every process left in
+# there, daemons and processes of other users too; --kill-child ends it when
+# whoever started it goes (CTest kills the test at its timeout).
+NAMESPACES = ["-n", "-m", "--propagation", "private", "--pid", "--fork", "--kill-child", "--mount-proc"]
 
-def enter_namespace(argv):
-    """Re-runs this script in a network namespace of its own with lo up."""
+
+def enter_namespace(argv, script=__file__, own_user=False):
+    """Re-runs script with argv in namespaces of its own, lo up, unless this is
+    that run already. Without root they sit in a user namespace; own_user then
+    gives back the user's own id inside (sway will not run as root, not even a
+    mapped one)."""
     if os.environ.get("TANDEM_E2E_NETNS") == "1":
-        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        held_by_parent()
         return
-    if not shutil.which("unshare") or not shutil.which("ip"):
-        skip("needs unshare (util-linux) and ip (iproute2) for a private network namespace")
-    env = dict(os.environ, TANDEM_E2E_NETNS="1")
-    # As root a plain network namespace; otherwise one inside a user namespace.
-    command = ["unshare", "-n"] if os.geteuid() == 0 else ["unshare", "-r", "-n"]
-    probe = subprocess.run(command + ["true"], capture_output=True)
+    need_tools(NAMESPACE_TOOLS)
+    base = ["unshare"] + ([] if os.geteuid() == 0 else ["-r"]) + NAMESPACES
+    probe = subprocess.run(base + ["true"], capture_output=True)
     if probe.returncode != 0:
-        skip("cannot make a network namespace here (run as root): "
+        skip("cannot make network, mount and process namespaces here (run as root): "
              + probe.stderr.decode(errors="replace").strip())
-    sys.exit(subprocess.run(command + [sys.executable, os.path.abspath(__file__)] + argv, env=env).returncode)
+    inner = [sys.executable, os.path.abspath(script)] + argv
+    if own_user and os.geteuid() != 0:
+        command = base + ["sh", "-c", 'gid="$1"; shift; ip link set lo up && exec unshare --map-user="$0" '
+                          '--map-group="$gid" "$@"', str(os.getuid()), str(os.getgid())] + inner
+    else:
+        command = base + ["sh", "-c", 'ip link set lo up && exec "$@"', "sh"] + inner
+    sys.stdout.flush()
+    # exec, not a child: a timeout's kill must reach unshare itself.
+    os.execvpe("unshare", command, dict(os.environ, TANDEM_E2E_NETNS="1"))
+
+
+def held_by_parent():
+    """Ends this process with the one that started it (a user namespace in between
+    may have cleared --kill-child's hold), and turns SIGTERM, SIGHUP and SIGINT
+    into an exception, so that the programs are stopped the usual way and their
+    output shown."""
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(1, int(signal.SIGKILL))  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
+
+    def ended(number, _frame):
+        raise Ended(f"ended by {signal.Signals(number).name}")
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(number, ended)
 
 
 def stop_processes(processes):
@@ -82,6 +143,7 @@ def stop_processes(processes):
                 process.wait(10)
             except subprocess.TimeoutExpired:
                 process.kill()
+                process.wait()
 
 
 def wait_for(what, condition, timeout=60.0, interval=0.05):
@@ -248,6 +310,31 @@ class Tandem:
     def alive(self):
         return self.process.poll() is None
 
+    def status_read_back(self, expected, timeout=20.0):
+        """Waits until a screenshot of the Connect window, read back by OCR, holds
+        expected (blanks and line breaks as one blank each)."""
+        tools = ["import", "convert", "tesseract"]
+        missing = [tool for tool in tools if not shutil.which(tool)]
+        if missing:
+            print(f"not read back from the screen ({', '.join(missing)} missing): {expected!r}")
+            return
+        shot = os.path.join(self.desktop.workdir, f"{self.nick}-connect.png")
+        large = os.path.join(self.desktop.workdir, f"{self.nick}-connect-large.png")
+        seen = [""]
+
+        def read():
+            subprocess.run(["import", "-window", str(self.connect_window), shot], env=self.desktop.env, check=True)
+            # Small screen text reads better larger, in grey.
+            subprocess.run(["convert", shot, "-colorspace", "Gray", "-resize", "400%", large], check=True)
+            text = subprocess.run(["tesseract", large, "-", "--psm", "6"], capture_output=True, text=True).stdout
+            seen[0] = " ".join(text.split())
+            return expected in seen[0]
+        try:
+            wait_for(f"{self.nick}'s Connect window to show {expected!r}", read, timeout=timeout, interval=0.2)
+        except Failure:
+            raise Failure(f"{self.nick}'s Connect window shows {seen[0]!r}, not {expected!r}")
+        print(f"{self.nick}'s Connect window shows {expected!r} (read back from a screenshot)")
+
     def new_window(self, known, what):
         """The first visible window of this program that is not one of known."""
         def find():
@@ -335,7 +422,7 @@ def make_file(path, size, seed):
 def wait_received(sent, received, who):
     size = os.path.getsize(sent)
     wait_for(f"{who} to have all {size} bytes of {os.path.basename(sent)}",
-             lambda: os.path.exists(received) and os.path.getsize(received) == size, timeout=300)
+             lambda: os.path.exists(received) and os.path.getsize(received) == size, timeout=120)
     if subprocess.run(["cmp", sent, received]).returncode != 0:
         raise Failure(f"{received} differs from {sent}")
     print(f"{who} received {os.path.basename(sent)}: {size} bytes, equal (cmp)")
@@ -362,6 +449,11 @@ def session(args, work):
             desktop.move(bob.connect_window, 60, 60)
             desktop.shot(os.path.join(shots, "connect.png"), [bob.connect_window])
         bob.click(bob.connect_window, Tandem.CONNECT, "cmdConnect")
+        # While Ann's question is open, Bob's window tells him why nothing happens,
+        # in words on the screen; his window stands clear of her question.
+        ann.new_window({ann.connect_window}, "the connection question")
+        desktop.move(bob.connect_window, 700, 300)
+        bob.status_read_back("Waiting for the server to accept")
         ann.accept_peer(os.path.join(shots, "question.png") if shots else None)
         print("accepted: Ann let Bob in")
         ann.welcome()
@@ -432,11 +524,7 @@ def main():
         args.shots = os.path.abspath(args.shots)
         os.makedirs(args.shots, exist_ok=True)
 
-    needed = ["Xvfb", "xdotool", "openbox"] + (["import", "convert"] if args.shots else [])
-    missing = [tool for tool in needed if not shutil.which(tool)]
-    if missing:
-        skip(f"{', '.join(missing)} not installed (apt-get install xvfb xdotool openbox"
-             + (" imagemagick" if args.shots else "") + "; scripts/test.sh does it as root)")
+    need_tools(NAMESPACE_TOOLS + X11_TOOLS + (SHOT_TOOLS if args.shots else []))
     enter_namespace(sys.argv[1:])
 
     if args.workdir:

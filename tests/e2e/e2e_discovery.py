@@ -15,7 +15,6 @@ Exit 77 (skipped) when Xvfb, xdotool, openbox or the daemon are not to be had.
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -95,9 +94,7 @@ def session(args, work):
     finally:
         for program in programs:
             program.stop()
-        for decoy in decoys:
-            decoy.terminate()
-            decoy.wait()
+        e2e.stop_processes(decoys)
         desktop.close()
 
 
@@ -111,13 +108,11 @@ def main():
     if args.shots:
         args.shots = os.path.abspath(args.shots)
         os.makedirs(args.shots, exist_ok=True)
-    needed = ["Xvfb", "xdotool", "openbox", "avahi-publish", "avahi-browse"]
-    needed += ["import", "convert"] if args.shots else []
-    missing = [tool for tool in needed if not shutil.which(tool)]
-    if missing:
-        skip(f"{', '.join(missing)} not installed")
+    e2e.need_tools(e2e.X11_TOOLS + ["avahi-publish", "avahi-browse"] + (e2e.SHOT_TOOLS if args.shots else []))
     if not os.environ.get("TANDEM_AVAHI_START"):
         skip("run through tests/discovery/with-avahi.sh, which provides a bus and a daemon of its own")
+    # with-avahi.sh's namespaces end whatever is left when it ends.
+    e2e.held_by_parent()
     work = tempfile.mkdtemp(prefix="tandem-e2e-discovery-")
     return e2e.run(session, args, work)
 

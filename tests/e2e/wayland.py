@@ -15,8 +15,9 @@ as the user tandem-e2e (made when missing). Keys come from wtype, one process pe
 step, while one more wtype holds a virtual keyboard open for the whole run, so the
 seat never loses its keyboard between the steps. grim takes the screenshots.
 
-Runs in a network namespace of its own (port 4050 is then free and private).
-Exit 77 (skipped) when sway, wtype, grim, dbus or Qt's Wayland plugin are missing.
+Runs in network and process namespaces of its own (port 4050 is then free and
+private, and no process outlives the test, whichever user runs it). Exit 77
+(skipped) when sway, wtype, grim, dbus or Qt's Wayland plugin are missing.
 
   wayland.py --tandem build/tandem [--shots DIR] [--workdir DIR]
 """
@@ -33,36 +34,13 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e import Failure, make_file, skip, stop_processes, wait_for, wait_received  # noqa: E402
+import e2e  # noqa: E402
+from e2e import Ended, Failure, make_file, skip, stop_processes, wait_for, wait_received  # noqa: E402
 
 APP_ID = "org.tandem.Tandem"
 USER = "tandem-e2e"
 BUS_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop", "private-bus.conf")
 TOOLS = ["sway", "swaymsg", "wtype", "grim", "dbus-daemon", "dbus-monitor"]
-
-
-def enter_namespace(argv):
-    """Re-runs this script in a network namespace of its own with lo up. Without
-    root, the namespace sits in a user namespace, and a second one inside it gives
-    back the user's own id (sway will not run as root, not even a mapped one)."""
-    if os.environ.get("TANDEM_E2E_NETNS") == "1":
-        return
-    if not shutil.which("unshare") or not shutil.which("ip"):
-        skip("needs unshare (util-linux) and ip (iproute2) for a private network namespace")
-    env = dict(os.environ, TANDEM_E2E_NETNS="1")
-    inner = [sys.executable, os.path.abspath(__file__)] + argv
-    if os.geteuid() == 0:
-        base = ["unshare", "-n"]
-        command = base + ["sh", "-c", 'ip link set lo up && exec "$@"', "sh"] + inner
-    else:
-        base = ["unshare", "-r", "-n"]
-        command = base + ["sh", "-c", 'gid="$1"; shift; ip link set lo up && exec unshare --map-user="$0" '
-                          '--map-group="$gid" "$@"', str(os.getuid()), str(os.getgid())] + inner
-    probe = subprocess.run(base + ["true"], capture_output=True)
-    if probe.returncode != 0:
-        skip("cannot make a network namespace here (run as root): "
-             + probe.stderr.decode(errors="replace").strip())
-    sys.exit(subprocess.run(command, env=env).returncode)
 
 
 def test_user():
@@ -83,7 +61,7 @@ class Sway:
     """A headless sway with its own runtime folder and session bus, swaymsg to ask
     it, wtype to type into the focused window and grim to take pictures."""
 
-    def __init__(self, work, uid, gid):
+    def __init__(self, work, uid, gid, bus_config):
         self.work = work
         self.uid, self.gid = uid, gid
         self.processes = []
@@ -113,7 +91,7 @@ class Sway:
 
         # The session bus, with nothing on it that could be started; dbus-monitor
         # writes down every call to the notification service.
-        bus = self.start(["dbus-daemon", "--config-file", BUS_CONFIG, "--nofork", "--print-address=1"],
+        bus = self.start(["dbus-daemon", "--config-file", bus_config, "--nofork", "--print-address=1"],
                          env=self.env, stdout=subprocess.PIPE, text=True)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         self.monitor_log = os.path.join(work, "notifications.txt")
@@ -263,24 +241,23 @@ class Program:
     def serve(self):
         self.sway.focus(self.connect_window)
         self.sway.key("space")                  # Server, where the focus starts
-        self.replace_text(self.nick)            # the focus goes on to txtName
+        self.sway.key("Tab")                    # from Connect, where the focus went, to txtName
+        self.replace_text(self.nick)
         self.sway.key("c", "alt")               # Connect
 
     def connect_to(self, address):
         self.sway.focus(self.connect_window)
         self.sway.key("Tab")                    # cmdClient
-        self.sway.key("space")                  # Client: the focus goes on to txtName
+        self.sway.key("space")                  # Client: the focus goes to txtIP, its text selected
+        self.sway.type(address)
+        self.sway.key("Tab")                    # Connect
+        self.sway.key("Tab")                    # txtName
         self.replace_text(self.nick)
-        self.sway.key("Tab")                    # txtIP, past the role buttons, now disabled
-        self.replace_text(address)
         self.sway.key("c", "alt")               # Connect
 
     def to_chat_line(self):
-        """The focus from the first control of a new Peer window to txtSend: the
-        last two of the order are txtSend and Send Chat."""
+        """A new Peer window has the focus in txtSend: only its window is focused."""
         self.sway.focus(self.peer_window)
-        self.sway.key("Tab", "shift")
-        self.sway.key("Tab", "shift")
 
     def chat(self, line):
         self.sway.focus(self.peer_window)
@@ -346,8 +323,42 @@ def expect_notification(sway, summary, body):
     print(f"notified: {summary!r}: {body!r}, with desktop-entry and urgency")
 
 
+def readable_copies(work, binary, uid, gid):
+    """As root, sway and the programs run as the test user, who may not reach the
+    clone (under /root, mode 700, say): the program, the libraries it finds outside
+    the system's folders and the bus configuration are copied into the work folder.
+    Returns the program and the bus configuration to use, and the environment that
+    finds those libraries."""
+    if uid == os.getuid():
+        return binary, BUS_CONFIG, {}
+    bin_dir = os.path.join(work, "bin")
+    lib_dir = os.path.join(work, "lib")
+    os.makedirs(lib_dir, exist_ok=True)
+    os.makedirs(bin_dir, exist_ok=True)
+    program = shutil.copy(binary, bin_dir)
+    links = subprocess.run(["ldd", binary], capture_output=True, text=True).stdout
+    for library in re.findall(r"=> (/\S+)", links):
+        if not library.startswith(("/lib/", "/lib64/", "/usr/")):
+            shutil.copy(library, lib_dir)
+    bus_config = os.path.join(work, "private-bus.conf")
+    shutil.copyfile(BUS_CONFIG, bus_config)
+    for folder, _, names in os.walk(work):
+        os.chmod(folder, 0o755)
+        for name in names:
+            os.chmod(os.path.join(folder, name), 0o755)
+    env = {"LD_LIBRARY_PATH": lib_dir}
+    probe = subprocess.run([program, "--version"], env=dict(os.environ, **env), capture_output=True, text=True,
+                           user=uid, group=gid, extra_groups=[])
+    if probe.returncode != 0:
+        skip(f"the user {USER} cannot run the program copied into {work}: {probe.stderr.strip()}")
+    return program, bus_config, env
+
+
 def session(args, work, uid, gid):
-    sway = Sway(work, uid, gid)
+    program, bus_config, env = readable_copies(work, args.tandem, uid, gid)
+    args.tandem = program
+    sway = Sway(work, uid, gid, bus_config)
+    sway.env.update(env)
     programs = []
     try:
         ann = Program(sway, args.tandem, "Ann", os.path.join(work, "ann"))
@@ -371,9 +382,11 @@ def session(args, work, uid, gid):
         for program in programs:
             program.gone(program.connect_window, "the Connect window")
         print("connected: 'Welcome [Ann]' and 'Welcome [Bob]' are up, the Connect windows gone")
-        # Side by side (sway puts floating windows in the middle, one over the other).
-        sway.move(ann.peer_window, 40, 40)
-        sway.move(bob.peer_window, 60 + ann.peer_window["rect"]["width"], 40)
+        # Side by side. The Peer windows can grow, so sway tiles them, side by side
+        # itself; windows it floats it puts in the middle, one over the other.
+        for view, x in ((ann.peer_window, 40), (bob.peer_window, 60 + ann.peer_window["rect"]["width"])):
+            if view.get("type") == "floating_con":
+                sway.move(view, x, 40)
 
         ann.to_chat_line()
         ann.chat("Hello Bob, here is the report.")
@@ -432,15 +445,12 @@ def main():
     args = parser.parse_args()
     args.tandem = os.path.abspath(args.tandem)
 
-    missing = [tool for tool in TOOLS if not shutil.which(tool)]
-    if missing:
-        skip(f"{', '.join(missing)} not installed (apt-get install sway wtype grim dbus; "
-             "scripts/test.sh does it as root)")
+    e2e.need_tools(e2e.NAMESPACE_TOOLS + TOOLS)
     plugins = shutil.which("dpkg-query") and subprocess.run(
         ["dpkg-query", "-W", "-f=${Status}", "qt6-wayland"], capture_output=True, text=True)
     if plugins and "install ok installed" not in plugins.stdout:
-        skip("Qt's Wayland plugin is not installed (apt-get install qt6-wayland; scripts/test.sh does it as root)")
-    enter_namespace(sys.argv[1:])
+        skip("needs Qt's Wayland plugin (Debian package qt6-wayland; scripts/test.sh installs it as root)")
+    e2e.enter_namespace(sys.argv[1:], __file__, own_user=True)
     uid, gid = test_user()
 
     work = os.path.abspath(args.workdir) if args.workdir else tempfile.mkdtemp(prefix="tandem-wayland-")
@@ -451,7 +461,7 @@ def main():
         os.makedirs(args.shots, exist_ok=True)
     try:
         session(args, work, uid, gid)
-    except Failure as failure:
+    except (Failure, Ended) as failure:
         print(f"FAILED: {failure}")
         for name in ("ann", "bob"):
             log = os.path.join(work, name, "log.txt")

@@ -212,8 +212,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         run.link->quiet();
         QCoreApplication::processEvents();
     }
-    // Deletions the session left for the event loop, and saved files: nothing of
-    // one input is left for the next.
+    // What the session left for the event loop, and saved files: nothing of one
+    // input is left for the next.
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QDir(savesFolder()).removeRecursively();
     QDir().mkpath(savesFolder());

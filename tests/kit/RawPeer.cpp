@@ -14,9 +14,11 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-bool RawPeer::connectTo(quint16 port)
+bool RawPeer::connectTo(quint16 port, const QString &from)
 {
     QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+    if (!from.isEmpty() && !socket.bind(QHostAddress(from)))
+        return false;
     socket.connectToHost(QHostAddress::LocalHost, port);
     return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
 }
@@ -30,6 +32,11 @@ void RawPeer::send(const QByteArray &bytes)
 bool RawPeer::waitForBytes(qsizetype n, int timeoutMs)
 {
     return QTest::qWaitFor([&] { return received.size() >= n; }, timeoutMs);
+}
+
+bool RawPeer::waitForClose(int timeoutMs)
+{
+    return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, timeoutMs);
 }
 
 QByteArray RawPeer::take(qsizetype n)

@@ -18,8 +18,12 @@ quint16 freePort();
 // it receives, to check the program's bytes on the wire.
 struct RawPeer
 {
-    // Connects to a listener on the loopback port and waits until it stands.
-    bool connectTo(quint16 port);
+    // Connects to a listener on the loopback port and waits until it stands; from
+    // is the local address to connect from (another 127.0.0.x stands for another
+    // machine).
+    bool connectTo(quint16 port, const QString &from = QString());
+    // Waits until the far end has closed the connection.
+    bool waitForClose(int timeoutMs = 5000);
     void send(const QByteArray &bytes);
     // Waits until the received bytes hold at least n bytes.
     bool waitForBytes(qsizetype n, int timeoutMs = 5000);

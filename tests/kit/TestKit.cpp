@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "desktop/ConnectWindow.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTcpServer>
@@ -144,6 +145,14 @@ QList<QWidget *> tabOrder(QWidget *first)
             order << next;
     }
     return order;
+}
+
+QString shownStatus(const ConnectWindow *window)
+{
+    const QLabel *line = window->lblStatus;
+    if (!line->isVisible() || line->height() < line->fontMetrics().height())
+        return QString();
+    return line->text().replace(u'\n', u' ');
 }
 
 } // namespace TestKit

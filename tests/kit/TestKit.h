@@ -72,5 +72,8 @@ QString transcript(const PeerWindow *peer);
 QString fullTranscript(const PeerWindow *peer);
 // The widgets Tab visits, starting at first.
 QList<QWidget *> tabOrder(QWidget *first);
+// What the Connect window's status line shows, its lines joined by a blank;
+// empty while the line is hidden.
+QString shownStatus(const ConnectWindow *window);
 
 } // namespace TestKit

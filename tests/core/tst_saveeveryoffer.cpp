@@ -1,6 +1,5 @@
-// Faults of the session core that the terminal peer's tests found, each the
-// smallest case that shows it, on a session over a link in memory. Each is
-// expected to fail until the core is mended; then its mark goes.
+// Saving every offer without a question, as the terminal's --yes asks: how a full
+// run and our Stop end it, on a session over a link in memory.
 #include "ScriptedUser.h"
 #include "TestLink.h"
 
@@ -55,7 +54,7 @@ struct MemorySession
 
 } // namespace
 
-class SessionFaultsTest : public QObject
+class SaveEveryOfferTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -65,7 +64,7 @@ private slots:
 
 // Saving every offer (the terminal's --yes): once a run is full, each offer is
 // asked about; that the run is full is told once, not at every offer after it.
-void SessionFaultsTest::aFullRunIsToldOnce()
+void SaveEveryOfferTest::aFullRunIsToldOnce()
 {
     QTemporaryDir dir;
     MemorySession m;
@@ -78,14 +77,12 @@ void SessionFaultsTest::aFullRunIsToldOnce()
     m.say("Namex.bin:1");
     QCOMPARE(m.sent(), QByteArray("Nope dont want it!|"));
     QCOMPARE(m.user.count(ScriptedUser::Kind::Ask), 2);
-    // TODO(lead): Session::takeUnasked() emits the notice at every asked offer.
-    QEXPECT_FAIL("", "the full run is told again at each offer asked after it", Continue);
     QCOMPARE(m.notices.filter(QStringLiteral("this one is asked about")).size(), 1);
 }
 
 // Our Stop ends saving every offer too: an offer that comes after it, before the
 // run has ended, is asked about, not taken.
-void SessionFaultsTest::stopEndsSavingEveryOffer()
+void SaveEveryOfferTest::stopEndsSavingEveryOffer()
 {
     QTemporaryDir dir;
     MemorySession m;
@@ -98,10 +95,8 @@ void SessionFaultsTest::stopEndsSavingEveryOffer()
     m.session.stop();
     m.user.answers = {false};
     m.say("Nameb.bin:3"); // a list sender's next file, at once
-    // TODO(lead): Session::stopUnasked() leaves a run of saveEveryOfferIn() running.
-    QEXPECT_FAIL("", "an offer after our Stop is still saved without a question", Continue);
     QCOMPARE(m.sent(), QByteArray("Nope dont want it!|"));
 }
 
-QTEST_GUILESS_MAIN(SessionFaultsTest)
-#include "tst_session_faults.moc"
+QTEST_GUILESS_MAIN(SaveEveryOfferTest)
+#include "tst_saveeveryoffer.moc"

@@ -1,0 +1,349 @@
+// The hand-off on real sockets over loopback: who is let in, in which order, and
+// what a stranger who is never let in can do. Other 127.0.0.x addresses stand for
+// other machines.
+#include "RawPeer.h"
+
+#include "core/Rendezvous.h"
+#include "core/Session.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace TestKit;
+
+namespace {
+
+// A Server that asks about every peer; the session it hands over is kept, with
+// what it tells.
+struct Server
+{
+    quint16 port = freePort();
+    Rendezvous rendezvous{port};
+    QList<Rendezvous::Request> asked;
+    QList<quint64> voided;
+    QStringList declined;
+    QStringList refused;
+    QList<int> paused;
+    std::unique_ptr<Session> session;
+    QStringList lines;
+
+    explicit Server(Rendezvous::Admission admission = Rendezvous::Admission::Ask)
+    {
+        rendezvous.setAdmission(admission);
+        rendezvous.setNickname([] { return QStringLiteral("Alice"); });
+        QObject::connect(&rendezvous, &Rendezvous::admissionWanted,
+                         [this](const Rendezvous::Request &request) { asked << request; });
+        QObject::connect(&rendezvous, &Rendezvous::admissionVoid, [this](quint64 id) { voided << id; });
+        QObject::connect(&rendezvous, &Rendezvous::declined,
+                         [this](const QString &nick, const QString &address) { declined << nick + u'@' + address; });
+        QObject::connect(&rendezvous, &Rendezvous::refusedAgain,
+                         [this](const QString &nick, const QString &address) { refused << nick + u'@' + address; });
+        QObject::connect(&rendezvous, &Rendezvous::questionsPaused, [this](int declines) { paused << declines; });
+        QObject::connect(&rendezvous, &Rendezvous::connected, [this] {
+            session.reset(rendezvous.takeSession());
+            QObject::connect(session.get(), &Session::notice,
+                             [this](const QString &text) { lines << QStringLiteral("*** ") + text; });
+            QObject::connect(session.get(), &Session::chatLine,
+                             [this](const QString &nick, const QString &text) { lines << nick + u':' + text; });
+        });
+    }
+    bool listen() { return rendezvous.listen().isEmpty(); }
+    // The open question is about nickname.
+    bool askedAbout(const QString &nickname)
+    {
+        return QTest::qWaitFor(
+                [&] { return rendezvous.asking() != 0 && !asked.isEmpty() && asked.last().nickname == nickname; },
+                5000);
+    }
+    void answer(bool yes) { rendezvous.admit(asked.last().id, yes); }
+};
+
+// A client that greets as nickname from address.
+std::unique_ptr<RawPeer> greeter(quint16 port, const QString &nickname, const QString &from = QString())
+{
+    auto raw = std::make_unique<RawPeer>();
+    if (!raw->connectTo(port, from))
+        return nullptr;
+    raw->send("Nick" + nickname.toLatin1());
+    return raw;
+}
+
+// The far end went without a byte from us.
+bool closedWithoutAByte(RawPeer &raw)
+{
+    return raw.waitForClose() && raw.received.isEmpty();
+}
+
+// A real peer comes in after whatever went before: asked, let in, greeted, and
+// its chat line shown.
+bool realPeerGetsIn(Server &server, const QString &from = QString())
+{
+    std::unique_ptr<RawPeer> bob = greeter(server.port, QStringLiteral("Bob"), from);
+    if (!bob || !server.askedAbout(QStringLiteral("Bob")))
+        return false;
+    server.answer(true);
+    if (!bob->waitForBytes(9) || bob->take(9) != "NickAlice")
+        return false;
+    bob->send("Chathi");
+    return QTest::qWaitFor([&] { return server.lines.contains(QStringLiteral("Bob:hi")); }, 5000);
+}
+
+} // namespace
+
+class RendezvousTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void strangersAreNeverLetIn_data();
+    void strangersAreNeverLetIn();
+    void questionsComeOneAtATimeOldestFirst();
+    void silentAndUnknownConnectionsDelayNobody_data();
+    void silentAndUnknownConnectionsDelayNobody();
+    void waitingIsBoundedPerAddressAndInAll();
+    void anUnansweredQuestionIsDeclined();
+    void aDeclinedAddressIsTurnedAwayAndToldOnce();
+    void manyDeclinesPauseTheQuestions();
+    void theGreetingAndWhatFollowsStayApart();
+    void firstComeIsLetInWithoutAQuestion();
+};
+
+// A connection that sends anything but its greeting first is no peer: it goes
+// without a byte, whether it stays or leaves, and raises no question.
+void RendezvousTest::strangersAreNeverLetIn_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<bool>("leaves");
+    const QList<QPair<const char *, QByteArray>> firsts = {
+            {"an offer", "Nameevil.bin:5"},
+            {"a chat line", "Chathello"},
+            {"a chunk", "File" + QByteArray(2040, 'c')},
+            {"an answer", "OKOK i want the file"},
+            {"one unknown byte", QByteArray(1, '\x01')},
+            {"nothing", QByteArray()},
+    };
+    for (const auto &[name, bytes] : firsts) {
+        QTest::addRow("%s, stays", name) << bytes << false;
+        QTest::addRow("%s, leaves", name) << bytes << true;
+    }
+}
+
+void RendezvousTest::strangersAreNeverLetIn()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(bool, leaves);
+    Server server;
+    server.rendezvous.setGreetingLimitMs(300);
+    QVERIFY(server.listen());
+    RawPeer eve;
+    QVERIFY(eve.connectTo(server.port, QStringLiteral("127.0.0.66")));
+    if (!first.isEmpty()) {
+        eve.send(first);
+        eve.send("NickEve"); // too late: the first message decided
+    }
+    if (leaves)
+        eve.socket.disconnectFromHost();
+    else
+        QVERIFY(closedWithoutAByte(eve));
+    QTRY_COMPARE(server.rendezvous.pendingCount(), 0);
+    QVERIFY(server.asked.isEmpty());
+    QVERIFY(realPeerGetsIn(server));
+    QVERIFY(!server.lines.join(u'\n').contains(QLatin1String("Eve")));
+}
+
+// While one question is open, the next peer waits its turn, not closed; a decline
+// asks about the next, oldest first.
+void RendezvousTest::questionsComeOneAtATimeOldestFirst()
+{
+    Server server;
+    QVERIFY(server.listen());
+    std::unique_ptr<RawPeer> eve = greeter(server.port, QStringLiteral("Eve"), QStringLiteral("127.0.0.66"));
+    QVERIFY(server.askedAbout(QStringLiteral("Eve")));
+    std::unique_ptr<RawPeer> bob = greeter(server.port, QStringLiteral("Bob"));
+    std::unique_ptr<RawPeer> carol = greeter(server.port, QStringLiteral("Carol"), QStringLiteral("127.0.0.3"));
+    QTRY_COMPARE(server.rendezvous.greetedCount(), 3);
+    QCOMPARE(server.asked.size(), 1);
+    QCOMPARE(server.asked.first().address, QStringLiteral("127.0.0.66"));
+
+    server.answer(false);
+    QVERIFY(closedWithoutAByte(*eve));
+    QVERIFY(server.askedAbout(QStringLiteral("Bob")));
+    QCOMPARE(bob->socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(server.declined, QStringList{QStringLiteral("Eve@127.0.0.66")});
+    server.answer(true);
+    QVERIFY(bob->waitForBytes(9));
+    QCOMPARE(bob->take(9), QByteArray("NickAlice"));
+    // Once one is in, the listening ends and the others go without a byte.
+    QVERIFY(closedWithoutAByte(*carol));
+    QCOMPARE(server.asked.size(), 2);
+}
+
+// Connections that say nothing, or a byte the protocol does not know, keep no
+// peer waiting: each is read on its own, so a peer's greeting is asked about at
+// once, while they still wait out their time.
+void RendezvousTest::silentAndUnknownConnectionsDelayNobody_data()
+{
+    QTest::addColumn<QByteArray>("says");
+    QTest::newRow("silent") << QByteArray();
+    QTest::newRow("one unknown byte") << QByteArray("\x07");
+}
+
+void RendezvousTest::silentAndUnknownConnectionsDelayNobody()
+{
+    QFETCH(QByteArray, says);
+    Server server;
+    QVERIFY(server.listen());
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (int i = 0; i < 8; ++i) {
+        strangers.push_back(std::make_unique<RawPeer>());
+        QVERIFY(strangers.back()->connectTo(server.port, QStringLiteral("127.0.0.66")));
+        strangers.back()->send(says);
+    }
+    std::unique_ptr<RawPeer> bob = greeter(server.port, QStringLiteral("Bob"));
+    QVERIFY(server.askedAbout(QStringLiteral("Bob")));
+    // The silent ones are still within their time: Bob did not wait for them.
+    if (says.isEmpty())
+        QCOMPARE(server.rendezvous.pendingCount(), 1 + Rendezvous::kMaxPerAddress);
+    server.answer(true);
+    QVERIFY(bob->waitForBytes(9));
+    for (const auto &stranger : strangers)
+        QVERIFY(closedWithoutAByte(*stranger));
+}
+
+// At most a few wait from one address and a bound in all; a newer connection takes
+// the place of the oldest that has not greeted, and one that finds only greeted
+// ones in its way is closed at once.
+void RendezvousTest::waitingIsBoundedPerAddressAndInAll()
+{
+    Server server;
+    QVERIFY(server.listen());
+    RawPeer first;
+    RawPeer second;
+    RawPeer third;
+    QVERIFY(first.connectTo(server.port, QStringLiteral("127.0.0.66")));
+    QVERIFY(second.connectTo(server.port, QStringLiteral("127.0.0.66")));
+    QTRY_COMPARE(server.rendezvous.pendingCount(), 2);
+    QVERIFY(third.connectTo(server.port, QStringLiteral("127.0.0.66")));
+    QVERIFY(closedWithoutAByte(first));
+    QCOMPARE(server.rendezvous.pendingCount(), 2);
+
+    // Two that greeted from one address keep their turn.
+    std::unique_ptr<RawPeer> ann = greeter(server.port, QStringLiteral("Ann"), QStringLiteral("127.0.0.5"));
+    QVERIFY(server.askedAbout(QStringLiteral("Ann")));
+    std::unique_ptr<RawPeer> eve1 = greeter(server.port, QStringLiteral("Eve1"), QStringLiteral("127.0.0.6"));
+    std::unique_ptr<RawPeer> eve2 = greeter(server.port, QStringLiteral("Eve2"), QStringLiteral("127.0.0.6"));
+    QTRY_COMPARE(server.rendezvous.greetedCount(), 3);
+    std::unique_ptr<RawPeer> eve3 = greeter(server.port, QStringLiteral("Eve3"), QStringLiteral("127.0.0.6"));
+    QVERIFY(closedWithoutAByte(*eve3));
+    QCOMPARE(server.rendezvous.greetedCount(), 3);
+
+    // In all: silent ones from many addresses give way to the newest.
+    std::vector<std::unique_ptr<RawPeer>> crowd;
+    for (int i = 0; i < Rendezvous::kMaxPending; ++i) {
+        crowd.push_back(std::make_unique<RawPeer>());
+        QVERIFY(crowd.back()->connectTo(server.port, QStringLiteral("127.0.1.%1").arg(i + 1)));
+    }
+    QTRY_COMPARE(server.rendezvous.pendingCount(), Rendezvous::kMaxPending);
+    QCOMPARE(server.rendezvous.greetedCount(), 3);
+    QCOMPARE(ann->socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(eve1->socket.state(), QAbstractSocket::ConnectedState);
+}
+
+// The user has kAdmissionMs to answer; then the question is void and the peer
+// declined, as by the user.
+void RendezvousTest::anUnansweredQuestionIsDeclined()
+{
+    Server server;
+    server.rendezvous.setAdmissionMs(200);
+    QVERIFY(server.listen());
+    std::unique_ptr<RawPeer> eve = greeter(server.port, QStringLiteral("Eve"), QStringLiteral("127.0.0.66"));
+    QVERIFY(server.askedAbout(QStringLiteral("Eve")));
+    QVERIFY(closedWithoutAByte(*eve));
+    QCOMPARE(server.voided, QList<quint64>{server.asked.first().id});
+    QCOMPARE(server.declined, QStringList{QStringLiteral("Eve@127.0.0.66")});
+    // A late answer finds nothing.
+    server.answer(true);
+    QVERIFY(realPeerGetsIn(server));
+}
+
+void RendezvousTest::aDeclinedAddressIsTurnedAwayAndToldOnce()
+{
+    Server server;
+    QVERIFY(server.listen());
+    std::unique_ptr<RawPeer> eve = greeter(server.port, QStringLiteral("Eve"), QStringLiteral("127.0.0.66"));
+    QVERIFY(server.askedAbout(QStringLiteral("Eve")));
+    server.answer(false);
+    QVERIFY(closedWithoutAByte(*eve));
+    for (int again = 0; again < 3; ++again) {
+        std::unique_ptr<RawPeer> back = greeter(server.port, QStringLiteral("Eve"), QStringLiteral("127.0.0.66"));
+        QVERIFY(closedWithoutAByte(*back));
+    }
+    QCOMPARE(server.refused, QStringList{QStringLiteral("Eve@127.0.0.66")});
+    QCOMPARE(server.asked.size(), 1);
+    QVERIFY(realPeerGetsIn(server));
+}
+
+// After kStormDeclines declines within a minute no question is asked for a while,
+// and the user is told once; an address let in before still is.
+void RendezvousTest::manyDeclinesPauseTheQuestions()
+{
+    Server server;
+    QVERIFY(server.listen());
+    QVERIFY(realPeerGetsIn(server, QStringLiteral("127.0.0.5")));
+    server.session.reset();
+    QVERIFY(server.listen());
+    for (int i = 1; i <= Rendezvous::kStormDeclines; ++i) {
+        const QString nick = QStringLiteral("Eve%1").arg(i);
+        std::unique_ptr<RawPeer> eve = greeter(server.port, nick, QStringLiteral("127.0.0.%1").arg(60 + i));
+        QVERIFY(server.askedAbout(nick));
+        server.answer(false);
+        QVERIFY(closedWithoutAByte(*eve));
+    }
+    QCOMPARE(server.paused, QList<int>{Rendezvous::kStormDeclines});
+    std::unique_ptr<RawPeer> fourth = greeter(server.port, QStringLiteral("Eve4"), QStringLiteral("127.0.0.64"));
+    QVERIFY(closedWithoutAByte(*fourth));
+    QCOMPARE(server.asked.size(), 1 + Rendezvous::kStormDeclines);
+    QVERIFY(realPeerGetsIn(server, QStringLiteral("127.0.0.5")));
+    QCOMPARE(server.paused.size(), 1);
+}
+
+// A peer greets, waits behind a question, and sends a chat line a moment after our
+// greeting: two messages, as it sent them.
+void RendezvousTest::theGreetingAndWhatFollowsStayApart()
+{
+    Server server;
+    QVERIFY(server.listen());
+    std::unique_ptr<RawPeer> eve = greeter(server.port, QStringLiteral("Eve"), QStringLiteral("127.0.0.66"));
+    QVERIFY(server.askedAbout(QStringLiteral("Eve")));
+    std::unique_ptr<RawPeer> bob = greeter(server.port, QStringLiteral("Bob"));
+    QTRY_COMPARE(server.rendezvous.greetedCount(), 2);
+    QTest::qWait(100); // Bob's greeting lies waiting a while
+    server.answer(false);
+    QVERIFY(server.askedAbout(QStringLiteral("Bob")));
+    server.answer(true);
+    QVERIFY(bob->waitForBytes(9));
+    bob->send("Chathello");
+    QTRY_COMPARE(server.lines,
+                 (QStringList{QStringLiteral("*** Connected to Bob (127.0.0.1)."), QStringLiteral("Bob:hello")}));
+}
+
+// Without a question the first that greets is the peer; connections ahead of it
+// that say nothing do not keep it waiting.
+void RendezvousTest::firstComeIsLetInWithoutAQuestion()
+{
+    Server server(Rendezvous::Admission::First);
+    QVERIFY(server.listen());
+    RawPeer silent;
+    QVERIFY(silent.connectTo(server.port, QStringLiteral("127.0.0.66")));
+    std::unique_ptr<RawPeer> bob = greeter(server.port, QStringLiteral("Bob"));
+    QVERIFY(bob->waitForBytes(9));
+    QCOMPARE(bob->take(9), QByteArray("NickAlice"));
+    QVERIFY(server.asked.isEmpty());
+    QVERIFY(closedWithoutAByte(silent));
+    bob->send("Chathi");
+    QTRY_VERIFY(server.lines.contains(QStringLiteral("Bob:hi")));
+}
+
+QTEST_GUILESS_MAIN(RendezvousTest)
+#include "tst_rendezvous.moc"
