@@ -39,7 +39,9 @@ Dialogs::Open BenchDialogs::askWithCheck(QWidget *parent, const QString &, const
 
 Dialogs::Open BenchDialogs::askAdmission(QWidget *parent, const QString &, const QString &, int, Reply reply)
 {
-    return replyLater(parent, 0, [reply = std::move(reply)] { reply(Yes); });
+    const int delay = std::exchange(admitDelayMs, 0);
+    const Answer given = std::exchange(admission, Yes);
+    return replyLater(parent, delay, [given, reply = std::move(reply)] { reply(given); });
 }
 
 Dialogs::Open BenchDialogs::askToClose(QWidget *parent, const QString &, const QString &, Reply reply)

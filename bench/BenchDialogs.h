@@ -16,6 +16,8 @@ public:
     QString savePath;   // where the next accepted file goes
     int askDelayMs = 0; // the question stays open this long, events running
     Answer answer = Yes;
+    int admitDelayMs = 0; // the admission question stays open this long
+    Answer admission = Yes;
 
     std::function<void()> onAccepted;                               // the save path was handed out
     std::function<void(const QString &, const QString &)> onInform; // text, title
