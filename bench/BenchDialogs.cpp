@@ -1,36 +1,72 @@
 #include "BenchDialogs.h"
 
-#include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
 
-Dialogs::Answer BenchDialogs::ask(QWidget *, const QString &, const QString &)
+#include <utility>
+
+Dialogs::Open BenchDialogs::replyLater(QWidget *parent, int delayMs, std::function<void()> reply)
 {
-    if (askDelayMs > 0) {
-        // A modal box runs the events while the user thinks.
-        QEventLoop loop;
-        QTimer::singleShot(askDelayMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        askDelayMs = 0;
-    }
+    auto *box = new QObject(parent ? static_cast<QObject *>(parent) : &m_owner);
+    QTimer::singleShot(delayMs, box, [box, reply = std::move(reply)] {
+        const Open open(box);
+        reply();
+        delete open.data(); // unless the reply took its window with it
+    });
+    return Open(box);
+}
+
+Dialogs::Answer BenchDialogs::takeAnswer()
+{
     const Answer given = answer;
     answer = Yes;
     return given;
 }
 
-void BenchDialogs::inform(QWidget *, const QString &text, const QString &title)
+Dialogs::Open BenchDialogs::ask(QWidget *parent, const QString &, const QString &, Reply reply)
+{
+    // The user thinks for a while: the box stays open, the events run.
+    const int delay = std::exchange(askDelayMs, 0);
+    return replyLater(parent, delay, [this, reply = std::move(reply)] { reply(takeAnswer()); });
+}
+
+Dialogs::Open BenchDialogs::askWithCheck(QWidget *parent, const QString &, const QString &, const QString &,
+                                         CheckedReply reply)
+{
+    const int delay = std::exchange(askDelayMs, 0);
+    return replyLater(parent, delay, [this, reply = std::move(reply)] { reply(takeAnswer(), false); });
+}
+
+Dialogs::Open BenchDialogs::askAdmission(QWidget *parent, const QString &, const QString &, int, Reply reply)
+{
+    const int delay = std::exchange(admitDelayMs, 0);
+    const Answer given = std::exchange(admission, Yes);
+    return replyLater(parent, delay, [given, reply = std::move(reply)] { reply(given); });
+}
+
+Dialogs::Open BenchDialogs::askToClose(QWidget *parent, const QString &, const QString &, Reply reply)
+{
+    // A run that is over stops what still runs.
+    return replyLater(parent, 0, [reply = std::move(reply)] { reply(Yes); });
+}
+
+Dialogs::Open BenchDialogs::inform(QWidget *, const QString &text, const QString &title)
 {
     if (onInform)
         onInform(text, title);
+    return Open();
 }
 
-QString BenchDialogs::openFile(QWidget *, const QString &, const QString &)
+Dialogs::Open BenchDialogs::openFiles(QWidget *parent, const QString &, const QString &, PathsReply reply)
 {
-    return QString();
+    return replyLater(parent, 0, [reply = std::move(reply)] { reply(QStringList()); });
 }
 
-QString BenchDialogs::saveFile(QWidget *, const QString &, const QString &)
+Dialogs::Open BenchDialogs::saveFile(QWidget *parent, const QString &, const QString &, PathReply reply)
 {
-    if (!savePath.isEmpty() && onAccepted)
-        onAccepted();
-    return savePath;
+    return replyLater(parent, 0, [this, reply = std::move(reply)] {
+        if (!savePath.isEmpty() && onAccepted)
+            onAccepted();
+        reply(savePath);
+    });
 }

@@ -2,6 +2,7 @@
 // busy with one chat line of the largest size a message can have, and how memory
 // grows under a flood of long chat lines. Prints figures; asserts nothing.
 #include "BenchDialogs.h"
+#include "TestLink.h"
 
 #include "core/Session.h"
 #include "desktop/PeerWindow.h"
@@ -28,14 +29,22 @@ qint64 residentKiB()
     return -1;
 }
 
+// A window with a session of its own over a link in memory, as at the hand-off.
+TestLink *attachLink(PeerWindow &window)
+{
+    auto *link = new TestLink;
+    window.attach(new Session(link));
+    return link;
+}
+
 // Milliseconds the GUI thread spends on one arrival: dispatch, the transcript,
 // and the paint that shows it.
-double busyWithLine(PeerWindow &window, const QByteArray &message)
+double busyWithLine(PeerWindow &window, TestLink &link, const QByteArray &message)
 {
     QElapsedTimer clock;
     clock.start();
-    window.session()->arriveForTesting(message);
-    window.session()->quietForTesting();
+    link.arrive(message);
+    link.quiet();
     window.txtChat->viewport()->repaint();
     QCoreApplication::processEvents();
     return clock.nsecsElapsed() / 1e6;
@@ -64,12 +73,12 @@ int main(int argc, char **argv)
 
     {
         PeerWindow window(PeerWindow::Role::Server, dialogs);
-        window.session()->setWireForTesting([](QByteArrayView) {});
+        TestLink *link = attachLink(window);
         window.show();
-        busyWithLine(window, "NickBob");
-        const double ms = busyWithLine(window, "Chat" + QByteArray(lineBytes, 'x'));
+        busyWithLine(window, *link, "NickBob");
+        const double ms = busyWithLine(window, *link, "Chat" + QByteArray(lineBytes, 'x'));
         std::printf("one unbreakable chat line of %lld bytes: window busy %.1f ms\n", (long long)lineBytes, ms);
-        const double next = busyWithLine(window, "Chatand then a short one");
+        const double next = busyWithLine(window, *link, "Chatand then a short one");
         std::printf("the next short line: %.1f ms\n", next);
     }
 
@@ -90,9 +99,9 @@ int main(int argc, char **argv)
 
     {
         PeerWindow window(PeerWindow::Role::Server, dialogs);
-        window.session()->setWireForTesting([](QByteArrayView) {});
+        TestLink *link = attachLink(window);
         window.show();
-        busyWithLine(window, "NickBob");
+        busyWithLine(window, *link, "NickBob");
         QRandomGenerator random(7);
         const qsizetype floodLine = qsizetype(192) * 1024;
         const qint64 before = residentKiB();
@@ -100,7 +109,7 @@ int main(int argc, char **argv)
                     (long long)before);
         double worst = 0;
         for (int i = 1; i <= 1000; ++i) {
-            worst = qMax(worst, busyWithLine(window, "Chat" + words(floodLine, random)));
+            worst = qMax(worst, busyWithLine(window, *link, "Chat" + words(floodLine, random)));
             if (i % 100 == 0)
                 std::printf("  after %4d lines (%6.1f MiB of chat): %lld KiB resident, %d characters kept, "
                             "slowest line %.1f ms\n",

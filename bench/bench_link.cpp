@@ -7,11 +7,12 @@
 //   tandem_bench_link listen | connect ADDRESS      (see bench/link.sh)
 #include "BenchUtil.h"
 
+#include "core/Channel.h"
 #include "core/Rendezvous.h"
 #include "core/Session.h"
-#include "core/SessionQuestions.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -23,13 +24,13 @@ double nowMs()
     return double(bench::nowNs()) / 1e6;
 }
 
-class NoQuestions : public SessionQuestions
+// The quiet that ends a message of free length on this connection, as its channel
+// reckons it from the round trip.
+int quietMs(const Session *session)
 {
-public:
-    bool ask(const QString &, const QString &) override { return false; }
-    QString savePath(const QString &, const QString &) override { return QString(); }
-    void inform(const QString &, const QString &) override { }
-};
+    const auto *channel = session ? session->findChild<Channel *>() : nullptr;
+    return channel ? channel->quietMs() : -1;
+}
 
 } // namespace
 
@@ -42,42 +43,47 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s listen | connect ADDRESS\n", argv[0]);
         return 2;
     }
-    NoQuestions questions;
-    Session session(questions);
     Rendezvous rendezvous;
     rendezvous.setNickname([listen] { return listen ? QStringLiteral("listener") : QStringLiteral("sender"); });
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    QObject::connect(&session, &Session::peerChat, [&](const QString &text) {
-        const bool whole = text.size() >= 2 && text.front() == u'<' && text.back() == u'>';
-        std::printf("%.1f got %lld characters %s; quiet %d ms\n", nowMs(), (long long)text.size(),
-                    whole ? "whole" : "CUT", session.quietMs());
-    });
-    QObject::connect(&session, &Session::peerLeft, &app, &QCoreApplication::quit);
-
-    if (listen) {
-        if (const QString why = rendezvous.listen(session); !why.isEmpty()) {
-            std::fprintf(stderr, "cannot listen: %s\n", qPrintable(why));
-            return 1;
-        }
-        return app.exec();
-    }
-
+    QPointer<Session> session;
     const QList<int> sizes = {10, 1000, 16 * 1024, 64 * 1024, 64 * 1024, 256 * 1024};
     qsizetype next = 0;
     QTimer pace;
     QObject::connect(&pace, &QTimer::timeout, [&] {
-        if (next == sizes.size()) {
+        if (next == sizes.size() || !session) {
             app.quit();
             return;
         }
         const int size = sizes[next++];
         // "<xxx...x>": the receiver tells a whole line by its two ends.
         const QString text = u'<' + QString(size - 2, u'x') + u'>';
-        std::printf("%.1f sent %d characters; quiet %d ms\n", nowMs(), size, session.quietMs());
-        session.SendChat(text);
+        std::printf("%.1f sent %d characters; quiet %d ms\n", nowMs(), size, quietMs(session));
+        session->SendChat(text);
     });
-    QObject::connect(&rendezvous, &Rendezvous::connected, [&] { pace.start(4000); });
-    rendezvous.connectTo(session, args[2]);
+    QObject::connect(&rendezvous, &Rendezvous::connected, [&] {
+        session = rendezvous.takeSession();
+        if (!session)
+            return;
+        session->setParent(&app);
+        QObject::connect(session, &Session::peerChat, [&](const QString &text) {
+            const bool whole = text.size() >= 2 && text.front() == u'<' && text.back() == u'>';
+            std::printf("%.1f got %lld characters %s; quiet %d ms\n", nowMs(), (long long)text.size(),
+                        whole ? "whole" : "CUT", quietMs(session));
+        });
+        QObject::connect(session, &Session::peerLeft, &app, &QCoreApplication::quit);
+        if (!listen)
+            pace.start(4000);
+    });
+
+    if (listen) {
+        if (const QString why = rendezvous.listen(); !why.isEmpty()) {
+            std::fprintf(stderr, "cannot listen: %s\n", qPrintable(why));
+            return 1;
+        }
+        return app.exec();
+    }
+    rendezvous.connectTo(args[2]);
     return app.exec();
 }

@@ -4,8 +4,9 @@
 //
 //   tandem_bench_peer --role server|client --port N [--host ADDRESS] [--nick NAME]
 //
-// Commands: mark | save PATH | ask-delay MS yes|no | send PATH | idle MS |
-//           chat N | chat-report | quit
+// Commands: mark | save PATH | ask-delay MS yes|no | admit-delay MS yes|no |
+//           send PATH | idle MS | chat N | chat-report | quit
+// (ask-delay and admit-delay may come before the connection stands.)
 #include "BenchDialogs.h"
 #include "BenchUtil.h"
 
@@ -119,6 +120,18 @@ private:
         const QString rest = space < 0 ? QString() : line.mid(space + 1);
         if (verb == QLatin1String("quit")) {
             QCoreApplication::exit(0);
+        } else if (verb == QLatin1String("ask-delay") || verb == QLatin1String("admit-delay")) {
+            // The next question of that kind stays open this long, then gets this answer.
+            const QStringList words = rest.split(u' ');
+            const int delayMs = words.value(0).toInt();
+            const Dialogs::Answer answer = words.value(1) == QLatin1String("no") ? Dialogs::No : Dialogs::Yes;
+            if (verb == QLatin1String("ask-delay")) {
+                m_dialogs.askDelayMs = delayMs;
+                m_dialogs.answer = answer;
+            } else {
+                m_dialogs.admitDelayMs = delayMs;
+                m_dialogs.admission = answer;
+            }
         } else if (!m_peer) {
             say("error not connected");
         } else if (verb == QLatin1String("mark")) {
@@ -126,10 +139,6 @@ private:
             say("mark rss=%lld reset=%d", (long long)bench::statusKb("VmRSS"), int(reset));
         } else if (verb == QLatin1String("save")) {
             m_dialogs.savePath = rest;
-        } else if (verb == QLatin1String("ask-delay")) {
-            const QStringList words = rest.split(u' ');
-            m_dialogs.askDelayMs = words.value(0).toInt();
-            m_dialogs.answer = words.value(1) == QLatin1String("no") ? Dialogs::No : Dialogs::Yes;
         } else if (verb == QLatin1String("send")) {
             startSend(rest);
         } else if (verb == QLatin1String("idle")) {

@@ -285,6 +285,12 @@ void TerminalPeer::takeLine(const QString &line)
         answer(line);
         return;
     }
+    // Typed for a prompt that went void meanwhile: it must not answer the next one,
+    // let the next client in, or go out as chat.
+    if (std::exchange(m_lateLineDue, false)) {
+        notice(QStringLiteral("That line came too late for its question, and answers nothing."));
+        return;
+    }
     if (!m_options.chats()) {
         m_answers << line; // for the next question
         return;
@@ -511,6 +517,7 @@ void TerminalPeer::ask(Asked kind, quint64 id, const QString &prompt,
     clearProgress();
     m_err->write(prompt.toUtf8());
     m_question = Question{kind, id, std::move(answered)};
+    m_lateLineDue = false; // what is typed now answers this one
     // Lines typed ahead answer the questions that follow, in order.
     if (!m_answers.isEmpty()) {
         answer(m_answers.takeFirst());
@@ -540,6 +547,8 @@ void TerminalPeer::dropQuestion(Asked kind, quint64 id)
     // Its answer can no longer count: the prompt's line ends here.
     m_question.reset();
     m_err->write("\n");
+    // A person may be typing the answer; a script typed its lines ahead.
+    m_lateLineDue = m_inputIsTerminal;
     checkDone();
 }
 

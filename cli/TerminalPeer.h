@@ -115,8 +115,9 @@ private:
     QByteArray m_inputBuffer;
     bool m_inputEnded = false;
     std::optional<Question> m_question;
-    QStringList m_answers;     // lines typed ahead of their questions, in order
-    QStringList m_lastNotices; // the latest few, so that a box does not repeat them
+    QStringList m_answers;      // lines typed ahead of their questions, in order
+    bool m_lateLineDue = false; // the next line was typed for a prompt that went void
+    QStringList m_lastNotices;  // the latest few, so that a box does not repeat them
     // What waits to go out: chat typed before the connection or during a transfer;
     // the offer is an empty entry. The session itself spaces what it sends.
     QStringList m_outgoing;

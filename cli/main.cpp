@@ -82,8 +82,12 @@ int main(int argc, char *argv[])
     QFile err;
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (options.role == Options::Role::Browse)
-        return browseServers(options, &out, &err);
+    if (options.role == Options::Role::Browse) {
+        ServerBrowse browse(options, &out, &err);
+        QObject::connect(&browse, &ServerBrowse::finished, &app, [](int status) { QCoreApplication::exit(status); });
+        browse.start();
+        return app.exec();
+    }
     TerminalPeer peer(options, &out, &err);
     peer.setTerminals(::isatty(STDIN_FILENO), ::isatty(STDERR_FILENO));
     QObject::connect(&peer, &TerminalPeer::finished, &app, [](int status) { QCoreApplication::exit(status); });

@@ -425,8 +425,7 @@ void Session::SendFiles(const QStringList &paths)
         SendFile(paths.first());
         return;
     }
-    if (paths.isEmpty() || sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle
-        || m_listLength > 0)
+    if (paths.isEmpty() || sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle || m_listLength > 0)
         return;
     const QString withdrawn = m_sender->withdrawnUnanswered();
     if (!withdrawn.isEmpty()) {

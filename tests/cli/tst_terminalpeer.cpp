@@ -89,7 +89,8 @@ struct Terminal
     {
         return spin([this] { return peer->hasFinished(); }, timeoutMs);
     }
-    Session &session() { return peer->session(); }
+    // The peer's nickname as the session keeps it, empty before the hand-off.
+    QString peerNick() const { return peer->session() ? peer->session()->strNick() : QString(); }
     QByteArray everything() const { return out.data() + err.data(); }
 };
 
@@ -115,12 +116,15 @@ struct RawFixture
         if (!cli->parseError.isEmpty())
             return false;
         cli->peer->start();
-        if (!raw.connectTo(port) || !raw.waitForBytes(7) || raw.take(7) != "NickBob")
+        // The listener says nothing before the client has greeted.
+        if (!raw.connectTo(port))
             return false;
         raw.send("Nick" + rawNick);
+        if (!raw.waitForBytes(7) || raw.take(7) != "NickBob")
+            return false;
         // The nickname as the session keeps it: cleaned of what cannot be shown.
         const QString nick = PeerText::nickname(TextCodec::fromWire(rawNick));
-        return QTest::qWaitFor([&] { return cli->session().strNick() == nick; }, 5000);
+        return QTest::qWaitFor([&] { return cli->peerNick() == nick; }, 5000);
     }
     // The next n bytes the terminal peer sends.
     QByteArray next(qsizetype n)
@@ -133,9 +137,68 @@ struct RawFixture
 
 using Script = std::function<void(RawFixture &)>;
 
+// The admission question as the terminal prints it.
+QByteArray admissionPrompt(const char *address, const char *nickname)
+{
+    return QByteArray("A client at ") + address + " wants to connect as \u201c" + nickname + "\u201d. Accept? [y/N] ";
+}
+
+// A peer from an address of its own, so that a stranger's refusal is not its own;
+// it has greeted.
+bool connectFromOwnAddress(RawPeer &raw, quint16 port)
+{
+    if (!raw.socket.bind(QHostAddress(QStringLiteral("127.0.0.2"))) || !raw.connectTo(port))
+        return false;
+    raw.send("NickRaw");
+    return true;
+}
+
+// The real peer that comes after a stranger, greeted: it is asked about, let in,
+// and sends a file.
+bool realPeerGetsANormalSession(Terminal &cli, RawPeer &real, const QString &folder)
+{
+    if (!QTest::qWaitFor([&] { return cli.err.data().endsWith(admissionPrompt("127.0.0.2", "Raw")); }, 5000))
+        return false;
+    if (!real.received.isEmpty())
+        return false; // nothing before the user's word
+    cli.peer->input("y\n");
+    if (!real.waitForBytes(7) || real.take(7) != "NickBob")
+        return false;
+    if (!QTest::qWaitFor([&] { return cli.err.data().contains("*** Connected to Raw (127.0.0.2).\n"); }, 5000))
+        return false;
+    real.send("Namein.bin:3");
+    if (!QTest::qWaitFor([&] { return cli.err.data().endsWith("Raw offers in.bin (3 bytes). Receive it? [y/N] "); },
+                         5000))
+        return false;
+    cli.peer->input("y\n\n");
+    if (!real.waitForBytes(20) || real.take(20) != "OKOK i want the file")
+        return false;
+    real.send("Fileabc");
+    if (!real.waitForBytes(18) || real.take(18) != "OKOK keep sending!")
+        return false;
+    real.send("Stop the maddness!");
+    if (!QTest::qWaitFor([&] { return cli.peer->reports().size() == 1; }, 5000))
+        return false;
+    if (readFile(QDir(folder).filePath(QStringLiteral("in.bin"))) != "abc"
+        || cli.peer->reports().first().outcome != TransferReport::Outcome::Completed)
+        return false;
+    real.socket.disconnectFromHost();
+    return cli.finish() && cli.peer->exitStatus() == ExitStatus::kCompleted;
+}
+
+// How a stranger's turn ends.
+enum class Then { Stays, Leaves, DeclinedByUser, DeclinedByLimit };
+
+// A prompt of the terminal, and what ends it.
+enum class Prompt { Admission, Offer, SavePath, Replace };
+enum class End { PeerLeaves, Interrupt, EndOfInput };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Script)
+Q_DECLARE_METATYPE(Then)
+Q_DECLARE_METATYPE(Prompt)
+Q_DECLARE_METATYPE(End)
 
 class TerminalPeerTest : public QObject
 {
@@ -176,6 +239,12 @@ private slots:
     void onlyTheHostsFrom();
     void admissionOnATerminal_data();
     void admissionOnATerminal();
+    void strangersBeforeTheRealPeer_data();
+    void strangersBeforeTheRealPeer();
+    void endsWhileAPromptIsOpen_data();
+    void endsWhileAPromptIsOpen();
+    void noOfferIsTakenAfterCtrlC_data();
+    void noOfferIsTakenAfterCtrlC();
 };
 
 void TerminalPeerTest::commandLine_data()
@@ -268,7 +337,7 @@ void TerminalPeerTest::chatAndReceiveAgainstTheDesktopProgram()
     QVERIFY(QTest::qWaitFor(
             [&] {
                 return desktop.activePeer() && desktop.activePeer()->session()->strNick() == QLatin1String("Bob")
-                        && cli.session().strNick() == QLatin1String("Alice");
+                        && cli.peerNick() == QLatin1String("Alice");
             },
             5000));
     PeerWindow *window = desktop.activePeer();
@@ -507,7 +576,7 @@ void TerminalPeerTest::exitStatus_data()
             << ExitStatus::kFailed << QByteArray("failed");
     QTest::newRow("received, declined at the question")
             << QStringList{QStringLiteral("receive")} << Script([](RawFixture &f) {
-                   // Typed ahead: the question, modal, takes it.
+                   // Typed ahead: the question takes it once it is asked.
                    f.cli->peer->input("n\n");
                    f.raw.send("Namefive.bin:5000");
                    QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
@@ -582,7 +651,7 @@ void TerminalPeerTest::connectRetriesUntilTheServerListens()
     Program desktop(dialogs, port);
     listenAsServer(desktop, QStringLiteral("Alice"));
     QTRY_VERIFY(desktop.activePeer() && desktop.activePeer()->session()->strNick() == QLatin1String("Bob"));
-    QTRY_COMPARE(cli.session().strNick(), QStringLiteral("Alice"));
+    QTRY_COMPARE(cli.peerNick(), QStringLiteral("Alice"));
     const int attempts = cli.peer->rendezvous().attemptsStarted();
     QTest::qWait(300); // no attempt replaces the connection that stands
     QCOMPARE(cli.peer->rendezvous().attemptsStarted(), attempts);
@@ -691,7 +760,7 @@ void TerminalPeerTest::yesAsksAfterAThousandQuickFiles()
     QVERIFY(!f.cli->err.data().contains("asked about"));
     QVERIFY(answer("Namex.bin:1", "Nope dont want it!")); // asked, and "n" typed
     QVERIFY(f.cli->err.data().contains(
-            "*** --yes took 1000 files from Raw in one run without a pause; this one is asked about.\n"));
+            "*** 1000 files came from Raw in one run without a pause; this one is asked about.\n"));
     QVERIFY(spin([&] { return f.cli->peer->reports().size() == 1001; }));
     QVERIFY(receive(1002)); // asked, and "y" typed: a new run
     QVERIFY(receive(1003)); // unasked again
@@ -772,7 +841,8 @@ void TerminalPeerTest::hostilePeerReachesTheTerminalHarmless()
     // What is left is still readable.
     QVERIFY2(f.cli->out.data().contains("<[31mEvil]0;owned[2J> [31mEvil]0;owned[2J line\n"),
              f.cli->out.data().constData());
-    QVERIFY(f.cli->err.data().contains("[31mEvil]0;owned[2J offers "));
+    QVERIFY2(f.cli->err.data().contains("*** Saving [31mEvil]0;owned[2J.txt from [31mEvil]0;owned[2J as "),
+             f.cli->err.data().constData());
     // The saved file's name has no control character either.
     const QStringList files = QDir(f.dir.path()).entryList(QDir::Files);
     QCOMPARE(files.size(), 1);
@@ -911,8 +981,8 @@ void TerminalPeerTest::answersThatArriveTogether()
     RawFixture f;
     QVERIFY(f.start({QStringLiteral("receive"), QStringLiteral("--to"), QStringLiteral("$DIR")}));
     answers.replace("$DIR", f.dir.path().toUtf8());
-    // The question waits in its own event loop: the answers come from a timer, as
-    // standard input's would, once it is asked.
+    // The answers come from a timer once the question is asked, as standard
+    // input's would.
     QTimer typist;
     QObject::connect(&typist, &QTimer::timeout, [&] {
         if (f.cli->err.data().contains("Receive it? [y/N] ")) {
@@ -979,7 +1049,7 @@ void TerminalPeerTest::connectionsThatAreNoPeerLeaveListening()
         QTcpSocket scan;
         scan.connectToHost(QHostAddress::LocalHost, port);
         QVERIFY(scan.waitForConnected(5000));
-        QTRY_COMPARE(scan.bytesAvailable(), qint64(7)); // greeted, as any peer
+        QTRY_COMPARE(cli.peer->rendezvous().pendingCount(), 1); // accepted, and checked
         if (how == QLatin1String("close")) {
             scan.disconnectFromHost();
         } else if (how == QLatin1String("reset")) {
@@ -989,18 +1059,18 @@ void TerminalPeerTest::connectionsThatAreNoPeerLeaveListening()
             scan.flush();
         }
         QTRY_COMPARE(scan.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(scan.bytesAvailable(), qint64(0)); // not even a greeting
     }
-    QTRY_VERIFY(!cli.peer->rendezvous().hasCandidate());
-    QTRY_COMPARE(cli.session().Winsock()->State(), SocketControl::sckListening);
+    QTRY_COMPARE(cli.peer->rendezvous().pendingCount(), 0);
+    QTRY_VERIFY(cli.peer->rendezvous().listening());
     QVERIFY(!cli.peer->hasFinished());
     QCOMPARE(cli.everything(), before);
 
     RawPeer raw;
     QVERIFY(raw.connectTo(port));
+    raw.send("NickRaw");
     QVERIFY(raw.waitForBytes(7));
     QCOMPARE(raw.take(7), QByteArray("NickBob"));
-    raw.send("NickRaw");
-    QTest::qWait(50);
     raw.send("Namein.bin:3");
     QVERIFY(raw.waitForBytes(20));
     QCOMPARE(raw.take(20), QByteArray("OKOK i want the file"));
@@ -1020,8 +1090,8 @@ void TerminalPeerTest::silentConnectionsDoNotKeepThePeerOut_data()
 }
 
 // Silent connections that reconnect as soon as they are dropped: a peer that
-// connects meanwhile waits its turn, then is served; the silent ones get nothing
-// more, and once it is served nobody else is let in.
+// connects meanwhile is accepted beside them and served as soon as it greets; the
+// silent ones never get a byte, and once it is served nobody else is let in.
 void TerminalPeerTest::silentConnectionsDoNotKeepThePeerOut()
 {
     QFETCH(int, squatters);
@@ -1034,21 +1104,23 @@ void TerminalPeerTest::silentConnectionsDoNotKeepThePeerOut()
     cli.peer->start();
     Squatter squatter;
     QVERIFY(squatter.occupy(port, squatters));
-    QTRY_VERIFY(cli.peer->rendezvous().hasCandidate());
+    QTRY_COMPARE(cli.peer->rendezvous().pendingCount(), squatters);
 
+    // From an address of its own: the silent ones cannot take its place.
     RawPeer raw;
-    QVERIFY(raw.connectTo(port)); // the listening goes on while the first is checked
-    raw.send("NickRaw");
-    QTRY_COMPARE(cli.peer->rendezvous().waitingCount(), squatters);
-    QCOMPARE(raw.received, QByteArray()); // its turn has not come
+    QVERIFY(raw.socket.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+    QVERIFY(raw.connectTo(port)); // the listening goes on while the others are checked
+    QTRY_COMPARE(cli.peer->rendezvous().pendingCount(), squatters + 1);
+    QCOMPARE(cli.peer->rendezvous().greetedCount(), 0);
+    QCOMPARE(raw.received, QByteArray()); // nothing before its greeting
 
+    raw.send("NickRaw");
     QVERIFY(raw.waitForBytes(7));
     QCOMPARE(raw.take(7), QByteArray("NickBob"));
-    QTRY_VERIFY(cli.err.data().contains("*** Connected to Raw (127.0.0.1).\n"));
-    QVERIFY(squatter.connectionsMade() > squatters);
-    QVERIFY(squatter.connectionsGreeted() <= squatters);
-    QCOMPARE(cli.peer->rendezvous().waitingCount(), 0);
-    const int greeted = squatter.connectionsGreeted();
+    QTRY_VERIFY(cli.err.data().contains("*** Connected to Raw (127.0.0.2).\n"));
+    QCOMPARE(cli.peer->rendezvous().pendingCount(), 0);
+    // The silent ones were dropped at the hand-off and came back to a closed door.
+    QTRY_VERIFY(squatter.connectionsMade() > squatters);
     squatter.leave();
 
     QTcpSocket late;
@@ -1062,11 +1134,11 @@ void TerminalPeerTest::silentConnectionsDoNotKeepThePeerOut()
     QVERIFY(raw.waitForBytes(18));
     raw.send("Stop the maddness!");
     QTRY_COMPARE(readFile(QDir(dir.path()).filePath(QStringLiteral("in.bin"))), QByteArray("abc"));
-    QCOMPARE(squatter.connectionsGreeted(), greeted);
+    QCOMPARE(squatter.connectionsGreeted(), 0);
 }
 
 // --from: a client from another address gets no byte and the listening goes on;
-// one from the address given is greeted at once, without a question.
+// one from the address given is greeted once it has greeted, without a question.
 void TerminalPeerTest::onlyTheHostsFrom()
 {
     const quint16 port = freePort();
@@ -1080,15 +1152,15 @@ void TerminalPeerTest::onlyTheHostsFrom()
     stranger.write("NickEve");
     QTRY_COMPARE(stranger.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(stranger.bytesAvailable(), qint64(0));
-    QTRY_COMPARE(cli.session().Winsock()->State(), SocketControl::sckListening);
+    QTRY_VERIFY(cli.peer->rendezvous().listening());
 
     QTcpSocket friendly;
     QVERIFY(friendly.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
     friendly.connectToHost(QHostAddress::LocalHost, port);
     QVERIFY(friendly.waitForConnected(5000));
+    friendly.write("NickAnn");
     QTRY_COMPARE(friendly.bytesAvailable(), qint64(7));
     QCOMPARE(friendly.readAll(), QByteArray("NickBob"));
-    friendly.write("NickAnn");
     QTRY_VERIFY(cli.peer->rendezvous().handedOff());
     QVERIFY(!cli.err.data().contains("Accept?"));
 }
@@ -1115,7 +1187,7 @@ void TerminalPeerTest::admissionOnATerminal()
     QByteArray seenWhenAsked = "<not asked>";
     QTimer typist;
     QObject::connect(&typist, &QTimer::timeout, [&] {
-        if (cli.err.data().contains("Ann (127.0.0.1) wants to connect. Accept? [y/N] ")) {
+        if (cli.err.data().contains("A client at 127.0.0.1 wants to connect as \u201cAnn\u201d. Accept? [y/N] ")) {
             typist.stop();
             seenWhenAsked = raw.received;
             cli.peer->input(answer);
@@ -1133,10 +1205,267 @@ void TerminalPeerTest::admissionOnATerminal()
         QTRY_COMPARE(raw.socket.state(), QAbstractSocket::UnconnectedState);
         QCOMPARE(raw.received, QByteArray());
         QVERIFY(cli.err.data().contains("*** Declined Ann (127.0.0.1)\n"));
-        QTRY_COMPARE(cli.session().Winsock()->State(), SocketControl::sckListening);
+        QTRY_VERIFY(cli.peer->rendezvous().listening());
         QVERIFY(!cli.peer->hasFinished());
     }
     QCOMPARE(seenWhenAsked, QByteArray());
+}
+
+void TerminalPeerTest::strangersBeforeTheRealPeer_data()
+{
+    QTest::addColumn<QByteArrayList>("first");      // sent at once, before any greeting
+    QTest::addColumn<QByteArrayList>("whileAsked"); // after "NickEve", while its question is open
+    QTest::addColumn<Then>("then");
+
+    const QByteArray offer = "Nameevil.bin:5";
+    const QByteArray chat = "Chatpsst, let me in";
+    const QByteArrayList chunks(3, "File" + QByteArray(2040, 'e'));
+    const QList<QPair<const char *, QByteArrayList>> ungreeted{
+            {"an offer instead of its greeting", {offer}},
+            {"a chat line instead of its greeting", {chat}},
+            {"chunks instead of its greeting", chunks},
+            {"an offer before its greeting", {offer, "NickEve"}},
+    };
+    for (const auto &[what, messages] : ungreeted) {
+        QTest::addRow("%s, stays", what) << messages << QByteArrayList() << Then::Stays;
+        QTest::addRow("%s, leaves", what) << messages << QByteArrayList() << Then::Leaves;
+    }
+    const QList<QPair<const char *, QByteArrayList>> greeted{
+            {"an offer after its greeting", {offer}},
+            {"a chat line after its greeting", {chat}},
+            {"chunks after its greeting", chunks},
+    };
+    const QList<QPair<const char *, Then>> ends{
+            {"stays while the next waits", Then::Stays},
+            {"leaves", Then::Leaves},
+            {"declined by the user", Then::DeclinedByUser},
+            {"declined by the time limit", Then::DeclinedByLimit},
+    };
+    for (const auto &[what, messages] : greeted) {
+        for (const auto &[how, then] : ends)
+            QTest::addRow("%s, %s", what, how) << QByteArrayList{"NickEve"} << messages << then;
+    }
+}
+
+// A stranger that sends something other than a greeting first, or something more
+// while the user is asked about it, has nothing of it handled or shown; however
+// its turn ends, listen runs on and the real peer after it gets a normal session.
+void TerminalPeerTest::strangersBeforeTheRealPeer()
+{
+    QFETCH(QByteArrayList, first);
+    QFETCH(QByteArrayList, whileAsked);
+    QFETCH(Then, then);
+    QTemporaryDir dir;
+    const quint16 port = freePort();
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen"), QStringLiteral("receive"),
+                  QStringLiteral("--to"), dir.path()},
+                 port, true);
+    if (then == Then::DeclinedByLimit)
+        cli.peer->rendezvous().setAdmissionMs(300);
+    cli.peer->start();
+    const bool greets = first.first() == "NickEve";
+
+    RawPeer stranger;
+    QVERIFY(stranger.connectTo(port));
+    for (const QByteArray &message : std::as_const(first))
+        stranger.send(message);
+    if (greets) {
+        QTRY_VERIFY(cli.err.data().endsWith(admissionPrompt("127.0.0.1", "Eve")));
+        for (const QByteArray &message : std::as_const(whileAsked))
+            stranger.send(message);
+    }
+    RawPeer real;
+    bool waited = false;
+    switch (then) {
+    case Then::Stays:
+        if (greets) {
+            // The real peer waits its turn, unanswered, until the user has declined.
+            waited = true;
+            QVERIFY(connectFromOwnAddress(real, port));
+            QTRY_COMPARE(cli.peer->rendezvous().greetedCount(), 2);
+            QVERIFY(cli.err.data().endsWith(admissionPrompt("127.0.0.1", "Eve")));
+            cli.peer->input("n\n");
+            QTRY_VERIFY(cli.err.data().contains("*** Declined Eve (127.0.0.1)\n"));
+        }
+        break;
+    case Then::Leaves:
+        stranger.socket.disconnectFromHost();
+        if (greets)
+            QTRY_VERIFY(cli.err.data().contains("*** That request is void: it left.\n"));
+        break;
+    case Then::DeclinedByUser:
+        cli.peer->input("n\n");
+        QTRY_VERIFY(cli.err.data().contains("*** Declined Eve (127.0.0.1)\n"));
+        break;
+    case Then::DeclinedByLimit:
+        QTRY_VERIFY(cli.err.data().contains("*** Declined Eve (127.0.0.1)\n"));
+        QVERIFY(cli.err.data().contains("*** That request is void: nobody answered within"));
+        cli.peer->rendezvous().setAdmissionMs(Rendezvous::kAdmissionMs);
+        break;
+    }
+    QTRY_COMPARE(stranger.socket.state(), QAbstractSocket::UnconnectedState);
+    QTRY_COMPARE(cli.peer->rendezvous().pendingCount(), waited ? 1 : 0);
+    QVERIFY(cli.peer->rendezvous().listening());
+    QVERIFY(!cli.peer->hasFinished());
+    QCOMPARE(stranger.received, QByteArray());
+
+    // A peer that waited gets its own question as soon as the first was answered.
+    if (!waited)
+        QVERIFY(connectFromOwnAddress(real, port));
+    QVERIFY2(realPeerGetsANormalSession(cli, real, dir.path()), cli.everything().constData());
+
+    // Nothing the stranger sent reached the user, the folder or the session.
+    const QByteArray all = cli.everything();
+    QVERIFY2(!all.contains("evil") && !all.contains("psst") && !all.contains("eeee"), all.constData());
+    QCOMPARE(all.count("Accept? [y/N]"), greets ? 2 : 1);
+    QCOMPARE(all.count("Connected to"), 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("in.bin")});
+}
+
+void TerminalPeerTest::endsWhileAPromptIsOpen_data()
+{
+    QTest::addColumn<Prompt>("prompt");
+    QTest::addColumn<End>("end");
+    QTest::addColumn<QByteArray>("answers"); // all the raw peer gets once the prompt is open
+    QTest::addColumn<bool>("runEnds");       // the run ends by itself
+
+    const QByteArray nope = "Nope dont want it!";
+    const QList<QPair<const char *, Prompt>> prompts{
+            {"admission", Prompt::Admission},
+            {"offer", Prompt::Offer},
+            {"save path", Prompt::SavePath},
+            {"replace", Prompt::Replace},
+    };
+    for (const auto &[name, prompt] : prompts) {
+        const bool admission = prompt == Prompt::Admission;
+        // A peer that leaves before it is let in is no end of the run: listen goes on.
+        QTest::addRow("%s, the peer leaves", name) << prompt << End::PeerLeaves << QByteArray() << !admission;
+        QTest::addRow("%s, Ctrl-C", name) << prompt << End::Interrupt << (admission ? QByteArray() : nope) << true;
+        QTest::addRow("%s, end of input", name)
+                << prompt << End::EndOfInput << (admission ? QByteArray() : nope) << false;
+    }
+}
+
+// Every end that can come while a prompt is open answers it once at most: the
+// raw peer gets one answer or none, and a line typed afterwards answers nothing.
+void TerminalPeerTest::endsWhileAPromptIsOpen()
+{
+    QFETCH(Prompt, prompt);
+    QFETCH(End, end);
+    QFETCH(QByteArray, answers);
+    QFETCH(bool, runEnds);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(QDir(dir.path()).filePath(QStringLiteral("f.txt")), "old"));
+    const quint16 port = freePort();
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen"), QStringLiteral("receive"),
+                  QStringLiteral("--to"), dir.path()},
+                 port, true);
+    cli.peer->start();
+    RawPeer raw;
+    QVERIFY(raw.connectTo(port));
+    raw.send("NickRaw");
+    QTRY_VERIFY(cli.err.data().endsWith(admissionPrompt("127.0.0.1", "Raw")));
+    if (prompt != Prompt::Admission) {
+        cli.peer->input("y\n");
+        QVERIFY(raw.waitForBytes(7));
+        QCOMPARE(raw.take(7), QByteArray("NickBob"));
+        raw.send("Namef.txt:3");
+        QTRY_VERIFY(cli.err.data().endsWith("Raw offers f.txt (3 bytes). Receive it? [y/N] "));
+    }
+    const QString target = QDir(dir.path()).filePath(QStringLiteral("f.txt"));
+    if (prompt == Prompt::SavePath || prompt == Prompt::Replace) {
+        cli.peer->input("y\n");
+        QTRY_VERIFY(cli.err.data().endsWith(QStringLiteral("Save as [%1]: ").arg(target).toUtf8()));
+    }
+    if (prompt == Prompt::Replace) {
+        cli.peer->input("\n");
+        QTRY_VERIFY(cli.err.data().endsWith(QStringLiteral("%1 exists. Replace it? [y/N] ").arg(target).toUtf8()));
+    }
+    QVERIFY(cli.peer->asking());
+    QCOMPARE(raw.received, QByteArray()); // nothing has answered it yet
+
+    switch (end) {
+    case End::PeerLeaves:
+        raw.socket.disconnectFromHost();
+        break;
+    case End::Interrupt:
+        cli.peer->interrupt(); // SIGTERM makes the same call
+        break;
+    case End::EndOfInput:
+        cli.peer->endOfInput();
+        break;
+    }
+    QTRY_VERIFY(!cli.peer->asking());
+    // The prompt's line is ended, whoever ended it.
+    QVERIFY(cli.err.data().endsWith('\n'));
+    // A line typed now is too late for the prompt that has gone.
+    if (end != End::EndOfInput)
+        cli.peer->input("y\n");
+    if (runEnds) {
+        QVERIFY(cli.finish());
+    } else {
+        QVERIFY(raw.waitForBytes(answers.size()));
+        QVERIFY(!cli.peer->hasFinished());
+    }
+    if (prompt == Prompt::Admission && end != End::Interrupt) {
+        // Listen runs on, and the late line lets nobody in: the next one is asked.
+        QTRY_COMPARE(raw.socket.state(), QAbstractSocket::UnconnectedState);
+        RawPeer next; // from an address that was not declined
+        QVERIFY(next.socket.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+        QVERIFY(next.connectTo(port));
+        next.send("NickNed");
+        QTRY_VERIFY(cli.err.data().contains(admissionPrompt("127.0.0.2", "Ned")));
+        if (end == End::PeerLeaves) {
+            QVERIFY(cli.peer->asking());
+            cli.peer->interrupt();
+        }
+        QTRY_COMPARE(next.socket.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(next.received, QByteArray());
+    }
+    if (!cli.peer->hasFinished()) {
+        raw.socket.disconnectFromHost();
+        cli.peer->interrupt();
+        QVERIFY(cli.finish());
+    }
+    QTRY_COMPARE(raw.socket.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(raw.received, answers);
+    // Nothing was written over the file there, and no part is left.
+    QCOMPARE(readFile(target), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("f.txt")});
+}
+
+void TerminalPeerTest::noOfferIsTakenAfterCtrlC_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("typed");
+    const QStringList receive{QStringLiteral("receive"), QStringLiteral("--to"), QStringLiteral("$DIR")};
+    QTest::newRow("asked") << receive << QByteArray("y\n\n");
+    QTest::newRow("--yes") << receive + QStringList{QStringLiteral("--yes")} << QByteArray();
+}
+
+// Ctrl-C stops the receive; the run then lasts until the refusal has gone. An
+// offer that comes meanwhile, as a list sender makes the next one at once, is
+// declined, whatever the command line said.
+void TerminalPeerTest::noOfferIsTakenAfterCtrlC()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, typed);
+    RawFixture f;
+    QVERIFY(f.start(arguments));
+    f.cli->peer->input(typed);
+    f.raw.send("Namea.bin:5000");
+    QCOMPARE(f.next(20), QByteArray("OKOK i want the file"));
+    f.raw.send("File" + QByteArray(2040, 'a'));
+    QCOMPARE(f.next(18), QByteArray("OKOK keep sending!"));
+    f.cli->peer->interrupt();
+    f.raw.send("Nameb.bin:3");
+    QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+    f.raw.socket.disconnectFromHost(); // no refusal of a chunk to wait for
+    QVERIFY(f.cli->finish());
+    QCOMPARE(f.cli->peer->exitStatus(), ExitStatus::kStopped);
+    QCOMPARE(f.raw.received, QByteArray());
+    QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("b.bin"))));
+    QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("b.bin.part"))));
 }
 
 QTEST_MAIN(TerminalPeerTest)

@@ -215,7 +215,7 @@ public:
     void sendFile() override { } // from the command line, once connected
     void stop() override { peer->interrupt(); }
     QString shown() const override { return QString::fromUtf8(out.data() + err.data()); }
-    bool transferRuns() const override { return peer->session().isTransferring(); }
+    bool transferRuns() const override { return peer->session() && peer->session()->isTransferring(); }
     bool stays() const override { return !sends; }
     bool sends = false;
 };
@@ -319,9 +319,9 @@ void ConformanceTest::table()
         QVERIFY(raw.waitForConnection());
     }
 
-    // Greeting: ours alone, and theirs. The desktop program, as server, lets the
-    // peer in only once it has greeted.
-    const bool theirsFirst = side == Side::Desktop && role == Role::Server;
+    // Greeting: ours alone, and theirs. Either front end, as server, lets the peer
+    // in only once it has greeted.
+    const bool theirsFirst = role == Role::Server;
     if (theirsFirst)
         raw.send("NickRaw");
     QCOMPARE(raw.next(), QByteArray("Nick") + ownNick.toLatin1());

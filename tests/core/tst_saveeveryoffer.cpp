@@ -1,0 +1,102 @@
+// Saving every offer without a question, as the terminal's --yes asks: how a full
+// run and our Stop end it, on a session over a link in memory.
+#include "ScriptedUser.h"
+#include "TestLink.h"
+
+#include "core/Session.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A session over a link in memory whose user answers every question at once.
+struct MemorySession
+{
+    TestLink *link = new TestLink;
+    Session session{link};
+    ScriptedUser user{session};
+    QStringList notices;
+
+    MemorySession()
+    {
+        user.answering = ScriptedUser::Answering::AtOnce;
+        QObject::connect(&session, &Session::notice, [this](const QString &text) { notices << text; });
+        say("NickRaw");
+    }
+    // One message of free length, then the quiet that ends it.
+    void say(QByteArrayView message)
+    {
+        link->arrive(message);
+        link->quiet();
+    }
+    // What the session sent since the last call, one message a line.
+    QByteArray sent()
+    {
+        QByteArray all;
+        for (const QByteArray &message : std::as_const(link->messages))
+            all += message + '|';
+        link->messages.clear();
+        return all;
+    }
+    // One quick file of one byte, saved without a question.
+    bool receiveUnasked()
+    {
+        sent();
+        say("Namex.bin:1");
+        if (sent() != "OKOK i want the file|")
+            return false;
+        link->arrive("Filex");
+        say("Stop the maddness!");
+        return sent() == "OKOK keep sending!|";
+    }
+};
+
+} // namespace
+
+class SaveEveryOfferTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aFullRunIsToldOnce();
+    void stopEndsSavingEveryOffer();
+};
+
+// Saving every offer (the terminal's --yes): once a run is full, each offer is
+// asked about; that the run is full is told once, not at every offer after it.
+void SaveEveryOfferTest::aFullRunIsToldOnce()
+{
+    QTemporaryDir dir;
+    MemorySession m;
+    m.session.saveEveryOfferIn(dir.path(), false);
+    for (int n = 1; n <= 1000; ++n)
+        QVERIFY2(m.receiveUnasked(), qPrintable(QString::number(n)));
+    m.user.answers = {false, false};
+    m.say("Namex.bin:1");
+    QCOMPARE(m.sent(), QByteArray("Nope dont want it!|"));
+    m.say("Namex.bin:1");
+    QCOMPARE(m.sent(), QByteArray("Nope dont want it!|"));
+    QCOMPARE(m.user.count(ScriptedUser::Kind::Ask), 2);
+    QCOMPARE(m.notices.filter(QStringLiteral("this one is asked about")).size(), 1);
+}
+
+// Our Stop ends saving every offer too: an offer that comes after it, before the
+// run has ended, is asked about, not taken.
+void SaveEveryOfferTest::stopEndsSavingEveryOffer()
+{
+    QTemporaryDir dir;
+    MemorySession m;
+    m.session.saveEveryOfferIn(dir.path(), false);
+    m.sent();
+    m.say("Namea.bin:5000");
+    QCOMPARE(m.sent(), QByteArray("OKOK i want the file|"));
+    m.link->arrive("File" + QByteArray(2040, 'a'));
+    QCOMPARE(m.sent(), QByteArray("OKOK keep sending!|"));
+    m.session.stop();
+    m.user.answers = {false};
+    m.say("Nameb.bin:3"); // a list sender's next file, at once
+    QCOMPARE(m.sent(), QByteArray("Nope dont want it!|"));
+}
+
+QTEST_GUILESS_MAIN(SaveEveryOfferTest)
+#include "tst_saveeveryoffer.moc"
