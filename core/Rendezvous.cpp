@@ -3,6 +3,7 @@
 #include "adapters/SocketControl.h"
 #include "core/Session.h"
 
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,8 +24,8 @@ Rendezvous::Rendezvous(quint16 port, QObject *parent)
             decline(id);
         }
     });
-    m_retry = new QTimer(this);
-    setRetryTimer(m_retry);
+    m_ownRetry = new QTimer(this);
+    setRetryTimer(m_ownRetry);
     m_deadline = new QTimer(this);
     m_deadline->setSingleShot(true);
     connect(m_deadline, &QTimer::timeout, this, [this] {
@@ -35,6 +36,8 @@ Rendezvous::Rendezvous(quint16 port, QObject *parent)
 
 Rendezvous::~Rendezvous()
 {
+    // Nobody is told of what goes with it.
+    const QSignalBlocker quiet(this);
     dropAll();
 }
 
@@ -52,14 +55,26 @@ void Rendezvous::setNickname(std::function<QString()> nickname)
 
 void Rendezvous::setRetryTimer(QTimer *timer)
 {
-    const bool running = m_retry->isActive();
-    m_retry->stop();
+    // The owner's timer may go before us (its window closes at the hand-off): ours
+    // stands in for it then.
+    if (!timer)
+        timer = m_ownRetry;
+    const bool running = m_retry && m_retry->isActive();
+    if (m_retry)
+        m_retry->stop();
     disconnect(m_retryBinding);
     m_retry = timer;
     m_retry->setInterval(kRetryMs);
     m_retryBinding = connect(m_retry, &QTimer::timeout, this, &Rendezvous::attempt);
     if (running)
         m_retry->start();
+}
+
+QTimer *Rendezvous::retry()
+{
+    if (!m_retry)
+        setRetryTimer(nullptr);
+    return m_retry;
 }
 
 QString Rendezvous::localAddress()
@@ -80,7 +95,7 @@ int Rendezvous::attemptsStarted() const
 
 void Rendezvous::cancel()
 {
-    m_retry->stop();
+    retry()->stop();
     m_deadline->stop();
     m_connecting = false;
     if (m_attempt) {
@@ -386,7 +401,7 @@ void Rendezvous::connectTo(const QString &host, int timeoutMs)
     if (timeoutMs >= 0)
         m_deadline->start(timeoutMs);
     attempt();
-    m_retry->start();
+    retry()->start();
 }
 
 void Rendezvous::attempt()
@@ -406,7 +421,7 @@ void Rendezvous::onAttemptConnected()
 {
     if (!m_connecting || !m_attempt)
         return;
-    m_retry->stop();
+    retry()->stop();
     m_deadline->stop();
     m_connecting = false;
     // The connected socket is the session's link from now on.

@@ -164,6 +164,7 @@ private:
     void handOff(Session *session, bool greetNow);
     void attempt();
     void onAttemptConnected();
+    QTimer *retry();
     void dropAll();
 
     quint16 m_port;
@@ -196,7 +197,8 @@ private:
     // Client role.
     SocketControl *m_attempt = nullptr;
     QString m_host;
-    QTimer *m_retry;
+    QTimer *m_ownRetry;
+    QPointer<QTimer> m_retry;
     QMetaObject::Connection m_retryBinding;
     QTimer *m_deadline;
     bool m_connecting = false;
