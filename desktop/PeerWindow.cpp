@@ -673,8 +673,8 @@ void PeerWindow::showPhase()
 
 void PeerWindow::focusChatLine()
 {
-    // Typing goes to the chat line; while no peer is there, to Select File.
-    (txtSend->isEnabled() ? static_cast<QWidget *>(txtSend) : cmdSelect)->setFocus();
+    // Typing goes to the chat line; while no peer is there, nowhere that takes it.
+    (txtSend->isEnabled() ? static_cast<QWidget *>(txtSend) : txtChat)->setFocus();
 }
 
 std::optional<qint64> PeerWindow::timeLeftMs() const
@@ -699,9 +699,14 @@ void PeerWindow::showWhatWaits()
     // peer that takes each arrival as one message would read a line that came with
     // a chunk as part of the file.
     const bool peer = hasPeer();
+    // Typing that went to chat must not land in the next control in the order
+    // (the path box, or Select File on Enter): the transcript takes it meanwhile.
+    const bool chatFocused = focusWidget() == txtSend || focusWidget() == cmdSendChat;
     txtSend->setEnabled(peer);
     cmdSendChat->setEnabled(peer);
     cmdSend->setEnabled(peer && m_session->readyToOffer());
+    if (!peer && chatFocused)
+        txtChat->setFocus();
     QString brief;
     QString why;
     if (!peer) {
