@@ -719,8 +719,8 @@ void PeerWindow::showWhatWaits()
                                            : QStringLiteral("No peer \u2013 Ctrl+R connects again");
     } else if (m_session->isTransferring()) {
         brief = QStringLiteral("Chat waits until the transfer ends");
-        why = QStringLiteral("Chat waits until the transfer ends: the other side might read a line sent "
-                             "between the file's chunks as part of the file.");
+        why = QStringLiteral("Chat waits until the transfer ends:\nthe other side might read a line sent "
+                             "between\nthe file's chunks as part of the file.");
     }
     txtSend->setPlaceholderText(brief);
     txtSend->setToolTip(why);
@@ -733,10 +733,10 @@ QString PeerWindow::noPeerReason() const
     const QString waits = QStringLiteral("Chat and Send File wait for a peer");
     if (m_connectingAgain)
         return m_role == Role::Server
-                ? waits + QStringLiteral(": listening for one. Escape or Ctrl+R stops.")
-                : waits + QStringLiteral(": trying to reach %1. Escape or Ctrl+R stops.").arg(m_againAddress);
-    return m_role == Role::Server ? waits + QStringLiteral(". Ctrl+R listens again for one.")
-                                  : waits + QStringLiteral(". Ctrl+R connects again to %1.").arg(m_againAddress);
+                ? waits + QStringLiteral(": listening for one.\nEscape or Ctrl+R stops.")
+                : waits + QStringLiteral(": trying to reach %1.\nEscape or Ctrl+R stops.").arg(m_againAddress);
+    return m_role == Role::Server ? waits + QStringLiteral(".\nCtrl+R listens again for one.")
+                                  : waits + QStringLiteral(".\nCtrl+R connects again to %1.").arg(m_againAddress);
 }
 
 // Connecting again.

@@ -264,8 +264,8 @@ void AgainTest::chatWaitsForTheTransferThenTypingGoesThere()
     QTRY_VERIFY(w->session()->isTransferring());
     QVERIFY(!w->txtSend->isEnabled() && !w->cmdSendChat->isEnabled());
     QCOMPARE(w->txtSend->placeholderText(), QStringLiteral("Chat waits until the transfer ends"));
-    const QString why = QStringLiteral("Chat waits until the transfer ends: the other side might read a line sent "
-                                       "between the file's chunks as part of the file.");
+    const QString why = QStringLiteral("Chat waits until the transfer ends:\nthe other side might read a line sent "
+                                       "between\nthe file's chunks as part of the file.");
     QCOMPARE(w->txtSend->toolTip(), why);
     QCOMPARE(w->cmdSendChat->toolTip(), why);
     QCOMPARE(w->focusWidget(), w->cmdStop);
