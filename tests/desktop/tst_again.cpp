@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -66,6 +67,7 @@ private slots:
     void connectAgainReachesANewPeer();
     void withoutAPeerChatWaitsWithAReason_data();
     void withoutAPeerChatWaitsWithAReason();
+    void listeningAgainWhereThePortIsTaken();
     void chatWaitsForTheTransferThenTypingGoesThere_data();
     void chatWaitsForTheTransferThenTypingGoesThere();
 
@@ -229,6 +231,30 @@ void AgainTest::withoutAPeerChatWaitsWithAReason()
     QTest::mouseClick(w->txtChat->viewport(), Qt::LeftButton, {}, links(w).last());
     QVERIFY(stayer.connectingAgain());
     stayer.stopConnectingAgain();
+}
+
+void AgainTest::listeningAgainWhereThePortIsTaken()
+{
+    Pair pair;
+    QVERIFY(pair.connect());
+    PeerWindow *w = pair.server();
+    pair.client()->close();
+    pair.clientProgram.reset();
+    QTRY_VERIFY(!w->hasPeer());
+    QTcpServer squatter;
+    QVERIFY(squatter.listen(QHostAddress::Any, pair.port));
+
+    w->ConnectAgain();
+    QVERIFY(!pair.serverProgram->connectingAgain());
+    const QStringList lines = transcript(w).trimmed().split(u'\n');
+    QVERIFY2(lines.value(lines.size() - 2).startsWith(QStringLiteral("*** Not listening on port %1: ").arg(pair.port)),
+             qPrintable(transcript(w)));
+    QCOMPARE(lines.last(), QStringLiteral("*** Listen again for a new peer (Ctrl+R)"));
+    QVERIFY(w->txtSend->placeholderText().contains(QStringLiteral("Ctrl+R listens again")));
+
+    squatter.close();
+    w->ConnectAgain();
+    QVERIFY(pair.serverProgram->rendezvous()->listening());
 }
 
 void AgainTest::chatWaitsForTheTransferThenTypingGoesThere_data()
