@@ -22,12 +22,15 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -48,6 +51,12 @@ PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     tmrKBps->setInterval(RateMeter::kIntervalMs);
     connect(tmrKBps, &QTimer::timeout, this, &PeerWindow::tickRateMeter);
     tmrKBps->start();
+
+    // Once the peer has gone: a key, and a link in the transcript, which shows the
+    // hand as the pointer passes over it.
+    auto *again = new QShortcut(kConnectAgainKey, this);
+    connect(again, &QShortcut::activated, this, &PeerWindow::ConnectAgain);
+    txtChat->viewport()->setMouseTracking(true);
 }
 
 PeerWindow::~PeerWindow()
@@ -82,6 +91,15 @@ void PeerWindow::attach(Session *session)
     connect(session, &Session::offerArrived, this, &PeerWindow::askAboutOffer);
     connect(session, &Session::saveTargetWanted, this, &PeerWindow::askWhereToSave);
     connect(session, &Session::questionVoid, this, [this](quint64 id) { dropQuestion(id); });
+    connect(session, &Session::peerLeft, this, &PeerWindow::offerToConnectAgain);
+    connect(session, &Session::phaseChanged, this, &PeerWindow::closeOnceTransferEnds);
+    // A session after the first carries the transcript on, and typing goes to chat again.
+    const bool again = m_connectingAgain;
+    m_connectingAgain = false;
+    retireLink();
+    showWhatWaits();
+    if (again && focusWidget() != txtFile)
+        focusChatLine();
     emit sessionAttached(session);
 }
 
@@ -312,7 +330,7 @@ void PeerWindow::acceptFileDrops()
 
 bool PeerWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    return takeFileDrag(event) || QDialog::eventFilter(watched, event);
+    return takeFileDrag(event) || followLink(watched, event) || QDialog::eventFilter(watched, event);
 }
 
 void PeerWindow::dragEnterEvent(QDragEnterEvent *event)
@@ -360,7 +378,11 @@ void PeerWindow::takeDrop(const FileDrop &drop)
 
 void PeerWindow::closeEvent(QCloseEvent *event)
 {
-    // Closing is never refused: the socket goes and the program ends.
+    if (closingWaitsForAnswer()) {
+        event->ignore();
+        return;
+    }
+    // Closing is never refused otherwise: the socket goes and the program ends.
     if (m_session)
         m_session->close();
     event->accept();
@@ -369,8 +391,11 @@ void PeerWindow::closeEvent(QCloseEvent *event)
 
 void PeerWindow::reject()
 {
-    // Escape must not close the window, which would end the program; it stops.
-    if (m_session && m_session->canStop())
+    // Escape must not close the window, which would end the program; it stops,
+    // also the listening or the attempts to connect again.
+    if (m_connectingAgain)
+        emit connectAgainWanted(false);
+    else if (m_session && m_session->canStop())
         Stop();
 }
 
@@ -548,14 +573,10 @@ void PeerWindow::showProgressText()
                                .arg(Units::size(m_done), Units::size(m_total));
         if (m_session->listLength() > 0 && sending != Session::SendPhase::Idle)
             text.prepend(QStringLiteral("File %1 of %2: ").arg(m_session->listPosition()).arg(m_session->listLength()));
-        const qint64 elapsed = m_session->transferElapsedMs();
-        // Time left at the average rate so far, once there is one to speak of.
-        if (m_session->peerStalled()) {
+        if (m_session->peerStalled())
             text += QStringLiteral(" \u2013 no answer");
-        } else if (m_done > 0 && elapsed >= 1000) {
-            const double left = double(m_total - m_done) * double(elapsed) / double(m_done);
-            text += QStringLiteral(" \u2013 %1 left").arg(Units::duration(qint64(left)));
-        }
+        else if (const std::optional<qint64> left = timeLeftMs())
+            text += QStringLiteral(" \u2013 %1 left").arg(Units::duration(*left));
         PBar->setCaption(text);
     } else if (sending == Session::SendPhase::Offered) {
         return; // the wait shows its own words
@@ -634,7 +655,7 @@ void PeerWindow::showPhase()
         cmdStop->show();
     }
     m_controls->setEnabled(!transferring);
-    cmdSend->setEnabled(m_session->readyToOffer());
+    showWhatWaits();
     if (transferring && (!focused || !focused->isEnabled()))
         cmdStop->setFocus();
     if (!stoppable && !cmdStop->isHidden()) {
@@ -642,10 +663,243 @@ void PeerWindow::showPhase()
         cmdStop->hide();
         cmdStop->setFocusPolicy(Qt::NoFocus);
         if (hadFocus)
-            (m_role == Role::Server ? static_cast<QWidget *>(cmdSend) : txtFile)->setFocus();
+            focusChatLine();
     }
     if (m_session->sendPhase() == Session::SendPhase::Offered && !transferring)
         showOfferWaiting(0);
     else
         showProgressText();
+}
+
+void PeerWindow::focusChatLine()
+{
+    // Typing goes to the chat line; while no peer is there, nowhere that takes it.
+    (txtSend->isEnabled() ? static_cast<QWidget *>(txtSend) : txtChat)->setFocus();
+}
+
+std::optional<qint64> PeerWindow::timeLeftMs() const
+{
+    // At the average rate so far, once there is one to speak of.
+    const qint64 elapsed = m_session ? m_session->transferElapsedMs() : 0;
+    if (m_done <= 0 || m_total <= 0 || elapsed < 1000)
+        return std::nullopt;
+    return qint64(double(m_total - m_done) * double(elapsed) / double(m_done));
+}
+
+// What waits for what.
+
+bool PeerWindow::hasPeer() const
+{
+    return m_session && m_session->isConnected();
+}
+
+void PeerWindow::showWhatWaits()
+{
+    // Chat and Send File need a peer. Chat also waits while a transfer runs: a
+    // peer that takes each arrival as one message would read a line that came with
+    // a chunk as part of the file.
+    const bool peer = hasPeer();
+    // Typing that went to chat must not land in the next control in the order
+    // (the path box, or Select File on Enter): the transcript takes it meanwhile.
+    const bool chatFocused = focusWidget() == txtSend || focusWidget() == cmdSendChat;
+    txtSend->setEnabled(peer);
+    cmdSendChat->setEnabled(peer);
+    cmdSend->setEnabled(peer && m_session->readyToOffer());
+    if (!peer && chatFocused)
+        txtChat->setFocus();
+    QString brief;
+    QString why;
+    if (!peer) {
+        why = noPeerReason();
+        if (m_connectingAgain)
+            brief = m_role == Role::Server ? QStringLiteral("Listening for a peer\u2026 Esc stops")
+                                           : QStringLiteral("Trying to reach %1\u2026 Esc stops").arg(m_againAddress);
+        else
+            brief = m_role == Role::Server ? QStringLiteral("No peer \u2013 Ctrl+R listens again")
+                                           : QStringLiteral("No peer \u2013 Ctrl+R connects again");
+    } else if (m_session->isTransferring()) {
+        brief = QStringLiteral("Chat waits until the transfer ends");
+        why = QStringLiteral("Chat waits until the transfer ends:\nthe other side might read a line sent "
+                             "between\nthe file's chunks as part of the file.");
+    }
+    txtSend->setPlaceholderText(brief);
+    txtSend->setToolTip(why);
+    cmdSendChat->setToolTip(why);
+    cmdSend->setToolTip(peer ? QString() : why);
+}
+
+QString PeerWindow::noPeerReason() const
+{
+    const QString waits = QStringLiteral("Chat and Send File wait for a peer");
+    if (m_connectingAgain)
+        return m_role == Role::Server
+                ? waits + QStringLiteral(": listening for one.\nEscape or Ctrl+R stops.")
+                : waits + QStringLiteral(": trying to reach %1.\nEscape or Ctrl+R stops.").arg(m_againAddress);
+    return m_role == Role::Server ? waits + QStringLiteral(".\nCtrl+R listens again for one.")
+                                  : waits + QStringLiteral(".\nCtrl+R connects again to %1.").arg(m_againAddress);
+}
+
+// Connecting again.
+
+namespace {
+
+const QString kAgainLink = QStringLiteral("tandem:again");
+
+} // namespace
+
+void PeerWindow::ConnectAgain()
+{
+    // Only once the peer has gone; while it runs, the same key stops it.
+    if (m_connectingAgain)
+        emit connectAgainWanted(false);
+    else if (m_session && !hasPeer())
+        emit connectAgainWanted(true);
+}
+
+void PeerWindow::offerToConnectAgain()
+{
+    m_connectingAgain = false;
+    showWhatWaits();
+    if (m_role == Role::Server)
+        appendLinkLine(QString(), QStringLiteral("Listen again"), QStringLiteral(" for a new peer (Ctrl+R)"));
+    else
+        appendLinkLine(QString(), QStringLiteral("Connect again"),
+                       QStringLiteral(" to %1 (Ctrl+R)").arg(PeerText::inLine(m_againAddress)));
+}
+
+void PeerWindow::showConnectingAgain(bool running, const QString &news)
+{
+    retireLink();
+    if (running) {
+        m_connectingAgain = true;
+        appendLinkLine(news + u' ', QStringLiteral("Stop"), QStringLiteral(" (Esc)"));
+        showWhatWaits();
+        return;
+    }
+    if (!news.isEmpty())
+        appendNotice(news);
+    offerToConnectAgain();
+}
+
+void PeerWindow::showAgainNews(const QString &text)
+{
+    appendNotice(text);
+}
+
+void PeerWindow::appendLinkLine(const QString &before, const QString &link, const QString &after)
+{
+    // One link works at a time: the one that says what Ctrl+R does now.
+    retireLink();
+    appendNotice(before + link + after);
+    const QTextBlock line = txtChat->document()->lastBlock().previous();
+    const int at = int(line.text().lastIndexOf(link));
+    if (at < 0)
+        return;
+    QTextCursor cursor(line);
+    cursor.setPosition(line.position() + at);
+    cursor.setPosition(line.position() + at + int(link.size()), QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setAnchor(true);
+    format.setAnchorHref(kAgainLink);
+    format.setForeground(palette().link());
+    format.setFontUnderline(true);
+    cursor.mergeCharFormat(format);
+    m_liveLink = cursor;
+}
+
+void PeerWindow::retireLink()
+{
+    // A link of the past reads as the text it was.
+    if (m_liveLink.hasSelection())
+        m_liveLink.setCharFormat(QTextCharFormat());
+    m_liveLink = QTextCursor();
+}
+
+bool PeerWindow::followLink(QObject *watched, QEvent *event)
+{
+    if (watched != txtChat->viewport())
+        return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const bool onLink = txtChat->anchorAt(mouse->position().toPoint()) == kAgainLink;
+    if (type == QEvent::MouseMove) {
+        txtChat->viewport()->setCursor(onLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    } else if (type == QEvent::MouseButtonPress) {
+        m_linkPressed = onLink && mouse->button() == Qt::LeftButton;
+    } else {
+        // A click, not the end of a selection that began there.
+        const bool clicked =
+                m_linkPressed && onLink && mouse->button() == Qt::LeftButton && !txtChat->textCursor().hasSelection();
+        m_linkPressed = false;
+        if (clicked)
+            ConnectAgain();
+    }
+    // The box still selects as it always does.
+    return false;
+}
+
+// Closing during a transfer.
+
+void PeerWindow::setClosingAsks(bool asks)
+{
+    m_closingAsks = asks;
+}
+
+bool PeerWindow::closingWaitsForAnswer()
+{
+    // Nothing runs, the user chose to stop, or the run ends at once: close now.
+    if (!m_closingAsks || m_closeConfirmed || !m_session || !m_session->isTransferring()) {
+        Dialogs::dismiss(m_closeBox);
+        return false;
+    }
+    if (m_closeBox)
+        return true; // asked already
+    m_closeBox = m_dialogs.askToClose(this, closeQuestion(), QStringLiteral("Transfer under way"),
+                                      [self = QPointer<PeerWindow>(this)](Dialogs::Answer answer) {
+                                          if (!self)
+                                              return;
+                                          self->m_closeBox = nullptr;
+                                          if (answer != Dialogs::Yes)
+                                              return;
+                                          self->m_closeConfirmed = true;
+                                          // The peer hears of the stop in the protocol's words.
+                                          if (self->m_session)
+                                              self->m_session->stop();
+                                          self->close();
+                                      });
+    return true;
+}
+
+QString PeerWindow::closeQuestion() const
+{
+    QStringList about{PeerText::inLine(runningFileName(), PeerText::kNameChars),
+                      QStringLiteral("%1 %").arg(percent(m_done, m_total))};
+    if (const std::optional<qint64> left = timeLeftMs())
+        about << QStringLiteral("%1 left").arg(Units::duration(*left));
+    return QStringLiteral("A transfer is under way (%1). Stop it and close?").arg(about.join(QStringLiteral(", ")));
+}
+
+QString PeerWindow::runningFileName() const
+{
+    // The session tells the name of the file coming in; that of ours going out
+    // only its sender knows.
+    if (m_session->sendPhase() == Session::SendPhase::Sending) {
+        if (const auto *sender = m_session->findChild<Sender *>(QString(), Qt::FindDirectChildrenOnly))
+            return sender->fileName();
+    }
+    return m_session->strFileName();
+}
+
+void PeerWindow::closeOnceTransferEnds()
+{
+    // The question is moot once nothing runs: it goes, and closing goes on, from
+    // the event loop, as the session is still telling what ended.
+    if (!m_closeBox || m_session->isTransferring())
+        return;
+    Dialogs::dismiss(m_closeBox);
+    m_closeConfirmed = true;
+    QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
 }

@@ -6,11 +6,14 @@
 #include "desktop/TranscriptBox.h"
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTextCursor>
 
 #include <memory>
+#include <optional>
 
 class Anchors;
 struct FileDrop;
@@ -50,6 +53,27 @@ public:
     QWidget *controls() const { return m_controls; }
     bool takesInput() const;
 
+    // A peer is there: the session's connection stands.
+    bool hasPeer() const;
+    // Once the peer has gone, the window offers to connect again in its role, as
+    // the same nickname, to the same address: this one, in the Client role.
+    void setAgainAddress(const QString &address) { m_againAddress = address; }
+    // Listens or connects again, and stops that while it runs; as the transcript's
+    // link does.
+    static constexpr QKeyCombination kConnectAgainKey{Qt::ControlModifier, Qt::Key_R};
+    // Meanwhile the program listens or tries for this window (news tells how), or
+    // has stopped; the next session it hands over is attached here.
+    void showConnectingAgain(bool running, const QString &news = QString());
+    bool connectingAgain() const { return m_connectingAgain; }
+    // What the hand-off says while it runs, as a transcript line.
+    void showAgainNews(const QString &text);
+
+    // Closing during a transfer asks first, unless the run ends at once (a signal,
+    // logging out): then it never asks.
+    void setClosingAsks(bool asks);
+    // The question is open.
+    bool askingToClose() const { return !m_closeBox.isNull(); }
+
     // Controls.
     TranscriptBox *txtChat;
     QLineEdit *txtSend;
@@ -72,12 +96,15 @@ public:
     void tickRateMeter();
     void Stop();
     void OpenFolder();
+    void ConnectAgain();
 
 signals:
     // The user closed the window: the program ends.
     void closedByUser();
     // A session was attached.
     void sessionAttached(Session *session);
+    // The user asks to listen or connect again (true), or to stop that (false).
+    void connectAgainWanted(bool connect);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -113,6 +140,23 @@ private:
     void showEnd(const TransferReport &report);
     void showLastRate(const TransferReport &report);
     QString startPath(const QString &folder, const QString &name) const;
+    std::optional<qint64> timeLeftMs() const;
+    void focusChatLine();
+
+    // What waits for what: chat and Send File for a peer, chat for the transfer's end.
+    void showWhatWaits();
+    QString noPeerReason() const;
+    // Connecting again: the offer in the transcript, its link, and following it.
+    void offerToConnectAgain();
+    void appendLinkLine(const QString &before, const QString &link, const QString &after);
+    void retireLink();
+    bool followLink(QObject *watched, QEvent *event);
+
+    // Closing during a transfer.
+    bool closingWaitsForAnswer();
+    QString closeQuestion() const;
+    QString runningFileName() const;
+    void closeOnceTransferEnds();
 
     Role m_role;
     Dialogs &m_dialogs;
@@ -131,4 +175,13 @@ private:
     qint64 m_done = 0;
     qint64 m_total = 0;
     QString m_ended; // how the last transfer ended, shown on the bar until the next
+
+    QString m_againAddress;
+    bool m_connectingAgain = false;
+    QTextCursor m_liveLink; // the transcript's link that still works, if any
+    bool m_linkPressed = false;
+
+    bool m_closingAsks = true;
+    bool m_closeConfirmed = false; // Stop and close, or the transfer ended meanwhile
+    Dialogs::Open m_closeBox;
 };

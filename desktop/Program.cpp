@@ -24,8 +24,9 @@ Program::Program(Dialogs &dialogs, quint16 port)
     , m_rendezvous(new Rendezvous(port, this))
     , m_found(new FoundServers(this))
 {
-    // The nickname as the Connect window holds it when the greeting leaves.
-    m_rendezvous->setNickname([this] { return m_connect ? m_connect->nickname() : QString(); });
+    // The nickname as the Connect window holds it when the greeting leaves; once
+    // it has gone, the one of the first hand-off.
+    m_rendezvous->setNickname([this] { return m_connect ? m_connect->nickname() : m_nickname; });
     connect(m_rendezvous, &Rendezvous::connected, this, &Program::handOff);
     m_rendezvous->setAdmission(Rendezvous::Admission::Ask);
     connect(m_rendezvous, &Rendezvous::admissionWanted, this, &Program::askAdmission);
@@ -55,6 +56,7 @@ Program::Program(Dialogs &dialogs, quint16 port)
         if (m_connect && !m_active)
             emit attemptFailed(host, reason);
     });
+    followConnectingAgain();
 }
 
 void Program::setGreetingLimitMs(int ms)
@@ -149,6 +151,8 @@ PeerWindow *Program::makePeer(PeerWindow::Role role)
 {
     auto *peer = new PeerWindow(role, m_dialogs);
     connect(peer, &PeerWindow::closedByUser, this, &Program::endProgram);
+    connect(peer, &PeerWindow::connectAgainWanted, this,
+            [this](bool again) { again ? connectAgain() : stopConnectingAgain(); });
     new Attention(*peer, m_notifier);
     return peer;
 }
@@ -223,6 +227,10 @@ void Program::handOff()
     Session *session = m_rendezvous->takeSession();
     if (!session)
         return;
+    if (m_active && m_connectingAgain) {
+        attachAgain(session);
+        return;
+    }
     if (m_active || !m_connect) {
         session->close();
         session->deleteLater();
@@ -270,8 +278,10 @@ void Program::askAdmission(const Rendezvous::Request &request)
         m_admissionId = request.id;
         // The time limit runs from the question, the lookup's wait included.
         const int seconds = int(qMax<qint64>(1, (Rendezvous::kAdmissionMs - since.elapsed() + 999) / 1000));
+        // Over the window that is there: the Connect window, or the Peer window once it has gone.
+        QWidget *boxParent = m_connect ? static_cast<QWidget *>(m_connect) : m_active;
         m_admissionBox =
-                m_dialogs.askAdmission(m_connect, admissionText(request.nickname, request.address, hostName),
+                m_dialogs.askAdmission(boxParent, admissionText(request.nickname, request.address, hostName),
                                        QStringLiteral("Connection request"), seconds,
                                        [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
                                            if (!self)
@@ -294,6 +304,12 @@ void Program::showPeer(PeerWindow *peer)
 {
     m_active = peer;
     stopDiscovery();
+    // What connecting again needs once the Connect window has gone, its timer with it.
+    m_nickname = m_connect->nickname();
+    peer->setAgainAddress(m_rendezvous->host());
+    if (!m_retryTimer)
+        m_retryTimer = new QTimer(this);
+    m_rendezvous->setRetryTimer(m_retryTimer);
     peer->show();
     m_connect->closeForHandOff();
 }
@@ -309,4 +325,118 @@ void Program::endProgram()
     if (!m_active)
         m_rendezvous->cancel();
     emit ended();
+}
+
+// Connecting again.
+
+void Program::followConnectingAgain()
+{
+    // What the hand-off says meanwhile goes into the Peer window's transcript.
+    connect(this, &Program::handOffNews, this, &Program::tellAgain);
+    connect(m_rendezvous, &Rendezvous::refusedAgain, this, [this](const QString &nickname, const QString &address) {
+        tellAgain(QStringLiteral("%1 was turned away: declined less than a minute ago")
+                          .arg(nickname.isEmpty() ? address : PeerText::inLine(nickname)));
+    });
+    connect(m_rendezvous, &Rendezvous::turnedAway, this, [this] { stoppedAgain(QString()); });
+    connect(m_rendezvous, &Rendezvous::attemptFailed, this, [this](const QString &host, const QString &reason) {
+        if (!m_connectingAgain)
+            return;
+        if (reason == QLatin1String(SocketControl::kHostNotFound)) {
+            m_rendezvous->cancel();
+            stoppedAgain(QStringLiteral("%1: %2; no more attempts").arg(host, reason));
+            return;
+        }
+        // Every 100 ms the same reason would drown the transcript.
+        if (reason == m_lastFailure)
+            return;
+        m_lastFailure = reason;
+        tellAgain(QStringLiteral("Trying to reach %1: %2; the attempts go on").arg(host, reason));
+    });
+    // The end of the run ends the listening or the attempts with it.
+    connect(this, &Program::ended, this, [this] {
+        if (m_connectingAgain)
+            m_rendezvous->cancel();
+        m_connectingAgain = false;
+    });
+}
+
+void Program::connectAgain()
+{
+    if (!m_active || m_ended || m_connectingAgain || m_active->hasPeer())
+        return;
+    m_lastFailure.clear();
+    m_connectingAgain = true;
+    if (m_role == PeerWindow::Role::Server) {
+        const QString error = m_rendezvous->listen();
+        if (!error.isEmpty()) {
+            stoppedAgain(QStringLiteral("Not listening on port %1: %2").arg(m_port).arg(error));
+            return;
+        }
+        // Announced again for as long as it listens, as the first time.
+        if (m_publisher)
+            m_publisher->publish(m_nickname, m_port);
+        m_active->showConnectingAgain(true, QStringLiteral("Listening on port %1\u2026").arg(m_port));
+        return;
+    }
+    m_rendezvous->connectTo(m_rendezvous->host());
+    m_active->showConnectingAgain(true, QStringLiteral("Trying to reach %1\u2026").arg(m_rendezvous->host()));
+}
+
+void Program::stopConnectingAgain()
+{
+    if (!m_connectingAgain)
+        return;
+    m_rendezvous->cancel();
+    stoppedAgain(m_role == PeerWindow::Role::Server
+                         ? QStringLiteral("Stopped listening.")
+                         : QStringLiteral("Stopped trying to reach %1.").arg(m_rendezvous->host()));
+}
+
+void Program::stoppedAgain(const QString &why)
+{
+    if (!m_connectingAgain)
+        return;
+    m_connectingAgain = false;
+    if (m_publisher)
+        m_publisher->withdraw();
+    if (m_active)
+        m_active->showConnectingAgain(false, why);
+}
+
+void Program::tellAgain(const QString &text)
+{
+    if (m_connectingAgain && m_active)
+        m_active->showAgainNews(text);
+}
+
+void Program::attachAgain(Session *session)
+{
+    // The same window, its transcript carried on; the session's own notice
+    // "Connected to ..." marks where the new one begins.
+    m_connectingAgain = false;
+    if (m_publisher)
+        m_publisher->withdraw();
+    m_active->attach(session);
+}
+
+// Ending without a question.
+
+void Program::closeWithoutQuestions()
+{
+    for (PeerWindow *peer : {m_server, m_client}) {
+        if (peer)
+            peer->setClosingAsks(false);
+    }
+}
+
+void Program::endAtOnce()
+{
+    if (m_ended)
+        return;
+    closeWithoutQuestions();
+    if (m_active)
+        m_active->close();
+    if (m_connect)
+        m_connect->close();
+    endProgram();
 }

@@ -58,6 +58,20 @@ public:
     void cancelConnecting();
     Rendezvous *rendezvous() const { return m_rendezvous; }
 
+    // Once the peer has gone: listens or tries again for the Peer window that took
+    // over, in its role, as the same nickname, to the same address. The next
+    // hand-off attaches the new session to that window. Stopped by the user, or
+    // by the end of the run.
+    void connectAgain();
+    void stopConnectingAgain();
+    bool connectingAgain() const { return m_connectingAgain; }
+
+    // The run is about to end without its user (logging out): closing asks nothing.
+    void closeWithoutQuestions();
+    // A signal, or the session's end: every window closes as if its user had
+    // closed it, and none asks first.
+    void endAtOnce();
+
     quint16 port() const { return m_port; }
     Dialogs &dialogs() const { return m_dialogs; }
     bool hasEnded() const { return m_ended; }
@@ -86,6 +100,10 @@ private:
     void stopBrowsing();
     void resumeBrowsing();
     void stopDiscovery();
+    void followConnectingAgain();
+    void attachAgain(Session *session);
+    void tellAgain(const QString &text);
+    void stoppedAgain(const QString &why);
 
     Dialogs &m_dialogs;
     quint16 m_port;
@@ -105,4 +123,10 @@ private:
     bool m_browsingOver = false;
     bool m_browsingPaused = false; // our own browser, until our name is established
     AvahiPublisher *m_publisher = nullptr;
+
+    // Connecting again after the Connect window has gone.
+    QString m_nickname;             // the one greeted with at the first hand-off
+    QTimer *m_retryTimer = nullptr; // in place of the Connect window's, which goes with it
+    bool m_connectingAgain = false;
+    QString m_lastFailure; // of the attempts: told once until it changes
 };

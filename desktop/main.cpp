@@ -1,6 +1,7 @@
 #include "adapters/EventLoop.h"
 #include "core/Rendezvous.h"
 #include "desktop/DesktopNotifier.h"
+#include "desktop/EndSignals.h"
 #include "desktop/Program.h"
 #include "desktop/QtDialogs.h"
 #include "desktop/Remembered.h"
@@ -9,48 +10,14 @@
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QRegularExpression>
-#include <QSocketNotifier>
+#include <QSessionManager>
 #include <QStringList>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
-
-// Ctrl-C and SIGTERM reach the event loop through a socket pair: the windows then
-// close as if the user had closed them, so a receive under way sets its part aside.
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
-}
-
-void closeOnSignals(QApplication &app)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
-        return;
-    ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-        char bytes[16];
-        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], bytes, sizeof bytes);
-        QApplication::closeAllWindows();
-        QCoreApplication::exit(0);
-    });
-}
 
 // Qt's own command-line options, which QApplication takes out of argv itself:
 // those of every Qt program, those of Widgets and those of the X11 platform.
@@ -197,7 +164,12 @@ int main(int argc, char *argv[])
     Program program(dialogs);
     program.setNotifier(&notifier);
     QObject::connect(&program, &Program::ended, &app, [] { QCoreApplication::exit(0); });
-    closeOnSignals(app);
+    endOnSignals(program);
+    // Logging out never asks either: the session's end closes the windows as a
+    // signal does.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &program,
+                     [&program](QSessionManager &) { program.closeWithoutQuestions(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &program, &Program::endAtOnce);
     program.start();
     return app.exec();
 }
