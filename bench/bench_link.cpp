@@ -7,7 +7,6 @@
 //   tandem_bench_link listen | connect ADDRESS      (see bench/link.sh)
 #include "BenchUtil.h"
 
-#include "core/Channel.h"
 #include "core/Rendezvous.h"
 #include "core/Session.h"
 
@@ -28,8 +27,7 @@ double nowMs()
 // reckons it from the round trip.
 int quietMs(const Session *session)
 {
-    const auto *channel = session ? session->findChild<Channel *>() : nullptr;
-    return channel ? channel->quietMs() : -1;
+    return session ? session->quietMs() : -1;
 }
 
 } // namespace

@@ -105,6 +105,20 @@ qsizetype Session::heldBytes() const
     return m_channel->heldBytes();
 }
 
+QString Session::transferFileName() const
+{
+    if (sendPhase() == SendPhase::Sending)
+        return m_sender->fileName();
+    if (receivePhase() == ReceivePhase::Receiving)
+        return m_receiver->fileName();
+    return QString();
+}
+
+int Session::quietMs() const
+{
+    return m_channel->quietMs();
+}
+
 QString Session::peerName() const
 {
     return m_strNick.isEmpty() ? QStringLiteral("The peer") : m_strNick;

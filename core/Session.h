@@ -127,6 +127,10 @@ public:
     qsizetype heldBytes() const;
     // The name shown for the peer in notices.
     QString peerName() const;
+    // The file of the transfer that runs, as offered; empty when none runs.
+    QString transferFileName() const;
+    // How long the stream must stay quiet to end a message of free length, now.
+    int quietMs() const;
 
     // How long a running transfer may go unanswered before the user is told.
     static constexpr qint64 kStallMs = 10000;

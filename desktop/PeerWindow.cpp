@@ -874,22 +874,11 @@ bool PeerWindow::closingWaitsForAnswer()
 
 QString PeerWindow::closeQuestion() const
 {
-    QStringList about{PeerText::inLine(runningFileName(), PeerText::kNameChars),
+    QStringList about{PeerText::inLine(m_session->transferFileName(), PeerText::kNameChars),
                       QStringLiteral("%1 %").arg(percent(m_done, m_total))};
     if (const std::optional<qint64> left = timeLeftMs())
         about << QStringLiteral("%1 left").arg(Units::duration(*left));
     return QStringLiteral("A transfer is under way (%1). Stop it and close?").arg(about.join(QStringLiteral(", ")));
-}
-
-QString PeerWindow::runningFileName() const
-{
-    // The session tells the name of the file coming in; that of ours going out
-    // only its sender knows.
-    if (m_session->sendPhase() == Session::SendPhase::Sending) {
-        if (const auto *sender = m_session->findChild<Sender *>(QString(), Qt::FindDirectChildrenOnly))
-            return sender->fileName();
-    }
-    return m_session->strFileName();
 }
 
 void PeerWindow::closeOnceTransferEnds()

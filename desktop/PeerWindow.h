@@ -155,7 +155,6 @@ private:
     // Closing during a transfer.
     bool closingWaitsForAnswer();
     QString closeQuestion() const;
-    QString runningFileName() const;
     void closeOnceTransferEnds();
 
     Role m_role;

@@ -560,16 +560,20 @@ void SessionTest::peerLeaving()
     QSignalSpy clientEnded(pair.clientProgram.get(), &Program::ended);
     pair.client()->close();
     QCOMPARE(clientEnded.count(), 1);
-    QTRY_COMPARE(transcript(pair.server()), QStringLiteral("*** Bob has left.\n"));
+    const QString left = QStringLiteral("*** Bob has left.\n*** Listen again for a new peer (Ctrl+R)\n");
+    QTRY_COMPARE(transcript(pair.server()), left);
     PeerWindow *server = pair.server();
     QVERIFY(server->isVisible());
     QVERIFY(!pair.serverProgram->hasEnded());
+    // Without a peer the chat line and Send File wait, and say why.
+    QVERIFY(!server->txtSend->isEnabled() && !server->cmdSendChat->isEnabled() && !server->cmdSend->isEnabled());
+    QVERIFY(!server->txtSend->placeholderText().isEmpty());
 
-    // A line typed now is not sent, and the user is told; the text stays.
+    // A line sent anyway is not sent, and the user is told; the text stays.
     server->txtSend->setText(QStringLiteral("anyone?"));
     server->SendChat();
     QCOMPARE(server->txtSend->text(), QStringLiteral("anyone?"));
-    QCOMPARE(transcript(server), QStringLiteral("*** Bob has left.\n*** Not sent: there is no connection to Bob.\n"));
+    QCOMPARE(transcript(server), left + QStringLiteral("*** Not sent: there is no connection to Bob.\n"));
 }
 
 // The client-role side, whose socket made the connection, learns of the close too.
@@ -579,7 +583,8 @@ void SessionTest::serverLeavingIsNoticedByClient()
     QVERIFY(pair.connect(QStringLiteral("Alice"), QStringLiteral("Bob")));
     pair.server()->close();
     QVERIFY(pair.serverProgram->hasEnded());
-    QTRY_COMPARE(transcript(pair.client()), QStringLiteral("*** Alice has left.\n"));
+    QTRY_COMPARE(transcript(pair.client()),
+                 QStringLiteral("*** Alice has left.\n*** Connect again to 127.0.0.1 (Ctrl+R)\n"));
     QVERIFY(!pair.clientProgram->hasEnded());
 }
 

@@ -718,7 +718,9 @@ void TransferTest::peerVanishesWhileSending()
     const QString text = transcript(s.peer());
     QVERIFY2(text.contains(QStringLiteral("vanish-send.bin")) && text.contains(QStringLiteral("4080 of 10000")),
              qPrintable(text));
-    QVERIFY(s.peer()->cmdSend->isEnabled());
+    // The window is the user's again; Send File waits for a peer.
+    QVERIFY(s.peer()->takesInput());
+    QVERIFY(!s.peer()->cmdSend->isEnabled());
 }
 
 void TransferTest::peerVanishesWhileReceiving()
@@ -765,7 +767,8 @@ void TransferTest::peerVanishesWhileOfferWaits()
     QVERIFY(!s.peer()->cmdSend->isEnabled());
     s.raw.socket.abort();
     QTRY_VERIFY(idle(s.peer()));
-    QVERIFY(s.peer()->cmdSend->isEnabled());
+    QVERIFY(s.peer()->takesInput());
+    QVERIFY(!s.peer()->cmdSend->isEnabled());
     QVERIFY(!openInProcess(source));
     QVERIFY2(transcript(s.peer()).contains(QStringLiteral("vanish-offer.bin")), qPrintable(transcript(s.peer())));
 }
