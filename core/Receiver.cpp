@@ -89,7 +89,7 @@ bool Receiver::take(const QString &payload)
                                  PeerText::inLine(offer.sizeText)));
         return false;
     }
-    m_in = std::make_unique<IncomingTransfer>();
+    m_in = std::make_unique<IncomingTransfer>(m_context.space);
     m_in->name = Wire::safeFileName(offer.fileName);
     m_in->size = size;
     m_lastChunkIn = false;

@@ -13,6 +13,7 @@
 #include <optional>
 
 class Channel;
+class FreeSpace;
 class IncomingTransfer;
 class RateCounter;
 
@@ -39,6 +40,8 @@ public:
         std::function<qint64()> now;
         RateCounter *counter;
         std::function<quint64()> nextQuestionId;
+        // Where the room on the disk is read; the file system's own when empty.
+        std::shared_ptr<const FreeSpace> space;
     };
 
     Receiver(Channel &channel, Context context, QObject *parent = nullptr);
@@ -58,6 +61,7 @@ public:
     std::optional<qint64> size() const;
     // The open question's id, 0 when none is open.
     quint64 questionId() const { return m_question; }
+    void setFreeSpace(std::shared_ptr<const FreeSpace> space) { m_context.space = std::move(space); }
 
     // Takes the peer's offer; false when it was declined at once (told why).
     bool take(const QString &payload);

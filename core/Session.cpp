@@ -43,8 +43,8 @@ Session::Session(Link *link, Gate gate, QObject *parent)
     const auto peerNick = [this] { return m_strNick; };
     const auto clock = [this] { return now(); };
     m_sender = new Sender(*m_channel, {peerName, peerNick, clock, &m_counter}, this);
-    m_receiver = new Receiver(*m_channel, {peerName, peerNick, clock, &m_counter, [this] { return ++m_lastQuestion; }},
-                              this);
+    m_receiver = new Receiver(
+            *m_channel, {peerName, peerNick, clock, &m_counter, [this] { return ++m_lastQuestion; }, nullptr}, this);
     m_channel->setExpectedChunk([this] { return m_receiver->expectedChunkLength(); });
 
     connect(m_channel, &Channel::message, this, [this](QByteArrayView message) {
@@ -122,6 +122,12 @@ int Session::quietMs() const
 QString Session::peerName() const
 {
     return m_strNick.isEmpty() ? QStringLiteral("The peer") : m_strNick;
+}
+
+void Session::setFreeSpace(std::shared_ptr<const FreeSpace> space)
+{
+    m_space = space;
+    m_receiver->setFreeSpace(std::move(space));
 }
 
 void Session::setClock(std::function<qint64()> clock)
@@ -615,7 +621,7 @@ bool Session::saveUnasked()
     // A name of our own choosing never replaces a file that is there.
     const QString path = m_replaceUnasked ? wanted : FileNames::freeName(wanted);
     // The one rule for the room a received file may take, as when asked.
-    const QString why = DiskRoom().refusal(m_autoSaveFolder, size);
+    const QString why = DiskRoom(m_space).refusal(m_autoSaveFolder, size);
     if (!why.isEmpty()) {
         emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.").arg(name, Units::size(size), peerName(), why));
         m_receiver->decline(why, TransferReport::Outcome::Declined);

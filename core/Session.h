@@ -17,9 +17,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Channel;
+class FreeSpace;
 class Link;
 class QTimer;
 
@@ -111,6 +113,9 @@ public:
     bool peerStalled() const { return m_stalled; }
     // The clock the stall watch and the runs read, in milliseconds; tests drive their own.
     void setClock(std::function<qint64()> clock);
+    // Where the room on the disk is read, for the files received from now on; the
+    // file system's own by default (tests give a stand-in).
+    void setFreeSpace(std::shared_ptr<const FreeSpace> space);
 
     SendPhase sendPhase() const { return m_sender->phase(); }
     ReceivePhase receivePhase() const { return m_receiver->phase(); }
@@ -198,6 +203,7 @@ private:
     Receiver *m_receiver;
     RateCounter m_counter;
     std::function<qint64()> m_clock;
+    std::shared_ptr<const FreeSpace> m_space;
     quint64 m_lastQuestion = 0;
 
     Gate m_gate;

@@ -6,6 +6,8 @@
 
 #include "adapters/SocketControl.h"
 #include "core/Channel.h"
+#include "core/DiskRoom.h"
+#include "core/IncomingTransfer.h"
 #include "core/Session.h"
 
 #include <QCryptographicHash>
@@ -168,6 +170,8 @@ private slots:
     void everyEndWhileAQuestionIsOpen();
     void bytesWithoutATagAreShown_data();
     void bytesWithoutATagAreShown();
+    void theDiskKeepsItsRoomInEveryMode_data();
+    void theDiskKeepsItsRoomInEveryMode();
     void quietMeansTheSocketIsEmptyToo();
     void whatArrivedBeforeTheEndComesBeforeTheNotice();
     void peerLeavingWhileTheOfferQuestionIsOpen();
@@ -1017,6 +1021,86 @@ void SessionCoreTest::bytesWithoutATagAreShown()
         QVERIFY2(m.notices.first().contains(QLatin1String("1.4 KiB")) && m.notices.first().contains(u'B'),
                  qPrintable(m.notices.first()));
     }
+}
+
+namespace {
+
+// The room on the disk as a test sets it.
+struct Gauge : FreeSpace
+{
+    Reading reading{qint64(1) << 30, qint64(100) << 30};
+    std::optional<Reading> read(int) const override { return reading; }
+};
+
+} // namespace
+
+// One rule for the room a received file may take, however the file is taken: an
+// offer the disk has no room for is declined with the reason, and a disk that
+// another writer fills stops the receive, keeping the part.
+void SessionCoreTest::theDiskKeepsItsRoomInEveryMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("asked") << QStringLiteral("asked");
+    QTest::newRow("a run without a question") << QStringLiteral("run");
+    QTest::newRow("every offer (the terminal's --yes)") << QStringLiteral("every");
+}
+
+void SessionCoreTest::theDiskKeepsItsRoomInEveryMode()
+{
+    QFETCH(QString, mode);
+    QTemporaryDir dir;
+    MemorySession m;
+    auto gauge = std::make_shared<Gauge>();
+    m.session.setFreeSpace(gauge);
+    QList<TransferReport> reports;
+    QObject::connect(&m.session, &Session::transferEnded, [&](const TransferReport &r) { reports << r; });
+    m.say("NickRaw");
+    const QString first = dir.filePath(QStringLiteral("first.bin"));
+    if (mode == QLatin1String("every")) {
+        m.session.saveEveryOfferIn(dir.path(), false);
+    } else {
+        m.user.answers = {true, true};
+        m.user.checks = {mode == QLatin1String("run")};
+        m.user.savePaths = {first, dir.filePath(QStringLiteral("huge.bin"))};
+        // A first file starts the run (or is just taken, when asked).
+        m.say("Namefirst.bin:1");
+        m.link->arrive("Filef");
+        m.say("Stop the maddness!");
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.last().outcome, TransferReport::Outcome::Completed);
+    }
+    m.sent();
+    m.notices.clear();
+
+    // More than the room, less the reserve: declined, with the reason.
+    m.say("Namehuge.bin:" + QByteArray::number(qint64(2) << 30));
+    QCOMPARE(m.sent(), QByteArray("Nope dont want it!|"));
+    QCOMPARE(reports.last().outcome, TransferReport::Outcome::Declined);
+    QVERIFY2(m.notices.join(u'\n').contains(QLatin1String("huge.bin"))
+                     && m.notices.join(u'\n').contains(QLatin1String("free")),
+             qPrintable(m.notices.join(u'\n')));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("huge.bin.part"))));
+
+    // Room for it, until another writer takes it: the next chunk is refused.
+    m.user.answers = {true};
+    m.user.savePaths = {dir.filePath(QStringLiteral("big.bin"))};
+    m.say("Namebig.bin:" + QByteArray::number(qint64(100) * 2040));
+    QCOMPARE(m.sent(), QByteArray("OKOK i want the file|"));
+    m.link->arrive("File" + QByteArray(2040, 'b'));
+    QCOMPARE(m.sent(), QByteArray("OKOK keep sending!|"));
+    gauge->reading.available = 0;
+    // The room is looked at now and then, not at every chunk: chunks go on until it is.
+    bool refused = false;
+    for (int chunk = 2; chunk < 100 && !refused; ++chunk) {
+        m.link->arrive("File" + QByteArray(2040, 'b'));
+        refused = m.sent() == "Nope dont want it!|";
+        if (!refused)
+            QTest::qWait(IncomingTransfer::kRoomCheckMs / 4);
+    }
+    QVERIFY(refused);
+    QCOMPARE(reports.last().outcome, TransferReport::Outcome::Failed);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("big.bin.part"))));
+    QVERIFY2(reports.last().reason.contains(QLatin1String("free")), qPrintable(reports.last().reason));
 }
 
 QTEST_GUILESS_MAIN(SessionCoreTest)
