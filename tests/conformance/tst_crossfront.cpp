@@ -113,6 +113,12 @@ void fillOnceReceiving(Session *session, const std::shared_ptr<Gauge> &gauge, co
     });
 }
 
+bool desktopIdle(const PeerWindow *peer)
+{
+    return peer && peer->session()->sendPhase() == Session::SendPhase::Idle
+            && peer->session()->receivePhase() == Session::ReceivePhase::Idle;
+}
+
 // The terminal peer ("Tee"), its standard output and error in buffers.
 struct Cli
 {
@@ -153,9 +159,18 @@ struct Desk
     ScriptedDialogs dialogs;
     std::unique_ptr<Program> program;
 
+    QList<TransferReport> reports;
+
     explicit Desk(quint16 port)
         : program(std::make_unique<Program>(dialogs, port))
-    { }
+    {
+        for (PeerWindow *window : {program->frmServer(), program->frmClient()}) {
+            QObject::connect(window, &PeerWindow::sessionAttached, window, [this](Session *session) {
+                QObject::connect(session, &Session::transferEnded, session,
+                                 [this](const TransferReport &report) { reports << report; });
+            });
+        }
+    }
     PeerWindow *peer() const { return program->activePeer(); }
     QString peerNick() const { return peer() && peer()->session() ? peer()->session()->strNick() : QString(); }
     // Every session the windows are given reads the room from space.
@@ -210,6 +225,13 @@ struct Fronts
             return desk.peerNick() == QLatin1String("Tee") && cli->peerNick() == QLatin1String("Dee");
         });
     }
+    // The one transfer has ended on both sides: the desktop's report first (its
+    // offer may be declined without one on the other side), then the terminal's.
+    bool bothEnded()
+    {
+        return spin([this] { return desk.reports.size() == 1 && desktopIdle(desk.peer()); })
+                && QTest::qWaitFor([this] { return cli->peer->reports().size() == 1; }, 5000);
+    }
 };
 
 // The terminal peer listening ("Tee"), a raw peer ("Raw") connected, both greeted.
@@ -257,12 +279,6 @@ bool rawSends(RawPeer &raw, const QByteArray &name, const QByteArray &bytes)
         return false;
     raw.send(kStop);
     return true;
-}
-
-bool desktopIdle(const PeerWindow *peer)
-{
-    return peer && peer->session()->sendPhase() == Session::SendPhase::Idle
-            && peer->session()->receivePhase() == Session::ReceivePhase::Idle;
 }
 
 // Every entry under folder (itself included), links as links: its kind, when it
@@ -383,7 +399,7 @@ void CrossFrontTest::namesWithColonsTravel()
     QVERIFY(f.connect());
     if (fromDesktop) {
         f.desk.sendFiles({source});
-        QVERIFY(spin([&] { return f.cli->peer->reports().size() == 1 && desktopIdle(f.desk.peer()); }));
+        QVERIFY(f.bothEnded());
     } else {
         QVERIFY(f.cli->finish());
         QCOMPARE(f.cli->peer->exitStatus(), ExitStatus::kCompleted);
@@ -535,7 +551,7 @@ void CrossFrontTest::theDiskKeepsItsRoom()
         f.cli->readRoomFrom(gauge, fillsAt);
         QVERIFY(f.connect());
         f.desk.sendFiles({big});
-        QVERIFY(spin([&] { return f.cli->peer->reports().size() == 1 && desktopIdle(f.desk.peer()); }));
+        QVERIFY(f.bothEnded());
         const QByteArray err = f.cli->err.data();
         if (event == DiskEvent::OfferTooBig) {
             QVERIFY2(err.contains("*** big.bin (1.0 MiB) from Dee is declined: " + inbox.toUtf8()
@@ -779,7 +795,7 @@ void CrossFrontTest::declinedTransferShowsNoDigest()
     QVERIFY(f.connect());
     if (!desktopDeclines)
         f.desk.sendFiles({source});
-    QVERIFY(spin([&] { return f.cli->peer->reports().size() == 1 && desktopIdle(f.desk.peer()); }));
+    QVERIFY(f.bothEnded());
     QTRY_VERIFY(f.desk.shown().contains(desktopDeclines ? QStringLiteral("*** Not received: offered.bin (2.9 KiB)")
                                                         : QStringLiteral("*** Not sent: offered.bin (2.9 KiB)")));
 
