@@ -222,7 +222,7 @@ public:
 
 enum class Side { Desktop, Terminal };
 enum class Role { Server, Client };
-enum class Exchange { Greet, ChatOut, ChatIn, Send, Receive, Decline, StopHere, StopThere, SeveralFiles };
+enum class Exchange { Greet, ChatOut, ChatIn, Send, SendColons, Receive, Decline, StopHere, StopThere, SeveralFiles };
 
 } // namespace
 
@@ -248,6 +248,7 @@ void ConformanceTest::table_data()
             {Exchange::ChatOut, "chat out"},
             {Exchange::ChatIn, "chat in"},
             {Exchange::Send, "send"},
+            {Exchange::SendColons, "send a name with colons"},
             {Exchange::Receive, "receive"},
             {Exchange::Decline, "decline"},
             {Exchange::StopHere, "stop by this side"},
@@ -274,7 +275,10 @@ void ConformanceTest::table()
     // 5000 bytes: chunks of 2040, 2040 and 920.
     QTemporaryDir files;
     const QByteArray content = randomBytes(5000, 7);
-    const QString outPath = files.filePath(QStringLiteral("out.bin"));
+    // A name's colons go as they are: only the last one parts the name from the size.
+    const QString outName =
+            exchange == Exchange::SendColons ? QStringLiteral("minutes 12:30.txt") : QStringLiteral("out.bin");
+    const QString outPath = files.filePath(outName);
     {
         QFile file(outPath);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
@@ -282,6 +286,7 @@ void ConformanceTest::table()
     Plan plan;
     switch (exchange) {
     case Exchange::Send:
+    case Exchange::SendColons:
     case Exchange::StopHere:
     case Exchange::StopThere:
         plan.does = Plan::Does::Send;
@@ -333,7 +338,7 @@ void ConformanceTest::table()
     if (plan.does == Plan::Does::Send && side == Side::Desktop)
         front->sendFile();
 
-    const QByteArray offer = "Nameout.bin:5000";
+    const QByteArray offer = "Name" + outName.toLatin1() + ":5000";
     switch (exchange) {
     case Exchange::Greet:
         // Nothing more from either side.
@@ -355,6 +360,7 @@ void ConformanceTest::table()
         QVERIFY(!front->shown().contains(QStringLiteral("ChatNick")));
         break;
     case Exchange::Send:
+    case Exchange::SendColons:
         QCOMPARE(raw.next(), offer);
         raw.send("OKOK i want the file");
         QCOMPARE(raw.next(), "File" + content.left(2040));

@@ -149,7 +149,10 @@ struct Cli
         });
     }
     QString peerNick() const { return peer->session() ? peer->session()->strNick() : QString(); }
-    bool finish() { return spin([this] { return peer->hasFinished(); }); }
+    bool finish()
+    {
+        return spin([this] { return peer->hasFinished(); });
+    }
     QByteArray summary(const char *direction, const char *key) const { return field(out.data(), direction, key); }
 };
 
@@ -221,9 +224,8 @@ struct Fronts
             cli->peer->start();
             connectAsClient(*desk.program, QStringLiteral("Dee"));
         }
-        return spin([this] {
-            return desk.peerNick() == QLatin1String("Tee") && cli->peerNick() == QLatin1String("Dee");
-        });
+        return spin(
+                [this] { return desk.peerNick() == QLatin1String("Tee") && cli->peerNick() == QLatin1String("Dee"); });
     }
     // The one transfer has ended on both sides: the desktop's report first (its
     // offer may be declined without one on the other side), then the terminal's.
@@ -360,8 +362,7 @@ void CrossFrontTest::namesWithColonsTravel_data()
         for (const bool fromDesktop : {true, false}) {
             for (const bool serves : {true, false}) {
                 QTest::addRow("%s, %s, desktop as %s", qPrintable(name),
-                              fromDesktop ? "desktop to terminal" : "terminal to desktop",
-                              serves ? "server" : "client")
+                              fromDesktop ? "desktop to terminal" : "terminal to desktop", serves ? "server" : "client")
                         << name << fromDesktop << serves;
             }
         }
@@ -602,8 +603,7 @@ void CrossFrontTest::theDiskKeepsItsRoom()
     pair.client()->txtFile->setText(FileList::join({first, big}));
     pair.client()->SendFile();
     QVERIFY(spin([&] {
-        return pair.client()->session()->listLength() == 0 && desktopIdle(pair.client())
-                && desktopIdle(pair.server());
+        return pair.client()->session()->listLength() == 0 && desktopIdle(pair.client()) && desktopIdle(pair.server());
     }));
     QCOMPARE(pair.serverDialogs.count(Kind::Ask), 1);
     QCOMPARE(readFile(inbox + QStringLiteral("/first.txt")), QByteArray("first"));
@@ -611,7 +611,8 @@ void CrossFrontTest::theDiskKeepsItsRoom()
     if (event == DiskEvent::OfferTooBig) {
         const QString declined =
                 QStringLiteral("*** big.bin (1.0 MiB) from Bob is declined: %1 has only 1.0 MiB free.\n").arg(inbox);
-        const QString summary = QStringLiteral("*** Not received: big.bin (1.0 MiB): %1 has only 1.0 MiB free.\n").arg(inbox);
+        const QString summary =
+                QStringLiteral("*** Not received: big.bin (1.0 MiB): %1 has only 1.0 MiB free.\n").arg(inbox);
         QVERIFY2(shown.contains(declined) && shown.contains(summary), qPrintable(shown));
         QCOMPARE(entriesOf(inbox), QStringList{QStringLiteral("first.txt")});
     } else {
@@ -649,11 +650,12 @@ void CrossFrontTest::theRealDiskKeepsItsRoom()
     environment.insert(QStringLiteral("TANDEM_TEST_TMPFS"), mountPoint.path());
     inside.setProcessEnvironment(environment);
     inside.setProcessChannelMode(QProcess::MergedChannels);
-    inside.start(unshare, {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                           QStringLiteral("sh"), QStringLiteral("-c"),
-                           QStringLiteral("mount -t tmpfs -o size=8m tandem-test \"$0\" && exec \"$1\" "
-                                          "theRealDiskKeepsItsRoomInside"),
-                           mountPoint.path(), QCoreApplication::applicationFilePath()});
+    inside.start(unshare,
+                 {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                  QStringLiteral("sh"), QStringLiteral("-c"),
+                  QStringLiteral("mount -t tmpfs -o size=8m tandem-test \"$0\" && exec \"$1\" "
+                                 "theRealDiskKeepsItsRoomInside"),
+                  mountPoint.path(), QCoreApplication::applicationFilePath()});
     QVERIFY(inside.waitForFinished(120000));
     const QByteArray output = inside.readAll();
     if (output.contains("mount: ") && !output.contains("PASS"))
@@ -753,8 +755,8 @@ void CrossFrontTest::chatLineInTwoPieces()
     QVERIFY(s.arrive("Chat" + as));
     QVERIFY(transcript(s.peer()).contains(QStringLiteral("Raw:\t") + QLatin1String(as) + u'\n'));
     QVERIFY(s.arrive(bs));
-    const QString both =
-            QStringLiteral("Raw:\t") + QLatin1String(as) + u'\n' + PeerText::kContinuation.toString() + QLatin1String(bs);
+    const QString both = QStringLiteral("Raw:\t") + QLatin1String(as) + u'\n' + PeerText::kContinuation.toString()
+            + QLatin1String(bs);
     QVERIFY2(transcript(s.peer()).contains(both), qPrintable(transcript(s.peer())));
     // What a copy gives: each line as it was said, without the box's own breaks.
     s.peer()->txtChat->selectAll();
