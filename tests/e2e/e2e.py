@@ -2,8 +2,10 @@
 """Two real tandem processes under Xvfb and openbox, used through their windows.
 
 The server side ("Ann") listens, the client side ("Bob") connects to 127.0.0.1;
-both chat, then each sends the other a file through the real file dialogs and the
-offer question. The received files must equal the sent ones byte for byte, and
+both chat, then each sends the other a file through the offer question and the
+real save dialog: Ann's picked in the open dialog, Bob's typed into the path box,
+its name holding quotes, which Ann's save dialog must keep as Save is pressed on
+the name it proposes. The received files must equal the sent ones byte for byte, and
 both programs must still run at the end; then SIGTERM, with an offer question
 open, ends each with status 0. While Ann's question is open, Bob's
 Connect window must say that it waits for her, in its status line: a screenshot
@@ -275,6 +277,7 @@ class Tandem:
         "txtSend": (120 + 3855 // 2, 3240 + 285 // 2),
         "cmdSelect": (120 + 1215 // 2, 3720 + 495 // 2),
         "cmdSend": (1440 + 1215 // 2, 3720 + 495 // 2),
+        "txtFile": (120 + 4695 // 2, 4320 + 285 // 2),
     }
     CONNECT_WIDTH = 2415
 
@@ -369,6 +372,10 @@ class Tandem:
         self.desktop.key("Return")
         self.gone(box, "the open dialog")
 
+    def type_path(self, path):
+        """The file's path typed into the path box, as Select File would fill it."""
+        self.type_into(self.peer_window, self.PEER, "txtFile", path)
+
     def send_file(self):
         self.click(self.peer_window, self.PEER, "cmdSend")
 
@@ -381,8 +388,9 @@ class Tandem:
         self.desktop.key("alt+a")
         self.gone(question, "the connection question")
 
-    def take_offer(self, save_as):
-        """Yes to the offer question, then the name typed into the save dialog."""
+    def take_offer(self, save_as=None):
+        """Yes to the offer question, then the name typed into the save dialog; without
+        one, Save pressed on the name the dialog proposes."""
         known = {self.peer_window}
         question = self.new_window(known, "the offer question")
         self.desktop.activate(question)
@@ -390,8 +398,9 @@ class Tandem:
         self.gone(question, "the offer question")
         box = self.new_window(known, "the save dialog")
         self.desktop.activate(box)
-        self.desktop.key("ctrl+a")
-        self.desktop.type(save_as)
+        if save_as is not None:
+            self.desktop.key("ctrl+a")
+            self.desktop.type(save_as)
         self.desktop.key("Return")
         self.gone(box, "the save dialog")
 
@@ -487,10 +496,14 @@ def session(args, work):
         # A file each way. The first is not a whole number of chunks.
         first = os.path.join(work, "ann", "report one.bin")
         make_file(first, (64 * 1024 * 1024 if shots else 2040 * 150) + 17, 1)
-        second = os.path.join(work, "bob", "pictures.bin")
+        # Qt's file dialogs read a name in quotes as a list of names.
+        second = os.path.join(work, "bob", "my file 'single' \"double\".txt")
         make_file(second, 2040 * 40, 2)
         first_got = os.path.join(work, "bob", "received-report.bin")
-        second_got = os.path.join(work, "ann", "received-pictures.bin")
+        # Ann has saved nothing yet: her save dialog proposes her download folder.
+        ann_downloads = os.path.join(work, "ann", "Downloads")
+        os.makedirs(ann_downloads, exist_ok=True)
+        second_got = os.path.join(ann_downloads, os.path.basename(second))
 
         ann.choose_file(first)
         ann.send_file()
@@ -504,10 +517,20 @@ def session(args, work):
             desktop.shot(os.path.join(shots, "transfer.png"), [ann.peer_window, bob.peer_window])
         wait_received(first, first_got, "Bob")
 
-        bob.choose_file(second)
+        bob.type_path(second)
         bob.send_file()
-        ann.take_offer(second_got)
+        ann.take_offer()
+        name = os.path.basename(second)
+
+        def arrived():
+            names = os.listdir(ann_downloads)
+            strays = [other for other in names if not other.startswith(name)]
+            if strays:
+                raise Failure(f"Ann's save dialog saved {strays} in place of {name!r}")
+            return name in names
+        wait_for(f"{name!r} in Ann's download folder", arrived, timeout=120)
         wait_received(second, second_got, "Ann")
+        print(f"Ann saved {name!r} under the name her save dialog proposed")
 
         ann.chat("Got them, thanks.")
         for program in programs:
@@ -517,7 +540,7 @@ def session(args, work):
         print("both programs still run, their Peer windows up")
 
         # SIGTERM while Bob is asked about an offer and Ann waits for his answer.
-        ann.choose_file(second_got)
+        ann.choose_file(first)
         ann.send_file()
         bob.new_window({bob.peer_window}, "the offer question")
         for program in programs:
