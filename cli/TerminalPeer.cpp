@@ -478,13 +478,19 @@ void TerminalPeer::askSavePath(quint64 id, const QString &suggestion, const QStr
         [=](const std::optional<QString> &line) {
             if (!line || m_interrupts > 0 || !m_session)
                 return cancel();
-            QString path = line->trimmed().isEmpty() ? suggestion : line->trimmed();
+            const bool proposed = line->trimmed().isEmpty();
+            QString path = proposed ? suggestion : line->trimmed();
             if (path == u'~' || path.startsWith(QLatin1String("~/")))
                 path = QDir::homePath() + path.mid(1);
-            if (QFileInfo(path).isDir())
+            // A folder typed takes the file; the name proposed is the peer's, and a
+            // link planted under it must not lead the file out of the folder.
+            const QFileInfo typed(path);
+            if (typed.isDir() && !(proposed && typed.isSymLink()))
                 path = QDir(path).filePath(bare);
             path = QFileInfo(path).absoluteFilePath();
-            if (!QFileInfo::exists(path) || m_options.overwrite) {
+            // A link is a name in use, also one that leads nowhere.
+            const QFileInfo entry(path);
+            if (!(entry.exists() || entry.isSymLink()) || m_options.overwrite) {
                 m_session->chooseSaveTarget(id, path);
                 return;
             }

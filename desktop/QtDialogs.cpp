@@ -139,7 +139,9 @@ public:
         const bool quoted = typed.contains(u'"') && !typed.contains(u'/');
         const QString path = quoted ? QDir(directory()).filePath(typed) : selectedFiles().value(0);
         const QFileInfo existing(path);
-        if (path.isEmpty() || !existing.exists() || existing.isDir()) {
+        // A link is a name in use, also one that leads nowhere.
+        const bool taken = existing.exists() || existing.isSymLink();
+        if (path.isEmpty() || !taken || existing.isDir()) {
             take(quoted, path);
             return;
         }

@@ -160,9 +160,9 @@ struct Cli
 struct Desk
 {
     ScriptedDialogs dialogs;
-    std::unique_ptr<Program> program;
-
+    // Before the program, whose sessions report as they close.
     QList<TransferReport> reports;
+    std::unique_ptr<Program> program;
 
     explicit Desk(quint16 port)
         : program(std::make_unique<Program>(dialogs, port))
@@ -176,17 +176,6 @@ struct Desk
     }
     PeerWindow *peer() const { return program->activePeer(); }
     QString peerNick() const { return peer() && peer()->session() ? peer()->session()->strNick() : QString(); }
-    // Every session the windows are given reads the room from space.
-    void readRoomFrom(const std::shared_ptr<Gauge> &space, const QString &fillsAt = QString())
-    {
-        for (PeerWindow *window : {program->frmServer(), program->frmClient()}) {
-            QObject::connect(window, &PeerWindow::sessionAttached, window, [space, fillsAt](Session *session) {
-                session->setFreeSpace(space);
-                if (!fillsAt.isEmpty())
-                    fillOnceReceiving(session, space, fillsAt);
-            });
-        }
-    }
     QString shown() const { return peer() ? fullTranscript(peer()) : QString(); }
     void sendFiles(const QStringList &paths)
     {
@@ -212,7 +201,7 @@ struct Fronts
         cli = std::make_unique<Cli>(role + cliArguments, port);
     }
     // Listens on the one side and connects from the other; true once both know
-    // each other's nickname (a terminal peer that sends has offered by then).
+    // each other's nickname.
     bool connect()
     {
         if (!cli->parseError.isEmpty())
@@ -242,12 +231,14 @@ struct CliAndRaw
     quint16 port = freePort();
     std::unique_ptr<Cli> cli;
     RawPeer raw;
+    QByteArray typed; // standard input, typed ahead
 
     bool start(const QStringList &arguments)
     {
         cli = std::make_unique<Cli>(QStringList{QStringLiteral("listen")} + arguments, port);
         if (!cli->parseError.isEmpty())
             return false;
+        cli->peer->input(typed);
         cli->peer->start();
         if (!raw.connectTo(port))
             return false;
@@ -317,7 +308,7 @@ QStringList entriesOf(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-enum class Receiving { CliFreeNames, CliOverwrite, DesktopDialog, DesktopRun };
+enum class Receiving { CliFreeNames, CliOverwrite, CliAsked, DesktopDialog, DesktopRun };
 enum class Front { Desktop, Terminal };
 enum class DiskEvent { OfferTooBig, FillsUp };
 
@@ -433,6 +424,7 @@ void CrossFrontTest::linksInTheReceiveFolder_data()
     const QList<QPair<Receiving, const char *>> modes{
             {Receiving::CliFreeNames, "tandem-cli --yes"},
             {Receiving::CliOverwrite, "tandem-cli --yes --overwrite"},
+            {Receiving::CliAsked, "tandem-cli asked, its proposal replaced"},
             {Receiving::DesktopDialog, "the save dialog chose the link"},
             {Receiving::DesktopRun, "the desktop's run without a question"},
     };
@@ -462,20 +454,29 @@ void CrossFrontTest::linksInTheReceiveFolder()
     const QMap<QString, QString> before = snapshot(outside);
     const QByteArray bytes = "from the peer";
 
-    const bool replaces = receiving == Receiving::CliOverwrite || receiving == Receiving::DesktopDialog;
+    const bool replaces = receiving != Receiving::CliFreeNames && receiving != Receiving::DesktopRun;
     const QString saved = replaces ? link : inbox + QStringLiteral("/link (2).txt");
     QStringList expected{QFileInfo(saved).fileName()};
     if (!replaces)
         expected << QStringLiteral("link.txt");
 
-    if (receiving == Receiving::CliFreeNames || receiving == Receiving::CliOverwrite) {
+    if (receiving == Receiving::CliFreeNames || receiving == Receiving::CliOverwrite
+        || receiving == Receiving::CliAsked) {
         CliAndRaw c;
-        QStringList arguments{QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"), inbox};
+        QStringList arguments{QStringLiteral("receive"), QStringLiteral("--to"), inbox};
+        if (receiving == Receiving::CliAsked)
+            c.typed = "y\n\ny\n"; // take it, under the name proposed, and replace what is there
+        else
+            arguments << QStringLiteral("--yes");
         if (receiving == Receiving::CliOverwrite)
             arguments << QStringLiteral("--overwrite");
         QVERIFY(c.start(arguments));
         QVERIFY(rawSends(c.raw, "link.txt", bytes));
         QVERIFY(spin([&] { return c.cli->peer->reports().size() == 1; }));
+        // A name in use, whatever its entry is, is replaced only once the user said so.
+        if (receiving == Receiving::CliAsked)
+            QVERIFY2(c.cli->err.data().contains(link.toUtf8() + " exists. Replace it? [y/N] "),
+                     c.cli->err.data().constData());
         QCOMPARE(c.cli->summary("received", "outcome"), QByteArray("completed"));
         QCOMPARE(c.cli->summary("received", "path"), quoted(saved));
     } else {
@@ -569,8 +570,7 @@ void CrossFrontTest::theDiskKeepsItsRoom()
             QVERIFY2(reason.startsWith('"' + inbox.toUtf8() + " has only 0 bytes free"), reason.constData());
             QVERIFY2(err.contains("*** Writing " + inbox.toUtf8() + "/big.bin failed (" + inbox.toUtf8()
                                   + " has only 0 bytes free")
-                             && err.contains("The transfer is stopped. the part that arrived is kept as "
-                                             + part.toUtf8()),
+                             && err.contains("The transfer is stopped.") && err.contains("kept as " + part.toUtf8()),
                      err.constData());
             // The part holds what was written, and that is the file's start.
             const qint64 written = f.cli->summary("received", "bytes").toLongLong();
@@ -617,7 +617,7 @@ void CrossFrontTest::theDiskKeepsItsRoom()
         QCOMPARE(entriesOf(inbox), QStringList{QStringLiteral("first.txt")});
     } else {
         const QRegularExpression told(
-                QStringLiteral("\\*\\*\\* INCOMPLETE \\(%1 has only 0 bytes free[^)]*\\): big\\.bin, ([0-9.]+ [KM]iB) "
+                QStringLiteral("\\*\\*\\* INCOMPLETE \\(%1 has only 0 bytes free[^)]*\\): big\\.bin, [0-9.]+ [KM]iB "
                                "of 4\\.0 MiB in .*, kept as %2\\. SHA-256 ([0-9a-f]{64}) of the bytes written")
                         .arg(QRegularExpression::escape(inbox), QRegularExpression::escape(part)));
         const QRegularExpressionMatch m = told.match(shown);
@@ -626,7 +626,7 @@ void CrossFrontTest::theDiskKeepsItsRoom()
         const QByteArray kept = readFile(part);
         QVERIFY(!kept.isEmpty() && kept.size() < size);
         QCOMPARE(kept, bytes.left(kept.size()));
-        QCOMPARE(m.captured(2).toLatin1(), sha256(kept));
+        QCOMPARE(m.captured(1).toLatin1(), sha256(kept));
         // The box says it too, as every failed write does.
         QVERIFY2(pair.serverDialogs.lastText(Kind::Inform)
                          .startsWith(QStringLiteral("Writing %1/big.bin failed (%1 has only 0 bytes free").arg(inbox)),

@@ -192,6 +192,7 @@ void PortalTest::saveDialogAsksBeforeReplacing_data()
     QTest::newRow("an existing name, replaced") << "old.bin" << true << true;
     QTest::newRow("an existing name, kept") << "old.bin" << true << false;
     QTest::newRow("an existing name in quotes, replaced") << "say \"hi\".bin" << true << true;
+    QTest::newRow("a dangling link, replaced") << "dangling.bin" << true << true;
 }
 
 // Qt's own save dialog asks before it replaces a file in a loop of its own; ours
@@ -205,7 +206,11 @@ void PortalTest::saveDialogAsksBeforeReplacing()
         QSKIP("a portal is on this bus");
     const QString path = m_dir.filePath(name);
     QFile::remove(path);
-    if (exists)
+    // A link that leads nowhere is a name in use too.
+    const bool dangling = name.startsWith(QLatin1String("dangling"));
+    if (exists && dangling)
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("nowhere")), path));
+    else if (exists)
         QVERIFY(writeFile(path, "old"));
     int replies = 0;
     QString chosen = QStringLiteral("<no reply>");
@@ -246,7 +251,9 @@ void PortalTest::saveDialogAsksBeforeReplacing()
     }
     QTRY_COMPARE(replies, 1);
     QCOMPARE(chosen, exists && !replace ? QString() : path);
-    if (exists)
+    if (exists && dangling)
+        QVERIFY(QFileInfo(path).isSymLink());
+    else if (exists)
         QCOMPARE(readFile(path), QByteArray("old")); // replaced only once the new one is whole
 }
 
