@@ -119,13 +119,22 @@ void later(Function function)
 // Qt's own save dialog asks before it replaces a file in a loop of its own, inside
 // accept(): a peer leaving meanwhile would delete the dialog under it. Here that
 // question is a box like the others, which goes with the dialog.
-// Qt's dialog also reads quotes in the name box as a list of names ("a" "b"): a
-// proposed name with quotes in it would be saved under the quoted part alone.
-// Here the box always holds one name.
+// Qt's dialog also reads quotes in the name box as a list of names ("a" "b"), and
+// opens the folder that a proposed name leads to: a name with quotes in it would
+// be saved under the quoted part alone, and a link planted under the peer's name
+// would take the user into the folder it names. Here the box always holds one
+// name, and the name proposed stays a name in use, in the folder proposed.
 class SaveDialog : public QFileDialog
 {
 public:
-    using QFileDialog::QFileDialog;
+    SaveDialog(QWidget *parent, const QString &proposed, const QString &filter)
+        : QFileDialog(parent, QString(), QFileInfo(proposed).absolutePath(), filter)
+        , m_proposed(QFileInfo(proposed).absoluteFilePath())
+    {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        selectFile(QFileInfo(proposed).fileName());
+    }
     QString chosen() const { return m_chosen; }
 
     void accept() override
@@ -141,8 +150,9 @@ public:
         const QFileInfo existing(path);
         // A link is a name in use, also one that leads nowhere.
         const bool taken = existing.exists() || existing.isSymLink();
-        if (path.isEmpty() || !taken || existing.isDir()) {
-            take(quoted, path);
+        const bool asIs = quoted || (existing.isSymLink() && isProposed(existing));
+        if (path.isEmpty() || !taken || (existing.isDir() && !asIs)) {
+            take(asIs, path);
             return;
         }
         QMessageBox *box =
@@ -150,18 +160,27 @@ public:
                         QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(existing.fileName()),
                         QMessageBox::Yes | QMessageBox::No);
         box->setDefaultButton(QMessageBox::No);
-        connect(box, &QMessageBox::finished, this, [this, box, quoted, path] {
+        connect(box, &QMessageBox::finished, this, [this, box, asIs, path] {
             if (box->clickedButton() == box->button(QMessageBox::Yes))
-                take(quoted, path);
+                take(asIs, path);
         });
         box->open();
     }
 
 private:
-    void take(bool quoted, const QString &path)
+    // The entry proposed, wherever the folder's path leads.
+    bool isProposed(const QFileInfo &entry) const
     {
-        if (quoted) {
-            // As it stands: QFileDialog::accept() would read the name as a list.
+        const QFileInfo proposed(m_proposed);
+        return entry.fileName() == proposed.fileName()
+                && QFileInfo(entry.absolutePath()).canonicalFilePath()
+                == QFileInfo(proposed.absolutePath()).canonicalFilePath();
+    }
+    void take(bool asIs, const QString &path)
+    {
+        if (asIs) {
+            // As it stands: QFileDialog::accept() would read quotes as a list of
+            // names, and open a folder that a link names.
             m_chosen = path;
             done(Accepted);
             return;
@@ -173,6 +192,7 @@ private:
         setOption(QFileDialog::DontConfirmOverwrite, false);
     }
 
+    QString m_proposed;
     QString m_chosen;
 };
 
@@ -281,10 +301,8 @@ Dialogs::Open QtDialogs::openFiles(QWidget *parent, const QString &startName, co
 
 Dialogs::Open QtDialogs::saveFile(QWidget *parent, const QString &startName, const QString &filter, PathReply reply)
 {
-    auto *dialog = new SaveDialog(parent, QString(), startName, qtFileFilter(filter));
+    auto *dialog = new SaveDialog(parent, startName, qtFileFilter(filter));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, reply = std::move(reply)](int result) {
         QString path;
         if (result == QDialog::Accepted) {

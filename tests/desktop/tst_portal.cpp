@@ -10,6 +10,7 @@
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -64,6 +65,8 @@ private slots:
     void withoutPortalQtsOwnDialogs();
     void saveDialogAsksBeforeReplacing_data();
     void saveDialogAsksBeforeReplacing();
+    void saveDialogKeepsALinkAName_data();
+    void saveDialogKeepsALinkAName();
 
 private:
     QTemporaryDir m_dir;
@@ -255,6 +258,46 @@ void PortalTest::saveDialogAsksBeforeReplacing()
         QVERIFY(QFileInfo(path).isSymLink());
     else if (exists)
         QCOMPARE(readFile(path), QByteArray("old")); // replaced only once the new one is whole
+}
+
+void PortalTest::saveDialogKeepsALinkAName_data()
+{
+    QTest::addColumn<QString>("pointsTo"); // in the folder outside
+    QTest::newRow("a link to a folder outside") << "folder";
+    QTest::newRow("a link to a file outside") << "secret.txt";
+}
+
+// A link planted under the peer's name in the folder: the dialog opens on the
+// folder with that name proposed, and Save replaces the link once asked, rather
+// than going into the folder that the link names.
+void PortalTest::saveDialogKeepsALinkAName()
+{
+    QFETCH(QString, pointsTo);
+    if (standInThere())
+        QSKIP("a portal is on this bus");
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("inbox"))
+            && QDir(dir.path()).mkpath(QStringLiteral("outside/folder")));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("outside/secret.txt")), "secret"));
+    const QString link = dir.filePath(QStringLiteral("inbox/offered.bin"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside/") + pointsTo), link));
+    int replies = 0;
+    QString chosen = QStringLiteral("<no reply>");
+    m_dialogs.saveFile(nullptr, link, QStringLiteral("All Files (*.*)|*.*"), [&](const QString &reply) {
+        ++replies;
+        chosen = reply;
+    });
+    QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+    auto *dialog = static_cast<QFileDialog *>(QApplication::activeModalWidget());
+    QCOMPARE(dialog->directory().canonicalPath(), QDir(dir.filePath(QStringLiteral("inbox"))).canonicalPath());
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("offered.bin"));
+    QMetaObject::invokeMethod(dialog, "accept"); // Save, on the name as proposed
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    QCOMPARE(box->text(), QStringLiteral("offered.bin already exists.\nDo you want to replace it?"));
+    box->button(QMessageBox::Yes)->click();
+    QTRY_COMPARE(replies, 1);
+    QCOMPARE(chosen, link);
 }
 
 // As the program starts: the event loop, then the portal's theme, then the look.
