@@ -17,6 +17,7 @@
 #include "core/FileList.h"
 #include "core/IncomingTransfer.h"
 #include "core/PeerText.h"
+#include "core/Protocol.h"
 #include "core/Session.h"
 #include "desktop/PeerWindow.h"
 #include "desktop/Program.h"
@@ -536,7 +537,8 @@ void CrossFrontTest::theDiskKeepsItsRoom()
     QVERIFY(top.mkpath(QStringLiteral("inbox")) && top.mkpath(QStringLiteral("out")));
     const QString inbox = top.filePath(QStringLiteral("inbox"));
     // Too big for little room; or past the room's look after so many bytes.
-    const qint64 size = event == DiskEvent::OfferTooBig ? MiB : IncomingTransfer::kRoomCheckBytes + 5 * 2040;
+    const qint64 size =
+            event == DiskEvent::OfferTooBig ? MiB : IncomingTransfer::kRoomCheckBytes + 5 * Wire::kChunkSize;
     const QByteArray bytes = randomBytes(size, 3);
     const QString big = top.filePath(QStringLiteral("out/big.bin"));
     QVERIFY(writeFile(big, bytes));
@@ -694,7 +696,7 @@ void CrossFrontTest::theRealDiskKeepsItsRoomInside()
     const qint64 size = 6 * MiB;
     c.raw.send("Namebig.bin:" + QByteArray::number(size));
     QVERIFY(answered(c.raw, kWant));
-    const QByteArray chunk = "File" + QByteArray(2040, 'x');
+    const QByteArray chunk = "File" + QByteArray(Wire::kChunkSize, 'x');
     const int firstChunks = 520; // about 1 MiB, sent at once, each answered
     c.raw.send(chunk.repeated(firstChunks));
     QVERIFY(answered(c.raw, kKeep.repeated(firstChunks)));
@@ -713,7 +715,7 @@ void CrossFrontTest::theRealDiskKeepsItsRoomInside()
     QVERIFY(spin([&] { return c.cli->peer->reports().size() == 2; }));
     QCOMPARE(c.cli->summary("received", "outcome"), QByteArray("failed"));
     const qint64 written = c.cli->summary("received", "bytes").toLongLong();
-    QVERIFY(written >= firstChunks * 2040 && written < size);
+    QVERIFY(written >= firstChunks * Wire::kChunkSize && written < size);
     const QString part = QDir(folder).filePath(QStringLiteral("big.bin.part"));
     QCOMPARE(QFileInfo(part).size(), written);
     QVERIFY2(c.cli->err.data().contains("*** Writing " + QDir(folder).filePath(QStringLiteral("big.bin")).toUtf8()
