@@ -24,10 +24,9 @@ bool isPipeOrSocket(const QString &path)
 }
 } // namespace
 
-Receiver::Receiver(Channel &channel, Context context, QObject *parent)
-    : QObject(parent)
-    , m_channel(channel)
-    , m_context(std::move(context))
+Receiver::Receiver(Channel &channel, Context context, std::function<quint64()> nextQuestionId, QObject *parent)
+    : TransferMachine(channel, std::move(context), parent)
+    , m_nextQuestionId(std::move(nextQuestionId))
 { }
 
 Receiver::~Receiver() = default;
@@ -89,7 +88,7 @@ bool Receiver::take(const QString &payload)
                                  PeerText::inLine(offer.sizeText)));
         return false;
     }
-    m_in = std::make_unique<IncomingTransfer>(m_context.space);
+    m_in = std::make_unique<IncomingTransfer>(m_space);
     m_in->name = Wire::safeFileName(offer.fileName);
     m_in->size = size;
     m_lastChunkIn = false;
@@ -99,7 +98,7 @@ bool Receiver::take(const QString &payload)
 
 void Receiver::ask(const QString &checkText)
 {
-    m_question = m_context.nextQuestionId();
+    m_question = m_nextQuestionId();
     OfferQuestion question;
     question.id = m_question;
     // The size helps the user decide.
@@ -128,7 +127,7 @@ bool Receiver::answer(quint64 id, bool yes)
         report(TransferReport::Outcome::Declined);
         return true;
     }
-    m_question = m_context.nextQuestionId();
+    m_question = m_nextQuestionId();
     setPhase(Phase::Choosing);
     emit saveTargetWanted({m_question, m_in->name, Wire::saveFilter(m_in->name)});
     return true;

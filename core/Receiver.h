@@ -1,27 +1,24 @@
 #pragma once
 
 #include "core/Questions.h"
-#include "core/TransferReport.h"
+#include "core/TransferMachine.h"
 
 #include <QByteArrayView>
 #include <QElapsedTimer>
-#include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class Channel;
 class FreeSpace;
 class IncomingTransfer;
-class RateCounter;
 
 // Our side of a file that comes from the peer: the offer, the user's answer and
 // where to save it, then each chunk written and answered, the end, and the report.
 // It owns the file being received; nothing else changes it. It never waits for
 // its user: a question is a phase and a signal, and the answer an intent.
-class Receiver : public QObject
+class Receiver : public TransferMachine
 {
     Q_OBJECT
 public:
@@ -32,19 +29,8 @@ public:
         Receiving, // the file is open and the chunks come
     };
 
-    // What the receiver reads of its session.
-    struct Context
-    {
-        std::function<QString()> peerName;
-        std::function<QString()> peerNick;
-        std::function<qint64()> now;
-        RateCounter *counter;
-        std::function<quint64()> nextQuestionId;
-        // Where the room on the disk is read; the file system's own when empty.
-        std::shared_ptr<const FreeSpace> space;
-    };
-
-    Receiver(Channel &channel, Context context, QObject *parent = nullptr);
+    // nextQuestionId numbers the questions of the whole session.
+    Receiver(Channel &channel, Context context, std::function<quint64()> nextQuestionId, QObject *parent = nullptr);
     ~Receiver() override;
 
     Phase phase() const { return m_phase; }
@@ -61,7 +47,8 @@ public:
     std::optional<qint64> size() const;
     // The open question's id, 0 when none is open.
     quint64 questionId() const { return m_question; }
-    void setFreeSpace(std::shared_ptr<const FreeSpace> space) { m_context.space = std::move(space); }
+    // Where the room on the disk is read; the file system's own when empty.
+    void setFreeSpace(std::shared_ptr<const FreeSpace> space) { m_space = std::move(space); }
 
     // Takes the peer's offer; false when it was declined at once (told why).
     bool take(const QString &payload);
@@ -89,11 +76,6 @@ public:
     void close();
 
 signals:
-    void notice(const QString &text);
-    void alert(const QString &text, const QString &title);
-    void progressChanged(qint64 done, qint64 total);
-    void phaseChanged();
-    void transferEnded(const TransferReport &report);
     void offerArrived(const OfferQuestion &question);
     void saveTargetWanted(const SaveQuestion &question);
     // The open question was answered elsewhere or can no longer be: the box goes.
@@ -108,8 +90,8 @@ private:
     void report(TransferReport::Outcome outcome, const QString &reason = QString());
     QString receivedSoFar() const;
 
-    Channel &m_channel;
-    Context m_context;
+    std::function<quint64()> m_nextQuestionId;
+    std::shared_ptr<const FreeSpace> m_space;
     Phase m_phase = Phase::Idle;
     std::unique_ptr<IncomingTransfer> m_in;
     quint64 m_question = 0;

@@ -14,9 +14,7 @@ const QString kCanceledTitle = QStringLiteral("File Transfer Canceled!");
 } // namespace
 
 Sender::Sender(Channel &channel, Context context, QObject *parent)
-    : QObject(parent)
-    , m_channel(channel)
-    , m_context(std::move(context))
+    : TransferMachine(channel, std::move(context), parent)
 {
     connect(&channel, &Channel::written, this, &Sender::onWritten);
 }

@@ -1,38 +1,25 @@
 #pragma once
 
 #include "core/AwaitedAnswer.h"
-#include "core/TransferReport.h"
+#include "core/TransferMachine.h"
 
 #include <QByteArrayView>
 #include <QList>
-#include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
-class Channel;
 class OutgoingTransfer;
-class RateCounter;
 
 // Our side of a file that goes to the peer: the offer and its answer, then one
 // chunk per acknowledgement, the end, and the report. It owns the file being sent
 // and what the peer still owes us, oldest first; nothing else changes them.
-class Sender : public QObject
+class Sender : public TransferMachine
 {
     Q_OBJECT
 public:
     enum class Phase { Idle, Offered, Sending };
-
-    // What the sender reads of its session.
-    struct Context
-    {
-        std::function<QString()> peerName; // the nickname, or "The peer"
-        std::function<QString()> peerNick; // the nickname as it stands, maybe empty
-        std::function<qint64()> now;       // milliseconds on the session's clock
-        RateCounter *counter;
-    };
 
     Sender(Channel &channel, Context context, QObject *parent = nullptr);
     ~Sender() override;
@@ -65,13 +52,6 @@ public:
     // The session closes: the file goes, nothing more is said.
     void close();
 
-signals:
-    void notice(const QString &text);
-    void alert(const QString &text, const QString &title);
-    void progressChanged(qint64 done, qint64 total);
-    void phaseChanged();
-    void transferEnded(const TransferReport &report);
-
 private:
     void accepted();
     void sendNextChunk();
@@ -87,8 +67,6 @@ private:
     TransferReport report(TransferReport::Outcome outcome, const QString &reason = QString());
     QString sentSoFar() const;
 
-    Channel &m_channel;
-    Context m_context;
     Phase m_phase = Phase::Idle;
     std::unique_ptr<OutgoingTransfer> m_out;
     // Answers owed by the peer, in the order of the messages they answer.

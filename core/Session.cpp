@@ -44,7 +44,7 @@ Session::Session(Link *link, Gate gate, QObject *parent)
     const auto clock = [this] { return now(); };
     m_sender = new Sender(*m_channel, {peerName, peerNick, clock, &m_counter}, this);
     m_receiver = new Receiver(
-            *m_channel, {peerName, peerNick, clock, &m_counter, [this] { return ++m_lastQuestion; }, nullptr}, this);
+            *m_channel, {peerName, peerNick, clock, &m_counter}, [this] { return ++m_lastQuestion; }, this);
     m_channel->setExpectedChunk([this] { return m_receiver->expectedChunkLength(); });
 
     connect(m_channel, &Channel::message, this, [this](QByteArrayView message) {
@@ -56,16 +56,14 @@ Session::Session(Link *link, Gate gate, QObject *parent)
     connect(m_channel, &Channel::lost, this, &Session::onLost);
 
     // Both machines tell through the session, alike.
-    connect(m_sender, &Sender::notice, this, &Session::notice);
-    connect(m_sender, &Sender::alert, this, &Session::alert);
-    connect(m_sender, &Sender::progressChanged, this, &Session::progressChanged);
-    connect(m_sender, &Sender::transferEnded, this, &Session::onTransferEnded);
-    connect(m_sender, &Sender::phaseChanged, this, &Session::onPhaseChanged);
-    connect(m_receiver, &Receiver::notice, this, &Session::notice);
-    connect(m_receiver, &Receiver::alert, this, &Session::alert);
-    connect(m_receiver, &Receiver::progressChanged, this, &Session::progressChanged);
-    connect(m_receiver, &Receiver::transferEnded, this, &Session::onTransferEnded);
-    connect(m_receiver, &Receiver::phaseChanged, this, &Session::onPhaseChanged);
+    for (TransferMachine *machine :
+         {static_cast<TransferMachine *>(m_sender), static_cast<TransferMachine *>(m_receiver)}) {
+        connect(machine, &TransferMachine::notice, this, &Session::notice);
+        connect(machine, &TransferMachine::alert, this, &Session::alert);
+        connect(machine, &TransferMachine::progressChanged, this, &Session::progressChanged);
+        connect(machine, &TransferMachine::transferEnded, this, &Session::onTransferEnded);
+        connect(machine, &TransferMachine::phaseChanged, this, &Session::onPhaseChanged);
+    }
     // A question holds what arrives until its answer.
     connect(m_receiver, &Receiver::offerArrived, this, [this](const OfferQuestion &question) {
         m_channel->hold(true);
@@ -413,6 +411,17 @@ void Session::watch()
 
 // Offers of ours, one file or a list.
 
+bool Session::waitsForWithdrawnAnswer()
+{
+    const QString withdrawn = m_sender->withdrawnUnanswered();
+    if (withdrawn.isEmpty())
+        return false;
+    // Its answer would be taken for the answer to the new offer.
+    emit notice(QStringLiteral("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
+                        .arg(peerName(), withdrawn));
+    return true;
+}
+
 void Session::SendFile(const QString &path)
 {
     offer(path, QString());
@@ -423,14 +432,8 @@ void Session::offer(const QString &path, const QString &name)
     // One transfer at a time: a second offer would tear down the first.
     if (sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle || path.isEmpty())
         return;
-    const QString withdrawn = m_sender->withdrawnUnanswered();
-    if (!withdrawn.isEmpty()) {
-        // Its answer would be taken for the answer to the new offer.
-        emit notice(
-                QStringLiteral("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
-                        .arg(peerName(), withdrawn));
+    if (waitsForWithdrawnAnswer())
         return;
-    }
     m_strFileName.clear();
     m_strFileSize.clear();
     const QString place =
@@ -447,13 +450,8 @@ void Session::SendFiles(const QStringList &paths)
     }
     if (paths.isEmpty() || sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle || m_listLength > 0)
         return;
-    const QString withdrawn = m_sender->withdrawnUnanswered();
-    if (!withdrawn.isEmpty()) {
-        emit notice(
-                QStringLiteral("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
-                        .arg(peerName(), withdrawn));
+    if (waitsForWithdrawnAnswer())
         return;
-    }
     int leftOut = 0;
     const QList<FileList::Offer> files = FileList::offers(paths, FileList::Depth::Tree, &leftOut);
     if (files.isEmpty()) {

@@ -187,6 +187,8 @@ private:
 
     void offerNextInList();
     void offer(const QString &path, const QString &name);
+    // A withdrawn offer of ours still waits for its answer: told, and no new offer goes.
+    bool waitsForWithdrawnAnswer();
     void continueList(const TransferReport &report);
     void endList();
     bool saveUnasked();

@@ -11,5 +11,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS-}"
 echo "Running the tests under ASan and UBSan ..."
 rm -f junit.xml
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --exclude-regex "^e2e_" \
+# The end-to-end tests drive whole programs under a display, and the package's
+# lintian check looks at what is shipped: neither says more under the sanitizers.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --exclude-regex "^e2e_|^deb_lintian$" \
     --output-junit "$TOP/build-asan/junit.xml"

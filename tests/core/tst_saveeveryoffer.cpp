@@ -1,44 +1,16 @@
 // Saving every offer without a question, as the terminal's --yes asks: how a full
 // run and our Stop end it, on a session over a link in memory.
-#include "ScriptedUser.h"
-#include "TestLink.h"
-
-#include "core/Session.h"
+#include "MemorySession.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// A session over a link in memory whose user answers every question at once.
-struct MemorySession
+// A session over a link in memory whose peer has greeted.
+struct GreetedSession : MemorySession
 {
-    TestLink *link = new TestLink;
-    Session session{link};
-    ScriptedUser user{session};
-    QStringList notices;
-
-    MemorySession()
-    {
-        user.answering = ScriptedUser::Answering::AtOnce;
-        QObject::connect(&session, &Session::notice, [this](const QString &text) { notices << text; });
-        say("NickRaw");
-    }
-    // One message of free length, then the quiet that ends it.
-    void say(QByteArrayView message)
-    {
-        link->arrive(message);
-        link->quiet();
-    }
-    // What the session sent since the last call, one message a line.
-    QByteArray sent()
-    {
-        QByteArray all;
-        for (const QByteArray &message : std::as_const(link->messages))
-            all += message + '|';
-        link->messages.clear();
-        return all;
-    }
+    GreetedSession() { say("NickRaw"); }
     // One quick file of one byte, saved without a question.
     bool receiveUnasked()
     {
@@ -67,7 +39,7 @@ private slots:
 void SaveEveryOfferTest::aFullRunIsToldOnce()
 {
     QTemporaryDir dir;
-    MemorySession m;
+    GreetedSession m;
     m.session.saveEveryOfferIn(dir.path(), false);
     for (int n = 1; n <= 1000; ++n)
         QVERIFY2(m.receiveUnasked(), qPrintable(QString::number(n)));
@@ -85,7 +57,7 @@ void SaveEveryOfferTest::aFullRunIsToldOnce()
 void SaveEveryOfferTest::stopEndsSavingEveryOffer()
 {
     QTemporaryDir dir;
-    MemorySession m;
+    GreetedSession m;
     m.session.saveEveryOfferIn(dir.path(), false);
     m.sent();
     m.say("Namea.bin:5000");

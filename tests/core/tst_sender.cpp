@@ -39,9 +39,9 @@ void SenderTest::refusedChunkCountsAsSent()
     link->arrive("Nope dont want it!"); // the second is refused
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports.first().outcome, TransferReport::Outcome::Stopped);
-    QCOMPARE(reports.first().bytes, qint64(2 * 2040));
+    QCOMPARE(reports.first().bytes, qint64(qsizetype(2) * 2040));
     QCOMPARE(reports.first().sha256,
-             QCryptographicHash::hash(bytes.left(2 * 2040), QCryptographicHash::Sha256).toHex());
+             QCryptographicHash::hash(bytes.left(qsizetype(2) * 2040), QCryptographicHash::Sha256).toHex());
 }
 
 QTEST_GUILESS_MAIN(SenderTest)

@@ -1,5 +1,6 @@
 // The session core on a real connection, without any widget: a hand-written peer
 // on the other end sends exact bytes.
+#include "MemorySession.h"
 #include "RawPeer.h"
 #include "ScriptedUser.h"
 #include "TestLink.h"
@@ -85,37 +86,6 @@ struct SessionPair
                     return server.strNick() == QLatin1String("Bob") && client.strNick() == QLatin1String("Alice");
                 },
                 5000);
-    }
-};
-
-// A session on a link in memory: the test says when bytes come and when the
-// stream goes quiet, and answers each question at once.
-struct MemorySession
-{
-    TestLink *link = new TestLink;
-    Session session{link};
-    ScriptedUser user{session};
-    QStringList notices;
-
-    MemorySession()
-    {
-        user.answering = ScriptedUser::Answering::AtOnce;
-        QObject::connect(&session, &Session::notice, [this](const QString &text) { notices << text; });
-    }
-    // One message of free length, then the quiet that ends it.
-    void say(QByteArrayView message)
-    {
-        link->arrive(message);
-        link->quiet();
-    }
-    // What the session sent since the last call, one message a line.
-    QByteArray sent()
-    {
-        QByteArray all;
-        for (const QByteArray &message : std::as_const(link->messages))
-            all += message + '|';
-        link->messages.clear();
-        return all;
     }
 };
 

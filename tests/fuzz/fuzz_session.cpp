@@ -68,7 +68,8 @@ struct Run
     // The far end of the link takes what is sent unless it holds back, as a peer
     // that never reads does: then the session's bound on unsent output shows.
     TestLink *link = new TestLink;
-    Session session{link};
+    // Closed, as the hand-off holds a connection before it is let in, or open.
+    Session session{link, size > 0 && (data[0] & 0x40) ? Session::Gate::Closed : Session::Gate::Open};
     ScriptedUser user{session};
     bool holding = false;
 
@@ -155,6 +156,8 @@ struct Run
                 session.SendFiles({fixture(byte()), fixture(byte())});
             else if (op & 0x08)
                 session.close(); // the window closed, in whatever phase
+            else if (op & 0x04)
+                session.begin(); // let in
             else if (op & 0x10) {
                 // The peer stops reading, or reads everything and goes on reading.
                 holding = !holding;
