@@ -660,10 +660,10 @@ void DesktopTest::captionsFitAnyFontSize()
         QCOMPARE(window->width(), qRound(specified.width() * window->logicalDpiX() * scale / 1440));
         const int height = qRound(specified.height() * window->logicalDpiY() * scale / 1440);
         if (window == windows.first()) {
-            // Taller by the status line under the specified area: three lines of text.
+            // Taller by the status line under the specified area: four lines of text.
             const QLabel *status = program.frmConnect()->lblStatus;
             QCOMPARE(status->y(), height);
-            QVERIFY(status->height() >= 3 * status->fontMetrics().height());
+            QVERIFY(status->height() >= 4 * status->fontMetrics().height());
             QVERIFY(window->height() > status->geometry().bottom());
         } else {
             QCOMPARE(window->height(), height);
