@@ -7,6 +7,7 @@
 #include "desktop/ClickLabel.h"
 #include "desktop/ConnectWindow.h"
 #include "desktop/DesktopNotifier.h"
+#include "desktop/Dialogs.h"
 #include "desktop/Notifier.h"
 #include "desktop/ToolTitleBar.h"
 #include "desktop/Twips.h"
@@ -133,6 +134,8 @@ private slots:
     void captionsFitAnyFontSize();
     void fontScale_data();
     void fontScale();
+    void twips();
+    void fileDialogFilter();
 };
 
 void DesktopTest::everyControlIsDescribed_data()
@@ -692,6 +695,24 @@ void DesktopTest::fontScale()
     QFETCH(qreal, platform);
     QFETCH(qreal, scale);
     QCOMPARE(Twips::fontScale(font, platform), scale);
+}
+
+// The specified sizes, in twips, at a few resolutions.
+void DesktopTest::twips()
+{
+    QCOMPARE(Twips::toPixels(1440, 96), 96);
+    QCOMPARE(Twips::toPixels(2415, 96), 161);
+    QCOMPARE(Twips::toPixels(5385, 96), 359);
+    QCOMPARE(Twips::toPixels(1440, 144), 144);
+    QCOMPARE(Twips::toPixels(0, 96), 0);
+}
+
+// The save filter as the protocol's side writes it, for Qt's file dialogs.
+void DesktopTest::fileDialogFilter()
+{
+    QCOMPARE(qtFileFilter(QStringLiteral("All Files (*.*)|*.*")), QStringLiteral("All Files (*.*)"));
+    QCOMPARE(qtFileFilter(QStringLiteral("File Type (*.txt)|*.txt")), QStringLiteral("File Type (*.txt)"));
+    QCOMPARE(qtFileFilter(QStringLiteral("Text|*.txt|All|*")), QStringLiteral("Text (*.txt);;All (*)"));
 }
 
 QTEST_MAIN(DesktopTest)
