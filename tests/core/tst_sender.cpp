@@ -41,7 +41,7 @@ void SenderTest::refusedChunkCountsAsSent()
     QCOMPARE(reports.first().outcome, TransferReport::Outcome::Stopped);
     QCOMPARE(reports.first().bytes, qint64(2 * 2040));
     QCOMPARE(reports.first().sha256,
-             QCryptographicHash::hash(bytes.left(2 * 2040), QCryptographicHash::Sha256).toHex());
+             QCryptographicHash::hash(bytes.left(qsizetype(2) * 2040), QCryptographicHash::Sha256).toHex());
 }
 
 QTEST_GUILESS_MAIN(SenderTest)
