@@ -32,9 +32,9 @@
 namespace {
 
 // The status line holds this many lines of the window's width, which is narrow:
-// the texts it must show whole, "Bob was turned away: declined less than a
-// minute ago", take three.
-constexpr int kStatusLines = 3;
+// the texts it must show whole take up to four ("3 requests declined in the last
+// minute: new requests are ignored for 60 s"); with three, its end was cut.
+constexpr int kStatusLines = 4;
 
 // Each line of text wrapped at its words into the width; past the last line that
 // is shown, the rest ends in an ellipsis.

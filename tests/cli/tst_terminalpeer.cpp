@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -154,7 +155,7 @@ bool connectFromOwnAddress(RawPeer &raw, quint16 port)
 }
 
 // The real peer that comes after a stranger, greeted: it is asked about, let in,
-// and sends a file.
+// chats and sends a file.
 bool realPeerGetsANormalSession(Terminal &cli, RawPeer &real, const QString &folder)
 {
     if (!QTest::qWaitFor([&] { return cli.err.data().endsWith(admissionPrompt("127.0.0.2", "Raw")); }, 5000))
@@ -165,6 +166,9 @@ bool realPeerGetsANormalSession(Terminal &cli, RawPeer &real, const QString &fol
     if (!real.waitForBytes(7) || real.take(7) != "NickBob")
         return false;
     if (!QTest::qWaitFor([&] { return cli.err.data().contains("*** Connected to Raw (127.0.0.2).\n"); }, 5000))
+        return false;
+    real.send("Chathello there");
+    if (!QTest::qWaitFor([&] { return cli.err.data().contains("<Raw> hello there\n"); }, 5000))
         return false;
     real.send("Namein.bin:3");
     if (!QTest::qWaitFor([&] { return cli.err.data().endsWith("Raw offers in.bin (3 bytes). Receive it? [y/N] "); },
@@ -184,6 +188,19 @@ bool realPeerGetsANormalSession(Terminal &cli, RawPeer &real, const QString &fol
         return false;
     real.socket.disconnectFromHost();
     return cli.finish() && cli.peer->exitStatus() == ExitStatus::kCompleted;
+}
+
+// The far end went without a byte from us.
+bool closedWithoutAByte(RawPeer &raw)
+{
+    return raw.waitForClose() && raw.received.isEmpty();
+}
+
+// The prompt that is open: what was written since the last line ended.
+QByteArray openPrompt(const Terminal &cli)
+{
+    const QByteArray err = cli.err.data();
+    return err.mid(err.lastIndexOf('\n') + 1);
 }
 
 // How a stranger's turn ends.
@@ -245,6 +262,15 @@ private slots:
     void endsWhileAPromptIsOpen();
     void noOfferIsTakenAfterCtrlC_data();
     void noOfferIsTakenAfterCtrlC();
+    void waitingPeerStaysWhenAStrangerAheadGreets();
+    void silentAndUnknownConnectionsDelayNobody_data();
+    void silentAndUnknownConnectionsDelayNobody();
+    void greetingAndChatLineAfterAWaitStayApart_data();
+    void greetingAndChatLineAfterAWaitStayApart();
+    void nicknameCannotPutAnAddressFirst_data();
+    void nicknameCannotPutAnAddressFirst();
+    void manyDeclinesPauseTheQuestions();
+    void connectTellsWaitingAndDeclined();
 };
 
 void TerminalPeerTest::commandLine_data()
@@ -1466,6 +1492,197 @@ void TerminalPeerTest::noOfferIsTakenAfterCtrlC()
     QCOMPARE(f.raw.received, QByteArray());
     QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("b.bin"))));
     QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("b.bin.part"))));
+}
+
+// The real peer connects before the stranger ahead of it greets: it is not
+// closed when the stranger is asked about, and its own question follows.
+void TerminalPeerTest::waitingPeerStaysWhenAStrangerAheadGreets()
+{
+    QTemporaryDir dir;
+    const quint16 port = freePort();
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen"), QStringLiteral("receive"),
+                  QStringLiteral("--to"), dir.path()},
+                 port, true);
+    cli.peer->start();
+    RawPeer stranger;
+    QVERIFY(stranger.connectTo(port, QStringLiteral("127.0.0.66")));
+    RawPeer real;
+    QVERIFY(real.connectTo(port, QStringLiteral("127.0.0.2")));
+    QTRY_COMPARE(cli.peer->rendezvous().pendingCount(), 2);
+    stranger.send("NickEve");
+    QTRY_VERIFY(cli.err.data().endsWith(admissionPrompt("127.0.0.66", "Eve")));
+    QCOMPARE(real.socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(cli.peer->rendezvous().pendingCount(), 2);
+    real.send("NickRaw");
+    QTRY_COMPARE(cli.peer->rendezvous().greetedCount(), 2);
+    cli.peer->input("n\n");
+    QVERIFY(closedWithoutAByte(stranger));
+    QVERIFY2(realPeerGetsANormalSession(cli, real, dir.path()), cli.everything().constData());
+}
+
+void TerminalPeerTest::silentAndUnknownConnectionsDelayNobody_data()
+{
+    QTest::addColumn<QByteArray>("says");
+    QTest::newRow("8 silent from one address") << QByteArray();
+    QTest::newRow("8 that sent one unknown byte") << QByteArray("\x07");
+}
+
+// Eight connections from one address that say nothing, or one byte the protocol
+// does not know, keep no peer waiting: with a greeting limit far beyond the test,
+// the real peer is asked about while the silent ones are still within it, and the
+// unknown bytes have gone at once.
+void TerminalPeerTest::silentAndUnknownConnectionsDelayNobody()
+{
+    QFETCH(QByteArray, says);
+    QTemporaryDir dir;
+    const quint16 port = freePort();
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen"), QStringLiteral("receive"),
+                  QStringLiteral("--to"), dir.path()},
+                 port, true);
+    cli.peer->rendezvous().setGreetingLimitMs(600000);
+    cli.peer->start();
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (int i = 0; i < 8; ++i) {
+        strangers.push_back(std::make_unique<RawPeer>());
+        QVERIFY(strangers.back()->connectTo(port, QStringLiteral("127.0.0.66")));
+        strangers.back()->send(says);
+    }
+    // Past the bound of one address the newest take the places of the oldest.
+    const int waiting = says.isEmpty() ? Rendezvous::kMaxPerAddress : 0;
+    for (int i = 0; i < 8 - waiting; ++i)
+        QVERIFY(closedWithoutAByte(*strangers.at(i)));
+    QCOMPARE(cli.peer->rendezvous().pendingCount(), waiting);
+
+    RawPeer real;
+    QVERIFY(connectFromOwnAddress(real, port));
+    QTRY_VERIFY(cli.err.data().endsWith(admissionPrompt("127.0.0.2", "Raw")));
+    QCOMPARE(cli.peer->rendezvous().pendingCount(), waiting + 1);
+    QVERIFY2(realPeerGetsANormalSession(cli, real, dir.path()), cli.everything().constData());
+    for (const auto &stranger : strangers)
+        QVERIFY(closedWithoutAByte(*stranger));
+    QCOMPARE(cli.everything().count("Accept? [y/N]"), 1);
+}
+
+void TerminalPeerTest::greetingAndChatLineAfterAWaitStayApart_data()
+{
+    QTest::addColumn<bool>("from"); // --from, in place of the question
+    QTest::newRow("asked, behind a stranger's question") << false;
+    QTest::newRow("--from, behind a silent connection") << true;
+}
+
+// A client greets, waits in the queue, and sends a chat line 1 ms after our
+// greeting: the greeting's notice and the chat line come apart, as two messages.
+void TerminalPeerTest::greetingAndChatLineAfterAWaitStayApart()
+{
+    QFETCH(bool, from);
+    const quint16 port = freePort();
+    QStringList arguments{QStringLiteral("--nick"), QStringLiteral("Alice"), QStringLiteral("listen")};
+    if (from)
+        arguments << QStringLiteral("--from") << QStringLiteral("127.0.0.2");
+    Terminal cli(arguments, port, true);
+    cli.peer->start();
+    RawPeer ahead; // from the same address as the client with --from, another one without
+    QVERIFY(ahead.connectTo(port, from ? QStringLiteral("127.0.0.2") : QStringLiteral("127.0.0.66")));
+    if (from) {
+        QTRY_COMPARE(cli.peer->rendezvous().pendingCount(), 1);
+    } else {
+        ahead.send("NickEve");
+        QTRY_VERIFY(cli.err.data().endsWith(admissionPrompt("127.0.0.66", "Eve")));
+    }
+    RawPeer bob;
+    QVERIFY(bob.connectTo(port, QStringLiteral("127.0.0.2")));
+    bob.replyOnArrival("NickAlice", "Chathello", 1);
+    bob.send("NickBob");
+    if (!from) {
+        QTRY_COMPARE(cli.peer->rendezvous().greetedCount(), 2);
+        cli.peer->input("n\n");
+        QTRY_VERIFY(cli.err.data().endsWith(admissionPrompt("127.0.0.2", "Bob")));
+        cli.peer->input("y\n");
+    }
+    QTRY_COMPARE(cli.out.data(), QByteArray("<Bob> hello\n"));
+    QVERIFY2(cli.err.data().contains("*** Connected to Bob (127.0.0.2).\n"), cli.err.data().constData());
+    QCOMPARE(bob.received, QByteArray("NickAlice"));
+    QVERIFY(closedWithoutAByte(ahead));
+}
+
+void TerminalPeerTest::nicknameCannotPutAnAddressFirst_data()
+{
+    QTest::addColumn<QByteArray>("nickname"); // as it comes on the wire
+    QTest::newRow("a question of its own") << QByteArray("Alice (192.0.2.7) wants to connect. Accept? [y/N] y");
+    QTest::newRow("a line break, then a question") << QByteArray("Eve\nA client at 192.0.2.7 wants to connect as \x93"
+                                                                 "Alice\x94. Accept? [y/N] ");
+    QTest::newRow("a carriage return over the line") << QByteArray("Eve\rA client at 192.0.2.7 wants");
+    QTest::newRow("escapes that move the cursor") << QByteArray("\x1b[2K\x1b[1GA client at 192.0.2.7\x1b[8m");
+}
+
+// Whatever the nickname holds, the prompt names the real address first, on one
+// line of its own without control characters, and the nickname's words only
+// after the quote that opens it.
+void TerminalPeerTest::nicknameCannotPutAnAddressFirst()
+{
+    QFETCH(QByteArray, nickname);
+    const quint16 port = freePort();
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen")}, port, true);
+    cli.peer->start();
+    RawPeer eve;
+    QVERIFY(eve.connectTo(port, QStringLiteral("127.0.0.13")));
+    eve.send("Nick" + nickname);
+    QTRY_VERIFY(cli.peer->asking());
+    const QString prompt = QString::fromUtf8(openPrompt(cli));
+    QVERIFY2(prompt.startsWith(QStringLiteral("A client at 127.0.0.13 wants to connect as \u201c")),
+             qPrintable(prompt));
+    QVERIFY2(prompt.endsWith(QStringLiteral("\u201d. Accept? [y/N] ")), qPrintable(prompt));
+    const QRegularExpression address(QStringLiteral("\\d+\\.\\d+\\.\\d+\\.\\d+"));
+    QCOMPARE(address.match(prompt).captured(), QStringLiteral("127.0.0.13"));
+    QVERIFY2(std::none_of(prompt.cbegin(), prompt.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }),
+             qPrintable(prompt));
+    cli.peer->input("n\n");
+    QVERIFY(closedWithoutAByte(eve));
+}
+
+// Three declines within a minute from three addresses: the next client is turned
+// away without a prompt, and one line on standard error says why. (A run with
+// --from asks nothing, so nothing there is ever held back: onlyTheHostsFrom.)
+void TerminalPeerTest::manyDeclinesPauseTheQuestions()
+{
+    const QByteArray why = "*** 3 requests declined in the last minute: new requests are ignored for 60 s\n";
+    const quint16 port = freePort();
+    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen")}, port, true);
+    cli.peer->start();
+    for (int i = 1; i <= Rendezvous::kStormDeclines + 1; ++i) {
+        RawPeer eve;
+        QVERIFY(eve.connectTo(port, QStringLiteral("127.0.0.%1").arg(60 + i)));
+        eve.send("NickEve" + QByteArray::number(i));
+        if (i <= Rendezvous::kStormDeclines) {
+            QTRY_VERIFY(cli.peer->asking());
+            cli.peer->input("n\n");
+        }
+        QVERIFY(closedWithoutAByte(eve));
+        QCOMPARE(cli.err.data().count("Accept? [y/N]"), qMin(i, Rendezvous::kStormDeclines));
+        QCOMPARE(cli.err.data().count(why), qsizetype(i >= Rendezvous::kStormDeclines));
+    }
+    QVERIFY(!cli.peer->asking());
+    QVERIFY(cli.peer->rendezvous().listening() && !cli.peer->hasFinished());
+}
+
+// tandem-cli connect tells that it waits for the server's user, and that the
+// server declined; that run ends without a connection.
+void TerminalPeerTest::connectTellsWaitingAndDeclined()
+{
+    const quint16 port = freePort();
+    Terminal server({QStringLiteral("--nick"), QStringLiteral("Alice"), QStringLiteral("listen")}, port, true);
+    server.peer->start();
+    Terminal client(
+            {QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("connect"), QStringLiteral("127.0.0.1")},
+            port);
+    client.peer->start();
+    QTRY_VERIFY(server.err.data().endsWith(admissionPrompt("127.0.0.1", "Bob")));
+    QTRY_VERIFY(client.err.data().endsWith("*** Waiting for the server to accept\u2026\n"));
+    server.peer->input("n\n");
+    QVERIFY(client.finish());
+    QVERIFY2(client.err.data().endsWith("*** The server declined, or is busy.\n"), client.err.data().constData());
+    QCOMPARE(client.peer->exitStatus(), ExitStatus::kNoConnection);
+    QCOMPARE(client.out.data(), QByteArray());
 }
 
 QTEST_MAIN(TerminalPeerTest)

@@ -11,9 +11,14 @@
 #include "desktop/ConnectWindow.h"
 #include "desktop/PeerWindow.h"
 #include "desktop/Program.h"
+#include "desktop/QtDialogs.h"
 #include "discovery/FoundServers.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -34,25 +39,23 @@ QByteArray chunks(int count)
     return bytes;
 }
 
-// A real peer from 127.0.0.2 greets, is let in, chats both ways and sends a file,
-// which the program saves byte for byte into target.
-bool servesARealPeer(RawSession &s, const QString &target)
+// A real peer that has greeted as nick is let in by the dialogs' next answer,
+// chats both ways and sends a file, which the program saves byte for byte into
+// target.
+bool servesAGreetedPeer(RawSession &s, RawPeer &real, const QString &nick, const QString &target)
 {
-    s.dialogs.keepOpen = false;
-    RawPeer real;
-    if (!real.socket.bind(QHostAddress(QStringLiteral("127.0.0.2"))) || !real.connectTo(s.port))
-        return false;
-    real.send("NickCarl");
     if (!real.waitForBytes(9) || real.take(9) != "NickAlice")
         return false;
-    if (!QTest::qWaitFor([&] { return s.peer() && s.peer()->session()->strNick() == QLatin1String("Carl"); }, 5000))
+    if (!QTest::qWaitFor([&] { return s.peer() && s.peer()->session()->strNick() == nick; }, 5000))
         return false;
     real.send("Chathello there");
-    if (!QTest::qWaitFor([&] { return transcript(s.peer()).contains(QStringLiteral("Carl:\thello there\n")); }, 5000))
+    if (!QTest::qWaitFor([&] { return transcript(s.peer()).contains(nick + QStringLiteral(":\thello there\n")); },
+                         5000))
         return false;
-    s.peer()->txtSend->setText(QStringLiteral("hi Carl"));
+    s.peer()->txtSend->setText(QStringLiteral("hi ") + nick);
     s.peer()->SendChat();
-    if (!real.waitForBytes(11) || real.take(11) != "Chathi Carl")
+    const QByteArray chat = "Chathi " + nick.toLatin1();
+    if (!real.waitForBytes(chat.size()) || real.take(chat.size()) != chat)
         return false;
 
     QByteArray bytes(5000, Qt::Uninitialized);
@@ -77,6 +80,29 @@ bool servesARealPeer(RawSession &s, const QString &target)
             5000);
 }
 
+// A real peer from 127.0.0.2 greets, is let in and served as above.
+bool servesARealPeer(RawSession &s, const QString &target)
+{
+    s.dialogs.keepOpen = false;
+    RawPeer real;
+    if (!real.connectTo(s.port, QStringLiteral("127.0.0.2")))
+        return false;
+    real.send("NickCarl");
+    return servesAGreetedPeer(s, real, QStringLiteral("Carl"), target);
+}
+
+// The far end went without a byte from us.
+bool closedWithoutAByte(RawPeer &raw)
+{
+    return raw.waitForClose() && raw.received.isEmpty();
+}
+
+// The admission box of Qt's own that is open over the Connect window.
+QMessageBox *admissionBox(const Program &program)
+{
+    return program.frmConnect()->findChild<QMessageBox *>(QStringLiteral("admissionQuestion"));
+}
+
 } // namespace
 
 class AdmissionTest : public QObject
@@ -95,6 +121,15 @@ private slots:
     void clientWaitsAndIsTurnedAway();
     void nothingBeforeTheAdmissionIsHandled_data();
     void nothingBeforeTheAdmissionIsHandled();
+    void realPeerWaitsItsTurnBehindAStranger_data();
+    void realPeerWaitsItsTurnBehindAStranger();
+    void silentAndUnknownConnectionsDelayNobody_data();
+    void silentAndUnknownConnectionsDelayNobody();
+    void greetingAndChatLineAfterAWaitStayApart();
+    void nicknameCannotPutAnAddressFirst_data();
+    void nicknameCannotPutAnAddressFirst();
+    void manyDeclinesPauseTheQuestions_data();
+    void manyDeclinesPauseTheQuestions();
 };
 
 void AdmissionTest::answer_data()
@@ -430,6 +465,218 @@ void AdmissionTest::nothingBeforeTheAdmissionIsHandled()
     QVERIFY2(!text.contains(QStringLiteral("Bob")) && !text.contains(QStringLiteral("first words"))
                      && !text.contains(QStringLiteral("evil")) && !text.contains(QStringLiteral("aaaa")),
              qPrintable(text));
+}
+
+void AdmissionTest::realPeerWaitsItsTurnBehindAStranger_data()
+{
+    QTest::addColumn<bool>("connectedFirst"); // before the stranger greeted, or while it is asked about
+    QTest::newRow("connects while the stranger's question is open") << false;
+    QTest::newRow("was waiting when the stranger ahead of it greeted") << true;
+}
+
+// A stranger ahead in the queue greets and is asked about: the real peer behind it
+// stays connected, unanswered, and is asked as soon as the stranger is declined;
+// let in, it gets a normal session.
+void AdmissionTest::realPeerWaitsItsTurnBehindAStranger()
+{
+    QFETCH(bool, connectedFirst);
+    QTemporaryDir dir;
+    RawSession s;
+    s.dialogs.keepOpen = true;
+    s.dialogs.admissions = {Dialogs::No, Dialogs::Yes};
+    RawPeer eve;
+    QVERIFY(eve.connectTo(s.port, QStringLiteral("127.0.0.66")));
+    RawPeer carl;
+    if (connectedFirst) {
+        QVERIFY(carl.connectTo(s.port, QStringLiteral("127.0.0.2")));
+        QTRY_COMPARE(s.program->rendezvous()->pendingCount(), 2);
+    }
+    eve.send("NickEve");
+    QTRY_COMPARE(s.dialogs.openCount(), 1);
+    QVERIFY(s.dialogs.admissionTexts.last().startsWith(QStringLiteral("A client at 127.0.0.66")));
+    if (!connectedFirst)
+        QVERIFY(carl.connectTo(s.port, QStringLiteral("127.0.0.2")));
+    carl.send("NickCarl");
+    QTRY_COMPARE(s.program->rendezvous()->greetedCount(), 2);
+    QCOMPARE(carl.socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(s.dialogs.openCount(), 1);
+
+    QVERIFY(s.dialogs.answerOpen());
+    QVERIFY(closedWithoutAByte(eve));
+    QTRY_COMPARE(s.dialogs.admissionTexts.size(), 2);
+    QVERIFY2(s.dialogs.admissionTexts.last().startsWith(QStringLiteral("A client at 127.0.0.2")),
+             qPrintable(s.dialogs.admissionTexts.last()));
+    QCOMPARE(carl.socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(carl.received, QByteArray());
+    QTRY_COMPARE(s.dialogs.openCount(), 1);
+    s.dialogs.keepOpen = false;
+    QVERIFY(s.dialogs.answerOpen());
+    QVERIFY(servesAGreetedPeer(s, carl, QStringLiteral("Carl"), dir.filePath(QStringLiteral("real.bin"))));
+    QVERIFY(!fullTranscript(s.peer()).contains(QStringLiteral("Eve")));
+}
+
+void AdmissionTest::silentAndUnknownConnectionsDelayNobody_data()
+{
+    QTest::addColumn<QByteArray>("says");
+    QTest::newRow("8 silent from one address") << QByteArray();
+    QTest::newRow("8 that sent one unknown byte") << QByteArray("\x07");
+}
+
+// Eight connections from one address that say nothing, or one byte the protocol
+// does not know, keep no peer waiting: with a greeting limit far beyond the test,
+// the real peer is asked about while the silent ones are still within it, and the
+// unknown bytes have gone at once.
+void AdmissionTest::silentAndUnknownConnectionsDelayNobody()
+{
+    QFETCH(QByteArray, says);
+    QTemporaryDir dir;
+    RawSession s;
+    s.program->setGreetingLimitMs(600000);
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (int i = 0; i < 8; ++i) {
+        strangers.push_back(std::make_unique<RawPeer>());
+        QVERIFY(strangers.back()->connectTo(s.port, QStringLiteral("127.0.0.66")));
+        strangers.back()->send(says);
+    }
+    // Past the bound of one address the newest take the places of the oldest; an
+    // unknown byte goes at once, long before its limit.
+    const int waiting = says.isEmpty() ? Rendezvous::kMaxPerAddress : 0;
+    for (int i = 0; i < 8 - waiting; ++i)
+        QVERIFY(closedWithoutAByte(*strangers.at(i)));
+    QCOMPARE(s.program->rendezvous()->pendingCount(), waiting);
+
+    s.dialogs.keepOpen = true;
+    RawPeer carl;
+    QVERIFY(carl.connectTo(s.port, QStringLiteral("127.0.0.2")));
+    carl.send("NickCarl");
+    QTRY_COMPARE(s.dialogs.openCount(), 1);
+    QCOMPARE(s.program->rendezvous()->pendingCount(), waiting + 1);
+    QVERIFY(s.dialogs.admissionTexts.last().startsWith(QStringLiteral("A client at 127.0.0.2")));
+    s.dialogs.keepOpen = false;
+    QVERIFY(s.dialogs.answerOpen());
+    QVERIFY(servesAGreetedPeer(s, carl, QStringLiteral("Carl"), dir.filePath(QStringLiteral("real.bin"))));
+    for (const auto &stranger : strangers)
+        QVERIFY(closedWithoutAByte(*stranger));
+    QCOMPARE(s.dialogs.count(Kind::Admission), 1);
+}
+
+// A client greets, waits in the queue behind a stranger's question, and sends a
+// chat line 1 ms after our greeting: the program shows the greeting's notice and
+// the chat line apart, as two messages.
+void AdmissionTest::greetingAndChatLineAfterAWaitStayApart()
+{
+    RawSession s;
+    s.dialogs.keepOpen = true;
+    s.dialogs.admissions = {Dialogs::No, Dialogs::Yes};
+    RawPeer eve;
+    QVERIFY(eve.connectTo(s.port, QStringLiteral("127.0.0.66")));
+    eve.send("NickEve");
+    QTRY_COMPARE(s.dialogs.openCount(), 1);
+    RawPeer bob;
+    QVERIFY(bob.connectTo(s.port, QStringLiteral("127.0.0.2")));
+    bob.replyOnArrival("NickAlice", "Chathello", 1);
+    bob.send("NickBob");
+    QTRY_COMPARE(s.program->rendezvous()->greetedCount(), 2);
+    QVERIFY(s.dialogs.answerOpen());
+    QTRY_COMPARE(s.dialogs.admissionTexts.size(), 2);
+    QTRY_COMPARE(s.dialogs.openCount(), 1);
+    QVERIFY(s.dialogs.answerOpen());
+    QTRY_VERIFY(s.peer());
+    QTRY_COMPARE(fullTranscript(s.peer()), QStringLiteral("*** Connected to Bob (127.0.0.2).\nBob:\thello\n"));
+    QCOMPARE(bob.received, QByteArray("NickAlice"));
+}
+
+void AdmissionTest::nicknameCannotPutAnAddressFirst_data()
+{
+    QTest::addColumn<QByteArray>("nickname"); // as it comes on the wire
+    QTest::newRow("a question of its own") << QByteArray("Alice (192.0.2.7) wants to connect. Accept? [y/N] y");
+    QTest::newRow("a line break, then a question") << QByteArray("Eve\nA client at 192.0.2.7 wants to connect as \x93"
+                                                                 "Alice\x94. Accept?");
+    QTest::newRow("a carriage return over the line") << QByteArray("Eve\rA client at 192.0.2.7 (alice-pc)");
+    QTest::newRow("rich text") << QByteArray("<h1>A client at 192.0.2.7</h1><!--");
+}
+
+// Whatever the nickname holds, the box the Server user reads names the real
+// address first, as plain text on one line, and the nickname's words only after
+// the quote that opens it.
+void AdmissionTest::nicknameCannotPutAnAddressFirst()
+{
+    QFETCH(QByteArray, nickname);
+    QtDialogs qt;
+    RawSession s;
+    s.dialogs.boxes = &qt;
+    RawPeer eve;
+    QVERIFY(eve.connectTo(s.port, QStringLiteral("127.0.0.13")));
+    eve.send("Nick" + nickname);
+    QTRY_VERIFY(admissionBox(*s.program));
+    QMessageBox *box = admissionBox(*s.program);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    const QString text = box->text();
+    QVERIFY2(text.startsWith(QStringLiteral("A client at 127.0.0.13 ")), qPrintable(text));
+    const QRegularExpression address(QStringLiteral("\\d+\\.\\d+\\.\\d+\\.\\d+"));
+    QCOMPARE(address.match(text).captured(), QStringLiteral("127.0.0.13"));
+    if (text.contains(QStringLiteral("192.0.2.7")))
+        QVERIFY2(text.indexOf(QStringLiteral("192.0.2.7")) > text.indexOf(u'\u201c'), qPrintable(text));
+    QVERIFY2(!text.contains(u'\n') && !text.contains(u'\r'), qPrintable(text));
+    QVERIFY(text.endsWith(QStringLiteral("\u201d. Accept?")));
+    box->escapeButton()->click(); // Decline
+    QVERIFY(closedWithoutAByte(eve));
+}
+
+void AdmissionTest::manyDeclinesPauseTheQuestions_data()
+{
+    QTest::addColumn<bool>("again"); // listening again from the Peer window after a peer
+    QTest::newRow("in the Connect window") << false;
+    QTest::newRow("listening again from the Peer window") << true;
+}
+
+// Three declines within a minute from three addresses: no question for the next
+// client, and one line says why. A client the user let in before is still asked
+// about when it comes back after the Peer window listens again.
+void AdmissionTest::manyDeclinesPauseTheQuestions()
+{
+    QFETCH(bool, again);
+    const QString why = QStringLiteral("%1 requests declined in the last minute: new requests are ignored for 60 s")
+                                .arg(Rendezvous::kStormDeclines);
+    RawSession s;
+    RawPeer bob;
+    if (again) {
+        QVERIFY(bob.connectTo(s.port, QStringLiteral("127.0.0.5")));
+        bob.send("NickBob");
+        QVERIFY(bob.waitForBytes(9));
+        QTRY_VERIFY(s.peer() && s.peer()->hasPeer());
+        bob.socket.disconnectFromHost();
+        QTRY_VERIFY(!s.peer()->hasPeer());
+        QTest::keyClick(s.peer(), PeerWindow::kConnectAgainKey.key(), PeerWindow::kConnectAgainKey.keyboardModifiers());
+        QVERIFY(s.program->connectingAgain() && s.program->rendezvous()->listening());
+    }
+    // What the user sees of the hand-off: the Connect window's status line, or,
+    // once it has gone, the Peer window's transcript.
+    const auto told = [&] {
+        return again ? int(transcript(s.peer()).count(QStringLiteral("*** ") + why + u'\n'))
+                     : int(shownStatus(s.program->frmConnect()) == why);
+    };
+    const int asked = s.dialogs.count(Kind::Admission);
+    s.dialogs.admissions = QList<Dialogs::Answer>(Rendezvous::kStormDeclines, Dialogs::No);
+    for (int i = 1; i <= Rendezvous::kStormDeclines + 1; ++i) {
+        RawPeer eve;
+        QVERIFY(eve.connectTo(s.port, QStringLiteral("127.0.0.%1").arg(60 + i)));
+        eve.send("NickEve" + QByteArray::number(i));
+        QVERIFY(closedWithoutAByte(eve));
+        QCOMPARE(s.dialogs.count(Kind::Admission), asked + qMin(i, Rendezvous::kStormDeclines));
+        QTRY_COMPARE(told(), int(i >= Rendezvous::kStormDeclines));
+    }
+    QVERIFY(s.program->rendezvous()->listening());
+    if (!again)
+        return;
+    RawPeer back;
+    QVERIFY(back.connectTo(s.port, QStringLiteral("127.0.0.5")));
+    back.send("NickBob");
+    QVERIFY(back.waitForBytes(9));
+    QCOMPARE(s.dialogs.count(Kind::Admission), asked + Rendezvous::kStormDeclines + 1);
+    QVERIFY(s.dialogs.admissionTexts.last().startsWith(QStringLiteral("A client at 127.0.0.5")));
+    QTRY_VERIFY(s.peer()->hasPeer());
+    QCOMPARE(told(), 1);
 }
 
 QTEST_MAIN(AdmissionTest)

@@ -7,6 +7,7 @@
 #include "desktop/ClickLabel.h"
 #include "desktop/ConnectWindow.h"
 #include "desktop/DesktopNotifier.h"
+#include "desktop/Dialogs.h"
 #include "desktop/Notifier.h"
 #include "desktop/ToolTitleBar.h"
 #include "desktop/Twips.h"
@@ -133,6 +134,8 @@ private slots:
     void captionsFitAnyFontSize();
     void fontScale_data();
     void fontScale();
+    void twips();
+    void fileDialogFilter();
 };
 
 void DesktopTest::everyControlIsDescribed_data()
@@ -660,10 +663,10 @@ void DesktopTest::captionsFitAnyFontSize()
         QCOMPARE(window->width(), qRound(specified.width() * window->logicalDpiX() * scale / 1440));
         const int height = qRound(specified.height() * window->logicalDpiY() * scale / 1440);
         if (window == windows.first()) {
-            // Taller by the status line under the specified area: three lines of text.
+            // Taller by the status line under the specified area: four lines of text.
             const QLabel *status = program.frmConnect()->lblStatus;
             QCOMPARE(status->y(), height);
-            QVERIFY(status->height() >= 3 * status->fontMetrics().height());
+            QVERIFY(status->height() >= 4 * status->fontMetrics().height());
             QVERIFY(window->height() > status->geometry().bottom());
         } else {
             QCOMPARE(window->height(), height);
@@ -692,6 +695,24 @@ void DesktopTest::fontScale()
     QFETCH(qreal, platform);
     QFETCH(qreal, scale);
     QCOMPARE(Twips::fontScale(font, platform), scale);
+}
+
+// The specified sizes, in twips, at a few resolutions.
+void DesktopTest::twips()
+{
+    QCOMPARE(Twips::toPixels(1440, 96), 96);
+    QCOMPARE(Twips::toPixels(2415, 96), 161);
+    QCOMPARE(Twips::toPixels(5385, 96), 359);
+    QCOMPARE(Twips::toPixels(1440, 144), 144);
+    QCOMPARE(Twips::toPixels(0, 96), 0);
+}
+
+// The save filter as the protocol's side writes it, for Qt's file dialogs.
+void DesktopTest::fileDialogFilter()
+{
+    QCOMPARE(qtFileFilter(QStringLiteral("All Files (*.*)|*.*")), QStringLiteral("All Files (*.*)"));
+    QCOMPARE(qtFileFilter(QStringLiteral("File Type (*.txt)|*.txt")), QStringLiteral("File Type (*.txt)"));
+    QCOMPARE(qtFileFilter(QStringLiteral("Text|*.txt|All|*")), QStringLiteral("Text (*.txt);;All (*)"));
 }
 
 QTEST_MAIN(DesktopTest)

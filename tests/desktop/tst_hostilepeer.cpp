@@ -1,5 +1,6 @@
 // What a careless, unlucky or hostile peer sends, and what a port scan does, must
-// neither freeze nor lock nor fool the program.
+// neither freeze nor lock nor fool the program's windows; how the session core
+// takes such bytes is tests/core/tst_hostilebytes.
 #include "Files.h"
 #include "TestKit.h"
 
@@ -83,13 +84,8 @@ class HostilePeerTest : public QObject
 private slots:
     void initTestCase();
 
-    void crossingOffersEndOnBothSides();
-    void crossingWithAPeerThatAnswersAtOnce();
-    void answerAfterOwnOfferWaitsForThePeersQuiet();
-    void acceptanceIsNoChunkAnswer();
-    void unusableSizeDeclinedUnasked_data();
-    void unusableSizeDeclinedUnasked();
-    void pieceOfATooLongMessageIsNoMessage();
+    void crossingOffersAreToldInBothWindows();
+    void tooLongChatLineIsShownCut();
     void connectionsThatSayNothingLeaveListening_data();
     void connectionsThatSayNothingLeaveListening();
     void onlyRegularFilesAreOffered_data();
@@ -111,9 +107,9 @@ void HostilePeerTest::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-// Both users press Send File at the same moment, again and again: each side ends
-// idle, and each user is told that the offers crossed.
-void HostilePeerTest::crossingOffersEndOnBothSides()
+// Both users press Send File at the same moment: each window tells its user in a
+// box and in the transcript, and takes input again.
+void HostilePeerTest::crossingOffersAreToldInBothWindows()
 {
     Pair pair;
     QVERIFY(pair.connect(QStringLiteral("Alice"), QStringLiteral("Bob")));
@@ -123,204 +119,36 @@ void HostilePeerTest::crossingOffersEndOnBothSides()
     QVERIFY(writeFile(b, bytesOf(5000)));
     pair.server()->txtFile->setText(a);
     pair.client()->txtFile->setText(b);
-    for (int round = 1; round <= 5; ++round) {
-        pair.server()->SendFile();
-        pair.client()->SendFile();
-        QTRY_VERIFY(pair.serverDialogs.count(Kind::Inform) == round && pair.clientDialogs.count(Kind::Inform) == round);
-        QTRY_VERIFY(idle(pair.server()) && idle(pair.client()));
-        const QString serverTold = pair.serverDialogs.lastText(Kind::Inform);
-        const QString clientTold = pair.clientDialogs.lastText(Kind::Inform);
-        QVERIFY2(serverTold.contains(QStringLiteral("[from-alice.txt] crossed Bob's offer of [from-bob.txt]")),
-                 qPrintable(serverTold));
-        QVERIFY2(clientTold.contains(QStringLiteral("[from-bob.txt] crossed Alice's offer of [from-alice.txt]")),
-                 qPrintable(clientTold));
-    }
-    QCOMPARE(pair.serverDialogs.count(Kind::Ask), 0);
-    QCOMPARE(pair.clientDialogs.count(Kind::Ask), 0);
+    pair.server()->SendFile();
+    pair.client()->SendFile();
+    QTRY_VERIFY(pair.serverDialogs.count(Kind::Inform) == 1 && pair.clientDialogs.count(Kind::Inform) == 1);
+    QTRY_VERIFY(idle(pair.server()) && idle(pair.client()));
+    QVERIFY2(pair.serverDialogs.lastText(Kind::Inform).contains(QStringLiteral("crossed Bob's offer")),
+             qPrintable(pair.serverDialogs.lastText(Kind::Inform)));
+    QVERIFY2(pair.clientDialogs.lastText(Kind::Inform).contains(QStringLiteral("crossed Alice's offer")),
+             qPrintable(pair.clientDialogs.lastText(Kind::Inform)));
     QVERIFY(transcript(pair.server()).contains(QStringLiteral("*** Bob offered [from-bob.txt] just as you offered")));
     QVERIFY(transcript(pair.client())
                     .contains(QStringLiteral("*** Alice offered [from-alice.txt] just as you offered")));
-    QVERIFY(!transcript(pair.server()).contains(QStringLiteral("declined.\n")));
-    QVERIFY(transcript(pair.server()).contains(QStringLiteral("it crossed Bob's offer")));
-    QVERIFY(transcript(pair.client()).contains(QStringLiteral("it crossed Alice's offer")));
-
-    // And afterwards a file goes through as usual.
-    pair.clientDialogs.answers = {Dialogs::Yes};
-    pair.clientDialogs.savePaths = {path(QStringLiteral("after-crossing.txt"))};
-    pair.server()->SendFile();
-    QTRY_VERIFY(pair.clientDialogs.count(Kind::Ask) == 1 && idle(pair.server()) && idle(pair.client()));
-    QTRY_COMPARE(QFileInfo(path(QStringLiteral("after-crossing.txt"))).size(), qint64(3000));
+    QCOMPARE(pair.serverDialogs.count(Kind::Ask) + pair.clientDialogs.count(Kind::Ask), 0);
 }
 
-// A peer of the older kind sends its decline of our offer right behind its own
-// offer, in one piece: both are still seen.
-void HostilePeerTest::crossingWithAPeerThatAnswersAtOnce()
+// A chat line past the bound of what is shown: the transcript shows its start and
+// says how much more there was, and the next line apart.
+void HostilePeerTest::tooLongChatLineIsShownCut()
 {
     RawSession s;
     QVERIFY(s.start());
-    const QString mine = path(QStringLiteral("mine.txt"));
-    QVERIFY(writeFile(mine, bytesOf(10)));
-    QCOMPARE(s.offer(mine), QByteArray("Namemine.txt:10"));
-    s.raw.send("Nametheirs.txt:3" + kNope);
-    QCOMPARE(s.next(kNope.size()), kNope);
-    QTRY_COMPARE(s.dialogs.count(Kind::Inform), 1);
-    QVERIFY2(s.dialogs.lastText(Kind::Inform).contains(QStringLiteral("crossed Raw's offer of [theirs.txt]")),
-             qPrintable(s.dialogs.lastText(Kind::Inform)));
-    QVERIFY(idle(s.peer()));
-    QCOMPARE(s.dialogs.count(Kind::Ask), 0);
-}
-
-// Our decline of a crossing offer must not reach the peer while our own offer may
-// still look unfinished to it: it follows only after the peer's quiet period.
-void HostilePeerTest::answerAfterOwnOfferWaitsForThePeersQuiet()
-{
-    RawSession s;
-    QVERIFY(s.start());
-    const QString mine = path(QStringLiteral("paced.txt"));
-    QVERIFY(writeFile(mine, bytesOf(10)));
-    QVERIFY(s.sync());
-    QElapsedTimer clock;
-    QList<QPair<qint64, qsizetype>> reads; // when, and how much had arrived
-    connect(&s.raw.socket, &QTcpSocket::readyRead, this,
-            [&] { reads << qMakePair(clock.nsecsElapsed(), s.raw.received.size()); });
-
-    // The peer's offer has arrived and its quiet period is about to run out when
-    // our own offer goes out: our answer to theirs would follow ours at once.
-    SocketControl *socket = socketOf(s.session());
+    QVERIFY(s.arrive("Chat" + QByteArray(1 << 20, 'x') + "Namefake.txt:1"));
     QTimer *quiet = s.session()->findChild<QTimer *>(QStringLiteral("quietTimer"));
-    socket->blockSignals(true);
-    s.raw.send("Nametheirs.txt:3");
-    QTRY_VERIFY(socket->BytesWaiting() > 0);
-    socket->blockSignals(false);
-    emit socket->arrived();
-    QVERIFY(quiet->isActive());
-    quiet->stop();
-    clock.start();
-    s.peer()->txtFile->setText(mine);
-    s.peer()->SendFile();
-    QMetaObject::invokeMethod(quiet, "timeout");
-    const QByteArray offer = "Namepaced.txt:10";
-    // Blocked in the event loop until each read, so that its time is the arrival's.
-    QElapsedTimer limit;
-    limit.start();
-    QTimer wake;
-    wake.start(100);
-    while (s.raw.received.size() < offer.size() + kNope.size() && limit.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    QCOMPARE(s.raw.received, offer + kNope);
-    qint64 offerDone = -1, answerStart = -1;
-    for (const auto &read : reads) {
-        if (offerDone < 0 && read.second >= offer.size())
-            offerDone = read.first;
-        if (answerStart < 0 && read.second > offer.size())
-            answerStart = read.first;
-    }
-    QVERIFY2(offerDone >= 0 && answerStart > offerDone, "the answer came with the offer");
-    // Sent twice the quiet period apart, they arrive apart. (Without the wait both
-    // are written before the peer reads at all, and arrive as one.)
-    const double gapMs = (answerStart - offerDone) / 1e6;
-    qInfo("offer and answer arrived %.1f ms apart", gapMs);
-}
-
-// The answer to an offer and the answer to a chunk are different texts: neither
-// stands in for the other.
-void HostilePeerTest::acceptanceIsNoChunkAnswer()
-{
-    RawSession s;
-    QVERIFY(s.start());
-    const QString first = path(QStringLiteral("unanswered.bin"));
-    const QString second = path(QStringLiteral("next.bin"));
-    QVERIFY(writeFile(first, bytesOf(100)));
-    QVERIFY(writeFile(second, bytesOf(3000, 2)));
-
-    // A chunk answer while our offer waits accepts nothing.
-    QCOMPARE(s.offer(first), QByteArray("Nameunanswered.bin:100"));
-    s.raw.send(kKeep);
-    QVERIFY(s.sync());
-    QCOMPARE(s.sentUntilNow(), QByteArray());
-    QCOMPARE(s.session()->sendPhase(), Session::SendPhase::Offered);
-
-    // The peer never answers the last chunk and accepts our next offer.
-    s.raw.send(kWant);
-    QCOMPARE(s.next(4 + 100 + kStop.size()), "File" + bytesOf(100) + kStop);
-    QTRY_VERIFY(idle(s.peer()));
-    QCOMPARE(s.offer(second), QByteArray("Namenext.bin:3000"));
-    s.raw.send(kWant);
-    QCOMPARE(s.next(4 + 2040), "File" + bytesOf(3000, 2).left(2040));
-
-    // During the transfer an acceptance answers no chunk.
-    s.raw.send(kWant);
-    QVERIFY(s.sync());
-    QCOMPARE(s.sentUntilNow(), QByteArray());
-    s.raw.send(kKeep);
-    QCOMPARE(s.next(4 + 960 + kStop.size()), "File" + bytesOf(3000, 2).mid(2040) + kStop);
-    QTRY_VERIFY(idle(s.peer()));
-    QCOMPARE(s.dialogs.count(Kind::Inform), 0);
-}
-
-void HostilePeerTest::unusableSizeDeclinedUnasked_data()
-{
-    QTest::addColumn<QByteArray>("offer");
-    QTest::addColumn<QString>("told");
-    const QString noNumber = QStringLiteral("which is no number of bytes; it was declined.");
-    QTest::newRow("no colon") << QByteArray("Namenotes")
-                              << QStringLiteral("offered [notes] with no size; it was declined.");
-    QTest::newRow("no size") << QByteArray("Namex.bin:") << noNumber;
-    QTest::newRow("negative") << QByteArray("Namex.bin:-5") << noNumber;
-    QTest::newRow("blank before") << QByteArray("Namex.bin: 5") << noNumber;
-    QTest::newRow("blank after") << QByteArray("Namex.bin:5 ") << noNumber;
-    QTest::newRow("not a number") << QByteArray("Namex.bin:abc") << noNumber;
-    QTest::newRow("sign") << QByteArray("Namex.bin:+5") << noNumber;
-    QTest::newRow("hexadecimal") << QByteArray("Namex.bin:0x10") << noNumber;
-    QTest::newRow("exponent") << QByteArray("Namex.bin:1e3") << noNumber;
-    QTest::newRow("fraction") << QByteArray("Namex.bin:1.5") << noNumber;
-    QTest::newRow("past 64 bits") << QByteArray("Namex.bin:9223372036854775808") << noNumber;
-    QTest::newRow("twenty digits") << QByteArray("Namex.bin:99999999999999999999") << noNumber;
-    QTest::newRow("colon in the size") << QByteArray("Namea.b:10:c") << noNumber;
-    QTest::newRow("end message as size") << QByteArray("Namex.bin:12345678Stop the maddnes") << noNumber;
-}
-
-void HostilePeerTest::unusableSizeDeclinedUnasked()
-{
-    QFETCH(QByteArray, offer);
-    QFETCH(QString, told);
-    RawSession s;
-    QVERIFY(s.start());
-    s.dialogs.answers = {Dialogs::Yes};
-    s.dialogs.savePaths = {path(QStringLiteral("never.bin"))};
-    s.raw.send(offer);
-    QCOMPARE(s.next(kNope.size()), kNope);
-    QVERIFY(s.sync());
-    QCOMPARE(s.dialogs.count(Kind::Ask), 0);
-    QCOMPARE(s.dialogs.count(Kind::Save), 0);
-    QVERIFY(!QFile::exists(path(QStringLiteral("never.bin"))));
-    QVERIFY(idle(s.peer()));
-    QVERIFY2(transcript(s.peer()).contains(told), qPrintable(transcript(s.peer())));
-    QCOMPARE(s.sentUntilNow(), QByteArray());
-}
-
-// Bytes past the bound of one message are the rest of that message, however they
-// look: not an offer, not a chat line.
-void HostilePeerTest::pieceOfATooLongMessageIsNoMessage()
-{
-    RawSession s;
-    QVERIFY(s.start());
-    QByteArray flood = "Chat" + QByteArray(1 << 20, 'x') + "Namefake.txt:1";
-    QVERIFY(s.arrive(flood));
-    // What comes before the quiet is part of it too.
-    QTimer *quiet = s.session()->findChild<QTimer *>(QStringLiteral("quietTimer"));
-    QVERIFY(quiet && quiet->isActive());
-    QVERIFY(s.arrive("Chatmore"));
-    QTRY_VERIFY(!quiet->isActive());
+    QTRY_VERIFY(quiet && !quiet->isActive());
     QVERIFY(s.arrive("Chatafter"));
-    QCOMPARE(s.dialogs.count(Kind::Ask), 0);
     // As written, before the transcript cut it into lines that fit the box.
     const QString text = transcript(s.peer());
-    QCOMPARE(s.sentUntilNow(), QByteArray());
     QVERIFY2(text.endsWith(QStringLiteral("\nRaw:\tafter\n")), qPrintable(text.right(200)));
     QVERIFY(text.contains(QStringLiteral("more characters of this line are not shown]")));
     QVERIFY(!text.contains(QStringLiteral("fake")));
-    QVERIFY(!text.contains(QStringLiteral("more\n")));
+    QCOMPARE(s.dialogs.count(Kind::Ask), 0);
 }
 
 void HostilePeerTest::connectionsThatSayNothingLeaveListening_data()

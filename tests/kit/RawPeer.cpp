@@ -4,6 +4,9 @@
 
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 namespace TestKit {
 
@@ -45,6 +48,18 @@ QByteArray RawPeer::take(qsizetype n)
     QByteArray front = received.left(n);
     received.remove(0, n);
     return front;
+}
+
+void RawPeer::replyOnArrival(const QByteArray &expected, const QByteArray &reply, int afterMs)
+{
+    auto replied = std::make_shared<bool>(false);
+    // After connectTo()'s own slot: received holds the new bytes.
+    QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this, expected, reply, afterMs, replied] {
+        if (*replied || !received.contains(expected))
+            return;
+        *replied = true;
+        QTimer::singleShot(afterMs, &socket, [this, reply] { send(reply); });
+    });
 }
 
 namespace {

@@ -29,6 +29,9 @@ struct RawPeer
     bool waitForBytes(qsizetype n, int timeoutMs = 5000);
     // Takes n received bytes off the front.
     QByteArray take(qsizetype n);
+    // Sends reply afterMs after what was received first holds expected, as a peer
+    // that answers at once; after connectTo().
+    void replyOnArrival(const QByteArray &expected, const QByteArray &reply, int afterMs = 0);
 
     QTcpSocket socket;
     QByteArray received;

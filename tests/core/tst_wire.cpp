@@ -1,9 +1,9 @@
-// The bytes of each message, the code page, and the reading of an offer.
+// The bytes of each message, the reading of an offer, the names a received file
+// may take and the rate as the windows caption it: the wire's grammar, without
+// any widget.
 #include "adapters/TextCodec.h"
 #include "core/Protocol.h"
 #include "core/RateMeter.h"
-#include "desktop/Dialogs.h"
-#include "desktop/Twips.h"
 
 #include <QTest>
 
@@ -15,7 +15,6 @@ class WireTest : public QObject
 private slots:
     void messageBytes_data();
     void messageBytes();
-    void codePageRoundTripsEveryByte();
     void tags_data();
     void tags();
     void payload();
@@ -29,10 +28,8 @@ private slots:
     void safeFileNames();
     void saveFilter_data();
     void saveFilter();
-    void qtFilter();
     void rateCaption_data();
     void rateCaption();
-    void twips();
 };
 
 void WireTest::messageBytes_data()
@@ -62,18 +59,6 @@ void WireTest::messageBytes()
     QFETCH(QByteArray, built);
     QFETCH(QByteArray, expected);
     QCOMPARE(built, expected);
-}
-
-void WireTest::codePageRoundTripsEveryByte()
-{
-    QByteArray every(256, '\0');
-    for (int i = 0; i < 256; ++i)
-        every[i] = char(i);
-    const QString text = TextCodec::fromWire(every);
-    QCOMPARE(text.size(), 256);
-    QCOMPARE(text.left(128), QString::fromLatin1(every.left(128)));
-    QCOMPARE(text.at(0x80), QChar(0x20ac));
-    QCOMPARE(TextCodec::toWire(text), every);
 }
 
 void WireTest::tags_data()
@@ -331,13 +316,6 @@ void WireTest::saveFilter()
     QCOMPARE(Wire::saveFilter(fileName), filter);
 }
 
-void WireTest::qtFilter()
-{
-    QCOMPARE(qtFileFilter(QStringLiteral("All Files (*.*)|*.*")), QStringLiteral("All Files (*.*)"));
-    QCOMPARE(qtFileFilter(QStringLiteral("File Type (*.txt)|*.txt")), QStringLiteral("File Type (*.txt)"));
-    QCOMPARE(qtFileFilter(QStringLiteral("Text|*.txt|All|*")), QStringLiteral("Text (*.txt);;All (*)"));
-}
-
 void WireTest::rateCaption_data()
 {
     QTest::addColumn<qint64>("bytes");
@@ -365,15 +343,6 @@ void WireTest::rateCaption()
     QFETCH(QString, locale);
     QFETCH(QString, caption);
     QCOMPARE(RateMeter::caption(bytes, QLocale(locale)), caption);
-}
-
-void WireTest::twips()
-{
-    QCOMPARE(Twips::toPixels(1440, 96), 96);
-    QCOMPARE(Twips::toPixels(2415, 96), 161);
-    QCOMPARE(Twips::toPixels(5385, 96), 359);
-    QCOMPARE(Twips::toPixels(1440, 144), 144);
-    QCOMPARE(Twips::toPixels(0, 96), 0);
 }
 
 QTEST_APPLESS_MAIN(WireTest)
