@@ -4,6 +4,7 @@
 #include "RawPeer.h"
 #include "ScriptedDialogs.h"
 #include "TestKit.h"
+#include "Wait.h"
 
 #include "adapters/SocketControl.h"
 #include "adapters/TextCodec.h"
@@ -36,24 +37,6 @@
 using namespace TestKit;
 
 namespace {
-
-// Waits on the condition in a real event loop: QTest's waits sleep 10 ms between
-// rounds, which would hold a transfer to one chunk per round.
-bool spin(const std::function<bool()> &condition, int timeoutMs = 10000)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    check.start(1);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
-}
 
 // One field of the summary line that starts with direction.
 QByteArray field(const QByteArray &out, const char *direction, const char *key)

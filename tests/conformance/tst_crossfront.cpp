@@ -8,6 +8,7 @@
 #include "RawPeer.h"
 #include "ScriptedDialogs.h"
 #include "TestKit.h"
+#include "Wait.h"
 
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
@@ -54,23 +55,6 @@ namespace {
 using Kind = ScriptedDialogs::Kind;
 constexpr qint64 MiB = qint64(1) << 20;
 constexpr qint64 GiB = qint64(1) << 30;
-
-// Waits as the programs' own event loop does, blocked until an event comes:
-// QTest's waits sleep between rounds, which would hold a transfer between two
-// programs in this process to one chunk per round.
-bool spin(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake; // so that the deadline is seen without traffic
-    wake.start(20);
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 // One field of the terminal's last summary line that starts with direction, as it
 // is printed (quoted values with their quotes); "<no line>" when there is none.

@@ -1,6 +1,7 @@
 // Desktop notifications as a notification service on the session bus receives
 // them. Runs on a private bus of its own (dbus-run-session), and once without a bus.
 #include "TestKit.h"
+#include "Wait.h"
 
 #include "desktop/DesktopNotifier.h"
 #include "desktop/PeerWindow.h"
@@ -94,24 +95,6 @@ struct ServiceOnTheBus
         QDBusConnection::disconnectFromBus(QStringLiteral("service"));
     }
 };
-
-// Waits on the condition in a real event loop: QTest's waits sleep 10 ms between
-// rounds, which would hold each file to several of them.
-bool spin(const std::function<bool()> &condition, int timeoutMs = 10000)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    check.start(1);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
-}
 
 // A program whose user looks at another window while a raw peer sends files,
 // the first asked about with "without asking" ticked, the rest saved unasked.
