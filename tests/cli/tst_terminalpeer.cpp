@@ -3,6 +3,7 @@
 #include "Files.h"
 #include "RawPeer.h"
 #include "ScriptedDialogs.h"
+#include "TerminalSummary.h"
 #include "TestKit.h"
 #include "Wait.h"
 
@@ -37,19 +38,6 @@
 using namespace TestKit;
 
 namespace {
-
-// One field of the summary line that starts with direction.
-QByteArray field(const QByteArray &out, const char *direction, const char *key)
-{
-    for (const QByteArray &line : out.split('\n')) {
-        if (!line.startsWith(QByteArray(direction) + ' '))
-            continue;
-        const QRegularExpression re(QStringLiteral(" %1=(\"(?:[^\"\\\\]|\\\\.)*\"|\\S*)").arg(QLatin1String(key)));
-        const QRegularExpressionMatch m = re.match(QString::fromUtf8(line));
-        return m.hasMatch() ? m.captured(1).toUtf8() : QByteArray("<no field>");
-    }
-    return "<no line>";
-}
 
 // A terminal peer whose standard output and error are buffers.
 struct Terminal
@@ -375,9 +363,9 @@ void TerminalPeerTest::chatAndReceiveAgainstTheDesktopProgram()
     const QString saved = dir.filePath(QStringLiteral("from-desktop (2).bin"));
     QCOMPARE(readFile(saved), bytes);
     QCOMPARE(readFile(source), bytes);
-    QCOMPARE(field(cli.out.data(), "received", "outcome"), QByteArray("completed"));
-    QCOMPARE(field(cli.out.data(), "received", "sha256"), sha256(bytes));
-    QCOMPARE(field(cli.out.data(), "received", "path"), '"' + saved.toUtf8() + '"');
+    QCOMPARE(summaryField(cli.out.data(), "received", "outcome"), QByteArray("completed"));
+    QCOMPARE(summaryField(cli.out.data(), "received", "sha256"), sha256(bytes));
+    QCOMPARE(summaryField(cli.out.data(), "received", "path"), '"' + saved.toUtf8() + '"');
 
     // The desktop user closes the window: the run ends, every transfer complete.
     window->close();
@@ -408,8 +396,8 @@ void TerminalPeerTest::sendToTheDesktopProgram()
         QCOMPARE(readFile(target), bytes);
         QVERIFY(dialogs.lastText(ScriptedDialogs::Kind::Ask)
                         .startsWith(QStringLiteral("Guest wants to send you [data-")));
-        QCOMPARE(field(cli.out.data(), "sent", "sha256"), sha256(bytes));
-        QCOMPARE(field(cli.out.data(), "sent", "bytes"), QByteArray::number(size));
+        QCOMPARE(summaryField(cli.out.data(), "sent", "sha256"), sha256(bytes));
+        QCOMPARE(summaryField(cli.out.data(), "sent", "bytes"), QByteArray::number(size));
         QTRY_VERIFY(transcript(desktop.activePeer()).contains(QStringLiteral("Guest has left.")));
     }
 }
@@ -464,7 +452,7 @@ void TerminalPeerTest::exactBytesOfASend()
     QVERIFY2(line.startsWith("sent name=\"report.txt\" path=\"" + f.path(QStringLiteral("report.txt")).toUtf8()
                              + "\" outcome=completed bytes=5000 size=5000 seconds="),
              line.constData());
-    QCOMPARE(field(line, "sent", "sha256"), sha256(bytes));
+    QCOMPARE(summaryField(line, "sent", "sha256"), sha256(bytes));
     QTRY_COMPARE(f.raw.socket.state(), QAbstractSocket::UnconnectedState);
 }
 
@@ -483,8 +471,8 @@ void TerminalPeerTest::exactBytesOfAReceive()
     // The offered name is reduced to a bare name inside the folder.
     const QString saved = f.path(Wire::safeFileName(QStringLiteral("../../a.txt")));
     QCOMPARE(readFile(saved), QByteArray("hello"));
-    QCOMPARE(field(f.cli->out.data(), "received", "path"), '"' + saved.toUtf8() + '"');
-    QCOMPARE(field(f.cli->out.data(), "received", "size"), QByteArray("5"));
+    QCOMPARE(summaryField(f.cli->out.data(), "received", "path"), '"' + saved.toUtf8() + '"');
+    QCOMPARE(summaryField(f.cli->out.data(), "received", "size"), QByteArray("5"));
     QVERIFY(!f.cli->peer->hasFinished());
     f.raw.socket.disconnectFromHost();
     QVERIFY(f.cli->finish());
@@ -636,12 +624,12 @@ void TerminalPeerTest::exitStatus()
     QVERIFY(f.cli->finish());
     QCOMPARE(f.cli->peer->exitStatus(), status);
     const char *direction = arguments.contains(QStringLiteral("send")) ? "sent" : "received";
-    QCOMPARE(field(f.cli->out.data(), direction, "outcome"), outcome);
+    QCOMPARE(summaryField(f.cli->out.data(), direction, "outcome"), outcome);
     // A digest only where some byte passed, or the file arrived whole: never that of nothing.
     if (outcome != "<no line>") {
-        const QByteArray bytes = field(f.cli->out.data(), direction, "bytes");
+        const QByteArray bytes = summaryField(f.cli->out.data(), direction, "bytes");
         const bool passed = outcome == "completed" || bytes.toLongLong() > 0;
-        QCOMPARE(field(f.cli->out.data(), direction, "sha256") != "<no field>", passed);
+        QCOMPARE(summaryField(f.cli->out.data(), direction, "sha256") != "<no field>", passed);
     }
     // The end closes the connection.
     QTRY_COMPARE(f.raw.socket.state(), QAbstractSocket::UnconnectedState);
@@ -803,7 +791,7 @@ void TerminalPeerTest::longNamesAreSaved()
     f.raw.send("Stop the maddness!");
     QTRY_COMPARE(f.cli->peer->reports().size(), 1);
     QCOMPARE(readFile(f.path(saved)), QByteArray("hi"));
-    QCOMPARE(field(f.cli->out.data(), "received", "outcome"), QByteArray("completed"));
+    QCOMPARE(summaryField(f.cli->out.data(), "received", "outcome"), QByteArray("completed"));
 }
 
 void TerminalPeerTest::renameIsTold()
@@ -929,7 +917,8 @@ void TerminalPeerTest::progressOnlyOnATerminal()
     QCOMPARE(sender.peer->exitStatus(), ExitStatus::kCompleted);
     QCOMPARE(receiver.peer->exitStatus(), ExitStatus::kCompleted);
     QCOMPARE(readFile(dir.filePath(QStringLiteral("in/big.bin"))), bytes);
-    QCOMPARE(field(sender.out.data(), "sent", "sha256"), field(receiver.out.data(), "received", "sha256"));
+    QCOMPARE(summaryField(sender.out.data(), "sent", "sha256"),
+             summaryField(receiver.out.data(), "received", "sha256"));
     // Standard output holds the summary alone, either way.
     QCOMPARE(sender.out.data().count('\n'), 1);
     for (Terminal *t : {&sender, &receiver}) {

@@ -5,8 +5,10 @@
 // shows no digest. The desktop program (scripted dialogs) and the terminal peer
 // live in the test's process and talk over loopback.
 #include "Files.h"
+#include "OwnTmpfs.h"
 #include "RawPeer.h"
 #include "ScriptedDialogs.h"
+#include "TerminalSummary.h"
 #include "TestKit.h"
 #include "Wait.h"
 
@@ -45,7 +47,6 @@
 #include <memory>
 
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace TestKit;
@@ -55,22 +56,6 @@ namespace {
 using Kind = ScriptedDialogs::Kind;
 constexpr qint64 MiB = qint64(1) << 20;
 constexpr qint64 GiB = qint64(1) << 30;
-
-// One field of the terminal's last summary line that starts with direction, as it
-// is printed (quoted values with their quotes); "<no line>" when there is none.
-QByteArray field(const QByteArray &out, const char *direction, const char *key)
-{
-    const QList<QByteArray> lines = out.split('\n');
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        const QByteArray &line = *it;
-        if (!line.startsWith(QByteArray(direction) + ' '))
-            continue;
-        const QRegularExpression re(QStringLiteral(" %1=(\"(?:[^\"\\\\]|\\\\.)*\"|\\S*)").arg(QLatin1String(key)));
-        const QRegularExpressionMatch m = re.match(QString::fromUtf8(line));
-        return m.hasMatch() ? m.captured(1).toUtf8() : QByteArray("<no field>");
-    }
-    return "<no line>";
-}
 
 QByteArray quoted(const QString &text)
 {
@@ -138,7 +123,10 @@ struct Cli
     {
         return spin([this] { return peer->hasFinished(); });
     }
-    QByteArray summary(const char *direction, const char *key) const { return field(out.data(), direction, key); }
+    QByteArray summary(const char *direction, const char *key) const
+    {
+        return summaryField(out.data(), direction, key);
+    }
 };
 
 // The desktop program ("Dee").
@@ -624,44 +612,19 @@ void CrossFrontTest::theDiskKeepsItsRoom()
 // As root: the terminal peer receives onto a small real file system of its own.
 void CrossFrontTest::theRealDiskKeepsItsRoom()
 {
-    if (geteuid() != 0)
-        QSKIP("needs root for a mount namespace with a small tmpfs of its own");
-    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    if (unshare.isEmpty())
-        QSKIP("needs unshare (util-linux)");
-    QTemporaryDir mountPoint;
-    QVERIFY(mountPoint.isValid());
-    QProcess inside;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TANDEM_TEST_TMPFS"), mountPoint.path());
-    inside.setProcessEnvironment(environment);
-    inside.setProcessChannelMode(QProcess::MergedChannels);
-    inside.start(unshare,
-                 {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                  QStringLiteral("sh"), QStringLiteral("-c"),
-                  QStringLiteral("mount -t tmpfs -o size=8m tandem-test \"$0\" && exec \"$1\" "
-                                 "theRealDiskKeepsItsRoomInside"),
-                  mountPoint.path(), QCoreApplication::applicationFilePath()});
-    QVERIFY(inside.waitForFinished(120000));
-    const QByteArray output = inside.readAll();
-    if (output.contains("mount: ") && !output.contains("PASS"))
-        QSKIP(qPrintable(QStringLiteral("no tmpfs here: ") + QString::fromLocal8Bit(output.trimmed())));
-    QVERIFY2(inside.exitCode() == 0 && output.contains("PASS   : CrossFrontTest::theRealDiskKeepsItsRoomInside()"),
-             output.constData());
+    const TmpfsRun run = runOnOwnTmpfs("theRealDiskKeepsItsRoomInside", 8, 120000);
+    if (!run.skipped.isEmpty())
+        QSKIP(qPrintable(run.skipped));
+    QVERIFY2(run.passed, run.output.constData());
 }
 
 // Run by theRealDiskKeepsItsRoom() on the 8 MiB tmpfs it mounted.
 void CrossFrontTest::theRealDiskKeepsItsRoomInside()
 {
-    const QString folder = qEnvironmentVariable("TANDEM_TEST_TMPFS");
+    const QString folder = ownTmpfs();
     if (folder.isEmpty())
         QSKIP("runs inside theRealDiskKeepsItsRoom()");
-    const auto freeBytes = [&folder] {
-        struct statvfs status;
-        return statvfs(QFile::encodeName(folder).constData(), &status) == 0
-                ? qint64(status.f_bavail) * qint64(status.f_frsize)
-                : qint64(-1);
-    };
+    const auto freeBytes = [&folder] { return freeBytesOn(folder); };
     CliAndRaw c;
     QVERIFY(c.start({QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"), folder}));
 

@@ -5,6 +5,7 @@
 #include "RawPeer.h"
 #include "ScriptedUser.h"
 #include "TestLink.h"
+#include "WiredSession.h"
 
 #include "adapters/SocketControl.h"
 #include "core/MessageSplitter.h"
@@ -31,119 +32,11 @@ QByteArray bytesOf(qint64 size, int seed = 1)
     return bytes;
 }
 
-// The transcript lines a session's signals make: its notices and chat lines.
-void keepLines(Session &session, QStringList &lines)
-{
-    QObject::connect(&session, &Session::notice, [&lines](const QString &text) { lines << "*** " + text; });
-    QObject::connect(&session, &Session::chatLine, [&lines](const QString &nick, const QString &text) {
-        lines << nick + QStringLiteral(":\t") + text;
-    });
-    QObject::connect(&session, &Session::chatContinued,
-                     [&lines](const QString &, const QString &text) { lines << QStringLiteral("\u2026") + text; });
-}
-
 bool idle(const Session &session)
 {
     return session.sendPhase() == Session::SendPhase::Idle && session.receivePhase() == Session::ReceivePhase::Idle
             && !session.asking();
 }
-
-// A session in the Server role on a real connection, a raw peer on the other end,
-// both greeted; what the session tells is kept as transcript lines.
-struct Wired
-{
-    RawPeer raw;
-    SocketControl *link = acceptFrom(raw);
-    Session session{link ? static_cast<Link *>(link) : new TestLink};
-    ScriptedUser user{session};
-    QStringList lines;
-
-    bool start()
-    {
-        if (!link)
-            return false;
-        keepLines(session, lines);
-        session.greet(QStringLiteral("Alice"));
-        if (!raw.waitForBytes(9) || raw.take(9) != "NickAlice")
-            return false;
-        raw.send("NickRaw");
-        if (!QTest::qWaitFor([this] { return session.strNick() == QLatin1String("Raw"); }, 5000))
-            return false;
-        lines.clear(); // the greeting's notice
-        return true;
-    }
-    QString transcript() const { return lines.join(u'\n'); }
-    // Sends bytes as one arrival and waits until the session has handled them and
-    // all the raw peer sent before.
-    bool arrive(const QByteArray &bytes)
-    {
-        raw.send(bytes);
-        const qint64 all = raw.sentBytes;
-        return QTest::qWaitFor([&] { return session.bytesHandled() >= all; }, 5000);
-    }
-    // The next n bytes the session sends, or what came within the wait.
-    QByteArray next(qsizetype n)
-    {
-        raw.waitForBytes(n);
-        return raw.take(n);
-    }
-    // Waits until the session has handled everything the raw peer sent so far:
-    // messages are handled in order.
-    bool sync()
-    {
-        static int token = 0;
-        const QString text = QStringLiteral("sync%1").arg(++token);
-        raw.send("Chat" + text.toLatin1());
-        return QTest::qWaitFor([&] { return lines.contains(QStringLiteral("Raw:\t") + text); }, 5000);
-    }
-    // Everything the session has sent until now: a chat line it sends now comes
-    // after all of it.
-    QByteArray sentUntilNow()
-    {
-        static int token = 0;
-        const QByteArray marker = "Chatmark" + QByteArray::number(++token);
-        session.SendChat(QString::fromLatin1(marker.mid(4)));
-        if (!QTest::qWaitFor([&] { return raw.received.contains(marker); }, 5000))
-            return "<no marker>";
-        const qsizetype at = raw.received.indexOf(marker);
-        QByteArray before = raw.received.left(at);
-        raw.received.remove(0, at + marker.size());
-        return before;
-    }
-    // The session offers path to the raw peer; returns the offer it sent.
-    QByteArray offer(const QString &path)
-    {
-        session.SendFile(path);
-        return sentUntilNow();
-    }
-};
-
-// Two sessions connected over loopback and greeted, each with its scripted user.
-struct Pair
-{
-    std::pair<SocketControl *, SocketControl *> links = connectedControls();
-    Session server{links.first ? static_cast<Link *>(links.first) : new TestLink};
-    Session client{links.second ? static_cast<Link *>(links.second) : new TestLink};
-    ScriptedUser serverUser{server};
-    ScriptedUser clientUser{client};
-    QStringList serverLines;
-    QStringList clientLines;
-
-    bool connect()
-    {
-        if (!links.first)
-            return false;
-        keepLines(server, serverLines);
-        keepLines(client, clientLines);
-        server.greet(QStringLiteral("Alice"));
-        client.greet(QStringLiteral("Bob"));
-        return QTest::qWaitFor(
-                [this] {
-                    return server.strNick() == QLatin1String("Bob") && client.strNick() == QLatin1String("Alice");
-                },
-                5000);
-    }
-};
 
 } // namespace
 
@@ -175,7 +68,7 @@ void HostileBytesTest::initTestCase()
 // idle, and each user is told that the offers crossed.
 void HostileBytesTest::crossingOffersEndOnBothSides()
 {
-    Pair pair;
+    SessionPair pair;
     QVERIFY(pair.connect());
     const QString a = path(QStringLiteral("from-alice.txt"));
     const QString b = path(QStringLiteral("from-bob.txt"));
@@ -215,7 +108,7 @@ void HostileBytesTest::crossingOffersEndOnBothSides()
 // offer, in one piece: both are still seen.
 void HostileBytesTest::crossingWithAPeerThatAnswersAtOnce()
 {
-    Wired w;
+    WiredSession w;
     QVERIFY(w.start());
     const QString mine = path(QStringLiteral("mine.txt"));
     QVERIFY(writeFile(mine, bytesOf(10)));
@@ -233,7 +126,7 @@ void HostileBytesTest::crossingWithAPeerThatAnswersAtOnce()
 // still look unfinished to it: it follows only after the peer's quiet period.
 void HostileBytesTest::answerAfterOwnOfferWaitsForThePeersQuiet()
 {
-    Wired w;
+    WiredSession w;
     QVERIFY(w.start());
     const QString mine = path(QStringLiteral("paced.txt"));
     QVERIFY(writeFile(mine, bytesOf(10)));
@@ -284,7 +177,7 @@ void HostileBytesTest::answerAfterOwnOfferWaitsForThePeersQuiet()
 // stands in for the other.
 void HostileBytesTest::acceptanceIsNoChunkAnswer()
 {
-    Wired w;
+    WiredSession w;
     QVERIFY(w.start());
     const QString first = path(QStringLiteral("unanswered.bin"));
     const QString second = path(QStringLiteral("next.bin"));
@@ -342,7 +235,7 @@ void HostileBytesTest::unusableSizeDeclinedUnasked()
 {
     QFETCH(QByteArray, offer);
     QFETCH(QString, told);
-    Wired w;
+    WiredSession w;
     QVERIFY(w.start());
     w.user.answers = {true};
     w.user.savePaths = {path(QStringLiteral("never.bin"))};
@@ -361,7 +254,7 @@ void HostileBytesTest::unusableSizeDeclinedUnasked()
 // look: not an offer, not a chat line.
 void HostileBytesTest::pieceOfATooLongMessageIsNoMessage()
 {
-    Wired w;
+    WiredSession w;
     QVERIFY(w.start());
     const QByteArray flood = "Chat" + QByteArray(1 << 20, 'x') + "Namefake.txt:1";
     QVERIFY(w.arrive(flood));

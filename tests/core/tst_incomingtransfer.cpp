@@ -1,6 +1,7 @@
 // A received file's writes stay in the chosen folder whatever links are planted
 // there, and the disk keeps its reserve, before and during the receive.
 #include "Files.h"
+#include "OwnTmpfs.h"
 
 #include "core/DiskRoom.h"
 #include "core/IncomingTransfer.h"
@@ -16,7 +17,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace TestKit;
@@ -243,44 +243,19 @@ void IncomingTransferTest::roomRunsOutMidTransfer()
 // test's own, so that the machine's disks never fill.
 void IncomingTransferTest::realFileSystem()
 {
-    if (geteuid() != 0)
-        QSKIP("needs root for a mount namespace with a small tmpfs of its own");
-    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    if (unshare.isEmpty())
-        QSKIP("needs unshare (util-linux)");
-    QTemporaryDir mountPoint;
-    QVERIFY(mountPoint.isValid());
-    QProcess inside;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TANDEM_TEST_TMPFS"), mountPoint.path());
-    inside.setProcessEnvironment(environment);
-    inside.setProcessChannelMode(QProcess::MergedChannels);
-    inside.start(unshare,
-                 {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                  QStringLiteral("sh"), QStringLiteral("-c"),
-                  QStringLiteral("mount -t tmpfs -o size=8m tandem-test \"$0\" && exec \"$1\" "
-                                 "realFileSystemInside"),
-                  mountPoint.path(), QCoreApplication::applicationFilePath()});
-    QVERIFY(inside.waitForFinished(60000));
-    const QByteArray output = inside.readAll();
-    if (output.contains("mount: ") && !output.contains("PASS"))
-        QSKIP(qPrintable(QStringLiteral("no tmpfs here: ") + QString::fromLocal8Bit(output.trimmed())));
-    QVERIFY2(inside.exitCode() == 0 && output.contains("PASS   : IncomingTransferTest::realFileSystemInside()"),
-             output.constData());
+    const TmpfsRun run = runOnOwnTmpfs("realFileSystemInside", 8, 60000);
+    if (!run.skipped.isEmpty())
+        QSKIP(qPrintable(run.skipped));
+    QVERIFY2(run.passed, run.output.constData());
 }
 
 // Run by realFileSystem() on the tmpfs it mounted.
 void IncomingTransferTest::realFileSystemInside()
 {
-    const QString folder = qEnvironmentVariable("TANDEM_TEST_TMPFS");
+    const QString folder = ownTmpfs();
     if (folder.isEmpty())
         QSKIP("runs inside realFileSystem()");
-    const auto freeBytes = [&folder] {
-        struct statvfs status;
-        return statvfs(QFile::encodeName(folder).constData(), &status) == 0
-                ? qint64(status.f_bavail) * qint64(status.f_frsize)
-                : qint64(-1);
-    };
+    const auto freeBytes = [&folder] { return freeBytesOn(folder); };
     const qint64 reserve = DiskRoom::reserve(8 * MiB);
     QString why;
 

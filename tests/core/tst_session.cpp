@@ -4,6 +4,7 @@
 #include "RawPeer.h"
 #include "ScriptedUser.h"
 #include "TestLink.h"
+#include "WiredSession.h"
 
 #include "adapters/SocketControl.h"
 #include "core/Channel.h"
@@ -23,71 +24,6 @@ using namespace TestKit;
 using Kind = ScriptedUser::Kind;
 
 namespace {
-
-// A session in the Server role with a raw peer connected and both greeted; what
-// the session tells is kept as transcript lines.
-struct WiredSession
-{
-    RawPeer raw;
-    SocketControl *link = acceptFrom(raw);
-    Session session{link ? static_cast<Link *>(link) : new TestLink};
-    ScriptedUser user{session};
-    QStringList lines;
-    QList<QPair<qint64, qint64>> progress;
-
-    bool start()
-    {
-        if (!link)
-            return false;
-        QObject::connect(&session, &Session::chatLine, [this](const QString &nick, const QString &text) {
-            lines << nick + QStringLiteral(":\t") + text;
-        });
-        QObject::connect(&session, &Session::notice,
-                         [this](const QString &text) { lines << QStringLiteral("*** ") + text; });
-        QObject::connect(&session, &Session::progressChanged,
-                         [this](qint64 done, qint64 total) { progress << qMakePair(done, total); });
-        session.greet(QStringLiteral("Alice"));
-        if (!raw.waitForBytes(9) || raw.take(9) != "NickAlice")
-            return false;
-        raw.send("NickRaw");
-        if (!QTest::qWaitFor([this] { return session.strNick() == QLatin1String("Raw"); }, 5000))
-            return false;
-        // The greeting's notice is the fixture's; each test looks at what follows it.
-        if (lines != QStringList{QStringLiteral("*** Connected to Raw (127.0.0.1).")})
-            return false;
-        lines.clear();
-        return true;
-    }
-
-    QTimer *quietTimer() const { return session.findChild<QTimer *>(QStringLiteral("quietTimer")); }
-};
-
-// Two sessions connected over loopback, each with its own scripted user.
-struct SessionPair
-{
-    std::pair<SocketControl *, SocketControl *> links = connectedControls();
-    Session server{links.first ? static_cast<Link *>(links.first) : new TestLink};
-    Session client{links.second ? static_cast<Link *>(links.second) : new TestLink};
-    ScriptedUser serverUser{server};
-    ScriptedUser clientUser{client};
-    QList<TransferReport> serverReports;
-    QList<TransferReport> clientReports;
-
-    bool connect()
-    {
-        if (!links.first)
-            return false;
-        QObject::connect(&server, &Session::transferEnded, [this](const TransferReport &r) { serverReports << r; });
-        QObject::connect(&client, &Session::transferEnded, [this](const TransferReport &r) { clientReports << r; });
-        server.greet(QStringLiteral("Alice"));
-        client.greet(QStringLiteral("Bob"));
-        return QTest::qWaitFor(
-                [this] {
-                    return server.strNick() == QLatin1String("Bob") && client.strNick() == QLatin1String("Alice");
-                },
-                5000);
-    }
-};
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {

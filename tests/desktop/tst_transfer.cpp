@@ -3,6 +3,7 @@
 #include "Files.h"
 #include "RecutProxy.h"
 #include "TestKit.h"
+#include "Wait.h"
 
 #include "adapters/SocketControl.h"
 #include "core/Units.h"
@@ -47,22 +48,6 @@ QByteArray content(qint64 size, quint32 seed = 1)
         at += 2040 + 7;
     }
     return bytes;
-}
-
-// Waits the way the program's own event loop does, blocked until an event comes,
-// where QTest's waits sleep between passes.
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake; // so that the deadline is seen without traffic
-    wake.start(20);
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
 }
 
 // Whether this process holds the file open, from the kernel's own list.
@@ -125,7 +110,7 @@ bool transfer(PeerWindow *from, PeerWindow *to, ScriptedDialogs &toDialogs, cons
     toDialogs.savePaths.append(savePath);
     from->txtFile->setText(path);
     from->SendFile();
-    return waitFor([&] { return toDialogs.count(Kind::Ask) > asked && idle(from) && idle(to); }, timeoutMs);
+    return spin([&] { return toDialogs.count(Kind::Ask) > asked && idle(from) && idle(to); }, timeoutMs);
 }
 
 } // namespace
@@ -657,7 +642,7 @@ void TransferTest::throughRecuttingProxy()
     Program client(clientDialogs, proxy.port());
     listenAsServer(server, QStringLiteral("Alice"));
     connectAsClient(client, QStringLiteral("Bob"));
-    QVERIFY(waitFor(
+    QVERIFY(spin(
             [&] {
                 return server.activePeer() && client.activePeer()
                         && server.activePeer()->session()->strNick() == QLatin1String("Bob")
