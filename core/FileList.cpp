@@ -52,20 +52,12 @@ QString join(const QStringList &paths)
     return quoted.join(u' ');
 }
 
-QStringList expand(const QStringList &paths, int *leftOut)
-{
-    QStringList files;
-    for (const Offer &offer : offers(paths, Depth::TopLevel, leftOut))
-        files << offer.path;
-    return files;
-}
-
 QString flattened(const QStringList &parts)
 {
     return FileNames::fitted(parts.join(kPartSeparator));
 }
 
-QList<Offer> offers(const QStringList &paths, Depth depth, int *leftOut)
+QList<Offer> offers(const QStringList &paths, int *leftOut)
 {
     QList<Offer> found;
     int skipped = 0;
@@ -97,13 +89,11 @@ QList<Offer> offers(const QStringList &paths, Depth depth, int *leftOut)
             QList<Pending> subFolders;
             for (const QFileInfo &entry : entries) {
                 if (entry.isFile() && !entry.isSymLink()) {
-                    const QString name = depth == Depth::Tree ? flattened(next.parts + QStringList{entry.fileName()})
-                                                              : entry.fileName();
-                    found.append({entry.filePath(), name});
-                } else if (entry.isDir() && !entry.isSymLink() && depth == Depth::Tree) {
+                    found.append({entry.filePath(), flattened(next.parts + QStringList{entry.fileName()})});
+                } else if (entry.isDir() && !entry.isSymLink()) {
                     subFolders.append({entry.filePath(), next.parts + QStringList{entry.fileName()}});
                 } else {
-                    ++skipped; // a link, a special file, or a sub-folder at the top level
+                    ++skipped; // a link or a special file
                 }
             }
             // Taken from the end: the first sub-folder goes on top.

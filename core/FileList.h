@@ -14,19 +14,11 @@ QStringList parse(const QString &text);
 // The form parse() reads back: one path as it is, several each in quotes.
 QString join(const QStringList &paths);
 
-// Paths with every folder replaced by the regular files directly in it, in name
-// order; *leftOut counts the sub-folders and special files passed over.
-QStringList expand(const QStringList &paths, int *leftOut);
-
 // A file to offer: where it is, and the name it goes under (one file per offer).
 struct Offer
 {
     QString path;
     QString name;
-};
-enum class Depth {
-    TopLevel, // a folder stands for the files directly in it, under their own names
-    Tree,     // and for those of its sub-folders, under their relative paths flattened
 };
 // What separates the parts of a flattened name: "photos – 2024 – a.jpg".
 inline constexpr QStringView kPartSeparator = u" \u2013 ";
@@ -34,9 +26,9 @@ inline constexpr QStringView kPartSeparator = u" \u2013 ";
 // those of its sub-folders. A file given by itself, or directly in a folder given,
 // goes under its own name; one deeper in a tree under its path from that folder,
 // flattened into one name that fits a file system ("2024 – a.jpg").
-// Links and special files are passed over, as are the sub-folders at the top
-// level; *leftOut counts them. A folder met twice (a bind mount) is read once.
-QList<Offer> offers(const QStringList &paths, Depth depth, int *leftOut);
+// Links and special files are passed over; *leftOut counts them. A folder met
+// twice (a bind mount) is read once.
+QList<Offer> offers(const QStringList &paths, int *leftOut);
 // The parts of a relative path as one name, fitted to FileNames::kMaxNameBytes.
 QString flattened(const QStringList &parts);
 

@@ -453,7 +453,7 @@ void Session::SendFiles(const QStringList &paths)
     if (waitsForWithdrawnAnswer())
         return;
     int leftOut = 0;
-    const QList<FileList::Offer> files = FileList::offers(paths, FileList::Depth::Tree, &leftOut);
+    const QList<FileList::Offer> files = FileList::offers(paths, &leftOut);
     if (files.isEmpty()) {
         emit alert(QStringLiteral("%1 holds no file to send.").arg(paths.join(QStringLiteral(", "))), kSendTitle);
         return;

@@ -125,8 +125,11 @@ void FileListTest::folderStandsForItsFiles()
     QDir(path(QStringLiteral("folder"))).mkpath(QStringLiteral("sub"));
     QVERIFY(QFile::link(files[0], path(QStringLiteral("folder/link.bin"))));
     int leftOut = -1;
-    QCOMPARE(FileList::expand({path(QStringLiteral("folder"))}, &leftOut), files);
-    QCOMPARE(leftOut, 2); // the sub-folder and the link
+    QStringList offered;
+    for (const FileList::Offer &offer : FileList::offers({path(QStringLiteral("folder"))}, &leftOut))
+        offered << offer.path;
+    QCOMPARE(offered, files);
+    QCOMPARE(leftOut, 1); // the link; the empty sub-folder adds nothing
 
     // On the wire: the first offer of the three, after the list line.
     RawSession s;
@@ -142,7 +145,7 @@ void FileListTest::folderStandsForItsFiles()
 }
 
 // A folder with sub-folders: every file of the tree, each offered under its
-// relative path as one name; or the top level alone, as before.
+// relative path as one name.
 void FileListTest::treeOffersFlattenedNames()
 {
     const QDir root(path(QStringLiteral("tree")));
@@ -157,7 +160,7 @@ void FileListTest::treeOffersFlattenedNames()
     const QStringList given{photos, root.filePath(QStringLiteral("alone.txt"))};
 
     int leftOut = -1;
-    const QList<FileList::Offer> tree = FileList::offers(given, FileList::Depth::Tree, &leftOut);
+    const QList<FileList::Offer> tree = FileList::offers(given, &leftOut);
     QStringList paths;
     QStringList names;
     for (const FileList::Offer &offer : tree) {
@@ -175,13 +178,6 @@ void FileListTest::treeOffersFlattenedNames()
                           "2024" + dash + "a.jpg", "2024" + dash + "c.jpg", "alone.txt"}));
     QCOMPARE(leftOut, 2); // the two links
 
-    // The top level alone: the files directly in the folder, under their own names.
-    const QList<FileList::Offer> top = FileList::offers(given, FileList::Depth::TopLevel, &leftOut);
-    QCOMPARE(top.size(), 2);
-    QCOMPARE(top[0].name, QStringLiteral("b.jpg"));
-    QCOMPARE(top[1].name, QStringLiteral("alone.txt"));
-    QCOMPARE(leftOut, 3); // 2023, 2024 and empty
-    QCOMPARE(FileList::expand(given, nullptr), (QStringList{top[0].path, top[1].path}));
 }
 
 void FileListTest::flattenedNamesFit()
