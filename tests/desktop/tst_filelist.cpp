@@ -177,7 +177,6 @@ void FileListTest::treeOffersFlattenedNames()
              (QStringList{"b.jpg", "2023" + dash + "x.jpg", "2023" + dash + "deep" + dash + "y.jpg",
                           "2024" + dash + "a.jpg", "2024" + dash + "c.jpg", "alone.txt"}));
     QCOMPARE(leftOut, 2); // the two links
-
 }
 
 void FileListTest::flattenedNamesFit()
