@@ -442,11 +442,7 @@ void TerminalPeer::onOffer(const OfferQuestion &question)
         m_session->answerOffer(question.id, false);
         return;
     }
-    if (m_interrupts > 0) {
-        notice(offerText(question) + QStringLiteral("; declined."));
-        m_session->answerOffer(question.id, false);
-        return;
-    }
+    // After Ctrl-C the question is answered with nothing as it is asked: declined.
     ask(Asked::Offer, question.id, offerText(question) + QStringLiteral(". Receive it? [y/N] "),
         [this, id = question.id](const std::optional<QString> &line) {
             if (m_session)

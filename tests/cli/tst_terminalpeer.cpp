@@ -553,6 +553,17 @@ void TerminalPeerTest::exitStatus_data()
         // A refusal in place of the acknowledgement.
         QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
     }) << ExitStatus::kStopped << QByteArray("stopped");
+    // Ctrl-C ends a run saved without a question: the offer a list sender makes
+    // next, right behind the chunk, is not saved.
+    QTest::newRow("received, Ctrl-C, the next offer not saved") << receive << Script([=](RawFixture &f) {
+        offer(f);
+        f.cli->peer->interrupt();
+        f.raw.send("File" + QByteArray(2040, 'b') + "Namesix.bin:5");
+        QCOMPARE(f.next(18), QByteArray("Nope dont want it!"));
+        QVERIFY(f.raw.waitForClose());
+        QVERIFY(!QFileInfo::exists(QDir(f.dir.path()).filePath(QStringLiteral("six.bin"))));
+        QVERIFY(!QFileInfo::exists(QDir(f.dir.path()).filePath(QStringLiteral("six.bin.part"))));
+    }) << ExitStatus::kStopped << QByteArray("stopped");
     QTest::newRow("received, sender ends early") << receive << Script([=](RawFixture &f) {
         offer(f);
         f.raw.send("Stop the maddness!");
