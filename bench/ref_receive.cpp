@@ -49,7 +49,8 @@ int main(int argc, char *argv[])
     if (n < 4 || memcmp(offer, "Name", 4) != 0)
         ref::fail("offer");
     offer[n] = 0;
-    const char *colon = strchr(offer, ':');
+    // The size follows the last colon: a name may hold colons of its own.
+    const char *colon = strrchr(offer, ':');
     if (!colon)
         ref::fail("offer size");
     const long long size = atoll(colon + 1);
