@@ -31,11 +31,6 @@ Receiver::Receiver(Channel &channel, Context context, std::function<quint64()> n
 
 Receiver::~Receiver() = default;
 
-qint64 Receiver::elapsedMs() const
-{
-    return m_startedAt ? m_context.now() - *m_startedAt : 0;
-}
-
 QString Receiver::fileName() const
 {
     return m_in ? m_in->name : QString();
@@ -66,7 +61,7 @@ void Receiver::report(TransferReport::Outcome outcome, const QString &reason)
     ended.elapsedMs = elapsedMs();
     ended.sha256 = m_in->digest.hex();
     ended.reason = reason;
-    m_startedAt.reset();
+    stopClock();
     emit transferEnded(ended);
 }
 
@@ -172,7 +167,7 @@ bool Receiver::saveTo(quint64 id, const QString &path, bool replace)
         emit alert(QStringLiteral("%1 cannot be created: %2").arg(path, why), kOfferTitle);
         return true;
     }
-    m_startedAt = m_context.now();
+    startClock();
     m_linkCheck.invalidate();
     setPhase(Phase::Receiving);
     m_channel.send(Wire::Tag::OKOK, Wire::kWantFile);

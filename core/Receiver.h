@@ -41,7 +41,6 @@ public:
     bool lastChunkIn() const { return m_lastChunkIn; }
     // A stopped receive still owes the peer the refusal of the chunk on its way.
     bool refusalPending() const { return m_refusedChunk.has_value(); }
-    qint64 elapsedMs() const;
     // The offer's name (made safe) and size.
     QString fileName() const;
     std::optional<qint64> size() const;
@@ -98,6 +97,5 @@ private:
     // After our stop, the chunk still on its way is refused: its length.
     std::optional<qint64> m_refusedChunk;
     bool m_lastChunkIn = false;
-    std::optional<qint64> m_startedAt;
     QElapsedTimer m_linkCheck; // when the receive last looked for its file in a folder
 };

@@ -48,11 +48,6 @@ QString Sender::fileName() const
     return m_phase != Phase::Idle && m_out ? m_out->name : QString();
 }
 
-qint64 Sender::elapsedMs() const
-{
-    return m_startedAt ? m_context.now() - *m_startedAt : 0;
-}
-
 void Sender::await(AwaitedAnswer::Kind kind, qint64 end, qint64 length)
 {
     AwaitedAnswer answer;
@@ -96,7 +91,7 @@ TransferReport Sender::report(TransferReport::Outcome outcome, const QString &re
     report.elapsedMs = elapsedMs();
     report.sha256 = unsent ? m_out->digest.hexWithoutLast() : m_out->digest.hex();
     report.reason = reason;
-    m_startedAt.reset();
+    stopClock();
     return report;
 }
 
@@ -207,7 +202,7 @@ void Sender::acknowledge(QByteArrayView message)
 void Sender::accepted()
 {
     m_out->digest.reset();
-    m_startedAt = m_context.now();
+    startClock();
     setPhase(Phase::Sending);
     emit progressChanged(0, m_out->strSendSize);
     m_out->readAhead();

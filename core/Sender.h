@@ -31,8 +31,6 @@ public:
     QList<AwaitedAnswer::Kind> awaitedAnswers() const;
     // The withdrawn offer whose answer is still to come, or empty.
     QString withdrawnUnanswered() const;
-    // Since the peer accepted, on the session's clock; 0 outside a transfer.
-    qint64 elapsedMs() const;
     qint64 offeredAt() const { return m_offeredAt; }
     // The file offered or being sent, as offered; empty when idle.
     QString fileName() const;
@@ -74,6 +72,5 @@ private:
     // A last chunk answered before the end text had left our buffers: completed
     // once it has.
     std::optional<AwaitedAnswer> m_endUnsent;
-    std::optional<qint64> m_startedAt; // when the peer accepted
     qint64 m_offeredAt = 0;
 };

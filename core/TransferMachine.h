@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Channel;
 class RateCounter;
@@ -30,6 +31,10 @@ public:
         , m_context(std::move(context))
     { }
 
+    // Since the transfer began (the peer accepted, or we did), on the session's
+    // clock; 0 outside a transfer.
+    qint64 elapsedMs() const { return m_startedAt ? m_context.now() - *m_startedAt : 0; }
+
 signals:
     void notice(const QString &text);
     void alert(const QString &text, const QString &title);
@@ -39,6 +44,12 @@ signals:
     void transferEnded(const TransferReport &report);
 
 protected:
+    void startClock() { m_startedAt = m_context.now(); }
+    void stopClock() { m_startedAt.reset(); }
+
     Channel &m_channel;
     Context m_context;
+
+private:
+    std::optional<qint64> m_startedAt;
 };

@@ -116,6 +116,17 @@ void later(Function function)
     QMetaObject::invokeMethod(qApp, std::move(function), Qt::QueuedConnection);
 }
 
+// Opens the box; its reply is Yes when it was closed with yes, No however else.
+Dialogs::Open openForReply(QMessageBox *box, QAbstractButton *yes, Dialogs::Reply reply)
+{
+    QObject::connect(box, &QMessageBox::finished, box, [box, yes, reply = std::move(reply)] {
+        const Dialogs::Answer answer = box->clickedButton() == yes ? Dialogs::Yes : Dialogs::No;
+        later([reply, answer] { reply(answer); });
+    });
+    box->open();
+    return box;
+}
+
 // Qt's own save dialog asks before it replaces a file in a loop of its own, inside
 // accept(): a peer leaving meanwhile would delete the dialog under it. Here that
 // question is a box like the others, which goes with the dialog.
@@ -209,12 +220,7 @@ Dialogs::Open QtDialogs::ask(QWidget *parent, const QString &text, const QString
 {
     QMessageBox *box = openBox(QMessageBox::NoIcon, parent, title, text, QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(QMessageBox::Yes);
-    QObject::connect(box, &QMessageBox::finished, box, [box, reply = std::move(reply)] {
-        const Answer answer = box->clickedButton() == box->button(QMessageBox::Yes) ? Yes : No;
-        later([reply, answer] { reply(answer); });
-    });
-    box->open();
-    return box;
+    return openForReply(box, box->button(QMessageBox::Yes), std::move(reply));
 }
 
 Dialogs::Open QtDialogs::askWithCheck(QWidget *parent, const QString &text, const QString &title,
@@ -255,12 +261,7 @@ Dialogs::Open QtDialogs::askAdmission(QWidget *parent, const QString &text, cons
             showLeft();
     });
     countdown->start(1000);
-    QObject::connect(box, &QMessageBox::finished, box, [box, accept, reply = std::move(reply)] {
-        const Answer answer = box->clickedButton() == accept ? Yes : No;
-        later([reply, answer] { reply(answer); });
-    });
-    box->open();
-    return box;
+    return openForReply(box, accept, std::move(reply));
 }
 
 Dialogs::Open QtDialogs::askToClose(QWidget *parent, const QString &text, const QString &title, Reply reply)
@@ -271,12 +272,7 @@ Dialogs::Open QtDialogs::askToClose(QWidget *parent, const QString &text, const 
     QPushButton *keep = box->addButton(QStringLiteral("&Keep the transfer"), QMessageBox::RejectRole);
     box->setDefaultButton(keep);
     box->setEscapeButton(keep);
-    QObject::connect(box, &QMessageBox::finished, box, [box, stop, reply = std::move(reply)] {
-        const Answer answer = box->clickedButton() == stop ? Yes : No;
-        later([reply, answer] { reply(answer); });
-    });
-    box->open();
-    return box;
+    return openForReply(box, stop, std::move(reply));
 }
 
 Dialogs::Open QtDialogs::inform(QWidget *parent, const QString &text, const QString &title)
