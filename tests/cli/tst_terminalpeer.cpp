@@ -648,13 +648,16 @@ void TerminalPeerTest::exitStatus()
 
 void TerminalPeerTest::connectRetriesUntilTheServerListens()
 {
-    const quint16 port = freePort();
+    RefusingPort refusing;
+    const quint16 port = refusing.port();
+    QVERIFY(port != 0);
     Terminal cli(
             {QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("connect"), QStringLiteral("127.0.0.1")},
             port);
     cli.peer->start();
     // Nobody listens yet: new attempts follow one another.
     QTRY_VERIFY(cli.peer->rendezvous().attemptsStarted() >= 3);
+    refusing.release();
     ScriptedDialogs dialogs;
     Program desktop(dialogs, port);
     listenAsServer(desktop, QStringLiteral("Alice"));

@@ -322,7 +322,9 @@ void ConnectTest::closingBeforeConnectionEndsProgram()
 void ConnectTest::failedAttemptsRetryEveryTick()
 {
     ScriptedDialogs dialogs;
-    Program program(dialogs, freePort()); // nobody listens there: every attempt is refused
+    const RefusingPort refusing;
+    QVERIFY(refusing.port() != 0);
+    Program program(dialogs, refusing.port()); // every attempt is refused
     connectAsClient(program, QStringLiteral("B"));
     QTRY_VERIFY(program.rendezvous()->attemptsStarted() >= 3);
     QVERIFY(!program.activePeer());

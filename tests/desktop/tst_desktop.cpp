@@ -338,7 +338,12 @@ void DesktopTest::connectWindowSays()
     QFETCH(QString, status);
     QFETCH(bool, retries);
     ScriptedDialogs dialogs;
-    const quint16 port = freePort();
+    // Refused until the server role listens there.
+    RefusingPort refusing;
+    const quint16 port = refusing.port();
+    QVERIFY(port != 0);
+    if (address.isEmpty())
+        refusing.release();
     Program program(dialogs, port);
     address.isEmpty() ? listenAsServer(program, QStringLiteral("A"))
                       : connectAsClient(program, QStringLiteral("B"), address);

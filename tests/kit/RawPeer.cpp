@@ -8,6 +8,10 @@
 
 #include <memory>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace TestKit {
 
 quint16 freePort()
@@ -15,6 +19,30 @@ quint16 freePort()
     QTcpServer probe;
     probe.listen(QHostAddress::Any, 0);
     return probe.serverPort();
+}
+
+RefusingPort::RefusingPort()
+{
+    // Without SO_REUSEADDR: nobody else may bind the port, listening or not.
+    m_fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int dualStack = 0;
+    ::setsockopt(m_fd, IPPROTO_IPV6, IPV6_V6ONLY, &dualStack, sizeof dualStack);
+    sockaddr_in6 any{};
+    any.sin6_family = AF_INET6;
+    socklen_t length = sizeof any;
+    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&any), sizeof any) != 0
+        || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&any), &length) != 0) {
+        release();
+        return;
+    }
+    m_port = ntohs(any.sin6_port);
+}
+
+void RefusingPort::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 bool RawPeer::connectTo(quint16 port, const QString &from)

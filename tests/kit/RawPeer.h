@@ -14,6 +14,24 @@ namespace TestKit {
 // A port nobody listens on right now, so that tests never need 4050 to be free.
 quint16 freePort();
 
+// A port on which every connection is refused while this lives: bound, never
+// listening, so that no other test running meanwhile is handed it by freePort()
+// and listens there. release() frees it for this test to listen on.
+class RefusingPort
+{
+public:
+    RefusingPort();
+    ~RefusingPort() { release(); }
+    RefusingPort(const RefusingPort &) = delete;
+    RefusingPort &operator=(const RefusingPort &) = delete;
+    quint16 port() const { return m_port; }
+    void release();
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
+};
+
 // A hand-written peer on a plain socket: it sends exact bytes and keeps every byte
 // it receives, to check the program's bytes on the wire.
 struct RawPeer
