@@ -13,7 +13,7 @@
 #include "adapters/EventLoop.h"
 #include "core/Rendezvous.h"
 #include "core/Session.h"
-#include "desktop/ConnectWindow.h"
+#include "desktop/ConnectModel.h"
 #include "desktop/PeerWindow.h"
 #include "desktop/Program.h"
 
@@ -52,15 +52,15 @@ public:
         m_dialogs.onInform = [this](const QString &text, const QString &title) { informed(text, title); };
 
         m_program.start();
-        ConnectWindow *window = m_program.frmConnect();
-        window->txtName->setText(nick);
+        ConnectModel *model = m_program.connectModel();
+        model->editNickname(nick);
         if (server) {
-            window->chooseServer();
+            model->chooseServer();
         } else {
-            window->chooseClient();
-            window->txtIP->setText(host);
+            model->chooseClient();
+            model->editAddress(host);
         }
-        window->Connect();
+        model->connectNow();
 
         // Only until the greetings have crossed; nothing polls afterwards.
         m_waitConnected.setInterval(5);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 Rendezvous::Rendezvous(quint16 port, QObject *parent)
@@ -21,7 +22,7 @@ Rendezvous::Rendezvous(quint16 port, QObject *parent)
         if (m_asked != 0) {
             const quint64 id = m_asked;
             emit admissionVoid(id, QStringLiteral("nobody answered within %1 s").arg(m_admissionMs / 1000));
-            decline(id);
+            decline(id, Decline::Unanswered);
         }
     });
     m_ownRetry = new QTimer(this);
@@ -161,8 +162,9 @@ bool Rendezvous::exempt(const QString &address) const
     return m_allowed.contains(address) || m_letIn.contains(address);
 }
 
-bool Rendezvous::refused(const QString &address)
+bool Rendezvous::refused(const QString &address, bool *tell)
 {
+    *tell = false;
     if (!m_allowed.isEmpty())
         return !m_allowed.contains(address);
     const auto found = m_refusals.find(address);
@@ -174,9 +176,31 @@ bool Rendezvous::refused(const QString &address)
     }
     // Told once for each refusal: a script that calls again and again must not
     // flood the user's screen.
-    if (!std::exchange(found->told, true))
-        emit refusedAgain(found->nickname, address);
+    *tell = !std::exchange(found->told, true);
     return true;
+}
+
+void Rendezvous::turnAwayAgain(int fd, const QString &address)
+{
+    // Read until its greeting, so that the user hears who knocked now, and closed
+    // without a byte; only the first knock of each refusal is read like this.
+    auto *link = new SocketControl;
+    link->Adopt(fd);
+    auto *session = new Session(link, Session::Gate::Closed, this);
+    auto told = std::make_shared<bool>(false);
+    const auto tell = [this, session, address, told](const QString &nickname) {
+        if (std::exchange(*told, true))
+            return;
+        session->close();
+        session->deleteLater();
+        if (m_listening)
+            emit refusedAgain(nickname, address);
+    };
+    connect(session, &Session::firstHeld, this, [session, tell](Wire::Tag tag) {
+        tell(tag == Wire::Tag::Nick ? session->pendingNickname() : QString());
+    });
+    connect(session, &Session::leftBeforeOpen, this, [tell] { tell(QString()); });
+    QTimer::singleShot(m_greetingLimitMs, session, [tell] { tell(QString()); });
 }
 
 void Rendezvous::admitConnection(int fd)
@@ -184,7 +208,15 @@ void Rendezvous::admitConnection(int fd)
     const QString address = SocketControl::PeerAddressOf(fd);
     // Without a byte: a declined address, or a storm of questions while it lasts.
     const bool paused = m_pausedUntilMs >= 0 && m_clock.elapsed() < m_pausedUntilMs;
-    if (refused(address) || (paused && !exempt(address)) || !makeRoomFor(address)) {
+    bool tell = false;
+    if (refused(address, &tell)) {
+        if (tell)
+            turnAwayAgain(fd, address);
+        else
+            SocketControl::CloseDescriptor(fd);
+        return;
+    }
+    if ((paused && !exempt(address)) || !makeRoomFor(address)) {
         SocketControl::CloseDescriptor(fd);
         return;
     }
@@ -313,7 +345,7 @@ void Rendezvous::admit(quint64 id, bool yes)
         return;
     m_questionTimer->stop();
     if (!yes) {
-        decline(id);
+        decline(id, Decline::ByUser);
         return;
     }
     m_asked = 0;
@@ -321,7 +353,7 @@ void Rendezvous::admit(quint64 id, bool yes)
     handOff(c->session, true);
 }
 
-void Rendezvous::decline(quint64 id)
+void Rendezvous::decline(quint64 id, Decline how)
 {
     Candidate *c = candidate(id);
     if (!c)
@@ -330,8 +362,8 @@ void Rendezvous::decline(quint64 id)
     const QString nickname = c->session->pendingNickname();
     const QString address = c->address;
     const qint64 now = m_clock.elapsed();
-    m_refusals.insert(address, {now + m_refusalMs, nickname});
-    emit declined(nickname, address);
+    m_refusals.insert(address, {now + m_refusalMs});
+    emit declined(nickname, address, how);
     drop(id, QStringLiteral("declined"));
     // Too many questions declined: the next are not asked for a while.
     m_declineTimes.append(now);

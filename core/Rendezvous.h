@@ -67,6 +67,11 @@ public:
         First, // the first that greets
         Ask,   // admissionWanted() asks, one connection at a time
     };
+    // Why a connection that greeted was not let in.
+    enum class Decline {
+        ByUser,     // the user said no
+        Unanswered, // nobody answered within the admission time
+    };
     // A connection that waits for the user's word.
     struct Request
     {
@@ -122,11 +127,12 @@ signals:
     void admissionWanted(const Rendezvous::Request &request);
     // Its question can no longer be answered: the peer left, or time ran out.
     void admissionVoid(quint64 id, const QString &why);
-    // Server role: the peer was declined (or its question timed out) and closed
-    // without a byte.
-    void declined(const QString &nickname, const QString &address);
+    // Server role: the peer was declined, by the user or by the time limit, and
+    // closed without a byte.
+    void declined(const QString &nickname, const QString &address, Rendezvous::Decline how);
     // Server role: a connection from an address declined a moment ago was closed
-    // without a question; nickname is the one it had then.
+    // without a question and without a byte; nickname is the one it greeted with,
+    // empty when it did not greet within the greeting limit.
     void refusedAgain(const QString &nickname, const QString &address);
     // Server role: so many were declined that questions stop for a while.
     void questionsPaused(int declines, int seconds);
@@ -158,9 +164,12 @@ private:
     void expire(quint64 id, bool greeted);
     void drop(quint64 id, const QString &why);
     void askNext();
-    void decline(quint64 id);
+    void decline(quint64 id, Decline how);
+    void turnAwayAgain(int fd, const QString &address);
     bool exempt(const QString &address) const;
-    bool refused(const QString &address);
+    // Whether address is turned away without a question; tell is set when the
+    // user is to hear of it.
+    bool refused(const QString &address, bool *tell);
     void handOff(Session *session, bool greetNow);
     void attempt();
     void onAttemptConnected();
@@ -186,7 +195,6 @@ private:
     struct Refusal
     {
         qint64 untilMs;
-        QString nickname;
         bool told = false;
     };
     QHash<QString, Refusal> m_refusals; // address -> refusal

@@ -1,12 +1,8 @@
 #include "ConnectWindow.h"
 
-#include "adapters/SocketControl.h"
-#include "core/Rendezvous.h"
-#include "core/Units.h"
+#include "desktop/AccessKeys.h"
 #include "desktop/ClickLabel.h"
 #include "desktop/Dialogs.h"
-#include "desktop/Program.h"
-#include "desktop/Remembered.h"
 #include "desktop/ToolTitleBar.h"
 #include "desktop/Twips.h"
 #include "discovery/FoundServers.h"
@@ -16,18 +12,15 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QGroupBox>
-#include <QHostAddress>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextLayout>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -62,25 +55,45 @@ QString inStatusLines(const QString &text, const QFont &font, int width)
     return wrapped.join(u'\n');
 }
 
+// Whether text fits whole where box shows its text.
+bool fitsIn(const QLineEdit *box, const QString &text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    const QRect inside = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    const QMargins margins = box->textMargins();
+    // Qt's own margin of the text inside the contents, on each side.
+    constexpr int kLineEditMargin = 2;
+    const int room = inside.width() - margins.left() - margins.right() - 2 * kLineEditMargin;
+    return box->fontMetrics().horizontalAdvance(text) <= room;
+}
+
+void setTextKeepingCursor(QLineEdit *box, const QString &text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
 } // namespace
 
-ConnectWindow::ConnectWindow(Program &program)
+ConnectWindow::ConnectWindow(ConnectModel &model, Dialogs &dialogs)
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_program(program)
+    , m_model(model)
+    , m_dialogs(dialogs)
 {
     setWindowTitle(QStringLiteral("Connect"));
     // Too narrow for the title in the frame Qt draws on some Wayland desktops.
     ToolTitleBar::keepTitleWhole(this);
     buildControls();
     describeControls();
-    load();
-    connect(&m_program, &Program::attemptFailed, this, &ConnectWindow::showAttemptFailed);
-    connect(&m_program, &Program::handOffNews, this, &ConnectWindow::showHandOffNews);
-    // The server answered, if only to turn us away: the address was right.
-    Rendezvous *rendezvous = m_program.rendezvous();
-    connect(rendezvous, &Rendezvous::waitingForServer, this, &ConnectWindow::rememberServer);
-    connect(rendezvous, &Rendezvous::turnedAway, this, &ConnectWindow::rememberServer);
-    connect(rendezvous, &Rendezvous::refusedAgain, this, &ConnectWindow::showTurnedAway);
+    AccessKeys::keepOutOfTyping(this);
+    connect(&m_model, &ConnectModel::changed, this, &ConnectWindow::render);
+    connect(&m_model, &ConnectModel::focusWanted, this, &ConnectWindow::moveFocus);
+    connect(&m_model, &ConnectModel::problem, this,
+            [this](const QString &text) { m_dialogs.inform(this, text, QStringLiteral("Connect")); });
+    // Typing replaces the address the Client button put there.
+    txtIP->installEventFilter(this);
+    render();
 }
 
 void ConnectWindow::buildControls()
@@ -89,25 +102,30 @@ void ConnectWindow::buildControls()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(Twips::rect(this, 0, 0, 2415, 735));
 
+    // Checkable, so that the chosen role stays marked while both are disabled.
     cmdServer = new QPushButton(QStringLiteral("&Server"), Frame1);
     cmdServer->setObjectName(QStringLiteral("cmdServer"));
     cmdServer->setGeometry(Twips::rect(this, 120, 240, 975, 375));
-    connect(cmdServer, &QPushButton::clicked, this, &ConnectWindow::chooseServer);
+    cmdServer->setCheckable(true);
+    connect(cmdServer, &QPushButton::clicked, &m_model, &ConnectModel::chooseServer);
 
     cmdClient = new QPushButton(QStringLiteral("C&lient"), Frame1);
     cmdClient->setObjectName(QStringLiteral("cmdClient"));
     cmdClient->setGeometry(Twips::rect(this, 1320, 240, 975, 375));
-    connect(cmdClient, &QPushButton::clicked, this, &ConnectWindow::chooseClient);
+    cmdClient->setCheckable(true);
+    connect(cmdClient, &QPushButton::clicked, &m_model, &ConnectModel::chooseClient);
 
     txtIP = new QLineEdit(this);
     txtIP->setObjectName(QStringLiteral("txtIP"));
     txtIP->setGeometry(Twips::rect(this, 120, 840, 2175, 285));
+    connect(txtIP, &QLineEdit::textChanged, &m_model, &ConnectModel::editAddress);
 
-    txtName = new QLineEdit(QStringLiteral("Guest"), this);
+    txtName = new QLineEdit(m_model.nickname(), this);
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->setGeometry(Twips::rect(this, 120, 1200, 2175, 285));
+    connect(txtName, &QLineEdit::textChanged, &m_model, &ConnectModel::editNickname);
 
-    // What the retries are doing, at the end of the address box.
+    // What the attempts are doing, at the end of the address box.
     m_statusMark = txtIP->addAction(QIcon(), QLineEdit::TrailingPosition);
     m_statusMark->setObjectName(QStringLiteral("statusMark"));
     m_statusMark->setVisible(false);
@@ -120,38 +138,35 @@ void ConnectWindow::buildControls()
     lblIP->setTextFormat(Qt::PlainText);
     lblIP->setAutoFillBackground(false);
     lblIP->setForegroundRole(QPalette::WindowText);
-    connect(lblIP, &ClickLabel::clicked, this, &ConnectWindow::copyLocalIP);
+    lblIP->setText(m_model.ownAddress());
+    connect(lblIP, &ClickLabel::clicked, &m_model, &ConnectModel::copyOwnAddress);
 
     cmdConnect = new QPushButton(QStringLiteral("&Connect"), this);
     cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
     cmdConnect->setGeometry(Twips::rect(this, 720, 1920, 975, 375));
-    connect(cmdConnect, &QPushButton::clicked, this, &ConnectWindow::clickConnect);
+    connect(cmdConnect, &QPushButton::clicked, &m_model, &ConnectModel::pressConnect);
 
-    // Below the specified client area, which keeps its controls where they are:
-    // a few lines of text, and the window taller by them.
+    // Below the default client area, which keeps its controls where they are: a
+    // few lines of text, and the window taller by them.
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setAlignment(Qt::AlignCenter);
-    const QRect specified(QPoint(0, 0), Twips::size(this, 2415, 2385));
+    const QRect client(QPoint(0, 0), Twips::size(this, 2415, 2385));
     const QRect across = Twips::rect(this, 120, 0, 2175, 0);
-    lblStatus->setGeometry(across.x(), specified.height(), across.width(),
+    lblStatus->setGeometry(across.x(), client.height(), across.width(),
                            kStatusLines * lblStatus->fontMetrics().lineSpacing());
-    setFixedSize(specified.width(), lblStatus->geometry().bottom() + 1 + Twips::size(this, 0, 120).height());
+    setFixedSize(client.width(), lblStatus->geometry().bottom() + 1 + Twips::size(this, 0, 120).height());
 
     // Enter presses Connect alone, and only while it is enabled.
     for (QPushButton *button : {cmdServer, cmdClient, cmdConnect})
         button->setAutoDefault(false);
-    cmdConnect->setDefault(true);
 
     QWidget::setTabOrder(cmdServer, cmdClient);
     QWidget::setTabOrder(cmdClient, txtIP);
     QWidget::setTabOrder(txtIP, cmdConnect);
     QWidget::setTabOrder(cmdConnect, txtName);
     cmdServer->setFocus();
-
-    tmrClient = new QTimer(this);
-    tmrClient->setInterval(Rendezvous::kRetryMs);
 }
 
 void ConnectWindow::describeControls()
@@ -179,257 +194,61 @@ void ConnectWindow::describeControls()
     // The label takes no focus, so that the tab order stays as it is; a shortcut
     // does what its click does.
     auto *copyShortcut = new QShortcut(kCopyAddressKey, this);
-    connect(copyShortcut, &QShortcut::activated, this, &ConnectWindow::copyLocalIP);
+    connect(copyShortcut, &QShortcut::activated, &m_model, &ConnectModel::copyOwnAddress);
 }
 
-void ConnectWindow::load()
+void ConnectWindow::render()
 {
-    txtIP->setEnabled(false);
-    cmdConnect->setEnabled(false);
-    lblIP->setText(m_program.localIP());
-    showStatus(Status::Idle, QString());
-    // The nickname used last, "Guest" the first time.
-    const QString nickname = Remembered::text(Remembered::kNickname);
-    if (!nickname.isEmpty())
-        txtName->setText(nickname);
-    // Typing replaces the address the Client button put there.
-    txtIP->installEventFilter(this);
+    using Role = ConnectModel::Role;
+    cmdServer->setEnabled(m_model.rolesEnabled());
+    cmdClient->setEnabled(m_model.rolesEnabled());
+    cmdServer->setChecked(m_model.role() == Role::Server);
+    cmdClient->setChecked(m_model.role() == Role::Client);
+    txtIP->setEnabled(m_model.addressEnabled());
+    txtIP->setReadOnly(m_model.addressReadOnly());
+    setTextKeepingCursor(txtIP, m_model.address());
+    setTextKeepingCursor(txtName, m_model.nickname());
+    cmdConnect->setEnabled(m_model.connectEnabled());
+    cmdConnect->setText(m_model.connectCaption());
+    cmdConnect->setAccessibleName(m_model.connectName());
+    cmdConnect->setDefault(m_model.connectIsDefault());
+
+    // In the status line, and again in the tooltips; the title, elided in the
+    // narrow frame, stays "Connect".
+    const QString status = m_model.status();
+    lblStatus->setText(inStatusLines(m_model.statusLine(), lblStatus->font(), lblStatus->width()));
+    lblStatus->setToolTip(status);
+    setAccessibleDescription(status);
+    cmdConnect->setToolTip(m_model.connectTip());
+    txtIP->setToolTip(m_model.addressTip());
+    lblIP->setToolTip(m_model.ownAddressTip());
+    // Whole where it fits; the status line below says it whole anyway.
+    const QString placeholder = m_model.placeholder();
+    txtIP->setPlaceholderText(fitsIn(txtIP, placeholder) ? placeholder : m_model.shortPlaceholder());
+
+    const ConnectModel::Mark mark = m_model.mark();
+    if (mark != ConnectModel::Mark::None) {
+        m_statusMark->setIcon(style()->standardIcon(mark == ConnectModel::Mark::Warning ? QStyle::SP_MessageBoxWarning
+                                                                                        : QStyle::SP_BrowserReload));
+        m_statusMark->setToolTip(status);
+    }
+    m_statusMark->setVisible(mark != ConnectModel::Mark::None);
 }
 
-void ConnectWindow::chooseServer()
+void ConnectWindow::moveFocus(ConnectModel::Focus focus)
 {
-    cmdServer->setEnabled(false);
-    cmdClient->setEnabled(false);
-    txtIP->setEnabled(false);
-    cmdConnect->setEnabled(true);
-    strRole = QStringLiteral("Server");
-    // Nothing more to type: Enter or Space listens.
-    cmdConnect->setFocus(Qt::OtherFocusReason);
-}
-
-void ConnectWindow::chooseClient()
-{
-    cmdServer->setEnabled(false);
-    cmdClient->setEnabled(false);
-    txtIP->setEnabled(true);
-    cmdConnect->setEnabled(true);
-    // The server's address used last, "Server's IP" the first time.
-    const QString address = Remembered::text(Remembered::kServerAddress);
-    m_offeredAddress = address.isEmpty() ? QStringLiteral("Server's IP") : address;
-    txtIP->setText(m_offeredAddress);
-    strRole = QStringLiteral("Client");
-    // What is typed next replaces the offered address, and never the nickname.
-    editAddress();
-}
-
-void ConnectWindow::editAddress()
-{
+    if (focus == ConnectModel::Focus::Connect) {
+        cmdConnect->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     txtIP->setFocus(Qt::OtherFocusReason);
     txtIP->selectAll();
 }
 
-void ConnectWindow::copyLocalIP()
-{
-    txtIP->setText(m_program.localIP());
-}
-
-void ConnectWindow::rememberServer()
-{
-    if (strRole == QLatin1String("Client") && !m_tryingAddress.isEmpty())
-        Remembered::keep(Remembered::kServerAddress, m_tryingAddress.trimmed());
-}
-
-QString ConnectWindow::notAnAddress(const QString &text)
-{
-    QString host = text.trimmed();
-    if (host.isEmpty())
-        return QStringLiteral("No address given");
-    if (host.startsWith(u'[') && host.endsWith(u']'))
-        host = host.mid(1, host.size() - 2);
-    // Qt would read "10.0.0. 5" as an address; nobody types a blank on purpose.
-    if (host.contains(QRegularExpression(QStringLiteral("\\s"))))
-        return QStringLiteral("Not an address:\n%1").arg(text.trimmed());
-    if (!QHostAddress(host).isNull())
-        return QString();
-    // A host name: labels of letters, digits and hyphens (international ones as
-    // their ASCII form), dot-separated, and no all-numeric last one, which would
-    // be a mistyped IPv4 address.
-    const QString ace = QString::fromLatin1(QUrl::toAce(host));
-    static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9_]([A-Za-z0-9_-]{0,61}[A-Za-z0-9_])?$"));
-    static const QRegularExpression numeric(QStringLiteral("^[0-9]+$"));
-    QStringList labels = ace.split(u'.');
-    if (labels.size() > 1 && labels.last().isEmpty())
-        labels.removeLast(); // the root's dot, "example.org."
-    bool named = !ace.isEmpty() && ace.size() <= 253 && !numeric.match(labels.last()).hasMatch();
-    for (const QString &part : std::as_const(labels))
-        named = named && label.match(part).hasMatch();
-    return named ? QString() : QStringLiteral("Not an address:\n%1").arg(text.trimmed());
-}
-
-void ConnectWindow::clickConnect()
-{
-    if (isConnecting())
-        cancelConnecting();
-    else
-        Connect();
-}
-
-void ConnectWindow::Connect()
-{
-    Remembered::keep(Remembered::kNickname, txtName->text());
-    const QString caption = QStringLiteral("Welcome [") + txtName->text() + u']';
-    if (strRole == QStringLiteral("Server")) {
-        const QString error = m_program.listen(caption);
-        if (error.isEmpty()) {
-            setStage(Stage::Listening);
-            showStatus(Status::Listening,
-                       QStringLiteral("Listening on port %1 for the peer to connect").arg(m_program.port()));
-        } else {
-            setStage(Stage::Choosing);
-            showStatus(Status::Idle, QStringLiteral("Not listening on port %1: %2").arg(m_program.port()).arg(error));
-            m_program.dialogs().inform(
-                    this, QStringLiteral("The program cannot listen on port %1: %2").arg(m_program.port()).arg(error),
-                    QStringLiteral("Connect"));
-        }
-    } else if (strRole == QStringLiteral("Client")) {
-        // Told at once: trying it would only fail again and again.
-        const QString why = notAnAddress(txtIP->text());
-        if (!why.isEmpty()) {
-            showStatus(Status::Failed, why, QStringLiteral("Type the server's IP address or host name"));
-            editAddress();
-            return;
-        }
-        m_program.prepareClient(caption);
-        // Every attempt goes to the address as it was now: the box is locked
-        // while they run, so that nothing half typed is ever tried.
-        setStage(Stage::Trying);
-        showTrying(txtIP->text());
-        m_program.connectTo(txtIP->text(), tmrClient);
-    }
-}
-
-void ConnectWindow::cancelConnecting()
-{
-    if (!isConnecting())
-        return;
-    const bool listening = m_stage == Stage::Listening;
-    m_program.cancelConnecting();
-    tmrClient->stop();
-    setStage(Stage::Choosing);
-    if (listening) {
-        showStatus(Status::Idle, QStringLiteral("Stopped listening"));
-    } else {
-        showStatus(Status::Idle, QStringLiteral("Stopped trying to reach %1").arg(m_tryingAddress.trimmed()));
-        editAddress();
-    }
-}
-
-void ConnectWindow::setStage(Stage stage)
-{
-    m_stage = stage;
-    const bool busy = isConnecting();
-    cmdConnect->setText(busy ? QString::fromLatin1(kCancelCaption) : QStringLiteral("&Connect"));
-    cmdConnect->setAccessibleName(busy ? QStringLiteral("Cancel") : QStringLiteral("Connect"));
-    // Enter never cancels by accident; Escape does it on purpose.
-    cmdConnect->setDefault(!busy);
-    txtIP->setReadOnly(stage == Stage::Trying);
-    // Once the listening or the attempts are over, the other role may be chosen.
-    if (!busy && !strRole.isEmpty()) {
-        cmdServer->setEnabled(true);
-        cmdClient->setEnabled(true);
-    }
-}
-
-void ConnectWindow::showStatus(Status status, const QString &shown, const QString &more)
-{
-    // In the status line, and again in the tooltips; the title, elided in the
-    // narrow frame, stays "Connect".
-    const QString detail = more.isEmpty() ? shown : shown + u'\n' + more;
-    m_status = detail;
-    lblStatus->setText(inStatusLines(shown, lblStatus->font(), lblStatus->width()));
-    lblStatus->setToolTip(detail);
-    setAccessibleDescription(detail);
-    cmdConnect->setToolTip(isConnecting() ? detail + QStringLiteral("\nEscape or Alt+A stops") : detail);
-    showAddressTip();
-    const QString copyHint = QStringLiteral("Click or press Alt+I to copy this address into the address box");
-    lblIP->setToolTip(detail.isEmpty() ? copyHint : detail + u'\n' + copyHint);
-    // The server's address box is disabled and empty: it tells that the window listens.
-    txtIP->setPlaceholderText(status == Status::Listening ? QStringLiteral("Listening on port %1").arg(m_program.port())
-                                                          : QString());
-    const bool marked = status == Status::Trying || status == Status::Failed;
-    if (marked) {
-        m_statusMark->setIcon(style()->standardIcon(status == Status::Failed ? QStyle::SP_MessageBoxWarning
-                                                                             : QStyle::SP_BrowserReload));
-        m_statusMark->setToolTip(detail);
-    }
-    m_statusMark->setVisible(marked);
-}
-
-void ConnectWindow::showTrying(const QString &address)
-{
-    m_tryingAddress = address;
-    m_failedAttempts = 0;
-    showStatus(Status::Trying, QStringLiteral("Trying to reach %1").arg(address.trimmed()),
-               QStringLiteral("on port %1").arg(m_program.port()));
-}
-
-void ConnectWindow::showHandOffNews(const QString &text)
-{
-    const bool listening = strRole == QStringLiteral("Server");
-    showStatus(listening                                                                     ? Status::Listening
-                       : tmrClient->isActive() || text.startsWith(QStringLiteral("Waiting")) ? Status::Trying
-                                                                                             : Status::Failed,
-               text);
-}
-
-void ConnectWindow::showTurnedAway(const QString &nickname, const QString &address)
-{
-    const QString who = nickname.isEmpty() ? address : nickname;
-    showStatus(Status::Listening, QStringLiteral("%1 was turned away: declined less than a minute ago").arg(who),
-               QStringLiteral("from %1; listening goes on").arg(address));
-}
-
-void ConnectWindow::showAttemptFailed(const QString &address, const QString &reason)
-{
-    // Word of an address no longer in the box is stale.
-    if (address != m_tryingAddress || !tmrClient->isActive())
-        return;
-    if (reason == QLatin1String(SocketControl::kHostNotFound)) {
-        // The name has no address: the next attempt would find none either.
-        m_program.cancelConnecting();
-        tmrClient->stop();
-        setStage(Stage::Choosing);
-        showStatus(Status::Failed, QStringLiteral("%1:\n%2").arg(address.trimmed(), reason),
-                   QStringLiteral("The name has no address: no more attempts"));
-        editAddress();
-        return;
-    }
-    ++m_failedAttempts;
-    showStatus(Status::Failed, QStringLiteral("Trying to reach %1\n%2").arg(address.trimmed(), reason),
-               QStringLiteral("on port %1: %2 failed so far; the attempts go on")
-                       .arg(m_program.port())
-                       .arg(Units::count(m_failedAttempts, "attempt", "attempts")));
-}
-
-QString ConnectWindow::nickname() const
-{
-    return txtName->text();
-}
-
-void ConnectWindow::stopRetrying()
-{
-    tmrClient->stop();
-    setStage(Stage::Choosing);
-}
-
 void ConnectWindow::closeForHandOff()
 {
-    // The nickname is read again at hand-off: the one the peer gets is the one kept.
-    Remembered::keep(Remembered::kNickname, txtName->text());
-    rememberServer();
     m_handingOff = true;
-    tmrClient->stop();
-    setAttribute(Qt::WA_DeleteOnClose); // its timer goes with it
+    setAttribute(Qt::WA_DeleteOnClose);
     close();
 }
 
@@ -445,35 +264,14 @@ void ConnectWindow::offerFoundServers(FoundServers *servers)
     txtIP->setCompleter(m_suggestions);
     // Before the box's own completion step, so that it shows the narrowed list.
     connect(txtIP, &QLineEdit::textEdited, m_suggestionFilter, &FoundServersFilter::setTyped);
-    txtIP->installEventFilter(this);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_suggestionFilter, signal, this, &ConnectWindow::fitSuggestions);
     connect(m_suggestionFilter, &QAbstractItemModel::dataChanged, this, &ConnectWindow::fitSuggestions);
     connect(m_suggestionFilter, &QAbstractItemModel::layoutChanged, this, &ConnectWindow::fitSuggestions);
     connect(m_suggestionFilter, &QAbstractItemModel::modelReset, this, &ConnectWindow::fitSuggestions);
-
-    auto explain = [this, servers] {
-        const QString found = QStringLiteral("Press Down for the servers found on the network.");
-        const QString none = QStringLiteral("No automatic discovery of servers is available here: "
-                                            "type the server's address.");
-        m_discoveryTip = servers->available() ? found : none;
-        showAddressTip();
-    };
-    connect(servers, &FoundServers::availableChanged, this, explain);
-    explain();
-}
-
-void ConnectWindow::showAddressTip()
-{
-    // What the window is doing first, then what discovery offers; a server
-    // is offered nothing.
-    QStringList lines;
-    const QString discovery = strRole == QLatin1String("Server") ? QString() : m_discoveryTip;
-    for (const QString &line : {m_status, discovery}) {
-        if (!line.isEmpty())
-            lines << line;
-    }
-    txtIP->setToolTip(lines.join(u'\n'));
+    connect(servers, &FoundServers::availableChanged, this,
+            [this, servers] { m_model.setDiscoveryAvailable(servers->available()); });
+    m_model.setDiscoveryAvailable(servers->available());
 }
 
 void ConnectWindow::fitSuggestions()
@@ -505,10 +303,10 @@ void ConnectWindow::showSuggestions()
 
 bool ConnectWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtIP && event->type() == QEvent::FocusIn && !m_offeredAddress.isEmpty()
-        && txtIP->text() == m_offeredAddress) {
+    const QString offered = m_model.offeredAddress();
+    if (watched == txtIP && event->type() == QEvent::FocusIn && !offered.isEmpty() && txtIP->text() == offered) {
         // After the click that gave the focus has placed the cursor.
-        QTimer::singleShot(0, txtIP, [box = txtIP, offered = m_offeredAddress] {
+        QTimer::singleShot(0, txtIP, [box = txtIP, offered] {
             if (box->hasFocus() && box->text() == offered)
                 box->selectAll();
         });
@@ -536,5 +334,5 @@ void ConnectWindow::reject()
 {
     // Escape stops the listening or the attempts; only the close box ends the
     // program.
-    cancelConnecting();
+    m_model.cancel();
 }

@@ -3,7 +3,9 @@
 #include "adapters/SocketControl.h"
 #include "core/PeerText.h"
 #include "core/Session.h"
+#include "desktop/AccessKeys.h"
 #include "desktop/Attention.h"
+#include "desktop/ConnectModel.h"
 #include "desktop/ConnectWindow.h"
 #include "desktop/Dialogs.h"
 #include "discovery/AvahiBrowser.h"
@@ -26,7 +28,7 @@ Program::Program(Dialogs &dialogs, quint16 port)
 {
     // The nickname as the Connect window holds it when the greeting leaves; once
     // it has gone, the one of the first hand-off.
-    m_rendezvous->setNickname([this] { return m_connect ? m_connect->nickname() : m_nickname; });
+    m_rendezvous->setNickname([this] { return m_connectModel ? m_connectModel->nickname() : m_nickname; });
     connect(m_rendezvous, &Rendezvous::connected, this, &Program::handOff);
     m_rendezvous->setAdmission(Rendezvous::Admission::Ask);
     connect(m_rendezvous, &Rendezvous::admissionWanted, this, &Program::askAdmission);
@@ -36,27 +38,7 @@ Program::Program(Dialogs &dialogs, quint16 port)
         m_admissionId = 0;
         Dialogs::dismiss(m_admissionBox);
     });
-    connect(m_rendezvous, &Rendezvous::declined, this, [this](const QString &nickname, const QString &address) {
-        emit handOffNews(QStringLiteral("Declined %1 (%2)").arg(PeerText::nicknameOrNone(nickname), address));
-    });
-    connect(m_rendezvous, &Rendezvous::questionsPaused, this, [this](int declines, int seconds) {
-        emit handOffNews(QStringLiteral("%1 requests declined in the last minute: new requests are ignored for %2 s")
-                                 .arg(declines)
-                                 .arg(seconds));
-    });
-    connect(m_rendezvous, &Rendezvous::waitingForServer, this,
-            [this] { emit handOffNews(QStringLiteral("Waiting for the server to accept\u2026")); });
-    connect(m_rendezvous, &Rendezvous::turnedAway, this, [this] {
-        if (m_connect)
-            m_connect->stopRetrying();
-        emit handOffNews(QStringLiteral("The server declined, or is busy."));
-    });
-    connect(m_rendezvous, &Rendezvous::attemptFailed, this, [this](const QString &host, const QString &reason) {
-        // Once the connection stands, nobody waits for word of attempts.
-        if (m_connect && !m_active)
-            emit attemptFailed(host, reason);
-    });
-    followConnectingAgain();
+    followHandOff();
 }
 
 void Program::setGreetingLimitMs(int ms)
@@ -81,7 +63,11 @@ void Program::setNotifier(Notifier *notifier)
 
 void Program::start()
 {
-    m_connect = new ConnectWindow(*this);
+    m_connectModel = new ConnectModel(localIP(), m_port, this);
+    connect(m_connectModel, &ConnectModel::listenWanted, this, &Program::listen);
+    connect(m_connectModel, &ConnectModel::connectWanted, this, &Program::connectTo);
+    connect(m_connectModel, &ConnectModel::cancelWanted, this, &Program::cancelConnecting);
+    m_connect = new ConnectWindow(*m_connectModel, m_dialogs);
     connect(m_connect, &ConnectWindow::closedByUser, this, &Program::endProgram);
     m_connect->offerFoundServers(m_found);
     m_connect->show();
@@ -133,6 +119,11 @@ ConnectWindow *Program::frmConnect() const
     return m_connect;
 }
 
+ConnectModel *Program::connectModel() const
+{
+    return m_connectModel;
+}
+
 PeerWindow *Program::frmServer()
 {
     if (!m_server)
@@ -154,6 +145,7 @@ PeerWindow *Program::makePeer(PeerWindow::Role role)
     connect(peer, &PeerWindow::connectAgainWanted, this,
             [this](bool again) { again ? connectAgain() : stopConnectingAgain(); });
     new Attention(*peer, m_notifier);
+    AccessKeys::keepOutOfTyping(peer);
     return peer;
 }
 
@@ -163,17 +155,18 @@ QString Program::localIP()
     return Rendezvous::localAddress();
 }
 
-QString Program::listen(const QString &caption)
+void Program::listen(const QString &caption)
 {
     if (m_active)
-        return QString();
+        return;
     frmServer()->setWindowTitle(caption);
     m_role = PeerWindow::Role::Server;
-    QString error = m_rendezvous->listen();
+    const QString error = m_rendezvous->listen();
     if (!error.isEmpty()) {
         if (m_publisher)
             m_publisher->withdraw();
-        return error;
+        m_connectModel->notListening(error);
+        return;
     }
     // Announced for as long as we listen, under the nickname. Browsing goes on
     // until the hand-off: the question names a client that discovery listed
@@ -182,7 +175,7 @@ QString Program::listen(const QString &caption)
         m_publisher = new AvahiPublisher(this);
         connect(m_publisher, &AvahiPublisher::established, this, &Program::resumeBrowsing);
     }
-    m_publisher->publish(m_connect ? m_connect->nickname() : QString(), m_port);
+    m_publisher->publish(m_connectModel->nickname(), m_port);
     // While the daemon still looks up a server of the same name for our own
     // browser, it would miss that the name is taken: that browser waits until
     // the name is ours.
@@ -193,21 +186,15 @@ QString Program::listen(const QString &caption)
         m_source = nullptr;
         delete source;
     }
-    return QString();
+    m_connectModel->listening();
 }
 
-void Program::prepareClient(const QString &caption)
-{
-    frmClient()->setWindowTitle(caption);
-}
-
-void Program::connectTo(const QString &address, QTimer *timer)
+void Program::connectTo(const QString &address, const QString &caption)
 {
     if (m_active)
         return;
-    frmClient();
+    frmClient()->setWindowTitle(caption);
     m_role = PeerWindow::Role::Client;
-    m_rendezvous->setRetryTimer(timer);
     m_rendezvous->connectTo(address);
 }
 
@@ -237,8 +224,6 @@ void Program::handOff()
         return;
     }
     PeerWindow *peer = m_role == PeerWindow::Role::Server ? frmServer() : frmClient();
-    if (m_role == PeerWindow::Role::Client)
-        m_connect->stopRetrying();
     peer->attach(session);
     showPeer(peer);
 }
@@ -304,14 +289,13 @@ void Program::showPeer(PeerWindow *peer)
 {
     m_active = peer;
     stopDiscovery();
-    // What connecting again needs once the Connect window has gone, its timer with it.
-    m_nickname = m_connect->nickname();
+    // What connecting again needs once the Connect window has gone.
+    m_nickname = m_connectModel->nickname();
     peer->setAgainAddress(m_rendezvous->host());
-    if (!m_retryTimer)
-        m_retryTimer = new QTimer(this);
-    m_rendezvous->setRetryTimer(m_retryTimer);
     peer->show();
+    m_connectModel->handedOff();
     m_connect->closeForHandOff();
+    m_connectModel->deleteLater();
 }
 
 void Program::endProgram()
@@ -329,19 +313,50 @@ void Program::endProgram()
 
 // Connecting again.
 
-void Program::followConnectingAgain()
+void Program::followHandOff()
 {
-    // What the hand-off says meanwhile goes into the Peer window's transcript.
-    connect(this, &Program::handOffNews, this, &Program::tellAgain);
-    connect(m_rendezvous, &Rendezvous::refusedAgain, this, [this](const QString &nickname, const QString &address) {
-        tellAgain(QStringLiteral("%1 was turned away: declined less than a minute ago")
-                          .arg(nickname.isEmpty() ? address : PeerText::inLine(nickname)));
+    connect(m_rendezvous, &Rendezvous::declined, this,
+            [this](const QString &nickname, const QString &address, Rendezvous::Decline how) {
+                if (m_connectModel)
+                    m_connectModel->declined(nickname, address, how);
+                tellAgain(ConnectWords::declined(nickname, address, how));
+            });
+    connect(m_rendezvous, &Rendezvous::questionsPaused, this, [this](int declines, int seconds) {
+        if (m_connectModel)
+            m_connectModel->questionsPaused(declines, seconds);
+        tellAgain(ConnectWords::questionsPaused(declines, seconds));
     });
-    connect(m_rendezvous, &Rendezvous::turnedAway, this, [this] { stoppedAgain(QString()); });
-    connect(m_rendezvous, &Rendezvous::attemptFailed, this, [this](const QString &host, const QString &reason) {
-        if (!m_connectingAgain)
-            return;
-        if (reason == QLatin1String(SocketControl::kHostNotFound)) {
+    connect(m_rendezvous, &Rendezvous::refusedAgain, this, [this](const QString &nickname, const QString &address) {
+        if (m_connectModel)
+            m_connectModel->refusedAgain(nickname, address);
+        tellAgain(ConnectWords::refusedAgain(nickname, address));
+    });
+    connect(m_rendezvous, &Rendezvous::waitingForServer, this, [this] {
+        if (m_connectModel)
+            m_connectModel->waitingForServer();
+        tellAgain(ConnectWords::waitingForServer());
+    });
+    connect(m_rendezvous, &Rendezvous::turnedAway, this, [this] {
+        if (m_connectModel)
+            m_connectModel->turnedAway();
+        tellAgain(ConnectWords::turnedAway());
+        stoppedAgain(QString());
+    });
+    connect(m_rendezvous, &Rendezvous::attemptFailed, this, &Program::onAttemptFailed);
+    // The end of the run ends the listening or the attempts with it.
+    connect(this, &Program::ended, this, [this] {
+        if (m_connectingAgain)
+            m_rendezvous->cancel();
+        m_connectingAgain = false;
+    });
+}
+
+void Program::onAttemptFailed(const QString &host, const QString &reason)
+{
+    // The name has no address: the next attempt would find none either.
+    const bool hopeless = reason == QLatin1String(SocketControl::kHostNotFound);
+    if (m_connectingAgain) {
+        if (hopeless) {
             m_rendezvous->cancel();
             stoppedAgain(QStringLiteral("%1: %2; no more attempts").arg(host, reason));
             return;
@@ -351,13 +366,17 @@ void Program::followConnectingAgain()
             return;
         m_lastFailure = reason;
         tellAgain(QStringLiteral("Trying to reach %1: %2; the attempts go on").arg(host, reason));
-    });
-    // The end of the run ends the listening or the attempts with it.
-    connect(this, &Program::ended, this, [this] {
-        if (m_connectingAgain)
-            m_rendezvous->cancel();
-        m_connectingAgain = false;
-    });
+        return;
+    }
+    // Once the connection stands, nobody waits for word of attempts.
+    if (!m_connectModel || m_active)
+        return;
+    if (hopeless) {
+        cancelConnecting();
+        m_connectModel->attemptsEnded(host, reason);
+    } else {
+        m_connectModel->attemptFailed(host, reason);
+    }
 }
 
 void Program::connectAgain()

@@ -8,16 +8,16 @@
 #include <QPointer>
 
 class AvahiPublisher;
+class ConnectModel;
 class ConnectWindow;
 class Notifier;
 class FoundServers;
 class ServiceSource;
-class QTimer;
 
-// One run of the program: the Connect window and the two Peer windows, listening
-// and the connection attempts, the hand-off between the windows and the end of the
-// run. Two runs can live in one process and talk over loopback on a port of a
-// test's choosing; the product always uses Rendezvous::kPort.
+// Leads one run of the program from the Connect window to a Peer window: it
+// listens or connects as the Connect window's model asks, tells it and the Peer
+// windows the hand-off's news, hands the session over, and ends the run. Two runs
+// can live in one process and talk over loopback on a port of their own.
 class Program : public QObject
 {
     Q_OBJECT
@@ -38,24 +38,16 @@ public:
     // The announcement of our server while it listens; made when first listening.
     AvahiPublisher *publisher() const { return m_publisher; }
 
+    // The Connect window and what it shows, until the hand-off.
     ConnectWindow *frmConnect() const;
+    ConnectModel *connectModel() const;
     // Each Peer window comes into being, hidden, when first used.
     PeerWindow *frmServer();
     PeerWindow *frmClient();
     // The Peer window that took over at hand-off, if any.
     PeerWindow *activePeer() const { return m_active; }
 
-    // What the Connect window asks of the run.
     QString localIP();
-    // Server role: listens on the port; the system's reason when it cannot.
-    QString listen(const QString &caption);
-    // Client role: the caption of the window the connection will open.
-    void prepareClient(const QString &caption);
-    // Client role: tries address on every tick of timer until a connection stands.
-    void connectTo(const QString &address, QTimer *timer);
-    // Either role: ends the listening, with its announcement, or the attempts,
-    // so that the user can choose again; a connection that stands is left alone.
-    void cancelConnecting();
     Rendezvous *rendezvous() const { return m_rendezvous; }
 
     // Once the peer has gone: listens or tries again for the Peer window that took
@@ -86,12 +78,20 @@ public:
 
 signals:
     void ended();
-    // Client role: an attempt to address failed before a connection stood.
-    void attemptFailed(const QString &address, const QString &reason);
-    // What the Connect window says of the hand-off meanwhile.
-    void handOffNews(const QString &text);
 
 private:
+    // What the Connect window asks of the run.
+    // Server role: listens on the port, under the caption the Peer window will have.
+    void listen(const QString &caption);
+    // Client role: tries address every Rendezvous::kRetryMs until a connection stands.
+    void connectTo(const QString &address, const QString &caption);
+    // Either role: ends the listening, with its announcement, or the attempts,
+    // so that the user can choose again; a connection that stands is left alone.
+    void cancelConnecting();
+    // Tells the hand-off's news in the Connect window, or, once it has gone, in
+    // the Peer window that connects again.
+    void followHandOff();
+    void onAttemptFailed(const QString &host, const QString &reason);
     PeerWindow *makePeer(PeerWindow::Role role);
     void handOff();
     void askAdmission(const Rendezvous::Request &request);
@@ -100,13 +100,13 @@ private:
     void stopBrowsing();
     void resumeBrowsing();
     void stopDiscovery();
-    void followConnectingAgain();
     void attachAgain(Session *session);
     void tellAgain(const QString &text);
     void stoppedAgain(const QString &why);
 
     Dialogs &m_dialogs;
     quint16 m_port;
+    QPointer<ConnectModel> m_connectModel;
     QPointer<ConnectWindow> m_connect;
     PeerWindow *m_server = nullptr;
     PeerWindow *m_client = nullptr;
@@ -125,8 +125,7 @@ private:
     AvahiPublisher *m_publisher = nullptr;
 
     // Connecting again after the Connect window has gone.
-    QString m_nickname;             // the one greeted with at the first hand-off
-    QTimer *m_retryTimer = nullptr; // in place of the Connect window's, which goes with it
+    QString m_nickname; // the one greeted with at the first hand-off
     bool m_connectingAgain = false;
     QString m_lastFailure; // of the attempts: told once until it changes
 };

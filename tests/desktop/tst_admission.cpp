@@ -176,7 +176,7 @@ void AdmissionTest::answer()
     QTRY_COMPARE(s.raw.socket.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(s.raw.received, QByteArray());
     QVERIFY(!s.program->activePeer());
-    QCOMPARE(s.program->frmConnect()->status(), QStringLiteral("Declined Bob (127.0.0.1)"));
+    QCOMPARE(s.program->connectModel()->status(), QStringLiteral("Declined Bob (127.0.0.1)"));
     QCOMPARE(shownStatus(s.program->frmConnect()), QStringLiteral("Declined Bob (127.0.0.1)"));
     QVERIFY(s.program->rendezvous()->listening());
     QVERIFY(!s.program->frmServer()->session());
@@ -215,9 +215,9 @@ void AdmissionTest::declinedAddressIsRefusedForAWhile()
     QTRY_COMPARE(again.socket.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(again.received, QByteArray());
     QCOMPARE(s.dialogs.admissionTexts.size(), 1);
-    QVERIFY2(s.program->frmConnect()->status().startsWith(
+    QVERIFY2(s.program->connectModel()->status().startsWith(
                      QStringLiteral("Bob was turned away: declined less than a minute ago")),
-             qPrintable(s.program->frmConnect()->status()));
+             qPrintable(s.program->connectModel()->status()));
 
     // Once the refusal is over, a question again.
     QTest::qWait(1600);
@@ -361,14 +361,14 @@ void AdmissionTest::clientWaitsAndIsTurnedAway()
     connectAsClient(program, QStringLiteral("Bob"));
     QVERIFY(holder.waitForNewConnection(5000));
     QTcpSocket *held = holder.nextPendingConnection();
-    QTRY_COMPARE(program.frmConnect()->status(), QStringLiteral("Waiting for the server to accept\u2026"));
+    QTRY_COMPARE(program.connectModel()->status(), QStringLiteral("Waiting for the server to accept\u2026"));
     QCOMPARE(shownStatus(program.frmConnect()), QStringLiteral("Waiting for the server to accept\u2026"));
     QVERIFY(!program.activePeer());
     held->close();
-    QTRY_COMPARE(program.frmConnect()->status(), QStringLiteral("The server declined, or is busy."));
+    QTRY_COMPARE(program.connectModel()->status(), QStringLiteral("The server declined, or is busy."));
     QCOMPARE(shownStatus(program.frmConnect()), QStringLiteral("The server declined, or is busy."));
-    QVERIFY(!program.frmConnect()->tmrClient->isActive());
-    QVERIFY(!program.frmConnect()->txtIP->isReadOnly());
+    QVERIFY(!program.rendezvous()->connecting());
+    QVERIFY(!ConnectControls(program.frmConnect()).txtIP->isReadOnly());
     QTest::qWait(300);
     QVERIFY(!program.rendezvous()->connecting());
     QCOMPARE(program.rendezvous()->attemptsStarted(), 0); // no attempt after the close
@@ -376,9 +376,9 @@ void AdmissionTest::clientWaitsAndIsTurnedAway()
     QVERIFY(!program.frmClient()->session());
 
     // Connect again tries anew, from the same window.
-    program.frmConnect()->Connect();
+    program.connectModel()->connectNow();
     QVERIFY(holder.waitForNewConnection(5000));
-    QTRY_COMPARE(program.frmConnect()->status(), QStringLiteral("Waiting for the server to accept\u2026"));
+    QTRY_COMPARE(program.connectModel()->status(), QStringLiteral("Waiting for the server to accept\u2026"));
 }
 
 void AdmissionTest::nothingBeforeTheAdmissionIsHandled_data()
@@ -439,9 +439,11 @@ void AdmissionTest::nothingBeforeTheAdmissionIsHandled()
         s.raw.socket.disconnectFromHost();
     } else if (end == QLatin1String("declined")) {
         QVERIFY(s.dialogs.answerOpen());
-        QTRY_COMPARE(s.program->frmConnect()->status(), QStringLiteral("Declined Bob (127.0.0.1)"));
+        QTRY_COMPARE(s.program->connectModel()->status(), QStringLiteral("Declined Bob (127.0.0.1)"));
     } else if (end == QLatin1String("time limit")) {
-        QTRY_COMPARE(s.program->frmConnect()->status(), QStringLiteral("Declined Bob (127.0.0.1)"));
+        // Nobody said no: the line says what happened.
+        QTRY_COMPARE(s.program->connectModel()->status(),
+                     QStringLiteral("Bob (127.0.0.1) was not let in: nobody answered in time"));
     }
     QTRY_COMPARE(s.raw.socket.state(), QAbstractSocket::UnconnectedState);
     QTRY_COMPARE(s.program->rendezvous()->pendingCount(), 0);

@@ -126,31 +126,32 @@ void ConnectTest::startsWithNoRole()
     Program program(dialogs, freePort());
     program.start();
     ConnectWindow *w = program.frmConnect();
+    const ConnectControls c(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("Connect"));
     QVERIFY(w->windowFlags() & Qt::Tool);
     QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     // The specified client area, and the status line under it.
     QCOMPARE(w->width(), Twips::size(w, 2415, 2385).width());
-    QCOMPARE(w->lblStatus->y(), Twips::size(w, 2415, 2385).height());
-    QVERIFY(w->height() > w->lblStatus->geometry().bottom());
+    QCOMPARE(c.lblStatus->y(), Twips::size(w, 2415, 2385).height());
+    QVERIFY(w->height() > c.lblStatus->geometry().bottom());
     QCOMPARE(w->minimumSize(), w->maximumSize());
-    QVERIFY(w->lblStatus->text().isEmpty());
-    QVERIFY(w->cmdServer->isEnabled() && w->cmdClient->isEnabled());
-    QVERIFY(!w->txtIP->isEnabled());
-    QVERIFY(!w->cmdConnect->isEnabled());
-    QCOMPARE(w->txtName->text(), QStringLiteral("Guest"));
-    QCOMPARE(w->txtIP->text(), QString());
-    QCOMPARE(w->lblIP->text(), SocketControl::LocalIP());
-    QCOMPARE(w->cmdServer->text(), QStringLiteral("&Server"));
-    QCOMPARE(w->cmdClient->text(), QStringLiteral("C&lient"));
-    QCOMPARE(w->cmdConnect->text(), QStringLiteral("&Connect"));
-    QCOMPARE(w->cmdServer->parentWidget(), w->Frame1);
-    QVERIFY(w->strRole.isEmpty());
-    QCOMPARE(w->focusWidget(), w->cmdServer);
+    QVERIFY(c.lblStatus->text().isEmpty());
+    QVERIFY(c.cmdServer->isEnabled() && c.cmdClient->isEnabled());
+    QVERIFY(!c.txtIP->isEnabled());
+    QVERIFY(!c.cmdConnect->isEnabled());
+    QCOMPARE(c.txtName->text(), QStringLiteral("Guest"));
+    QCOMPARE(c.txtIP->text(), QString());
+    QCOMPARE(c.lblIP->text(), SocketControl::LocalIP());
+    QCOMPARE(c.cmdServer->text(), QStringLiteral("&Server"));
+    QCOMPARE(c.cmdClient->text(), QStringLiteral("C&lient"));
+    QCOMPARE(c.cmdConnect->text(), QStringLiteral("&Connect"));
+    QCOMPARE(c.cmdServer->parentWidget(), c.Frame1);
+    QCOMPARE(model(w)->role(), ConnectModel::Role::None);
+    QCOMPARE(w->focusWidget(), c.cmdServer);
 
     // The focus order: role buttons, address, Connect, nickname.
-    QCOMPARE(tabOrder(w->cmdServer),
-             (QList<QWidget *>{w->cmdServer, w->cmdClient, w->txtIP, w->cmdConnect, w->txtName}));
+    QCOMPARE(tabOrder(c.cmdServer),
+             (QList<QWidget *>{c.cmdServer, c.cmdClient, c.txtIP, c.cmdConnect, c.txtName}));
 
     // Only the server-role window exists, hidden, without a session; nothing listens yet.
     PeerWindow *server = program.frmServer();
@@ -165,10 +166,11 @@ void ConnectTest::enterDoesNothingBeforeARole()
     Program program(dialogs, freePort());
     program.start();
     ConnectWindow *w = program.frmConnect();
+    const ConnectControls c(w);
     QTest::keyClick(w, Qt::Key_Return);
-    QVERIFY(w->strRole.isEmpty());
-    QVERIFY(w->cmdServer->isEnabled());
-    QVERIFY(!w->tmrClient->isActive());
+    QCOMPARE(model(w)->role(), ConnectModel::Role::None);
+    QVERIFY(c.cmdServer->isEnabled());
+    QVERIFY(!program.rendezvous()->connecting());
 }
 
 void ConnectTest::serverButton()
@@ -177,13 +179,14 @@ void ConnectTest::serverButton()
     Program program(dialogs, freePort());
     program.start();
     ConnectWindow *w = program.frmConnect();
-    w->copyLocalIP();
-    QTest::mouseClick(w->cmdServer, Qt::LeftButton);
-    QCOMPARE(w->strRole, QStringLiteral("Server"));
-    QVERIFY(!w->cmdServer->isEnabled() && !w->cmdClient->isEnabled());
-    QVERIFY(!w->txtIP->isEnabled());
-    QVERIFY(w->cmdConnect->isEnabled());
-    QCOMPARE(w->txtIP->text(), w->lblIP->text()); // the copied address stays, in the disabled box
+    const ConnectControls c(w);
+    model(w)->copyOwnAddress();
+    QTest::mouseClick(c.cmdServer, Qt::LeftButton);
+    QCOMPARE(model(w)->role(), ConnectModel::Role::Server);
+    QVERIFY(!c.cmdServer->isEnabled() && !c.cmdClient->isEnabled());
+    QVERIFY(!c.txtIP->isEnabled());
+    QVERIFY(c.cmdConnect->isEnabled());
+    QCOMPARE(c.txtIP->text(), c.lblIP->text()); // the copied address stays, in the disabled box
     QVERIFY(!program.rendezvous()->listening());
 
     // Enter now presses Connect, which listens.
@@ -197,19 +200,19 @@ void ConnectTest::clientButton()
     Program program(dialogs, freePort());
     program.start();
     ConnectWindow *w = program.frmConnect();
-    w->copyLocalIP();
-    QTest::mouseClick(w->cmdClient, Qt::LeftButton);
-    QCOMPARE(w->strRole, QStringLiteral("Client"));
-    QVERIFY(!w->cmdServer->isEnabled() && !w->cmdClient->isEnabled());
-    QVERIFY(w->txtIP->isEnabled());
-    QVERIFY(w->cmdConnect->isEnabled());
-    QCOMPARE(w->txtIP->text(), QStringLiteral("Server's IP"));
-    QVERIFY(!w->tmrClient->isActive());
-    w->txtIP->setText(QStringLiteral("127.0.0.1"));
-    w->Connect();
-    QVERIFY(w->tmrClient->isActive());
-    QCOMPARE(w->tmrClient->interval(), Rendezvous::kRetryMs);
-    QCOMPARE(w->cmdConnect->text(), QStringLiteral("C&ancel"));
+    const ConnectControls c(w);
+    model(w)->copyOwnAddress();
+    QTest::mouseClick(c.cmdClient, Qt::LeftButton);
+    QCOMPARE(model(w)->role(), ConnectModel::Role::Client);
+    QVERIFY(!c.cmdServer->isEnabled() && !c.cmdClient->isEnabled());
+    QVERIFY(c.txtIP->isEnabled());
+    QVERIFY(c.cmdConnect->isEnabled());
+    QCOMPARE(c.txtIP->text(), QStringLiteral("Server's IP"));
+    QVERIFY(!program.rendezvous()->connecting());
+    c.txtIP->setText(QStringLiteral("127.0.0.1"));
+    model(w)->connectNow();
+    QVERIFY(program.rendezvous()->connecting());
+    QCOMPARE(c.cmdConnect->text(), QStringLiteral("C&ancel"));
 }
 
 void ConnectTest::localAddressLabel()
@@ -218,16 +221,17 @@ void ConnectTest::localAddressLabel()
     Program program(dialogs, freePort());
     program.start();
     ConnectWindow *w = program.frmConnect();
+    const ConnectControls c(w);
     const QString local = SocketControl::LocalIP();
     QVERIFY(!QHostAddress(local).isNull());
     QCOMPARE(QHostAddress(local).protocol(), QAbstractSocket::IPv4Protocol);
-    QCOMPARE(w->lblIP->textFormat(), Qt::PlainText);
-    QTest::mouseClick(w->lblIP, Qt::LeftButton);
-    QCOMPARE(w->txtIP->text(), local); // also while the box is disabled
-    w->chooseClient();
-    w->txtIP->setText(QStringLiteral("x"));
-    QTest::mouseClick(w->lblIP, Qt::LeftButton);
-    QCOMPARE(w->txtIP->text(), local);
+    QCOMPARE(c.lblIP->textFormat(), Qt::PlainText);
+    QTest::mouseClick(c.lblIP, Qt::LeftButton);
+    QCOMPARE(c.txtIP->text(), local); // also while the box is disabled
+    model(w)->chooseClient();
+    c.txtIP->setText(QStringLiteral("x"));
+    QTest::mouseClick(c.lblIP, Qt::LeftButton);
+    QCOMPARE(c.txtIP->text(), local);
 }
 
 void ConnectTest::captionComposedAtConnect_data()
@@ -254,15 +258,16 @@ void ConnectTest::captionComposedAtConnect()
     Program program(dialogs, freePort());
     program.start();
     ConnectWindow *w = program.frmConnect();
-    w->txtName->setText(nickname);
-    asServer ? w->chooseServer() : w->chooseClient();
+    const ConnectControls c(w);
+    c.txtName->setText(nickname);
+    asServer ? model(w)->chooseServer() : model(w)->chooseClient();
     if (!asServer)
-        w->txtIP->setText(QStringLiteral("127.0.0.1"));
-    w->Connect();
-    w->tmrClient->stop();
+        c.txtIP->setText(QStringLiteral("127.0.0.1"));
+    model(w)->connectNow();
+    program.rendezvous()->cancel();
     PeerWindow *peer = asServer ? program.frmServer() : program.frmClient();
     QCOMPARE(peer->windowTitle(), caption);
-    w->txtName->setText(QStringLiteral("later"));
+    c.txtName->setText(QStringLiteral("later"));
     QCOMPARE(peer->windowTitle(), caption);
     QVERIFY(!peer->isVisible());
 }
@@ -274,8 +279,8 @@ void ConnectTest::connectAgainListensAnew()
     Program program(dialogs, port);
     listenAsServer(program, QStringLiteral("A"));
     QVERIFY(program.rendezvous()->listening());
-    program.frmConnect()->txtName->setText(QStringLiteral("B"));
-    program.frmConnect()->Connect();
+    program.connectModel()->editNickname(QStringLiteral("B"));
+    program.connectModel()->connectNow();
     QVERIFY(program.rendezvous()->listening());
     RawPeer raw;
     QVERIFY(raw.connectTo(port)); // the port listens still
@@ -297,13 +302,14 @@ void ConnectTest::busyPortIsReported()
     QVERIFY2(text.contains(QString::number(port)), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("address is already in use"), Qt::CaseInsensitive), qPrintable(text));
     ConnectWindow *w = program.frmConnect();
+    const ConnectControls c(w);
     QVERIFY(w->isVisible());
-    QVERIFY(w->cmdConnect->isEnabled());
+    QVERIFY(c.cmdConnect->isEnabled());
     QVERIFY(!program.rendezvous()->listening());
 
     // Once the port is free, Connect again listens.
     occupant.close();
-    w->Connect();
+    model(w)->connectNow();
     QVERIFY(program.rendezvous()->listening());
     QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Inform), 1);
 }
@@ -328,7 +334,7 @@ void ConnectTest::failedAttemptsRetryEveryTick()
     connectAsClient(program, QStringLiteral("B"));
     QTRY_VERIFY(program.rendezvous()->attemptsStarted() >= 3);
     QVERIFY(!program.activePeer());
-    QVERIFY(program.frmConnect()->tmrClient->isActive());
+    QVERIFY(program.rendezvous()->connecting());
 }
 
 void ConnectTest::slowAttemptIsNotAbandoned()
@@ -347,7 +353,7 @@ void ConnectTest::slowAttemptIsNotAbandoned()
     // Room is made; the one attempt completes on its own, and waits for the
     // server (which never greets) to let it in.
     far.makeRoom();
-    QTRY_COMPARE_WITH_TIMEOUT(program.frmConnect()->status(), QStringLiteral("Waiting for the server to accept\u2026"),
+    QTRY_COMPARE_WITH_TIMEOUT(program.connectModel()->status(), QStringLiteral("Waiting for the server to accept\u2026"),
                               10000);
     QVERIFY(socket);
     QCOMPARE(socket->AttemptsStarted(), 1);
@@ -363,15 +369,16 @@ void ConnectTest::retriesKeepTheAddressOfTheClick()
     Program program(dialogs, freePort()); // refused: a new attempt on every tick
     connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
     ConnectWindow *w = program.frmConnect();
-    QVERIFY(w->txtIP->isReadOnly());
+    const ConnectControls c(w);
+    QVERIFY(c.txtIP->isReadOnly());
     SocketControl *socket = attemptOf(program);
     QVERIFY(socket);
     QTRY_VERIFY(socket->AttemptsStarted() >= 1);
-    w->txtIP->setText(QStringLiteral("127.0.0"));
+    c.txtIP->setText(QStringLiteral("127.0.0"));
     const int seen = socket->AttemptsStarted();
     QTRY_VERIFY(socket->AttemptsStarted() >= seen + 3);
     QCOMPARE(socket->AttemptHost(), QStringLiteral("127.0.0.1"));
-    QVERIFY(w->status().contains(QStringLiteral("127.0.0.1")));
+    QVERIFY(model(w)->status().contains(QStringLiteral("127.0.0.1")));
 }
 
 void ConnectTest::addressForms_data()
@@ -410,15 +417,16 @@ void ConnectTest::focusFollowsTheRole()
     ScriptedDialogs dialogs;
     Program program(dialogs, freePort());
     ConnectWindow *w = shownWindow(program);
+    const ConnectControls c(w);
     QTest::keyClick(w, accessKey, Qt::AltModifier);
     QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focused);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10.0.0.5"));
-    QCOMPARE(w->txtName->text(), QStringLiteral("Guest"));
+    QCOMPARE(c.txtName->text(), QStringLiteral("Guest"));
     if (accessKey == Qt::Key_L)
-        QCOMPARE(w->txtIP->text(), QStringLiteral("10.0.0.5")); // "Server's IP" was selected
+        QCOMPARE(c.txtIP->text(), QStringLiteral("10.0.0.5")); // "Server's IP" was selected
     // The nickname keeps its place in the order.
-    QCOMPARE(tabOrder(w->cmdServer),
-             (QList<QWidget *>{w->cmdServer, w->cmdClient, w->txtIP, w->cmdConnect, w->txtName}));
+    QCOMPARE(tabOrder(c.cmdServer),
+             (QList<QWidget *>{c.cmdServer, c.cmdClient, c.txtIP, c.cmdConnect, c.txtName}));
 }
 
 void ConnectTest::attemptsCanBeCancelled_data()
@@ -438,26 +446,27 @@ void ConnectTest::attemptsCanBeCancelled()
     ScriptedDialogs dialogs;
     Program program(dialogs, freePort()); // refused: a new attempt on every tick
     ConnectWindow *w = shownWindow(program);
+    const ConnectControls c(w);
     connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
     QTRY_VERIFY(program.rendezvous()->attemptsStarted() >= 2);
-    QCOMPARE(w->cmdConnect->text(), QStringLiteral("C&ancel"));
-    QVERIFY(!w->cmdConnect->isDefault()); // Enter never cancels
-    QVERIFY(!w->cmdServer->isEnabled() && !w->cmdClient->isEnabled());
+    QCOMPARE(c.cmdConnect->text(), QStringLiteral("C&ancel"));
+    QVERIFY(!c.cmdConnect->isDefault()); // Enter never cancels
+    QVERIFY(!c.cmdServer->isEnabled() && !c.cmdClient->isEnabled());
 
     if (how == QLatin1String("escape"))
         QTest::keyClick(w, Qt::Key_Escape);
     else if (how == QLatin1String("click"))
-        QTest::mouseClick(w->cmdConnect, Qt::LeftButton);
+        QTest::mouseClick(c.cmdConnect, Qt::LeftButton);
     else
         QTest::keyClick(w, Qt::Key_A, Qt::AltModifier);
-    QTRY_VERIFY(!w->isConnecting());
+    QTRY_VERIFY(!model(w)->isConnecting());
     const int attempts = program.rendezvous()->attemptsStarted();
-    QVERIFY(!w->tmrClient->isActive());
     QVERIFY(!program.rendezvous()->connecting());
-    QVERIFY(!w->txtIP->isReadOnly());
-    QCOMPARE(w->cmdConnect->text(), QStringLiteral("&Connect"));
-    QVERIFY(w->cmdConnect->isDefault());
-    QVERIFY(w->cmdServer->isEnabled() && w->cmdClient->isEnabled());
+    QVERIFY(!program.rendezvous()->connecting());
+    QVERIFY(!c.txtIP->isReadOnly());
+    QCOMPARE(c.cmdConnect->text(), QStringLiteral("&Connect"));
+    QVERIFY(c.cmdConnect->isDefault());
+    QVERIFY(c.cmdServer->isEnabled() && c.cmdClient->isEnabled());
     QCOMPARE(shownStatus(w), QStringLiteral("Stopped trying to reach 127.0.0.1"));
     QVERIFY(w->isVisible()); // Escape does not close the window
     // Several ticks later, still no attempt.
@@ -467,9 +476,9 @@ void ConnectTest::attemptsCanBeCancelled()
     QCOMPARE(Remembered::text(Remembered::kNickname), QStringLiteral("B"));
 
     // Connect tries again, as the box says now.
-    w->txtIP->setText(QStringLiteral("localhost"));
-    QTest::mouseClick(w->cmdConnect, Qt::LeftButton);
-    QVERIFY(w->isConnecting());
+    c.txtIP->setText(QStringLiteral("localhost"));
+    QTest::mouseClick(c.cmdConnect, Qt::LeftButton);
+    QVERIFY(model(w)->isConnecting());
     QTRY_VERIFY(program.rendezvous()->attemptsStarted() > attempts);
     QCOMPARE(program.rendezvous()->host(), QStringLiteral("localhost"));
 }
@@ -480,22 +489,23 @@ void ConnectTest::listeningCancelledThenClient()
 {
     Pair pair;
     ConnectWindow *w = shownWindow(*pair.clientProgram);
+    const ConnectControls c(w);
     listenAsServer(*pair.clientProgram, QStringLiteral("Bob"));
     QVERIFY(pair.clientProgram->rendezvous()->listening());
     QVERIFY(pair.clientProgram->publisher()->isPublishing());
-    QCOMPARE(w->cmdConnect->text(), QStringLiteral("C&ancel"));
+    QCOMPARE(c.cmdConnect->text(), QStringLiteral("C&ancel"));
     QTest::keyClick(w, Qt::Key_Escape);
     QVERIFY(!pair.clientProgram->rendezvous()->listening());
     QVERIFY(!pair.clientProgram->publisher()->isPublishing());
     QCOMPARE(shownStatus(w), QStringLiteral("Stopped listening"));
-    QVERIFY(w->cmdClient->isEnabled());
+    QVERIFY(c.cmdClient->isEnabled());
 
     listenAsServer(*pair.serverProgram, QStringLiteral("Alice"));
     QVERIFY(pair.serverProgram->rendezvous()->listening()); // the port was free again
-    QTest::mouseClick(w->cmdClient, Qt::LeftButton);
-    QCOMPARE(w->strRole, QStringLiteral("Client"));
-    QTRY_VERIFY(w->txtIP->hasFocus());
-    QTest::keyClicks(w->txtIP, QStringLiteral("127.0.0.1"));
+    QTest::mouseClick(c.cmdClient, Qt::LeftButton);
+    QCOMPARE(model(w)->role(), ConnectModel::Role::Client);
+    QTRY_VERIFY(c.txtIP->hasFocus());
+    QTest::keyClicks(c.txtIP, QStringLiteral("127.0.0.1"));
     QTest::keyClick(w, Qt::Key_Return);
     QTRY_VERIFY(pair.server() && pair.client());
     QCOMPARE(pair.client(), pair.clientProgram->frmClient());
@@ -533,21 +543,22 @@ void ConnectTest::notAnAddressIsToldAtOnce()
 {
     QFETCH(QString, text);
     QFETCH(bool, address);
-    QCOMPARE(ConnectWindow::notAnAddress(text).isEmpty(), address);
+    QCOMPARE(ConnectModel::notAnAddress(text).isEmpty(), address);
     if (address)
         return;
     ScriptedDialogs dialogs;
     Program program(dialogs, freePort());
     ConnectWindow *w = shownWindow(program);
+    const ConnectControls c(w);
     connectAsClient(program, QStringLiteral("B"), text);
-    QVERIFY(!w->isConnecting());
-    QVERIFY(!w->tmrClient->isActive());
+    QVERIFY(!model(w)->isConnecting());
+    QVERIFY(!program.rendezvous()->connecting());
     QCOMPARE(program.rendezvous()->attemptsStarted(), 0);
     QVERIFY2(shownStatus(w).startsWith(text.trimmed().isEmpty() ? QStringLiteral("No address given")
                                                                 : QStringLiteral("Not an address:")),
              qPrintable(shownStatus(w)));
-    QVERIFY(w->txtIP->hasFocus() && !w->txtIP->isReadOnly());
-    QCOMPARE(w->txtIP->selectedText(), text);
+    QVERIFY(c.txtIP->hasFocus() && !c.txtIP->isReadOnly());
+    QCOMPARE(c.txtIP->selectedText(), text);
 }
 
 // A name the resolver finds no address for is not tried again.
@@ -556,15 +567,16 @@ void ConnectTest::nameWithoutAddressStopsTheAttempts()
     ScriptedDialogs dialogs;
     Program program(dialogs, freePort());
     ConnectWindow *w = shownWindow(program);
+    const ConnectControls c(w);
     connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
     QTRY_VERIFY(program.rendezvous()->attemptsStarted() >= 1);
     // As the socket says it (see the socket control's own test).
-    emit program.attemptFailed(QStringLiteral("127.0.0.1"), QString::fromLatin1(SocketControl::kHostNotFound));
-    QVERIFY(!w->isConnecting());
-    QVERIFY(!w->tmrClient->isActive());
+    emit program.rendezvous()->attemptFailed(QStringLiteral("127.0.0.1"), QString::fromLatin1(SocketControl::kHostNotFound));
+    QVERIFY(!model(w)->isConnecting());
+    QVERIFY(!program.rendezvous()->connecting());
     const int attempts = program.rendezvous()->attemptsStarted();
     QCOMPARE(shownStatus(w), QStringLiteral("127.0.0.1: host not found"));
-    QVERIFY(!w->txtIP->isReadOnly());
+    QVERIFY(!c.txtIP->isReadOnly());
     QTest::qWait(3 * Rendezvous::kRetryMs);
     QCOMPARE(program.rendezvous()->attemptsStarted(), attempts);
 }
@@ -577,12 +589,13 @@ void ConnectTest::turnedAwayIsShown()
     Program program(dialogs, freePort());
     listenAsServer(program, QStringLiteral("Alice"));
     ConnectWindow *w = program.frmConnect();
-    w->showTurnedAway(QStringLiteral("Bob"), QStringLiteral("127.0.0.1"));
+    const ConnectControls c(w);
+    model(w)->refusedAgain(QStringLiteral("Bob"), QStringLiteral("127.0.0.1"));
     QCOMPARE(shownStatus(w), QStringLiteral("Bob was turned away: declined less than a minute ago"));
-    QVERIFY(w->lblStatus->toolTip().contains(QStringLiteral("127.0.0.1")));
-    QVERIFY(w->isConnecting()); // listening goes on
-    w->showTurnedAway(QString(), QStringLiteral("192.0.2.7"));
-    QCOMPARE(shownStatus(w), QStringLiteral("192.0.2.7 was turned away: declined less than a minute ago"));
+    QVERIFY(c.lblStatus->toolTip().contains(QStringLiteral("127.0.0.1")));
+    QVERIFY(model(w)->isConnecting()); // listening goes on
+    model(w)->refusedAgain(QString(), QStringLiteral("192.0.2.7"));
+    QCOMPARE(shownStatus(w), QStringLiteral("A client at 192.0.2.7 was turned away: declined less than a minute ago"));
 }
 
 QTEST_MAIN(ConnectTest)

@@ -222,17 +222,18 @@ void DesktopTest::ownAddressByKeyboard()
     Program program(dialogs, freePort());
     program.start();
     ConnectWindow *w = program.frmConnect();
+    const ConnectControls c(w);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     // The label stays out of the tab order; a shortcut copies it from anywhere.
-    QCOMPARE(w->lblIP->focusPolicy(), Qt::NoFocus);
-    w->chooseClient();
-    w->txtIP->setFocus();
-    QCOMPARE(w->txtIP->text(), QStringLiteral("Server's IP"));
-    QTest::keyClick(w->txtIP, ConnectWindow::kCopyAddressKey.key(), ConnectWindow::kCopyAddressKey.keyboardModifiers());
-    QCOMPARE(w->txtIP->text(), program.localIP());
-    QCOMPARE(tabOrder(w->cmdServer),
-             (QList<QWidget *>{w->cmdServer, w->cmdClient, w->txtIP, w->cmdConnect, w->txtName}));
+    QCOMPARE(c.lblIP->focusPolicy(), Qt::NoFocus);
+    model(w)->chooseClient();
+    c.txtIP->setFocus();
+    QCOMPARE(c.txtIP->text(), QStringLiteral("Server's IP"));
+    QTest::keyClick(c.txtIP, ConnectWindow::kCopyAddressKey.key(), ConnectWindow::kCopyAddressKey.keyboardModifiers());
+    QCOMPARE(c.txtIP->text(), program.localIP());
+    QCOMPARE(tabOrder(c.cmdServer),
+             (QList<QWidget *>{c.cmdServer, c.cmdClient, c.txtIP, c.cmdConnect, c.txtName}));
 }
 
 void DesktopTest::dropDecides_data()
@@ -348,41 +349,46 @@ void DesktopTest::connectWindowSays()
     address.isEmpty() ? listenAsServer(program, QStringLiteral("A"))
                       : connectAsClient(program, QStringLiteral("B"), address);
     ConnectWindow *w = program.frmConnect();
+    const ConnectControls c(w);
     w->show();
     const QString expected = status.arg(port);
     // In the status line, for the eye, and again in the tooltips.
-    QTRY_VERIFY2(w->status().startsWith(expected), qPrintable(w->status()));
-    QVERIFY(w->lblStatus->isVisible());
+    QTRY_VERIFY2(model(w)->status().startsWith(expected), qPrintable(model(w)->status()));
+    QVERIFY(c.lblStatus->isVisible());
     // Whole, on one line or two.
-    QCOMPARE(w->lblStatus->text().replace(u'\n', u' '), QString(expected).replace(u'\n', u' '));
+    QCOMPARE(c.lblStatus->text().replace(u'\n', u' '), QString(expected).replace(u'\n', u' '));
     QCOMPARE(w->windowTitle(), QStringLiteral("Connect"));
-    QVERIFY(w->cmdConnect->toolTip().startsWith(expected));
-    QVERIFY(w->lblIP->toolTip().startsWith(expected));
-    QVERIFY(w->lblIP->toolTip().contains(QStringLiteral("Alt+I")));
-    QCOMPARE(w->accessibleDescription(), w->status());
+    QVERIFY(c.cmdConnect->toolTip().startsWith(expected));
+    QVERIFY(c.lblIP->toolTip().startsWith(expected));
+    QVERIFY(c.lblIP->toolTip().contains(QStringLiteral("Alt+I")));
+    QCOMPARE(w->accessibleDescription(), model(w)->status());
     if (address.isEmpty()) {
-        // The disabled, empty address box says it.
-        QCOMPARE(w->txtIP->placeholderText(), QStringLiteral("Listening on port %1").arg(port));
-        QCOMPARE(w->txtIP->text(), QString());
-        QVERIFY(!w->statusMark()->isVisible());
+        // The disabled, empty address box says it, whole where it fits.
+        const QString placeholder = c.txtIP->placeholderText();
+        QVERIFY2(placeholder == QStringLiteral("Listening on port %1").arg(port)
+                         || placeholder == QStringLiteral("Listening\u2026"),
+                 qPrintable(placeholder));
+        QVERIFY(c.txtIP->fontMetrics().horizontalAdvance(placeholder) < c.txtIP->width() - 8);
+        QCOMPARE(c.txtIP->text(), QString());
+        QVERIFY(!c.statusMark->isVisible());
     } else {
-        QVERIFY(w->txtIP->placeholderText().isEmpty());
-        QVERIFY(w->statusMark()->isVisible());
-        QVERIFY(w->statusMark()->toolTip().startsWith(expected));
+        QVERIFY(c.txtIP->placeholderText().isEmpty());
+        QVERIFY(c.statusMark->isVisible());
+        QVERIFY(c.statusMark->toolTip().startsWith(expected));
     }
     if (retries) {
         // The retries go on and the count of failures grows.
-        QTRY_VERIFY2(w->status().endsWith(QStringLiteral("3 attempts failed so far; the attempts go on")),
-                     qPrintable(w->status()));
-        QVERIFY(w->tmrClient->isActive());
+        QTRY_VERIFY2(model(w)->status().endsWith(QStringLiteral("3 attempts failed so far; the attempts go on")),
+                     qPrintable(model(w)->status()));
+        QVERIFY(program.rendezvous()->connecting());
     } else if (!address.isEmpty()) {
-        QVERIFY(!w->tmrClient->isActive());
+        QVERIFY(!program.rendezvous()->connecting());
         QCOMPARE(program.rendezvous()->attemptsStarted(), 0);
     }
     // No control moved.
-    QCOMPARE(w->txtIP->geometry(), Twips::rect(w, 120, 840, 2175, 285));
-    QCOMPARE(w->lblIP->geometry(), Twips::rect(w, 120, 1560, 2175, 255));
-    QCOMPARE(w->cmdConnect->geometry(), Twips::rect(w, 720, 1920, 975, 375));
+    QCOMPARE(c.txtIP->geometry(), Twips::rect(w, 120, 840, 2175, 285));
+    QCOMPARE(c.lblIP->geometry(), Twips::rect(w, 120, 1560, 2175, 255));
+    QCOMPARE(c.cmdConnect->geometry(), Twips::rect(w, 720, 1920, 975, 375));
 }
 
 void DesktopTest::connectWindowFollowsTheAddress()
@@ -392,18 +398,19 @@ void DesktopTest::connectWindowFollowsTheAddress()
     Program program(dialogs, port);
     program.start();
     ConnectWindow *w = program.frmConnect();
-    QVERIFY(w->status().isEmpty());
-    QVERIFY(!w->statusMark()->isVisible());
+    const ConnectControls c(w);
+    QVERIFY(model(w)->status().isEmpty());
+    QVERIFY(!c.statusMark->isVisible());
     connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
-    QCOMPARE(w->status(), QStringLiteral("Trying to reach 127.0.0.1\non port %1").arg(port));
-    QVERIFY(w->statusMark()->isVisible());
-    QTRY_VERIFY(w->status().contains(QStringLiteral("refused")));
+    QCOMPARE(model(w)->status(), QStringLiteral("Trying to reach 127.0.0.1\non port %1").arg(port));
+    QVERIFY(c.statusMark->isVisible());
+    QTRY_VERIFY(model(w)->status().contains(QStringLiteral("refused")));
 
     // The box is locked while the retries run: the status keeps to the address tried.
-    QVERIFY(w->txtIP->isReadOnly());
+    QVERIFY(c.txtIP->isReadOnly());
     const QString trying = QStringLiteral("Trying to reach 127.0.0.1");
-    QTRY_VERIFY2(w->status().startsWith(trying + QStringLiteral("\nconnection refused\non port %1").arg(port)),
-                 qPrintable(w->status()));
+    QTRY_VERIFY2(model(w)->status().startsWith(trying + QStringLiteral("\nconnection refused\non port %1").arg(port)),
+                 qPrintable(model(w)->status()));
 }
 
 void DesktopTest::attention_data()
@@ -669,7 +676,7 @@ void DesktopTest::captionsFitAnyFontSize()
         const int height = qRound(specified.height() * window->logicalDpiY() * scale / 1440);
         if (window == windows.first()) {
             // Taller by the status line under the specified area: four lines of text.
-            const QLabel *status = program.frmConnect()->lblStatus;
+            const QLabel *status = ConnectControls(program.frmConnect()).lblStatus;
             QCOMPARE(status->y(), height);
             QVERIFY(status->height() >= 4 * status->fontMetrics().height());
             QVERIFY(window->height() > status->geometry().bottom());

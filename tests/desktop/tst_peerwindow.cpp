@@ -201,7 +201,7 @@ void SessionTest::nicknamesAtHandOff()
 void SessionTest::greetingBytes()
 {
     RawSession session;
-    session.program->frmConnect()->txtName->setText(QStringLiteral("Carol"));
+    session.program->connectModel()->editNickname(QStringLiteral("Carol"));
     QVERIFY(session.open());
     // Nothing is said, and no window shown, before the peer has greeted and the
     // user has let it in.

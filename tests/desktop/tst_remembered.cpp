@@ -117,31 +117,33 @@ void RememberedTest::firstRunThenWhatWasUsedLast()
         Program first(dialogs, reached ? silent.serverPort() : freePort());
         first.start();
         ConnectWindow *w = first.frmConnect();
-        QCOMPARE(w->txtName->text(), QStringLiteral("Guest"));
-        w->txtName->setText(QStringLiteral("Carol"));
+        const ConnectControls c(w);
+        QCOMPARE(c.txtName->text(), QStringLiteral("Guest"));
+        c.txtName->setText(QStringLiteral("Carol"));
         if (asClient) {
-            w->chooseClient();
-            QCOMPARE(w->txtIP->text(), QStringLiteral("Server's IP"));
-            w->txtIP->setText(QStringLiteral("127.0.0.1"));
+            model(w)->chooseClient();
+            QCOMPARE(c.txtIP->text(), QStringLiteral("Server's IP"));
+            c.txtIP->setText(QStringLiteral("127.0.0.1"));
         } else {
-            w->chooseServer();
+            model(w)->chooseServer();
         }
-        w->Connect();
+        model(w)->connectNow();
         if (reached)
-            QTRY_COMPARE(w->status(), QStringLiteral("Waiting for the server to accept\u2026"));
+            QTRY_COMPARE(model(w)->status(), QStringLiteral("Waiting for the server to accept\u2026"));
         else if (asClient)
-            QTRY_VERIFY(w->status().contains(QStringLiteral("refused")));
-        w->cancelConnecting();
+            QTRY_VERIFY(model(w)->status().contains(QStringLiteral("refused")));
+        model(w)->cancel();
     }
     QVERIFY(QFile::exists(m_config->filePath(QStringLiteral("tandem/tandem.conf"))));
 
     Program second(dialogs, freePort());
     second.start();
     ConnectWindow *w = second.frmConnect();
-    QCOMPARE(w->txtName->text(), QStringLiteral("Carol"));
-    w->chooseClient();
+    const ConnectControls c(w);
+    QCOMPARE(c.txtName->text(), QStringLiteral("Carol"));
+    model(w)->chooseClient();
     // Only an address that a server answered at is kept, and only as client.
-    QCOMPARE(w->txtIP->text(), reached ? QStringLiteral("127.0.0.1") : QStringLiteral("Server's IP"));
+    QCOMPARE(c.txtIP->text(), reached ? QStringLiteral("127.0.0.1") : QStringLiteral("Server's IP"));
 }
 
 void RememberedTest::dialogsOpenWhereTheyWereLast()
@@ -198,10 +200,10 @@ void RememberedTest::unwritableSettingsKeepNothing()
         Program program(dialogs, freePort());
         program.start();
         ConnectWindow *w = program.frmConnect();
-        w->txtName->setText(QStringLiteral("Dave"));
-        w->chooseClient();
-        w->Connect(); // the nickname is kept, or not, at once
-        w->stopRetrying();
+        const ConnectControls c(w);
+        c.txtName->setText(QStringLiteral("Dave"));
+        model(w)->chooseClient();
+        model(w)->connectNow(); // the nickname is kept, or not, at once
     }
     const QByteArray said = err.release();
     QCOMPARE(said.count('\n'), 1);
@@ -210,7 +212,7 @@ void RememberedTest::unwritableSettingsKeepNothing()
     QCOMPARE(Remembered::text(Remembered::kNickname), QString());
     Program next(dialogs, freePort());
     next.start();
-    QCOMPARE(next.frmConnect()->txtName->text(), QStringLiteral("Guest"));
+    QCOMPARE(ConnectControls(next.frmConnect()).txtName->text(), QStringLiteral("Guest"));
 }
 
 void RememberedTest::offeredAddressIsSelectedOnFocus_data()
@@ -233,29 +235,30 @@ void RememberedTest::offeredAddressIsSelectedOnFocus()
     Program program(dialogs, freePort());
     program.start();
     ConnectWindow *w = program.frmConnect();
+    const ConnectControls c(w);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTest::mouseClick(w->cmdClient, Qt::LeftButton);
-    const QString offered = w->txtIP->text();
-    w->txtName->setFocus();
-    QTRY_VERIFY(w->txtName->hasFocus());
+    QTest::mouseClick(c.cmdClient, Qt::LeftButton);
+    const QString offered = c.txtIP->text();
+    c.txtName->setFocus();
+    QTRY_VERIFY(c.txtName->hasFocus());
     if (byMouse)
-        QTest::mouseClick(w->txtIP, Qt::LeftButton, {}, QPoint(w->txtIP->width() / 2, w->txtIP->height() / 2));
+        QTest::mouseClick(c.txtIP, Qt::LeftButton, {}, QPoint(c.txtIP->width() / 2, c.txtIP->height() / 2));
     else
         QTest::keyClick(w, Qt::Key_Tab, Qt::ShiftModifier); // from txtName back to Connect ...
     if (!byMouse)
         QTest::keyClick(w, Qt::Key_Tab, Qt::ShiftModifier); // ... and on to txtIP
-    QTRY_VERIFY(w->txtIP->hasFocus());
-    QTRY_COMPARE(w->txtIP->selectedText(), offered);
-    QTest::keyClicks(w->txtIP, QStringLiteral("10.0.0.1"));
-    QCOMPARE(w->txtIP->text(), QStringLiteral("10.0.0.1"));
+    QTRY_VERIFY(c.txtIP->hasFocus());
+    QTRY_COMPARE(c.txtIP->selectedText(), offered);
+    QTest::keyClicks(c.txtIP, QStringLiteral("10.0.0.1"));
+    QCOMPARE(c.txtIP->text(), QStringLiteral("10.0.0.1"));
 
     // Once edited, the box is left as the user has it.
-    w->txtName->setFocus();
-    QTest::mouseClick(w->txtIP, Qt::LeftButton, {}, QPoint(4, w->txtIP->height() / 2));
-    QTRY_VERIFY(w->txtIP->hasFocus());
+    c.txtName->setFocus();
+    QTest::mouseClick(c.txtIP, Qt::LeftButton, {}, QPoint(4, c.txtIP->height() / 2));
+    QTRY_VERIFY(c.txtIP->hasFocus());
     QCoreApplication::processEvents();
-    QCOMPARE(w->txtIP->selectedText(), QString());
+    QCOMPARE(c.txtIP->selectedText(), QString());
 }
 
 QTEST_MAIN(RememberedTest)

@@ -32,9 +32,10 @@ private:
             source.appear(ScriptedSource::service("b", "Bob", "192.0.2.9", "bob.local", program.port()));
             window->activateWindow();
             active = QTest::qWaitForWindowActive(window);
-            QTest::mouseClick(window->cmdClient, Qt::LeftButton);
+            txtIP = ConnectControls(window).txtIP;
+            QTest::mouseClick(ConnectControls(window).cmdClient, Qt::LeftButton);
             // The box takes suggestions only while it has the focus, as when typed in.
-            window->txtIP->setFocus();
+            txtIP->setFocus();
         }
         QAbstractItemView *popup() const { return window->suggestions()->popup(); }
         QStringList listed() const
@@ -50,6 +51,7 @@ private:
         ScriptedSource source;
         Program program;
         ConnectWindow *window = nullptr;
+        QLineEdit *txtIP = nullptr;
         bool active = false;
     };
 
@@ -58,8 +60,8 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.active);
-        QCOMPARE(f.window->txtIP->text(), QStringLiteral("Server's IP"));
-        QTest::keyClick(f.window->txtIP, Qt::Key_Down);
+        QCOMPARE(f.txtIP->text(), QStringLiteral("Server's IP"));
+        QTest::keyClick(f.txtIP, Qt::Key_Down);
         QTRY_VERIFY(f.popup()->isVisible());
         QCOMPARE(f.listed(),
                  QStringList({QStringLiteral("Ann \u2014 ann.local (127.0.0.1)"),
@@ -70,20 +72,20 @@ private slots:
             QVERIFY(f.popup()->width() > f.popup()->fontMetrics().horizontalAdvance(entry));
         QTest::keyClick(f.popup(), Qt::Key_Return);
         QTRY_VERIFY(!f.popup()->isVisible());
-        QCOMPARE(f.window->txtIP->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(f.txtIP->text(), QStringLiteral("127.0.0.1"));
         // Taking a suggestion does not press Connect by itself.
-        QVERIFY(!f.window->tmrClient->isActive());
+        QVERIFY(!f.program.rendezvous()->connecting());
     }
 
     void downDownEnterTakesTheSecond()
     {
         Fixture f;
         QVERIFY(f.active);
-        QTest::keyClick(f.window->txtIP, Qt::Key_Down);
+        QTest::keyClick(f.txtIP, Qt::Key_Down);
         QTRY_VERIFY(f.popup()->isVisible());
         QTest::keyClick(f.popup(), Qt::Key_Down);
         QTest::keyClick(f.popup(), Qt::Key_Return);
-        QCOMPARE(f.window->txtIP->text(), QStringLiteral("192.0.2.9"));
+        QCOMPARE(f.txtIP->text(), QStringLiteral("192.0.2.9"));
     }
 
     void typingNarrowsTheList_data()
@@ -103,9 +105,9 @@ private slots:
         QFETCH(QString, taken);
         Fixture f;
         QVERIFY(f.active);
-        f.window->txtIP->selectAll();
-        QTest::keyClicks(f.window->txtIP, typed);
-        QCOMPARE(f.window->txtIP->text(), typed);
+        f.txtIP->selectAll();
+        QTest::keyClicks(f.txtIP, typed);
+        QCOMPARE(f.txtIP->text(), typed);
         if (nicknames.isEmpty()) {
             QVERIFY(!f.popup()->isVisible());
             return;
@@ -116,10 +118,10 @@ private slots:
             shown << f.popup()->model()->index(i, 0).data(FoundServers::NicknameRole).toString();
         QCOMPARE(shown, nicknames);
         // What was typed stays until an entry is chosen: Down, then Enter.
-        QCOMPARE(f.window->txtIP->text(), typed);
+        QCOMPARE(f.txtIP->text(), typed);
         QTest::keyClick(f.popup(), Qt::Key_Down);
         QTest::keyClick(f.popup(), Qt::Key_Return);
-        QCOMPARE(f.window->txtIP->text(), taken);
+        QCOMPARE(f.txtIP->text(), taken);
     }
 
     void aPickedServerIsConnectedTo()
@@ -129,10 +131,10 @@ private slots:
         QVERIFY(f.active);
         Program server(serverDialogs, f.program.port());
         listenAsServer(server, QStringLiteral("Ann"));
-        QTest::keyClick(f.window->txtIP, Qt::Key_Down);
+        QTest::keyClick(f.txtIP, Qt::Key_Down);
         QTRY_VERIFY(f.popup()->isVisible());
         QTest::keyClick(f.popup(), Qt::Key_Return);
-        QTest::keyClick(f.window->txtIP, Qt::Key_Return);
+        QTest::keyClick(f.txtIP, Qt::Key_Return);
         QTRY_VERIFY(f.program.activePeer());
         QTRY_COMPARE(f.program.activePeer()->session()->strNick(), QStringLiteral("Ann"));
     }
@@ -141,17 +143,17 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.active);
-        QVERIFY(f.window->txtIP->toolTip().contains(QLatin1String("Down")));
+        QVERIFY(f.txtIP->toolTip().contains(QLatin1String("Down")));
         f.source.setAvailable(false);
-        QVERIFY(f.window->txtIP->toolTip().contains(QLatin1String("No automatic discovery")));
+        QVERIFY(f.txtIP->toolTip().contains(QLatin1String("No automatic discovery")));
         f.source.setAvailable(true);
-        QVERIFY(f.window->txtIP->toolTip().contains(QLatin1String("Down")));
+        QVERIFY(f.txtIP->toolTip().contains(QLatin1String("Down")));
         // With nothing found, Down opens nothing and changes nothing.
         f.source.vanish("a");
         f.source.vanish("b");
-        QTest::keyClick(f.window->txtIP, Qt::Key_Down);
+        QTest::keyClick(f.txtIP, Qt::Key_Down);
         QVERIFY(!f.popup()->isVisible());
-        QCOMPARE(f.window->txtIP->text(), QStringLiteral("Server's IP"));
+        QCOMPARE(f.txtIP->text(), QStringLiteral("Server's IP"));
         QCOMPARE(f.dialogs.shown.size(), 0);
     }
 };

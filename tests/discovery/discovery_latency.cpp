@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     const quint16 port = TestKit::freePort();
     Program client(dialogs, port);
     client.start();
-    client.frmConnect()->chooseClient();
+    client.connectModel()->chooseClient();
     if (!QTest::qWaitFor([&] { return client.foundServers()->available(); }, 20000)) {
         std::fprintf(stderr, "no discovery here: is avahi-daemon running?\n");
         return 1;
@@ -67,11 +67,11 @@ int main(int argc, char *argv[])
         const QString nickname = QStringLiteral("Round %1").arg(i);
         Program server(dialogs, port);
         server.start();
-        server.frmConnect()->txtName->setText(nickname);
-        server.frmConnect()->chooseServer();
+        server.connectModel()->editNickname(nickname);
+        server.connectModel()->chooseServer();
         QElapsedTimer clock;
         clock.start();
-        server.frmConnect()->Connect();
+        server.connectModel()->connectNow();
         if (!QTest::qWaitFor([&] { return listed(*client.foundServers(), nickname); }, 30000)) {
             std::fprintf(stderr, "round %d: never listed\n", i);
             return 1;

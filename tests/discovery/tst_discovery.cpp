@@ -319,7 +319,7 @@ private slots:
         client.setServiceSource(&quiet);
         TestKit::listenAsServer(server, QStringLiteral("Fay"));
         QTRY_VERIFY_WITH_TIMEOUT(browseShows(QStringLiteral("Fay"), port), kWaitMs);
-        QVERIFY(!server.frmConnect()->txtIP->toolTip().contains(QLatin1String("Down")));
+        QVERIFY(!server.connectModel()->addressTip().contains(QLatin1String("Down")));
 
         TestKit::connectAsClient(client, QStringLiteral("Gus"));
         QTRY_VERIFY(server.activePeer());
@@ -366,10 +366,10 @@ private slots:
         ScriptedDialogs dialogs;
         Program client(dialogs, TestKit::freePort());
         client.start();
-        client.frmConnect()->chooseClient();
+        client.connectModel()->chooseClient();
         Announcer announcer(QStringLiteral("Ivy"), "4050");
         QTRY_VERIFY_WITH_TIMEOUT(rowNamed(*client.foundServers(), QStringLiteral("Ivy")) >= 0, kWaitMs);
-        QVERIFY(client.frmConnect()->txtIP->toolTip().contains(QLatin1String("Down")));
+        QVERIFY(client.connectModel()->addressTip().contains(QLatin1String("Down")));
         // Nothing is announced in the Client role.
         QVERIFY(!client.publisher());
         announcer.end();
@@ -384,15 +384,15 @@ private slots:
         Program server(dialogs, port);
         Program client(dialogs, port);
         client.start();
-        client.frmConnect()->chooseClient();
+        client.connectModel()->chooseClient();
         TestKit::listenAsServer(server, QStringLiteral("Jo"));
         QTRY_VERIFY_WITH_TIMEOUT(
-                client.frmConnect()->txtIP->toolTip().contains(QLatin1String("No automatic discovery")), kWaitMs);
+                client.connectModel()->addressTip().contains(QLatin1String("No automatic discovery")), kWaitMs);
         QCOMPARE(dialogs.shown.size(), 0);
 
         QVERIFY(daemon("TANDEM_AVAHI_START"));
         QTRY_VERIFY_WITH_TIMEOUT(rowNamed(*client.foundServers(), QStringLiteral("Jo")) >= 0, kWaitMs);
-        QVERIFY(client.frmConnect()->txtIP->toolTip().contains(QLatin1String("Down")));
+        QVERIFY(client.connectModel()->addressTip().contains(QLatin1String("Down")));
         QVERIFY(browseShows(QStringLiteral("Jo"), port));
         QCOMPARE(dialogs.shown.size(), 0);
     }

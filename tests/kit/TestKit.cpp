@@ -2,9 +2,13 @@
 
 #include "adapters/SocketControl.h"
 #include "core/Session.h"
+#include "desktop/ConnectModel.h"
 #include "desktop/ConnectWindow.h"
 
+#include <QAction>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTcpServer>
@@ -16,21 +20,21 @@ void listenAsServer(Program &program, const QString &nickname)
 {
     if (!program.frmConnect())
         program.start();
-    ConnectWindow *window = program.frmConnect();
-    window->txtName->setText(nickname);
-    window->chooseServer();
-    window->Connect();
+    ConnectModel *model = program.connectModel();
+    model->editNickname(nickname);
+    model->chooseServer();
+    model->connectNow();
 }
 
 void connectAsClient(Program &program, const QString &nickname, const QString &address)
 {
     if (!program.frmConnect())
         program.start();
-    ConnectWindow *window = program.frmConnect();
-    window->txtName->setText(nickname);
-    window->chooseClient();
-    window->txtIP->setText(address);
-    window->Connect();
+    ConnectModel *model = program.connectModel();
+    model->editNickname(nickname);
+    model->chooseClient();
+    model->editAddress(address);
+    model->connectNow();
 }
 
 Pair::Pair()
@@ -150,6 +154,18 @@ QString fullTranscript(const PeerWindow *peer)
     return peer->writtenTranscript();
 }
 
+ConnectControls::ConnectControls(const QWidget *window)
+    : Frame1(control<QGroupBox>(window, "Frame1"))
+    , cmdServer(control<QPushButton>(window, "cmdServer"))
+    , cmdClient(control<QPushButton>(window, "cmdClient"))
+    , txtIP(control<QLineEdit>(window, "txtIP"))
+    , txtName(control<QLineEdit>(window, "txtName"))
+    , lblIP(control<QLabel>(window, "lblIP"))
+    , cmdConnect(control<QPushButton>(window, "cmdConnect"))
+    , lblStatus(control<QLabel>(window, "lblStatus"))
+    , statusMark(control<QAction>(window, "statusMark"))
+{ }
+
 QList<QWidget *> tabOrder(QWidget *first)
 {
     QList<QWidget *> order{first};
@@ -162,7 +178,7 @@ QList<QWidget *> tabOrder(QWidget *first)
 
 QString shownStatus(const ConnectWindow *window)
 {
-    const QLabel *line = window->lblStatus;
+    const QLabel *line = control<QLabel>(window, "lblStatus");
     if (!line->isVisible() || line->height() < line->fontMetrics().height())
         return QString();
     return line->text().replace(u'\n', u' ');

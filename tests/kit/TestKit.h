@@ -3,10 +3,17 @@
 #include "RawPeer.h"
 #include "ScriptedDialogs.h"
 #include "core/Session.h"
+#include "desktop/ConnectModel.h"
+#include "desktop/ConnectWindow.h"
 #include "desktop/Program.h"
 
 #include <QByteArray>
 
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class SocketControl;
 
 #include <memory>
@@ -80,6 +87,34 @@ SocketControl *attemptOf(const Program &program);
 // the peer's greeting brings; fullTranscript() with it.
 QString transcript(const PeerWindow *peer);
 QString fullTranscript(const PeerWindow *peer);
+// The control of window named name, as a T; fails the test when there is none.
+template<class T>
+T *control(const QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("%s has no control %s", qPrintable(window->objectName()), name);
+    return found;
+}
+// What the Connect window shows.
+inline ConnectModel *model(const ConnectWindow *window)
+{
+    return &window->model();
+}
+// The Connect window's controls, found by their names.
+struct ConnectControls
+{
+    explicit ConnectControls(const QWidget *window);
+    QGroupBox *Frame1;
+    QPushButton *cmdServer;
+    QPushButton *cmdClient;
+    QLineEdit *txtIP;
+    QLineEdit *txtName;
+    QLabel *lblIP;
+    QPushButton *cmdConnect;
+    QLabel *lblStatus;
+    QAction *statusMark;
+};
 // The widgets Tab visits, starting at first.
 QList<QWidget *> tabOrder(QWidget *first);
 // What the Connect window's status line shows, its lines joined by a blank;
