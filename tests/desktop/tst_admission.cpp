@@ -111,6 +111,7 @@ class AdmissionTest : public QObject
 private slots:
     void answer_data();
     void answer();
+    void declinedAddressIsRefusedForAWhile_data();
     void declinedAddressIsRefusedForAWhile();
     void secondConnectionDuringTheQuestionIsClosed();
     void silentConnectionRaisesNoQuestion();
@@ -197,10 +198,21 @@ void AdmissionTest::answer()
     QTRY_COMPARE(s.peer()->session()->strNick(), QStringLiteral("Carl"));
 }
 
-// Declined once, an address is closed at once without a question while the
-// refusal lasts, and asked about again afterwards.
+void AdmissionTest::declinedAddressIsRefusedForAWhile_data()
+{
+    QTest::addColumn<QByteArray>("greeting"); // of the client that comes back
+    QTest::addColumn<QString>("told");
+    QTest::newRow("greets as another") << QByteArray("NickEve") << "Eve was turned away";
+    QTest::newRow("leaves without a word") << QByteArray() << "A client at 127.0.0.1 was turned away";
+}
+
+// Declined once, an address is closed without a question and without a byte
+// while the refusal lasts, and asked about again afterwards. The user hears of it
+// by the nickname that came now, not the one declined.
 void AdmissionTest::declinedAddressIsRefusedForAWhile()
 {
+    QFETCH(QByteArray, greeting);
+    QFETCH(QString, told);
     RawSession s;
     s.program->rendezvous()->setRefusalMs(1500);
     s.dialogs.admissions << Dialogs::No;
@@ -211,13 +223,15 @@ void AdmissionTest::declinedAddressIsRefusedForAWhile()
 
     RawPeer again;
     QVERIFY(again.connectTo(s.port));
-    again.send("NickBob");
+    if (greeting.isEmpty())
+        again.socket.disconnectFromHost();
+    else
+        again.send(greeting);
     QTRY_COMPARE(again.socket.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(again.received, QByteArray());
     QCOMPARE(s.dialogs.admissionTexts.size(), 1);
-    QVERIFY2(s.program->connectModel()->status().startsWith(
-                     QStringLiteral("Bob was turned away: declined less than a minute ago")),
-             qPrintable(s.program->connectModel()->status()));
+    QTRY_VERIFY2(s.program->connectModel()->status().startsWith(told + u':'),
+                 qPrintable(s.program->connectModel()->status()));
 
     // Once the refusal is over, a question again.
     QTest::qWait(1600);
@@ -369,6 +383,8 @@ void AdmissionTest::clientWaitsAndIsTurnedAway()
     QCOMPARE(shownStatus(program.frmConnect()), QStringLiteral("The server declined, or is busy."));
     QVERIFY(!program.rendezvous()->connecting());
     QVERIFY(!ConnectControls(program.frmConnect()).txtIP->isReadOnly());
+    // The address was good: no warning at it.
+    QVERIFY(!ConnectControls(program.frmConnect()).statusMark->isVisible());
     QTest::qWait(300);
     QVERIFY(!program.rendezvous()->connecting());
     QCOMPARE(program.rendezvous()->attemptsStarted(), 0); // no attempt after the close

@@ -184,6 +184,8 @@ void ConnectTest::serverButton()
     QTest::mouseClick(c.cmdServer, Qt::LeftButton);
     QCOMPARE(model(w)->role(), ConnectModel::Role::Server);
     QVERIFY(!c.cmdServer->isEnabled() && !c.cmdClient->isEnabled());
+    // Greyed, and still marked as the one chosen.
+    QVERIFY(c.cmdServer->isChecked() && !c.cmdClient->isChecked());
     QVERIFY(!c.txtIP->isEnabled());
     QVERIFY(c.cmdConnect->isEnabled());
     QCOMPARE(c.txtIP->text(), c.lblIP->text()); // the copied address stays, in the disabled box
@@ -192,6 +194,12 @@ void ConnectTest::serverButton()
     // Enter now presses Connect, which listens.
     QTest::keyClick(w, Qt::Key_Return);
     QVERIFY(program.rendezvous()->listening());
+    QVERIFY(c.cmdServer->isChecked() && !c.cmdServer->isEnabled());
+    // Stopped, either role may be chosen again; the last one stays marked.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(c.cmdServer->isEnabled() && c.cmdServer->isChecked() && !c.cmdClient->isChecked());
+    QTest::mouseClick(c.cmdClient, Qt::LeftButton);
+    QVERIFY(!c.cmdServer->isChecked() && c.cmdClient->isChecked());
 }
 
 void ConnectTest::clientButton()
@@ -205,6 +213,7 @@ void ConnectTest::clientButton()
     QTest::mouseClick(c.cmdClient, Qt::LeftButton);
     QCOMPARE(model(w)->role(), ConnectModel::Role::Client);
     QVERIFY(!c.cmdServer->isEnabled() && !c.cmdClient->isEnabled());
+    QVERIFY(c.cmdClient->isChecked() && !c.cmdServer->isChecked());
     QVERIFY(c.txtIP->isEnabled());
     QVERIFY(c.cmdConnect->isEnabled());
     QCOMPARE(c.txtIP->text(), QStringLiteral("Server's IP"));
@@ -559,6 +568,10 @@ void ConnectTest::notAnAddressIsToldAtOnce()
              qPrintable(shownStatus(w)));
     QVERIFY(c.txtIP->hasFocus() && !c.txtIP->isReadOnly());
     QCOMPARE(c.txtIP->selectedText(), text);
+    // The warning stands for the text as it was: typing over it takes it away.
+    QVERIFY(c.statusMark->isVisible());
+    QTest::keyClicks(c.txtIP, QStringLiteral("192.0.2.7"));
+    QVERIFY(!c.statusMark->isVisible());
 }
 
 // A name the resolver finds no address for is not tried again.
@@ -579,6 +592,9 @@ void ConnectTest::nameWithoutAddressStopsTheAttempts()
     QVERIFY(!c.txtIP->isReadOnly());
     QTest::qWait(3 * Rendezvous::kRetryMs);
     QCOMPARE(program.rendezvous()->attemptsStarted(), attempts);
+    QVERIFY(c.statusMark->isVisible());
+    QTest::keyClicks(c.txtIP, QStringLiteral("x"));
+    QVERIFY(!c.statusMark->isVisible());
 }
 
 // The hand-off tells this when it closes a client whose address was declined

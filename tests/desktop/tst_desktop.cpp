@@ -12,6 +12,7 @@
 #include "desktop/ToolTitleBar.h"
 #include "desktop/Twips.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -112,6 +113,8 @@ private slots:
     void everyControlIsDescribed();
     void peerAccessKeys_data();
     void peerAccessKeys();
+    void accessKeysOfDisabledControlsDoNothing_data();
+    void accessKeysOfDisabledControlsDoNothing();
     void ownAddressByKeyboard();
     void dropDecides_data();
     void dropDecides();
@@ -214,6 +217,111 @@ void DesktopTest::peerAccessKeys()
                      qPrintable(caption + " " + buttons[i].second));
         qDeleteAll(spies);
     }
+}
+
+void DesktopTest::accessKeysOfDisabledControlsDoNothing_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QChar>("letter");
+    const char *const connectStates[] = {"no role", "Server chosen", "Client chosen", "listening", "trying",
+                                         "stopped trying"};
+    // The Connect window's access keys, Cancel's among them, and one of none.
+    for (const char *state : connectStates) {
+        for (QChar letter : {u'S', u'L', u'C', u'A', u'Q'})
+            QTest::addRow("%s, Alt+%c", state, char(letter.unicode())) << QString::fromLatin1(state) << letter;
+    }
+    // The Peer window's, without a peer and with one.
+    for (const char *state : {"peer window, no peer", "peer window, a peer"}) {
+        for (QChar letter : {u'C', u'S', u'F', u'T', u'O', u'Q'})
+            QTest::addRow("%s, Alt+%c", state, char(letter.unicode())) << QString::fromLatin1(state) << letter;
+    }
+}
+
+// Alt and a letter clicks the enabled button it belongs to, and nothing else: the
+// key of a disabled button (or of none) types nothing into the box that has the
+// focus, and changes nothing.
+void DesktopTest::accessKeysOfDisabledControlsDoNothing()
+{
+    QFETCH(QString, state);
+    QFETCH(QChar, letter);
+    Pair pair;
+    Program &program = *pair.clientProgram;
+    QWidget *window = nullptr;
+    if (state.startsWith(QLatin1String("peer window"))) {
+        if (state.endsWith(QLatin1String("a peer"))) {
+            QVERIFY(pair.connect());
+            window = pair.client();
+        } else {
+            program.start();
+            window = program.frmClient();
+            window->show();
+        }
+    } else {
+        program.start();
+        window = program.frmConnect();
+        ConnectModel *model = program.connectModel();
+        if (state == QLatin1String("Server chosen")) {
+            model->chooseServer();
+        } else if (state == QLatin1String("listening")) {
+            listenAsServer(program, QStringLiteral("Bob"));
+        } else if (state != QLatin1String("no role")) {
+            // Refused: the attempts go on.
+            model->chooseClient();
+            model->editAddress(QStringLiteral("127.0.0.1"));
+            if (state != QLatin1String("Client chosen"))
+                model->connectNow();
+            if (state == QLatin1String("stopped trying"))
+                model->cancel();
+        }
+    }
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    // The focus in the first box that takes typing.
+    QLineEdit *typing = nullptr;
+    const QList<QLineEdit *> boxes = window->findChildren<QLineEdit *>();
+    for (QLineEdit *box : boxes) {
+        if (!typing && box->isEnabled() && box->isVisible() && !box->isReadOnly())
+            typing = box;
+    }
+    QVERIFY(typing);
+    typing->setFocus();
+    QTRY_VERIFY(typing->hasFocus());
+    const auto texts = [&] {
+        QStringList all;
+        for (QLineEdit *box : boxes)
+            all << box->text();
+        return all;
+    };
+    const auto connectState = [&] {
+        const ConnectModel *model = program.connectModel();
+        return model ? QStringList{QString::number(int(model->role())), QString::number(int(model->stage())),
+                                   model->address(), model->nickname()}
+                     : QStringList();
+    };
+    const QStringList textsBefore = texts();
+    const QStringList stateBefore = connectState();
+
+    QAbstractButton *owner = nullptr;
+    QList<QAbstractButton *> buttons = window->findChildren<QAbstractButton *>();
+    QList<QSignalSpy *> clicks;
+    for (QAbstractButton *button : buttons) {
+        clicks << new QSignalSpy(button, &QAbstractButton::clicked);
+        if (QKeySequence::mnemonic(button->text()) == QKeySequence(Qt::ALT | Qt::Key(letter.unicode())))
+            owner = button;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(letter.unicode()), Qt::AltModifier);
+    if (owner && owner->isEnabled() && owner->isVisible()) {
+        QTRY_COMPARE(clicks.at(buttons.indexOf(owner))->count(), 1); // after a short animation
+    } else {
+        // An access key that works presses its button at once, and clicks later.
+        for (QAbstractButton *button : std::as_const(buttons))
+            QVERIFY2(!button->isDown(), qPrintable(button->objectName()));
+        QCOMPARE(texts(), textsBefore);
+        QCOMPARE(connectState(), stateBefore);
+        for (QSignalSpy *spy : std::as_const(clicks))
+            QCOMPARE(spy->count(), 0);
+    }
+    qDeleteAll(clicks);
 }
 
 void DesktopTest::ownAddressByKeyboard()
