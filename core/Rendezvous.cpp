@@ -196,9 +196,8 @@ void Rendezvous::turnAwayAgain(int fd, const QString &address)
         if (m_listening)
             emit refusedAgain(nickname, address);
     };
-    connect(session, &Session::firstHeld, this, [session, tell](Wire::Tag tag) {
-        tell(tag == Wire::Tag::Nick ? session->pendingNickname() : QString());
-    });
+    connect(session, &Session::firstHeld, this,
+            [session, tell](Wire::Tag tag) { tell(tag == Wire::Tag::Nick ? session->pendingNickname() : QString()); });
     connect(session, &Session::leftBeforeOpen, this, [tell] { tell(QString()); });
     QTimer::singleShot(m_greetingLimitMs, session, [tell] { tell(QString()); });
 }

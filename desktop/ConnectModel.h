@@ -14,8 +14,8 @@ class ConnectModel : public QObject
 public:
     enum class Role { None, Server, Client };
     enum class Stage {
-        Choosing,  // either role may be chosen
-        Chosen,    // a role was chosen: Connect listens or tries
+        Choosing, // either role may be chosen
+        Chosen,   // a role was chosen: Connect listens or tries
         Listening,
         Trying,
     };

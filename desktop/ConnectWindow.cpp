@@ -202,8 +202,17 @@ void ConnectWindow::render()
     using Role = ConnectModel::Role;
     cmdServer->setEnabled(m_model.rolesEnabled());
     cmdClient->setEnabled(m_model.rolesEnabled());
-    cmdServer->setChecked(m_model.role() == Role::Server);
-    cmdClient->setChecked(m_model.role() == Role::Client);
+    for (QPushButton *button : {cmdServer, cmdClient}) {
+        const bool chosen = m_model.role() == (button == cmdServer ? Role::Server : Role::Client);
+        button->setChecked(chosen);
+        // Pressed, and its caption as legible as ever: the role chosen, not a
+        // role that cannot be had.
+        QPalette palette = this->palette();
+        if (chosen)
+            palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                             palette.color(QPalette::Active, QPalette::ButtonText));
+        button->setPalette(palette);
+    }
     txtIP->setEnabled(m_model.addressEnabled());
     txtIP->setReadOnly(m_model.addressReadOnly());
     setTextKeepingCursor(txtIP, m_model.address());

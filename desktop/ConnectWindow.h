@@ -7,6 +7,7 @@
 #include <QString>
 
 class ClickLabel;
+class QAction;
 class Dialogs;
 class FoundServers;
 class FoundServersFilter;

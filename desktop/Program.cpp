@@ -41,11 +41,6 @@ Program::Program(Dialogs &dialogs, quint16 port)
     followHandOff();
 }
 
-void Program::setGreetingLimitMs(int ms)
-{
-    m_rendezvous->setGreetingLimitMs(ms);
-}
-
 Program::~Program()
 {
     delete m_connect;

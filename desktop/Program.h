@@ -68,8 +68,6 @@ public:
     Dialogs &dialogs() const { return m_dialogs; }
     bool hasEnded() const { return m_ended; }
 
-    // A connection that says nothing for this long is no peer: listening goes on.
-    void setGreetingLimitMs(int ms);
     // How long a reverse lookup of a peer's address may take before its question
     // opens (within the hand-off's time limit for the answer).
     static constexpr int kLookupLimitMs = 1000;

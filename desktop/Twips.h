@@ -11,7 +11,7 @@ class QWidget;
 namespace Twips {
 
 int toPixels(int twips, int logicalDpi, qreal scale = 1.0);
-// The largest font at which the specified layout holds its captions as it stands.
+// The largest font at which the default layout holds its captions as it stands.
 constexpr qreal kLayoutPoints = 9.0;
 // How much larger font is than the platform's default font, or than the layout's
 // own font where the platform's is larger still; never below 1.

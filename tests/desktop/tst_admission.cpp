@@ -268,7 +268,7 @@ void AdmissionTest::secondConnectionDuringTheQuestionIsClosed()
 void AdmissionTest::silentConnectionRaisesNoQuestion()
 {
     RawSession s;
-    s.program->setGreetingLimitMs(300);
+    s.program->rendezvous()->setGreetingLimitMs(300);
     QVERIFY(s.open());
     QTRY_COMPARE(s.raw.socket.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(s.raw.received, QByteArray());
@@ -282,7 +282,7 @@ void AdmissionTest::silentConnectionRaisesNoQuestion()
 void AdmissionTest::silentConnectionsDoNotKeepThePeerOut()
 {
     RawSession s;
-    s.program->setGreetingLimitMs(1000);
+    s.program->rendezvous()->setGreetingLimitMs(1000);
     s.dialogs.admissions << Dialogs::Yes;
     s.dialogs.keepOpen = true;
     Squatter squatter;
@@ -432,7 +432,7 @@ void AdmissionTest::nothingBeforeTheAdmissionIsHandled()
     QFETCH(QString, end);
     QTemporaryDir dir;
     RawSession s;
-    s.program->setGreetingLimitMs(1000);
+    s.program->rendezvous()->setGreetingLimitMs(1000);
     if (end == QLatin1String("time limit"))
         s.program->rendezvous()->setAdmissionMs(300);
     s.dialogs.keepOpen = true;
@@ -549,7 +549,7 @@ void AdmissionTest::silentAndUnknownConnectionsDelayNobody()
     QFETCH(QByteArray, says);
     QTemporaryDir dir;
     RawSession s;
-    s.program->setGreetingLimitMs(600000);
+    s.program->rendezvous()->setGreetingLimitMs(600000);
     std::vector<std::unique_ptr<RawPeer>> strangers;
     for (int i = 0; i < 8; ++i) {
         strangers.push_back(std::make_unique<RawPeer>());

@@ -130,7 +130,7 @@ void ConnectTest::startsWithNoRole()
     QCOMPARE(w->windowTitle(), QStringLiteral("Connect"));
     QVERIFY(w->windowFlags() & Qt::Tool);
     QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    // The specified client area, and the status line under it.
+    // The default client area, and the status line under it.
     QCOMPARE(w->width(), Twips::size(w, 2415, 2385).width());
     QCOMPARE(c.lblStatus->y(), Twips::size(w, 2415, 2385).height());
     QVERIFY(w->height() > c.lblStatus->geometry().bottom());
@@ -150,8 +150,7 @@ void ConnectTest::startsWithNoRole()
     QCOMPARE(w->focusWidget(), c.cmdServer);
 
     // The focus order: role buttons, address, Connect, nickname.
-    QCOMPARE(tabOrder(c.cmdServer),
-             (QList<QWidget *>{c.cmdServer, c.cmdClient, c.txtIP, c.cmdConnect, c.txtName}));
+    QCOMPARE(tabOrder(c.cmdServer), (QList<QWidget *>{c.cmdServer, c.cmdClient, c.txtIP, c.cmdConnect, c.txtName}));
 
     // Only the server-role window exists, hidden, without a session; nothing listens yet.
     PeerWindow *server = program.frmServer();
@@ -362,8 +361,8 @@ void ConnectTest::slowAttemptIsNotAbandoned()
     // Room is made; the one attempt completes on its own, and waits for the
     // server (which never greets) to let it in.
     far.makeRoom();
-    QTRY_COMPARE_WITH_TIMEOUT(program.connectModel()->status(), QStringLiteral("Waiting for the server to accept\u2026"),
-                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(program.connectModel()->status(),
+                              QStringLiteral("Waiting for the server to accept\u2026"), 10000);
     QVERIFY(socket);
     QCOMPARE(socket->AttemptsStarted(), 1);
     QCOMPARE(socket->State(), SocketControl::sckConnected);
@@ -434,8 +433,7 @@ void ConnectTest::focusFollowsTheRole()
     if (accessKey == Qt::Key_L)
         QCOMPARE(c.txtIP->text(), QStringLiteral("10.0.0.5")); // "Server's IP" was selected
     // The nickname keeps its place in the order.
-    QCOMPARE(tabOrder(c.cmdServer),
-             (QList<QWidget *>{c.cmdServer, c.cmdClient, c.txtIP, c.cmdConnect, c.txtName}));
+    QCOMPARE(tabOrder(c.cmdServer), (QList<QWidget *>{c.cmdServer, c.cmdClient, c.txtIP, c.cmdConnect, c.txtName}));
 }
 
 void ConnectTest::attemptsCanBeCancelled_data()
@@ -584,7 +582,8 @@ void ConnectTest::nameWithoutAddressStopsTheAttempts()
     connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
     QTRY_VERIFY(program.rendezvous()->attemptsStarted() >= 1);
     // As the socket says it (see the socket control's own test).
-    emit program.rendezvous()->attemptFailed(QStringLiteral("127.0.0.1"), QString::fromLatin1(SocketControl::kHostNotFound));
+    emit program.rendezvous()->attemptFailed(QStringLiteral("127.0.0.1"),
+                                             QString::fromLatin1(SocketControl::kHostNotFound));
     QVERIFY(!model(w)->isConnecting());
     QVERIFY(!program.rendezvous()->connecting());
     const int attempts = program.rendezvous()->attemptsStarted();

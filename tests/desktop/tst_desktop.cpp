@@ -57,7 +57,7 @@ struct ScriptedNotifier : Notifier
 };
 
 // What a button's caption needs: its text and the style's margins around it, but
-// not the style's minimum width for any button, which the specified layout
+// not the style's minimum width for any button, which the default layout
 // undercuts at every font size.
 QSize captionNeeds(QPushButton *button)
 {
@@ -69,7 +69,7 @@ QSize captionNeeds(QPushButton *button)
     return button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, button);
 }
 
-// The specified controls of a window, found by their names' prefixes.
+// The default controls of a window, found by their names' prefixes.
 QList<QWidget *> controlsOf(QWidget *window)
 {
     static const QRegularExpression named(QStringLiteral("^(cmd|txt|lbl|Frame|Line|PBar)"));
@@ -198,7 +198,7 @@ void DesktopTest::peerAccessKeys()
     };
     QSet<int> keys;
     for (const auto &[button, caption] : buttons) {
-        // The caption shows as specified; one letter of it is the access key.
+        // The caption shows as it is by default; one letter of it is the access key.
         QCOMPARE(QString(button->text()).remove(u'&'), caption);
         const QKeySequence key = QKeySequence::mnemonic(button->text());
         QVERIFY2(!key.isEmpty(), qPrintable(caption));
@@ -223,8 +223,8 @@ void DesktopTest::accessKeysOfDisabledControlsDoNothing_data()
 {
     QTest::addColumn<QString>("state");
     QTest::addColumn<QChar>("letter");
-    const char *const connectStates[] = {"no role", "Server chosen", "Client chosen", "listening", "trying",
-                                         "stopped trying"};
+    const char *const connectStates[] = {"no role",   "Server chosen", "Client chosen",
+                                         "listening", "trying",        "stopped trying"};
     // The Connect window's access keys, Cancel's among them, and one of none.
     for (const char *state : connectStates) {
         for (QChar letter : {u'S', u'L', u'C', u'A', u'Q'})
@@ -340,8 +340,7 @@ void DesktopTest::ownAddressByKeyboard()
     QCOMPARE(c.txtIP->text(), QStringLiteral("Server's IP"));
     QTest::keyClick(c.txtIP, ConnectWindow::kCopyAddressKey.key(), ConnectWindow::kCopyAddressKey.keyboardModifiers());
     QCOMPARE(c.txtIP->text(), program.localIP());
-    QCOMPARE(tabOrder(c.cmdServer),
-             (QList<QWidget *>{c.cmdServer, c.cmdClient, c.txtIP, c.cmdConnect, c.txtName}));
+    QCOMPARE(tabOrder(c.cmdServer), (QList<QWidget *>{c.cmdServer, c.cmdClient, c.txtIP, c.cmdConnect, c.txtName}));
 }
 
 void DesktopTest::dropDecides_data()
@@ -775,15 +774,15 @@ void DesktopTest::captionsFitAnyFontSize()
             // The text's own height fits inside the button, with its frame.
             QVERIFY2(button->fontMetrics().height() <= button->height(), qPrintable(what));
         }
-        // The windows grow as the font does, and never shrink below their specified size.
+        // The windows grow as the font does, and never shrink below their default size.
         const qreal scale =
                 Twips::fontScale(QFontInfo(font).pointSizeF(),
                                  QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).pointSizeF());
-        const QSize specified = window == windows.first() ? QSize(2415, 2385) : QSize(5385, 5505);
-        QCOMPARE(window->width(), qRound(specified.width() * window->logicalDpiX() * scale / 1440));
-        const int height = qRound(specified.height() * window->logicalDpiY() * scale / 1440);
+        const QSize defaultSize = window == windows.first() ? QSize(2415, 2385) : QSize(5385, 5505);
+        QCOMPARE(window->width(), qRound(defaultSize.width() * window->logicalDpiX() * scale / 1440));
+        const int height = qRound(defaultSize.height() * window->logicalDpiY() * scale / 1440);
         if (window == windows.first()) {
-            // Taller by the status line under the specified area: four lines of text.
+            // Taller by the status line under the default area: four lines of text.
             const QLabel *status = ConnectControls(program.frmConnect()).lblStatus;
             QCOMPARE(status->y(), height);
             QVERIFY(status->height() >= 4 * status->fontMetrics().height());
@@ -817,7 +816,7 @@ void DesktopTest::fontScale()
     QCOMPARE(Twips::fontScale(font, platform), scale);
 }
 
-// The specified sizes, in twips, at a few resolutions.
+// The default sizes, in twips, at a few resolutions.
 void DesktopTest::twips()
 {
     QCOMPARE(Twips::toPixels(1440, 96), 96);

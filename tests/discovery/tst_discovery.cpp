@@ -386,8 +386,8 @@ private slots:
         client.start();
         client.connectModel()->chooseClient();
         TestKit::listenAsServer(server, QStringLiteral("Jo"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-                client.connectModel()->addressTip().contains(QLatin1String("No automatic discovery")), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(client.connectModel()->addressTip().contains(QLatin1String("No automatic discovery")),
+                                 kWaitMs);
         QCOMPARE(dialogs.shown.size(), 0);
 
         QVERIFY(daemon("TANDEM_AVAHI_START"));
