@@ -166,7 +166,7 @@ void HostilePeerTest::connectionsThatSayNothingLeaveListening()
 {
     QFETCH(QString, how);
     RawSession s;
-    s.program->setGreetingLimitMs(300);
+    s.program->rendezvous()->setGreetingLimitMs(300);
     PeerWindow *const window = s.program->frmServer();
     QTcpSocket scan;
     scan.connectToHost(QHostAddress::LocalHost, s.port);
