@@ -254,9 +254,14 @@ void ConnectModel::turnedAway()
     showStatus(Mark::None, ConnectWords::turnedAway());
 }
 
-void ConnectModel::declined(const QString &nickname, const QString &address, Rendezvous::Decline how)
+void ConnectModel::declined(const QString &nickname, const QString &address)
 {
-    showStatus(Mark::None, ConnectWords::declined(nickname, address, how));
+    showStatus(Mark::None, ConnectWords::declined(nickname, address));
+}
+
+void ConnectModel::unanswered(const QString &nickname, const QString &address)
+{
+    showStatus(Mark::None, ConnectWords::unanswered(nickname, address));
 }
 
 void ConnectModel::questionsPaused(int declines, int seconds)
@@ -379,12 +384,15 @@ QString turnedAway()
     return QStringLiteral("The server declined, or is busy.");
 }
 
-QString declined(const QString &nickname, const QString &address, Rendezvous::Decline how)
+QString declined(const QString &nickname, const QString &address)
 {
-    const QString who = PeerText::nicknameOrNone(nickname);
-    if (how == Rendezvous::Decline::Unanswered)
-        return QStringLiteral("%1 (%2) was not let in: nobody answered in time").arg(who, address);
-    return QStringLiteral("Declined %1 (%2)").arg(who, address);
+    return QStringLiteral("Declined %1 (%2)").arg(PeerText::nicknameOrNone(nickname), address);
+}
+
+QString unanswered(const QString &nickname, const QString &address)
+{
+    return QStringLiteral("%1 (%2) was not let in: nobody answered in time")
+            .arg(PeerText::nicknameOrNone(nickname), address);
 }
 
 QString questionsPaused(int declines, int seconds)

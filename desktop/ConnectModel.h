@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/Rendezvous.h"
-
 #include <QObject>
 #include <QString>
 
@@ -84,7 +82,9 @@ public:
     void attemptsEnded(const QString &address, const QString &reason);
     void waitingForServer();
     void turnedAway();
-    void declined(const QString &nickname, const QString &address, Rendezvous::Decline how);
+    void declined(const QString &nickname, const QString &address);
+    // Nobody answered the question in time.
+    void unanswered(const QString &nickname, const QString &address);
     void questionsPaused(int declines, int seconds);
     void refusedAgain(const QString &nickname, const QString &address);
     // The nickname and the server's address are kept for the next run.
@@ -142,7 +142,8 @@ QString notAnAddress(const QString &text);
 QString typeAnAddress();
 QString waitingForServer();
 QString turnedAway();
-QString declined(const QString &nickname, const QString &address, Rendezvous::Decline how);
+QString declined(const QString &nickname, const QString &address);
+QString unanswered(const QString &nickname, const QString &address);
 QString questionsPaused(int declines, int seconds);
 QString refusedAgain(const QString &nickname, const QString &address);
 QString refusedAgainWhere(const QString &address);

@@ -312,9 +312,12 @@ void Program::followHandOff()
 {
     connect(m_rendezvous, &Rendezvous::declined, this,
             [this](const QString &nickname, const QString &address, Rendezvous::Decline how) {
+                const bool unanswered = how == Rendezvous::Decline::Unanswered;
                 if (m_connectModel)
-                    m_connectModel->declined(nickname, address, how);
-                tellAgain(ConnectWords::declined(nickname, address, how));
+                    unanswered ? m_connectModel->unanswered(nickname, address)
+                               : m_connectModel->declined(nickname, address);
+                tellAgain(unanswered ? ConnectWords::unanswered(nickname, address)
+                                     : ConnectWords::declined(nickname, address));
             });
     connect(m_rendezvous, &Rendezvous::questionsPaused, this, [this](int declines, int seconds) {
         if (m_connectModel)
