@@ -439,4 +439,49 @@ QString cancelHint()
     return QStringLiteral("Escape or Alt+A stops");
 }
 
+QString admissionQuestion(const QString &whoWants)
+{
+    return QStringLiteral("%1 Accept?").arg(whoWants);
+}
+
+QString admissionTitle()
+{
+    return QStringLiteral("Connection request");
+}
+
+QString foundAs(const QString &nickname)
+{
+    return QStringLiteral("found on the network as %1").arg(nickname);
+}
+
+QString againListening(quint16 port)
+{
+    return QStringLiteral("Listening on port %1\u2026").arg(port);
+}
+
+QString againTrying(const QString &address)
+{
+    return QStringLiteral("Trying to reach %1\u2026").arg(address);
+}
+
+QString againAttemptFailed(const QString &address, const QString &reason)
+{
+    return QStringLiteral("Trying to reach %1: %2; the attempts go on").arg(address, reason);
+}
+
+QString againNoMoreAttempts(const QString &address, const QString &reason)
+{
+    return QStringLiteral("%1: %2; no more attempts").arg(address, reason);
+}
+
+QString againStoppedListening()
+{
+    return QStringLiteral("Stopped listening.");
+}
+
+QString againStoppedTrying(const QString &address)
+{
+    return QStringLiteral("Stopped trying to reach %1.").arg(address);
+}
+
 } // namespace ConnectWords

@@ -152,5 +152,16 @@ QString discoveryFound();
 QString discoveryMissing();
 QString copyHint();
 QString cancelHint();
+// The admission question, and what it says of the client.
+QString admissionQuestion(const QString &whoWants);
+QString admissionTitle();
+QString foundAs(const QString &nickname);
+// In the Peer window, while it connects again.
+QString againListening(quint16 port);
+QString againTrying(const QString &address);
+QString againAttemptFailed(const QString &address, const QString &reason);
+QString againNoMoreAttempts(const QString &address, const QString &reason);
+QString againStoppedListening();
+QString againStoppedTrying(const QString &address);
 
 } // namespace ConnectWords

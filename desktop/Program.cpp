@@ -236,12 +236,11 @@ QString Program::admissionText(const QString &nickname, const QString &address, 
         const bool ourOwn =
                 index.data(FoundServers::PortRole).toUInt() == m_port && ours.contains(QHostAddress(listed));
         if (listed == address && !ourOwn) {
-            about << QStringLiteral("found on the network as %1")
-                             .arg(PeerText::inLine(index.data(FoundServers::NicknameRole).toString()));
+            about << ConnectWords::foundAs(PeerText::inLine(index.data(FoundServers::NicknameRole).toString()));
             break;
         }
     }
-    return PeerText::admissionQuestion(address, about, nickname) + QStringLiteral(" Accept?");
+    return ConnectWords::admissionQuestion(PeerText::admissionQuestion(address, about, nickname));
 }
 
 void Program::askAdmission(const Rendezvous::Request &request)
@@ -260,16 +259,15 @@ void Program::askAdmission(const Rendezvous::Request &request)
         const int seconds = int(qMax<qint64>(1, (Rendezvous::kAdmissionMs - since.elapsed() + 999) / 1000));
         // Over the window that is there: the Connect window, or the Peer window once it has gone.
         QWidget *boxParent = m_connect ? static_cast<QWidget *>(m_connect) : m_active;
-        m_admissionBox =
-                m_dialogs.askAdmission(boxParent, admissionText(request.nickname, request.address, hostName),
-                                       QStringLiteral("Connection request"), seconds,
-                                       [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
-                                           if (!self)
-                                               return;
-                                           if (self->m_admissionId == id)
-                                               self->m_admissionId = 0;
-                                           self->m_rendezvous->admit(id, answer == Dialogs::Yes);
-                                       });
+        m_admissionBox = m_dialogs.askAdmission(
+                boxParent, admissionText(request.nickname, request.address, hostName), ConnectWords::admissionTitle(),
+                seconds, [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
+                    if (!self)
+                        return;
+                    if (self->m_admissionId == id)
+                        self->m_admissionId = 0;
+                    self->m_rendezvous->admit(id, answer == Dialogs::Yes);
+                });
     };
     const int lookup = QHostInfo::lookupHost(request.address, this, [ask](const QHostInfo &info) {
         ask(info.error() == QHostInfo::NoError ? info.hostName() : QString());
@@ -356,14 +354,14 @@ void Program::onAttemptFailed(const QString &host, const QString &reason)
     if (m_connectingAgain) {
         if (hopeless) {
             m_rendezvous->cancel();
-            stoppedAgain(QStringLiteral("%1: %2; no more attempts").arg(host, reason));
+            stoppedAgain(ConnectWords::againNoMoreAttempts(host, reason));
             return;
         }
         // Every 100 ms the same reason would drown the transcript.
         if (reason == m_lastFailure)
             return;
         m_lastFailure = reason;
-        tellAgain(QStringLiteral("Trying to reach %1: %2; the attempts go on").arg(host, reason));
+        tellAgain(ConnectWords::againAttemptFailed(host, reason));
         return;
     }
     // Once the connection stands, nobody waits for word of attempts.
@@ -386,17 +384,17 @@ void Program::connectAgain()
     if (m_role == PeerWindow::Role::Server) {
         const QString error = m_rendezvous->listen();
         if (!error.isEmpty()) {
-            stoppedAgain(QStringLiteral("Not listening on port %1: %2").arg(m_port).arg(error));
+            stoppedAgain(ConnectWords::notListening(m_port, error));
             return;
         }
         // Announced again for as long as it listens, as the first time.
         if (m_publisher)
             m_publisher->publish(m_nickname, m_port);
-        m_active->showConnectingAgain(true, QStringLiteral("Listening on port %1\u2026").arg(m_port));
+        m_active->showConnectingAgain(true, ConnectWords::againListening(m_port));
         return;
     }
     m_rendezvous->connectTo(m_rendezvous->host());
-    m_active->showConnectingAgain(true, QStringLiteral("Trying to reach %1\u2026").arg(m_rendezvous->host()));
+    m_active->showConnectingAgain(true, ConnectWords::againTrying(m_rendezvous->host()));
 }
 
 void Program::stopConnectingAgain()
@@ -404,9 +402,8 @@ void Program::stopConnectingAgain()
     if (!m_connectingAgain)
         return;
     m_rendezvous->cancel();
-    stoppedAgain(m_role == PeerWindow::Role::Server
-                         ? QStringLiteral("Stopped listening.")
-                         : QStringLiteral("Stopped trying to reach %1.").arg(m_rendezvous->host()));
+    stoppedAgain(m_role == PeerWindow::Role::Server ? ConnectWords::againStoppedListening()
+                                                    : ConnectWords::againStoppedTrying(m_rendezvous->host()));
 }
 
 void Program::stoppedAgain(const QString &why)

@@ -47,6 +47,7 @@ public:
     // The Peer window that took over at hand-off, if any.
     PeerWindow *activePeer() const { return m_active; }
 
+    // This machine's address, as the Connect window offers it.
     QString localIP();
     Rendezvous *rendezvous() const { return m_rendezvous; }
 
@@ -65,7 +66,6 @@ public:
     void endAtOnce();
 
     quint16 port() const { return m_port; }
-    Dialogs &dialogs() const { return m_dialogs; }
     bool hasEnded() const { return m_ended; }
 
     // How long a reverse lookup of a peer's address may take before its question
