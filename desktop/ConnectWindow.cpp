@@ -207,11 +207,10 @@ void ConnectWindow::render()
         button->setChecked(chosen);
         // Pressed, and its caption as legible as ever: the role chosen, not a
         // role that cannot be had.
-        QPalette palette = this->palette();
-        if (chosen)
-            palette.setColor(QPalette::Disabled, QPalette::ButtonText,
-                             palette.color(QPalette::Active, QPalette::ButtonText));
-        button->setPalette(palette);
+        QPalette palette = Frame1->palette();
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                         palette.color(QPalette::Active, QPalette::ButtonText));
+        button->setPalette(chosen ? palette : QPalette()); // else the frame's, as any control's
     }
     txtIP->setEnabled(m_model.addressEnabled());
     txtIP->setReadOnly(m_model.addressReadOnly());
