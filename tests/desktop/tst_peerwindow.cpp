@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QAction>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -54,6 +55,7 @@ private slots:
     void sendChat_data();
     void sendChat();
     void enterSendsChatFromInput();
+    void boxesMarkWhatWouldGoWrong();
     void rateLabel();
     void secondClientIsRefused();
     void peerLeaving();
@@ -523,6 +525,36 @@ void SessionTest::enterSendsChatFromInput()
     QVERIFY(session.raw.waitForBytes(12));
     QCOMPARE(session.raw.received, QByteArray("Chatby enter"));
     QCOMPARE(ui(peer).txtSend->text(), QString());
+}
+
+void SessionTest::boxesMarkWhatWouldGoWrong()
+{
+    RawSession s;
+    QVERIFY(s.start());
+    const PeerControls w = ui(s.peer());
+    auto *chatMark = s.peer()->findChild<QAction *>(QStringLiteral("chatMark"));
+    auto *fileMark = s.peer()->findChild<QAction *>(QStringLiteral("fileMark"));
+    QVERIFY(chatMark && fileMark);
+    QVERIFY(!chatMark->isVisible() && !fileMark->isVisible());
+    // Letters the connection cannot carry: marked as they are typed, with what the
+    // peer will read.
+    w.txtSend->setFocus();
+    QTest::keyClicks(w.txtSend, QStringLiteral("done "));
+    w.txtSend->insert(QStringLiteral("\u2713")); // as an input method types it
+    QVERIFY(chatMark->isVisible());
+    QVERIFY2(w.txtSend->toolTip().contains(QStringLiteral("\"done ?\"")), qPrintable(w.txtSend->toolTip()));
+    QTest::keyClick(w.txtSend, Qt::Key_Backspace);
+    QVERIFY(!chatMark->isVisible());
+    QVERIFY(w.txtSend->toolTip().isEmpty());
+    // Send File with an empty path box: the box says so, no dialog, nothing sent.
+    QTest::mouseClick(w.cmdSend, Qt::LeftButton);
+    QVERIFY(fileMark->isVisible());
+    QVERIFY2(w.txtFile->toolTip().startsWith(QStringLiteral("Nothing to send")), qPrintable(w.txtFile->toolTip()));
+    QCOMPARE(s.dialogs.count(ScriptedDialogs::Kind::Inform), 0);
+    QCOMPARE(s.dialogs.count(ScriptedDialogs::Kind::Open), 0);
+    QTest::keyClicks(w.txtFile, QStringLiteral("/"));
+    QVERIFY(!fileMark->isVisible());
+    QCOMPARE(s.sentUntilNow(), QByteArray());
 }
 
 void SessionTest::rateLabel()

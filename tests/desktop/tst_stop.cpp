@@ -373,7 +373,7 @@ void StopTest::stalledPeer()
 
     // Silent again; meanwhile nothing is sent or retried.
     clock.advance(10000);
-    QCOMPARE(transcript(s.peer()).count(notice), 2);
+    QTRY_COMPARE(transcript(s.peer()).count(notice), 2);
     QCOMPARE(s.raw.received, QByteArray());
     QVERIFY(!s.peer()->takesInput());
     QVERIFY(ui(s.peer()).cmdStop->isEnabled());

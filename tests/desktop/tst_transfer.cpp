@@ -394,6 +394,8 @@ void TransferTest::noTargetFileAnswersNope()
     if (toldWhy) {
         QVERIFY2(s.dialogs.lastText(Kind::Inform).contains(savePath), qPrintable(s.dialogs.lastText(Kind::Inform)));
         QVERIFY(s.dialogs.lastText(Kind::Inform).contains(QStringLiteral("cannot be created")));
+        // Its own title: no longer the question's.
+        QCOMPARE(s.dialogs.lastTitle(Kind::Inform), QStringLiteral("File Not Saved"));
     }
     QVERIFY(idle(s.peer()));
     QCOMPARE(s.sentUntilNow(), QByteArray());
