@@ -114,7 +114,8 @@ int main(int argc, char **argv)
                 std::printf("  after %4d lines (%6.1f MiB of chat): %lld KiB resident, %d characters kept, "
                             "slowest line %.1f ms\n",
                             i, i * floodLine / 1048576.0, (long long)residentKiB(),
-                            window.findChild<QPlainTextEdit *>(QStringLiteral("txtChat"))->document()->characterCount(), worst);
+                            window.findChild<QPlainTextEdit *>(QStringLiteral("txtChat"))->document()->characterCount(),
+                            worst);
         }
     }
     return 0;

@@ -90,7 +90,8 @@ private:
         m_peer = peer;
         m_peer->controls()->installEventFilter(this);
         connect(m_peer->session(), &Session::progressChanged, this, [this](qint64 done) { moved(done); });
-        connect(m_peer->findChild<QPlainTextEdit *>(QStringLiteral("txtChat")), &QPlainTextEdit::textChanged, this, [this] { transcriptChanged(); });
+        connect(m_peer->findChild<QPlainTextEdit *>(QStringLiteral("txtChat")), &QPlainTextEdit::textChanged, this,
+                [this] { transcriptChanged(); });
         say("connected rss=%lld", (long long)bench::statusKb("VmRSS"));
     }
 
@@ -222,7 +223,8 @@ private:
     // Chat lines carry their own send time: "ping <i> <ns>", answered by "pong <i> <ns>".
     void sendChatLine(const char *word, int index)
     {
-        m_peer->presenter().setChatDraft(QStringLiteral("%1 %2 %3").arg(QLatin1String(word)).arg(index).arg(bench::nowNs()));
+        m_peer->presenter().setChatDraft(
+                QStringLiteral("%1 %2 %3").arg(QLatin1String(word)).arg(index).arg(bench::nowNs()));
         m_peer->presenter().sendChat();
     }
 

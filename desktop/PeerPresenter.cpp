@@ -18,7 +18,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-
 namespace {
 
 int percent(qint64 done, qint64 total)
@@ -70,9 +69,8 @@ void PeerPresenter::attach(Session *session)
     dropQuestion(m_question);
     m_session = session;
     session->setParent(this);
-    connect(session, &Session::chatLine, this, [this](const QString &nickname, const QString &text) {
-        addLines(PeerText::chatLines(nickname, text, 0));
-    });
+    connect(session, &Session::chatLine, this,
+            [this](const QString &nickname, const QString &text) { addLines(PeerText::chatLines(nickname, text, 0)); });
     // The rest of the line before, marked as every further line of a chat text is.
     connect(session, &Session::chatContinued, this,
             [this](const QString &, const QString &text) { addLines(PeerText::continuationLines(text, 0)); });
@@ -110,15 +108,14 @@ void PeerPresenter::askAboutOffer(const OfferQuestion &question)
     dropQuestion(m_question);
     m_question = question.id;
     QPointer<Session> session = m_session;
-    m_questionBox =
-            m_dialogs.askWithCheck(m_boxParent, question.text, question.title, question.checkText,
-                                   [this, session, id = question.id](Dialogs::Answer answer, bool checked) {
-                                       if (!session)
-                                           return;
-                                       if (m_question == id)
-                                           m_question = 0;
-                                       session->answerOffer(id, answer == Dialogs::Yes, checked);
-                                   });
+    m_questionBox = m_dialogs.askWithCheck(m_boxParent, question.text, question.title, question.checkText,
+                                           [this, session, id = question.id](Dialogs::Answer answer, bool checked) {
+                                               if (!session)
+                                                   return;
+                                               if (m_question == id)
+                                                   m_question = 0;
+                                               session->answerOffer(id, answer == Dialogs::Yes, checked);
+                                           });
 }
 
 void PeerPresenter::askWhereToSave(const SaveQuestion &question)

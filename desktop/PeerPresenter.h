@@ -156,12 +156,12 @@ private:
     QString m_chatMark;
     QString m_filePath;
     QString m_fileMark;
-    QString m_dialogFileName; // what Select File opens on: the file last chosen
-    QString m_saveFolder;     // where the save dialog opens: the folder last saved to
-    QString m_savingTo;       // the file the save question chose, until it is received
+    QString m_dialogFileName;   // what Select File opens on: the file last chosen
+    QString m_saveFolder;       // where the save dialog opens: the folder last saved to
+    QString m_savingTo;         // the file the save question chose, until it is received
     bool m_receiveTold = false; // the transcript said which file arrives
-    QString m_receivedFolder; // what Open Folder opens
-    QString m_receivedFile;   // the file received last, in it
+    QString m_receivedFolder;   // what Open Folder opens
+    QString m_receivedFile;     // the file received last, in it
 
     // The latest reading, and what the screen shows of it.
     qint64 m_done = 0;

@@ -4,14 +4,14 @@
 
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 
 class TranscriptBox::Strip : public QWidget
@@ -182,8 +182,8 @@ void TranscriptBox::mouseReleaseEvent(QMouseEvent *event)
     // The box still selects as it always does; a click, not the end of a selection
     // that began there, follows the link.
     QPlainTextEdit::mouseReleaseEvent(event);
-    const bool clicked = m_linkPressed && onLink(event) && event->button() == Qt::LeftButton
-            && !textCursor().hasSelection();
+    const bool clicked =
+            m_linkPressed && onLink(event) && event->button() == Qt::LeftButton && !textCursor().hasSelection();
     m_linkPressed = false;
     if (clicked)
         emit linkClicked();

@@ -310,7 +310,8 @@ void AgainTest::chatWaitsForTheTransferThenTypingGoesThere()
     QTRY_VERIFY(!w->session()->isTransferring() && ui(w).cmdStop->isHidden());
     // Typing goes to the chat line again, which no longer waits.
     QCOMPARE(w->focusWidget(), ui(w).txtSend);
-    QVERIFY(ui(w).txtSend->isEnabled() && ui(w).txtSend->placeholderText().isEmpty() && ui(w).txtSend->toolTip().isEmpty());
+    QVERIFY(ui(w).txtSend->isEnabled() && ui(w).txtSend->placeholderText().isEmpty()
+            && ui(w).txtSend->toolTip().isEmpty());
 }
 
 QTEST_MAIN(AgainTest)

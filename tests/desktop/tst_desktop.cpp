@@ -195,7 +195,7 @@ void DesktopTest::peerAccessKeys()
     };
     QSet<int> keys;
     for (const auto &[button, caption] : buttons) {
-        // The caption shows as specified; one letter of it is the access key.
+        // The caption shows as it is; one letter of it is the access key.
         QCOMPARE(QString(button->text()).remove(u'&'), caption);
         const QKeySequence key = QKeySequence::mnemonic(button->text());
         QVERIFY2(!key.isEmpty(), qPrintable(caption));

@@ -138,8 +138,9 @@ void PeerPresenterTest::receivingTellsWhatArrivesThenOpenFolderTellsWhy()
     const QString target = path(QStringLiteral("arriving.bin"));
     QVERIFY(f.offer(3, target));
     // As it starts, before any byte: which file, from whom, and where to.
-    QTRY_VERIFY2(f.transcript().contains(QStringLiteral("*** Receiving data.bin (3 bytes) from Raw into %1.").arg(target)),
-                 qPrintable(f.transcript()));
+    QTRY_VERIFY2(
+            f.transcript().contains(QStringLiteral("*** Receiving data.bin (3 bytes) from Raw into %1.").arg(target)),
+            qPrintable(f.transcript()));
     f.raw.send("Fileabc");
     f.raw.send(kStop);
     QTRY_COMPARE(f.presenter.receivedFolder(), m_dir.path());
@@ -149,7 +150,8 @@ void PeerPresenterTest::receivingTellsWhatArrivesThenOpenFolderTellsWhy()
     f.presenter.openFolder();
     QCOMPARE(f.dialogs.lastText(Kind::Folder), m_dir.path());
     QVERIFY2(f.transcript().endsWith(
-                     QStringLiteral("*** The folder could not be opened (the program for folders failed). The file is at %1")
+                     QStringLiteral(
+                             "*** The folder could not be opened (the program for folders failed). The file is at %1")
                              .arg(target)),
              qPrintable(f.transcript()));
 }

@@ -12,6 +12,7 @@
 #include "core/TransferReport.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QAction>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -95,7 +95,7 @@ void SessionTest::peerWindowLayout()
     Pair pair;
     QVERIFY(pair.connect());
     for (PeerWindow *w : {pair.server(), pair.client()}) {
-        // The specified size is the default and the least; the window can grow.
+        // The default size is also the least; the window can grow.
         QCOMPARE(w->size(), Twips::size(w, 5385, 5505));
         QCOMPARE(w->minimumSize(), w->size());
         QVERIFY(w->maximumSize().width() > w->width() && w->maximumSize().height() > w->height());
@@ -105,7 +105,7 @@ void SessionTest::peerWindowLayout()
         QCOMPARE(ui(w).cmdSendChat->geometry(), Twips::rect(w, 4080, 3240, 1215, 255));
         QCOMPARE(ui(w).PBar->geometry(), Twips::rect(w, 240, 4680, 4455, 255));
         QVERIFY(ui(w).txtChat->isReadOnly());
-        // The captions as specified, with an access key each.
+        // The default captions, with an access key each.
         QCOMPARE(ui(w).cmdSendChat->text(), QStringLiteral("Send &Chat"));
         QCOMPARE(ui(w).cmdSelect->text(), QStringLiteral("&Select File"));
         QCOMPARE(ui(w).cmdSend->text(), QStringLiteral("Send &File"));
@@ -129,9 +129,11 @@ void SessionTest::peerWindowLayout()
     // Enter presses Send Chat unless another button has the focus.
     QVERIFY(ui(c).cmdSendChat->isDefault());
     QCOMPARE(tabOrder(ui(s).cmdSend),
-             (QList<QWidget *>{ui(s).cmdSend, ui(s).cmdSelect, ui(s).txtFile, ui(s).txtChat, ui(s).txtSend, ui(s).cmdSendChat}));
+             (QList<QWidget *>{ui(s).cmdSend, ui(s).cmdSelect, ui(s).txtFile, ui(s).txtChat, ui(s).txtSend,
+                               ui(s).cmdSendChat}));
     QCOMPARE(tabOrder(ui(c).txtFile),
-             (QList<QWidget *>{ui(c).txtFile, ui(c).cmdSelect, ui(c).cmdSend, ui(c).txtChat, ui(c).txtSend, ui(c).cmdSendChat}));
+             (QList<QWidget *>{ui(c).txtFile, ui(c).cmdSelect, ui(c).cmdSend, ui(c).txtChat, ui(c).txtSend,
+                               ui(c).cmdSendChat}));
 }
 
 // A larger window gives the transcript the room; the other controls keep to the
@@ -141,8 +143,9 @@ void SessionTest::peerWindowGrows()
     Pair pair;
     QVERIFY(pair.connect());
     PeerWindow *w = pair.server();
-    const QList<QWidget *> controls{ui(w).txtChat, ui(w).txtSend, ui(w).cmdSendChat, ui(w).Line1,   ui(w).cmdSelect,    ui(w).cmdSend,
-                                    ui(w).txtFile, ui(w).PBar,    ui(w).lblKBps,     ui(w).cmdStop, ui(w).cmdOpenFolder};
+    const QList<QWidget *> controls{ui(w).txtChat,   ui(w).txtSend, ui(w).cmdSendChat,  ui(w).Line1,
+                                    ui(w).cmdSelect, ui(w).cmdSend, ui(w).txtFile,      ui(w).PBar,
+                                    ui(w).lblKBps,   ui(w).cmdStop, ui(w).cmdOpenFolder};
     QList<QRect> atDefault;
     for (QWidget *control : controls)
         atDefault << control->geometry();
@@ -598,7 +601,8 @@ void SessionTest::peerLeaving()
     QVERIFY(server->isVisible());
     QVERIFY(!pair.serverProgram->hasEnded());
     // Without a peer the chat line and Send File wait, and say why.
-    QVERIFY(!ui(server).txtSend->isEnabled() && !ui(server).cmdSendChat->isEnabled() && !ui(server).cmdSend->isEnabled());
+    QVERIFY(!ui(server).txtSend->isEnabled() && !ui(server).cmdSendChat->isEnabled()
+            && !ui(server).cmdSend->isEnabled());
     QVERIFY(!ui(server).txtSend->placeholderText().isEmpty());
 
     // A line sent anyway is not sent, and the user is told; the text stays.

@@ -361,7 +361,8 @@ void StopTest::stalledPeer()
     clock.advance(1);
     QTRY_VERIFY(transcript(s.peer()).contains(notice));
     s.peer()->presenter().tickRateMeter();
-    QVERIFY2(ui(s.peer()).PBar->text().endsWith(QStringLiteral("\u2013 no answer")), qPrintable(ui(s.peer()).PBar->text()));
+    QVERIFY2(ui(s.peer()).PBar->text().endsWith(QStringLiteral("\u2013 no answer")),
+             qPrintable(ui(s.peer()).PBar->text()));
     clock.advance(5000);
     QCOMPARE(transcript(s.peer()).count(notice), 1); // told once, not every second
 
@@ -617,7 +618,7 @@ void StopTest::openFolderAfterReceiving()
     QVERIFY2(transcript(s.peer()).endsWith(
                      QStringLiteral("*** No program to open folders was found here. The file is at %1\n").arg(target)),
              qPrintable(transcript(s.peer())));
-    // The added buttons take free space: no specified control is covered.
+    // The added buttons take free space: none of the window's own controls is covered.
     for (QWidget *control : s.peer()->controls()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         QVERIFY(!control->geometry().intersects(ui(s.peer()).cmdOpenFolder->geometry()));
         QVERIFY(!control->geometry().intersects(ui(s.peer()).cmdStop->geometry()));

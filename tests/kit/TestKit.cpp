@@ -153,7 +153,7 @@ QString fullTranscript(const PeerWindow *peer)
 PeerControls ui(const PeerWindow *peer)
 {
     const auto find = [peer](const char *name) { return peer->findChild<QObject *>(QLatin1String(name)); };
-    return {qobject_cast<TranscriptBox *>(find("txtChat")),  qobject_cast<QLineEdit *>(find("txtSend")),
+    return {qobject_cast<TranscriptBox *>(find("txtChat")),   qobject_cast<QLineEdit *>(find("txtSend")),
             qobject_cast<QPushButton *>(find("cmdSendChat")), qobject_cast<QFrame *>(find("Line1")),
             qobject_cast<QPushButton *>(find("cmdSelect")),   qobject_cast<QPushButton *>(find("cmdSend")),
             qobject_cast<QLineEdit *>(find("txtFile")),       qobject_cast<ProgressBar *>(find("PBar")),
