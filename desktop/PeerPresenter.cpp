@@ -2,7 +2,6 @@
 
 #include "adapters/TextCodec.h"
 #include "core/FileList.h"
-#include "core/FileNames.h"
 #include "core/PeerText.h"
 #include "core/RateMeter.h"
 #include "core/Session.h"
@@ -15,7 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -39,6 +37,7 @@ PeerPresenter::PeerPresenter(Role role, Dialogs &dialogs, Clock clock, QObject *
     , m_role(role)
     , m_dialogs(dialogs)
     , m_clock(clock ? std::move(clock) : steadyClock())
+    , m_questions(dialogs)
     , m_frameTimer(new QTimer(this))
     , m_rateCaption(QString::fromLatin1(RateMeter::kInitialCaption))
 {
@@ -66,7 +65,7 @@ void PeerPresenter::attach(Session *session)
         m_session->close();
         m_session->deleteLater();
     }
-    dropQuestion(m_question);
+    m_questions.attach(session);
     m_session = session;
     session->setParent(this);
     connect(session, &Session::chatLine, this,
@@ -84,9 +83,6 @@ void PeerPresenter::attach(Session *session)
         showSoon();
     });
     connect(session, &Session::transferEnded, this, &PeerPresenter::onEnded);
-    connect(session, &Session::offerArrived, this, &PeerPresenter::askAboutOffer);
-    connect(session, &Session::saveTargetWanted, this, &PeerPresenter::askWhereToSave);
-    connect(session, &Session::questionVoid, this, [this](quint64 id) { dropQuestion(id); });
     connect(session, &Session::peerLeft, this, &PeerPresenter::offerToConnectAgain);
     // A session after the first carries the transcript on.
     m_connectingAgain = false;
@@ -99,63 +95,6 @@ void PeerPresenter::attach(Session *session)
 bool PeerPresenter::hasPeer() const
 {
     return m_session && m_session->isConnected();
-}
-
-// Questions.
-
-void PeerPresenter::askAboutOffer(const OfferQuestion &question)
-{
-    dropQuestion(m_question);
-    m_question = question.id;
-    QPointer<Session> session = m_session;
-    m_questionBox = m_dialogs.askWithCheck(m_boxParent, question.text, question.title, question.checkText,
-                                           [this, session, id = question.id](Dialogs::Answer answer, bool checked) {
-                                               if (!session)
-                                                   return;
-                                               if (m_question == id)
-                                                   m_question = 0;
-                                               session->answerOffer(id, answer == Dialogs::Yes, checked);
-                                           });
-}
-
-void PeerPresenter::askWhereToSave(const SaveQuestion &question)
-{
-    dropQuestion(m_question);
-    m_question = question.id;
-    // Where the last file went, in this run or an earlier one; else the user's
-    // download folder.
-    QString folder = m_saveFolder;
-    if (folder.isEmpty())
-        folder = Remembered::folder(Remembered::kSaveFolder);
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        if (folder.isEmpty() || !QFileInfo(folder).isDir())
-            folder = QDir::homePath();
-    }
-    // The proposed name fits the file system, counted in bytes as it stores them.
-    const QString proposed = QDir(folder).filePath(FileNames::fitted(question.fileName));
-    QPointer<Session> session = m_session;
-    m_questionBox = m_dialogs.saveFile(m_boxParent, proposed, question.filter,
-                                       [this, session, id = question.id](const QString &path) {
-                                           if (!session)
-                                               return;
-                                           if (m_question == id)
-                                               m_question = 0;
-                                           if (!path.isEmpty()) {
-                                               m_saveFolder = QFileInfo(path).absolutePath();
-                                               Remembered::keep(Remembered::kSaveFolder, m_saveFolder);
-                                           }
-                                           m_savingTo = path;
-                                           session->chooseSaveTarget(id, path);
-                                       });
-}
-
-void PeerPresenter::dropQuestion(quint64 id)
-{
-    if (id == 0 || id != m_question)
-        return;
-    m_question = 0;
-    Dialogs::dismiss(m_questionBox);
 }
 
 // What the session tells.
@@ -186,10 +125,11 @@ void PeerPresenter::onPhase()
     // says so itself.
     const bool receiving = m_session->receivePhase() == Session::ReceivePhase::Receiving;
     if (receiving && !m_receiveTold && m_session->autoSaveFolder().isEmpty())
-        addNotice(PeerWords::receiving(m_session->transferFileName(), m_total, m_session->peerName(), m_savingTo));
+        addNotice(PeerWords::receiving(m_session->transferFileName(), m_total, m_session->peerName(),
+                                       m_questions.savingTo()));
     m_receiveTold = receiving;
     if (m_session->receivePhase() != Session::ReceivePhase::Choosing)
-        m_savingTo.clear();
+        m_questions.forgetSavingTo();
     if (m_session->sendPhase() == Session::SendPhase::Offered && !m_session->isTransferring())
         m_offerWaitedMs = 0;
     emit waitsChanged();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Questions.h"
 #include "core/Session.h"
 #include "desktop/Dialogs.h"
+#include "desktop/PeerQuestions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,7 +41,11 @@ public:
     Session *session() const { return m_session; }
     void attach(Session *session);
     // The boxes stand over this window.
-    void setBoxParent(QWidget *parent) { m_boxParent = parent; }
+    void setBoxParent(QWidget *parent)
+    {
+        m_boxParent = parent;
+        m_questions.setBoxParent(parent);
+    }
     // A peer is there: the session's connection stands.
     bool hasPeer() const;
 
@@ -123,9 +127,6 @@ signals:
     void closeConfirmed();
 
 private:
-    void askAboutOffer(const OfferQuestion &question);
-    void askWhereToSave(const SaveQuestion &question);
-    void dropQuestion(quint64 id);
     void addLines(const QStringList &lines);
     void addNotice(const QString &text);
     void onProgress(qint64 done, qint64 total);
@@ -149,16 +150,13 @@ private:
     Clock m_clock;
     QPointer<QWidget> m_boxParent;
     QPointer<Session> m_session;
-    quint64 m_question = 0; // the session's open question, and its box
-    Dialogs::Open m_questionBox;
+    PeerQuestions m_questions;
 
     QString m_chatDraft;
     QString m_chatMark;
     QString m_filePath;
     QString m_fileMark;
     QString m_dialogFileName;   // what Select File opens on: the file last chosen
-    QString m_saveFolder;       // where the save dialog opens: the folder last saved to
-    QString m_savingTo;         // the file the save question chose, until it is received
     bool m_receiveTold = false; // the transcript said which file arrives
     QString m_receivedFolder;   // what Open Folder opens
     QString m_receivedFile;     // the file received last, in it
