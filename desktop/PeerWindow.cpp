@@ -304,6 +304,9 @@ void PeerWindow::showMarks()
     // What waits says first; else what the peer will read of the line.
     const QString chatMark = m_presenter.chatMark();
     const QString why = m_presenter.waits().why;
+    // Shown at once as the first such letter is typed, and kept true while it shows.
+    if (!chatMark.isEmpty() && (!m_chatMark->isVisible() || QToolTip::isVisible()) && txtSend->hasFocus())
+        QToolTip::showText(txtSend->mapToGlobal(txtSend->rect().bottomLeft()), chatMark, txtSend);
     m_chatMark->setVisible(!chatMark.isEmpty());
     m_chatMark->setToolTip(chatMark);
     txtSend->setToolTip(why.isEmpty() ? chatMark : why);
