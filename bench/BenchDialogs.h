@@ -30,6 +30,8 @@ public:
     Open inform(QWidget *parent, const QString &text, const QString &title) override;
     Open openFiles(QWidget *parent, const QString &startName, const QString &filter, PathsReply reply) override;
     Open saveFile(QWidget *parent, const QString &startName, const QString &filter, PathReply reply) override;
+    // Nothing opens in a benchmark.
+    void openFolder(const QString &, FailedReply) override { }
 
 private:
     // A box that replies after delayMs, unless it is dismissed or its window goes.

@@ -45,7 +45,7 @@ double busyWithLine(PeerWindow &window, TestLink &link, const QByteArray &messag
     clock.start();
     link.arrive(message);
     link.quiet();
-    window.txtChat->viewport()->repaint();
+    window.findChild<QPlainTextEdit *>(QStringLiteral("txtChat"))->viewport()->repaint();
     QCoreApplication::processEvents();
     return clock.nsecsElapsed() / 1e6;
 }
@@ -114,7 +114,8 @@ int main(int argc, char **argv)
                 std::printf("  after %4d lines (%6.1f MiB of chat): %lld KiB resident, %d characters kept, "
                             "slowest line %.1f ms\n",
                             i, i * floodLine / 1048576.0, (long long)residentKiB(),
-                            window.txtChat->document()->characterCount(), worst);
+                            window.findChild<QPlainTextEdit *>(QStringLiteral("txtChat"))->document()->characterCount(),
+                            worst);
         }
     }
     return 0;

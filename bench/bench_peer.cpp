@@ -90,7 +90,8 @@ private:
         m_peer = peer;
         m_peer->controls()->installEventFilter(this);
         connect(m_peer->session(), &Session::progressChanged, this, [this](qint64 done) { moved(done); });
-        connect(m_peer->txtChat, &QPlainTextEdit::textChanged, this, [this] { transcriptChanged(); });
+        connect(m_peer->findChild<QPlainTextEdit *>(QStringLiteral("txtChat")), &QPlainTextEdit::textChanged, this,
+                [this] { transcriptChanged(); });
         say("connected rss=%lld", (long long)bench::statusKb("VmRSS"));
     }
 
@@ -167,8 +168,8 @@ private:
         m_lastMove = 0;
         m_cpu0 = bench::cpuUs();
         m_t0 = bench::nowNs();
-        m_peer->txtFile->setText(path);
-        m_peer->SendFile();
+        m_peer->presenter().setFilePath(path);
+        m_peer->presenter().sendFile();
     }
 
     void startReceive()
@@ -222,14 +223,15 @@ private:
     // Chat lines carry their own send time: "ping <i> <ns>", answered by "pong <i> <ns>".
     void sendChatLine(const char *word, int index)
     {
-        m_peer->txtSend->setText(QStringLiteral("%1 %2 %3").arg(QLatin1String(word)).arg(index).arg(bench::nowNs()));
-        m_peer->SendChat();
+        m_peer->presenter().setChatDraft(
+                QStringLiteral("%1 %2 %3").arg(QLatin1String(word)).arg(index).arg(bench::nowNs()));
+        m_peer->presenter().sendChat();
     }
 
     void transcriptChanged()
     {
         const int64_t now = bench::nowNs();
-        QTextBlock block = m_peer->txtChat->document()->lastBlock();
+        QTextBlock block = m_peer->findChild<QPlainTextEdit *>(QStringLiteral("txtChat"))->document()->lastBlock();
         if (block.text().isEmpty())
             block = block.previous();
         const QString line = block.text();

@@ -12,6 +12,7 @@
 
 namespace {
 const QString kOfferTitle = QStringLiteral("File Exchange Requested");
+const QString kNotSavedTitle = QStringLiteral("File Not Saved");
 const QString kRemoved = QStringLiteral("the file or its folder was removed");
 // How often a receive looks whether its file is still in a folder.
 constexpr qint64 kLinkCheckMs = 250;
@@ -164,7 +165,7 @@ bool Receiver::saveTo(quint64 id, const QString &path, bool replace)
         if (pipe)
             why = QStringLiteral("a pipe or a socket is not a regular file");
         decline(QStringLiteral("could not be saved: %1").arg(why), TransferReport::Outcome::Failed);
-        emit alert(QStringLiteral("%1 cannot be created: %2").arg(path, why), kOfferTitle);
+        emit alert(QStringLiteral("%1 cannot be created: %2").arg(path, why), kNotSavedTitle);
         return true;
     }
     startClock();
@@ -243,7 +244,7 @@ void Receiver::failWriting(const QString &why)
     report(TransferReport::Outcome::Failed, why);
     emit alert(QStringLiteral("Writing %1 failed (%2); %3. The transfer is stopped.%4")
                        .arg(name, why, what, kept.isEmpty() ? QString() : u' ' + kept),
-               kOfferTitle);
+               kNotSavedTitle);
 }
 
 void Receiver::fault(const QString &what)
@@ -294,7 +295,7 @@ void Receiver::end()
     const QString kept = m_in->setAside();
     if (!saved) {
         report(TransferReport::Outcome::Failed, why);
-        emit alert(QStringLiteral("Writing %1 failed (%2); %3. %4").arg(name, why, what, kept), kOfferTitle);
+        emit alert(QStringLiteral("Writing %1 failed (%2); %3. %4").arg(name, why, what, kept), kNotSavedTitle);
         return;
     }
     // The end came early: the sender stopped, or could not read its file further.

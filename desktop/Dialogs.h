@@ -49,9 +49,10 @@ public:
     // The path to save to, or empty when cancelled; asks before an existing file is
     // replaced. The proposed name is kept whatever characters it holds.
     virtual Open saveFile(QWidget *parent, const QString &startName, const QString &filter, PathReply reply) = 0;
-    // Shows the folder in the platform's file manager; false when there is no
-    // program here to open it with.
-    virtual bool openFolder(const QString &folder);
+    // Shows the folder in the platform's file manager. Where it cannot, failed
+    // tells why, at once or later: empty when no program here opens folders.
+    using FailedReply = std::function<void(const QString &why)>;
+    virtual void openFolder(const QString &folder, FailedReply failed) = 0;
 };
 
 // Turns a "description|pattern|description|pattern" filter into Qt's ";;" form.

@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -312,7 +314,45 @@ Dialogs::Open QtDialogs::saveFile(QWidget *parent, const QString &startName, con
     return dialog;
 }
 
-bool Dialogs::openFolder(const QString &folder)
+void QtDialogs::openFolder(const QString &folder, FailedReply failed)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+            later([failed] { failed(QString()); });
+        return;
+    }
+    // xdg-open tells by its exit status whether it found a program for folders,
+    // which QDesktopServices does not pass on. No parent: a file manager that
+    // xdg-open becomes must outlive the program, and deleting a running QProcess
+    // would kill it.
+    auto *process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({folder});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus how) {
+        process->deleteLater();
+        if (how == QProcess::NormalExit && code == 0)
+            return;
+        // The exit statuses xdg-open documents.
+        if (how != QProcess::NormalExit)
+            failed(QStringLiteral("xdg-open ended unexpectedly"));
+        else if (code == 3)
+            failed(QString());
+        else if (code == 2)
+            failed(QStringLiteral("the folder is no longer there"));
+        else if (code == 4)
+            failed(QStringLiteral("the program for folders failed"));
+        else
+            failed(QStringLiteral("xdg-open ended with status %1").arg(code));
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        failed(QStringLiteral("xdg-open could not be started"));
+    });
+    process->start();
 }

@@ -2,6 +2,8 @@
 
 #include "Dialogs.h"
 
+// The dialogs of the program: Qt's boxes, the portal's or Qt's file choosers, and
+// the platform's file manager.
 class QtDialogs final : public Dialogs
 {
 public:
@@ -25,4 +27,5 @@ public:
     Open inform(QWidget *parent, const QString &text, const QString &title) override;
     Open openFiles(QWidget *parent, const QString &startName, const QString &filter, PathsReply reply) override;
     Open saveFile(QWidget *parent, const QString &startName, const QString &filter, PathReply reply) override;
+    void openFolder(const QString &folder, FailedReply failed) override;
 };

@@ -1,10 +1,16 @@
 #include "TranscriptBox.h"
 
+#include "core/PeerText.h"
+
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 
@@ -25,7 +31,8 @@ private:
 
 namespace {
 constexpr int kStripWidth = 9;
-}
+const QString kLinkHref = QStringLiteral("tandem:link");
+} // namespace
 
 TranscriptBox::TranscriptBox(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -36,6 +43,12 @@ TranscriptBox::TranscriptBox(QWidget *parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setViewportMargins(kStripWidth, 0, 0, 0);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Nobody can undo in a locked box: the undo history would only keep every line twice.
+    document()->setUndoRedoEnabled(false);
+    // The link shows the hand as the pointer passes over it.
+    viewport()->setMouseTracking(true);
     connect(this, &QPlainTextEdit::updateRequest, m_strip, [this](const QRect &rect, int dy) {
         if (dy)
             m_strip->update();
@@ -74,6 +87,106 @@ QString TranscriptBox::withBreaks(const QString &line)
 QString TranscriptBox::asSaid(QString text)
 {
     return text.remove(QChar(kBreak));
+}
+
+void TranscriptBox::appendLines(const QStringList &lines)
+{
+    // Each line as it was said, one block each; the box wraps what is too long.
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    QString text;
+    for (const QString &line : lines)
+        text += withBreaks(line) + u'\n';
+    end.insertText(text);
+    if (document()->characterCount() > kTranscriptChars)
+        dropEarlyLines();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void TranscriptBox::dropEarlyLines()
+{
+    // The oldest lines go, down to three quarters of the bound so that this runs
+    // seldom; a note at the top says so. A chat text goes whole, with the lines
+    // its own line breaks began.
+    const QString note = PeerText::notice(QStringLiteral("Earlier lines were dropped.")) + u'\n';
+    const int excess = document()->characterCount() - kTranscriptChars * 3 / 4;
+    QTextBlock last = document()->findBlock(excess).next();
+    while (last.isValid() && last.text().startsWith(PeerText::kContinuation))
+        last = last.next();
+    if (!last.isValid())
+        return;
+    QTextCursor cursor(document());
+    cursor.setPosition(0);
+    cursor.setPosition(last.position(), QTextCursor::KeepAnchor);
+    cursor.insertText(note);
+}
+
+void TranscriptBox::appendLinkLine(const QString &line, const QString &link)
+{
+    retireLink();
+    appendLines({line});
+    const QTextBlock block = document()->lastBlock().previous();
+    const int at = int(block.text().lastIndexOf(link));
+    if (at < 0)
+        return;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + at);
+    cursor.setPosition(block.position() + at + int(link.size()), QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setAnchor(true);
+    format.setAnchorHref(kLinkHref);
+    format.setForeground(palette().link());
+    format.setFontUnderline(true);
+    cursor.mergeCharFormat(format);
+    m_liveLink = cursor;
+}
+
+void TranscriptBox::retireLink()
+{
+    // A link of the past reads as the text it was.
+    if (m_liveLink.hasSelection())
+        m_liveLink.setCharFormat(QTextCharFormat());
+    m_liveLink = QTextCursor();
+}
+
+QString TranscriptBox::writtenText() const
+{
+    QString text;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (block != document()->firstBlock())
+            text += u'\n';
+        text += block.text();
+    }
+    return asSaid(text);
+}
+
+bool TranscriptBox::onLink(const QMouseEvent *event) const
+{
+    return anchorAt(event->position().toPoint()) == kLinkHref;
+}
+
+void TranscriptBox::mouseMoveEvent(QMouseEvent *event)
+{
+    viewport()->setCursor(onLink(event) ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void TranscriptBox::mousePressEvent(QMouseEvent *event)
+{
+    m_linkPressed = onLink(event) && event->button() == Qt::LeftButton;
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void TranscriptBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The box still selects as it always does; a click, not the end of a selection
+    // that began there, follows the link.
+    QPlainTextEdit::mouseReleaseEvent(event);
+    const bool clicked =
+            m_linkPressed && onLink(event) && event->button() == Qt::LeftButton && !textCursor().hasSelection();
+    m_linkPressed = false;
+    if (clicked)
+        emit linkClicked();
 }
 
 QMimeData *TranscriptBox::createMimeDataFromSelection() const

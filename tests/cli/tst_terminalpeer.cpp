@@ -347,8 +347,8 @@ void TerminalPeerTest::chatAndReceiveAgainstTheDesktopProgram()
                      && chat.indexOf(QStringLiteral("Bob:\thello from the terminal\n"))
                              < chat.indexOf(QStringLiteral("Bob:\tand a second line")),
              qPrintable(chat));
-    window->txtSend->setText(QStringLiteral("hi terminal"));
-    window->SendChat();
+    window->presenter().setChatDraft(QStringLiteral("hi terminal"));
+    window->presenter().sendChat();
     QTRY_VERIFY(cli.out.data().contains("<Alice> hi terminal\n"));
 
     // A file from the desktop, byte for byte.
@@ -356,8 +356,8 @@ void TerminalPeerTest::chatAndReceiveAgainstTheDesktopProgram()
     const QString source = dir.filePath(QStringLiteral("from-desktop.bin"));
     QVERIFY(writeFile(source, bytes));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in")) || true);
-    window->txtFile->setText(source);
-    window->SendFile();
+    window->presenter().setFilePath(source);
+    window->presenter().sendFile();
     QVERIFY(spin([&] { return cli.peer->reports().size() == 1; }));
     // Saved beside the original, which it must not replace.
     const QString saved = dir.filePath(QStringLiteral("from-desktop (2).bin"));

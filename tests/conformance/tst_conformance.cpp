@@ -158,15 +158,15 @@ public:
     PeerWindow *peer() const { return program->activePeer(); }
     void chat(const QString &line) override
     {
-        peer()->txtSend->setText(line);
-        peer()->SendChat();
+        peer()->presenter().setChatDraft(line);
+        peer()->presenter().sendChat();
     }
     void sendFile() override
     {
-        peer()->txtFile->setText(plan.file);
-        peer()->SendFile();
+        peer()->presenter().setFilePath(plan.file);
+        peer()->presenter().sendFile();
     }
-    void stop() override { peer()->Stop(); }
+    void stop() override { peer()->presenter().stop(); }
     QString shown() const override { return peer() ? fullTranscript(peer()) : QString(); }
     bool transferRuns() const override { return peer() && peer()->session()->isTransferring(); }
 };

@@ -152,8 +152,8 @@ struct Desk
     QString shown() const { return peer() ? fullTranscript(peer()) : QString(); }
     void sendFiles(const QStringList &paths)
     {
-        peer()->txtFile->setText(FileList::join(paths));
-        peer()->SendFile();
+        peer()->presenter().setFilePath(FileList::join(paths));
+        peer()->presenter().sendFile();
     }
 };
 
@@ -574,8 +574,8 @@ void CrossFrontTest::theDiskKeepsItsRoom()
     pair.serverDialogs.answers = {Dialogs::Yes};
     pair.serverDialogs.checks = {true};
     pair.serverDialogs.savePaths = {inbox + QStringLiteral("/first.txt")};
-    pair.client()->txtFile->setText(FileList::join({first, big}));
-    pair.client()->SendFile();
+    pair.client()->presenter().setFilePath(FileList::join({first, big}));
+    pair.client()->presenter().sendFile();
     QVERIFY(spin([&] {
         return pair.client()->session()->listLength() == 0 && desktopIdle(pair.client()) && desktopIdle(pair.server());
     }));
@@ -708,8 +708,8 @@ void CrossFrontTest::chatLineInTwoPieces()
             + QLatin1String(bs);
     QVERIFY2(transcript(s.peer()).contains(both), qPrintable(transcript(s.peer())));
     // What a copy gives: each line as it was said, without the box's own breaks.
-    s.peer()->txtChat->selectAll();
-    s.peer()->txtChat->copy();
+    ui(s.peer()).txtChat->selectAll();
+    ui(s.peer()).txtChat->copy();
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY2(copied.contains(both), qPrintable(copied));
     QVERIFY(!copied.contains(QChar(TranscriptBox::kBreak)));

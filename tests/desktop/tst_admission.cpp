@@ -52,8 +52,8 @@ bool servesAGreetedPeer(RawSession &s, RawPeer &real, const QString &nick, const
     if (!QTest::qWaitFor([&] { return transcript(s.peer()).contains(nick + QStringLiteral(":\thello there\n")); },
                          5000))
         return false;
-    s.peer()->txtSend->setText(QStringLiteral("hi ") + nick);
-    s.peer()->SendChat();
+    s.peer()->presenter().setChatDraft(QStringLiteral("hi ") + nick);
+    s.peer()->presenter().sendChat();
     const QByteArray chat = "Chathi " + nick.toLatin1();
     if (!real.waitForBytes(chat.size()) || real.take(chat.size()) != chat)
         return false;

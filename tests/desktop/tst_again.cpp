@@ -25,22 +25,22 @@ constexpr qsizetype kChunk = 2040;
 
 bool waitsForAPeer(const PeerWindow *w)
 {
-    return !w->txtSend->isEnabled() && !w->cmdSendChat->isEnabled() && !w->cmdSend->isEnabled()
-            && w->cmdSelect->isEnabled();
+    return !ui(w).txtSend->isEnabled() && !ui(w).cmdSendChat->isEnabled() && !ui(w).cmdSend->isEnabled()
+            && ui(w).cmdSelect->isEnabled();
 }
 
 // Where the transcript's links are, in its viewport, oldest first.
 QList<QPoint> links(const PeerWindow *w)
 {
     QList<QPoint> places;
-    QTextDocument *document = w->txtChat->document();
+    QTextDocument *document = ui(w).txtChat->document();
     for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             if (fragment.fragment().charFormat().anchorHref().isEmpty())
                 continue;
             QTextCursor inside(document);
             inside.setPosition(fragment.fragment().position() + 1);
-            places << w->txtChat->cursorRect(inside).center();
+            places << ui(w).txtChat->cursorRect(inside).center();
         }
     }
     return places;
@@ -96,8 +96,8 @@ void AgainTest::connectAgainReachesANewPeer()
     std::unique_ptr<Program> &leaver = serverStays ? pair.clientProgram : pair.serverProgram;
     PeerWindow *window = stayer.activePeer();
     const QString ownNick = serverStays ? QStringLiteral("Alice") : QStringLiteral("Bob");
-    window->txtSend->setText(QStringLiteral("before the break"));
-    window->SendChat();
+    window->presenter().setChatDraft(QStringLiteral("before the break"));
+    window->presenter().sendChat();
     QTRY_VERIFY(transcript(leaver->activePeer()).contains(QStringLiteral("before the break")));
     const Session *first = window->session();
 
@@ -112,7 +112,7 @@ void AgainTest::connectAgainReachesANewPeer()
              serverStays ? QStringLiteral("*** Listen again for a new peer (Ctrl+R)")
                          : QStringLiteral("*** Connect again to 127.0.0.1 (Ctrl+R)"));
 
-    window->ConnectAgain();
+    window->presenter().connectAgain();
     QVERIFY(stayer.connectingAgain());
     QVERIFY(serverStays ? stayer.rendezvous()->listening() : stayer.rendezvous()->connecting());
 
@@ -133,15 +133,15 @@ void AgainTest::connectAgainReachesANewPeer()
     const QString carriedOn = transcript(window);
     QVERIFY2(carriedOn.contains(QStringLiteral("before the break")), qPrintable(carriedOn));
     QVERIFY2(carriedOn.contains(QStringLiteral("*** Connected to Carol (127.0.0.1).")), qPrintable(carriedOn));
-    QVERIFY(window->txtSend->isEnabled() && window->cmdSend->isEnabled());
-    QVERIFY(window->txtSend->placeholderText().isEmpty());
+    QVERIFY(ui(window).txtSend->isEnabled() && ui(window).cmdSend->isEnabled());
+    QVERIFY(ui(window).txtSend->placeholderText().isEmpty());
 
     // Chat both ways.
     PeerWindow *carol = newcomer.activePeer();
-    window->txtSend->setText(QStringLiteral("hello Carol"));
-    window->SendChat();
-    carol->txtSend->setText(QStringLiteral("hello %1").arg(ownNick));
-    carol->SendChat();
+    window->presenter().setChatDraft(QStringLiteral("hello Carol"));
+    window->presenter().sendChat();
+    carol->presenter().setChatDraft(QStringLiteral("hello %1").arg(ownNick));
+    carol->presenter().sendChat();
     QTRY_VERIFY(transcript(carol).contains(QStringLiteral("%1:\thello Carol").arg(ownNick)));
     QTRY_VERIFY(transcript(window).contains(QStringLiteral("Carol:\thello %1").arg(ownNick)));
 
@@ -152,8 +152,8 @@ void AgainTest::connectAgainReachesANewPeer()
     QVERIFY(writeFile(source, bytes));
     newDialogs.answers = {Dialogs::Yes};
     newDialogs.savePaths = {target};
-    window->txtFile->setText(source);
-    window->SendFile();
+    window->presenter().setFilePath(source);
+    window->presenter().sendFile();
     QTRY_VERIFY(transcript(carol).contains(QStringLiteral("Received again-")));
     QCOMPARE(readFile(target), bytes);
 }
@@ -176,7 +176,7 @@ void AgainTest::withoutAPeerChatWaitsWithAReason()
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QVERIFY(!waitsForAPeer(w));
-    QVERIFY(w->txtSend->placeholderText().isEmpty() && w->cmdSend->toolTip().isEmpty());
+    QVERIFY(ui(w).txtSend->placeholderText().isEmpty() && ui(w).cmdSend->toolTip().isEmpty());
     // Not while the peer is there.
     QTest::keyClick(w, PeerWindow::kConnectAgainKey.key(), PeerWindow::kConnectAgainKey.keyboardModifiers());
     QVERIFY(!stayer.connectingAgain());
@@ -186,28 +186,28 @@ void AgainTest::withoutAPeerChatWaitsWithAReason()
     QTRY_VERIFY(!w->hasPeer());
     QVERIFY(waitsForAPeer(w));
     const QString key = server ? QStringLiteral("Ctrl+R listens again") : QStringLiteral("Ctrl+R connects again");
-    QVERIFY2(w->txtSend->placeholderText().contains(key), qPrintable(w->txtSend->placeholderText()));
-    for (QWidget *waiting : {static_cast<QWidget *>(w->txtSend), static_cast<QWidget *>(w->cmdSendChat),
-                             static_cast<QWidget *>(w->cmdSend)})
+    QVERIFY2(ui(w).txtSend->placeholderText().contains(key), qPrintable(ui(w).txtSend->placeholderText()));
+    for (QWidget *waiting : {static_cast<QWidget *>(ui(w).txtSend), static_cast<QWidget *>(ui(w).cmdSendChat),
+                             static_cast<QWidget *>(ui(w).cmdSend)})
         QVERIFY2(waiting->toolTip().startsWith(QStringLiteral("Chat and Send File wait for a peer")),
                  qPrintable(waiting->toolTip()));
     // What the user types next goes nowhere: not into the path box, and Enter
     // presses no button.
-    QCOMPARE(w->focusWidget(), w->txtChat);
+    QCOMPARE(w->focusWidget(), ui(w).txtChat);
     QTest::keyClick(w, Qt::Key_Return);
     QTest::keyClicks(w, QStringLiteral("typed on"));
     QVERIFY(!transcript(w).contains(QStringLiteral("Not sent")));
     QCOMPARE(pair.serverDialogs.count(Kind::Open) + pair.clientDialogs.count(Kind::Open), 0);
-    QVERIFY(w->txtFile->text().isEmpty());
+    QVERIFY(ui(w).txtFile->text().isEmpty());
 
     // The link, the key and Escape start and stop it, each time saying so.
     QCOMPARE(links(w).size(), 1);
-    QTest::mouseClick(w->txtChat->viewport(), Qt::LeftButton, {}, links(w).last());
+    QTest::mouseClick(ui(w).txtChat->viewport(), Qt::LeftButton, {}, links(w).last());
     QVERIFY(stayer.connectingAgain());
     QVERIFY(server ? stayer.rendezvous()->listening() : stayer.rendezvous()->connecting());
     QVERIFY(waitsForAPeer(w));
-    QVERIFY2(w->txtSend->placeholderText().endsWith(QStringLiteral("Esc stops")),
-             qPrintable(w->txtSend->placeholderText()));
+    QVERIFY2(ui(w).txtSend->placeholderText().endsWith(QStringLiteral("Esc stops")),
+             qPrintable(ui(w).txtSend->placeholderText()));
     if (!server) {
         // Nobody listens: the reason is told once, however often it comes.
         const int before = stayer.rendezvous()->attemptsStarted();
@@ -228,7 +228,7 @@ void AgainTest::withoutAPeerChatWaitsWithAReason()
     // Only the newest link works: older ones are plain text again.
     QCOMPARE(occurrences(transcript(w), server ? QStringLiteral("Listen again") : QStringLiteral("Connect again")), 3);
     QCOMPARE(links(w).size(), 1);
-    QTest::mouseClick(w->txtChat->viewport(), Qt::LeftButton, {}, links(w).last());
+    QTest::mouseClick(ui(w).txtChat->viewport(), Qt::LeftButton, {}, links(w).last());
     QVERIFY(stayer.connectingAgain());
     stayer.stopConnectingAgain();
 }
@@ -244,16 +244,16 @@ void AgainTest::listeningAgainWhereThePortIsTaken()
     QTcpServer squatter;
     QVERIFY(squatter.listen(QHostAddress::Any, pair.port));
 
-    w->ConnectAgain();
+    w->presenter().connectAgain();
     QVERIFY(!pair.serverProgram->connectingAgain());
     const QStringList lines = transcript(w).trimmed().split(u'\n');
     QVERIFY2(lines.value(lines.size() - 2).startsWith(QStringLiteral("*** Not listening on port %1: ").arg(pair.port)),
              qPrintable(transcript(w)));
     QCOMPARE(lines.last(), QStringLiteral("*** Listen again for a new peer (Ctrl+R)"));
-    QVERIFY(w->txtSend->placeholderText().contains(QStringLiteral("Ctrl+R listens again")));
+    QVERIFY(ui(w).txtSend->placeholderText().contains(QStringLiteral("Ctrl+R listens again")));
 
     squatter.close();
-    w->ConnectAgain();
+    w->presenter().connectAgain();
     QVERIFY(pair.serverProgram->rendezvous()->listening());
 }
 
@@ -270,7 +270,7 @@ void AgainTest::chatWaitsForTheTransferThenTypingGoesThere()
     RawSession s;
     QVERIFY(s.start());
     PeerWindow *w = s.peer();
-    QCOMPARE(w->focusWidget(), w->txtSend);
+    QCOMPARE(w->focusWidget(), ui(w).txtSend);
     const QByteArray bytes = randomBytes(2 * kChunk + 5, 9);
     const QString source = m_dir.filePath(QStringLiteral("chat-waits.bin"));
     const QString target = m_dir.filePath(QStringLiteral("chat-waits-received-%1.bin").arg(weSend));
@@ -288,13 +288,13 @@ void AgainTest::chatWaitsForTheTransferThenTypingGoesThere()
         QCOMPARE(s.next(kKeep.size()), kKeep);
     }
     QTRY_VERIFY(w->session()->isTransferring());
-    QVERIFY(!w->txtSend->isEnabled() && !w->cmdSendChat->isEnabled());
-    QCOMPARE(w->txtSend->placeholderText(), QStringLiteral("Chat waits until the transfer ends"));
+    QVERIFY(!ui(w).txtSend->isEnabled() && !ui(w).cmdSendChat->isEnabled());
+    QCOMPARE(ui(w).txtSend->placeholderText(), QStringLiteral("Chat waits until the transfer ends"));
     const QString why = QStringLiteral("Chat waits until the transfer ends:\nthe other side might read a line sent "
                                        "between\nthe file's chunks as part of the file.");
-    QCOMPARE(w->txtSend->toolTip(), why);
-    QCOMPARE(w->cmdSendChat->toolTip(), why);
-    QCOMPARE(w->focusWidget(), w->cmdStop);
+    QCOMPARE(ui(w).txtSend->toolTip(), why);
+    QCOMPARE(ui(w).cmdSendChat->toolTip(), why);
+    QCOMPARE(w->focusWidget(), ui(w).cmdStop);
 
     if (weSend) {
         s.raw.send(kKeep);
@@ -307,10 +307,11 @@ void AgainTest::chatWaitsForTheTransferThenTypingGoesThere()
         s.raw.send("File" + bytes.mid(2 * kChunk) + kStop);
         QTRY_COMPARE(readFile(target), bytes);
     }
-    QTRY_VERIFY(!w->session()->isTransferring() && w->cmdStop->isHidden());
+    QTRY_VERIFY(!w->session()->isTransferring() && ui(w).cmdStop->isHidden());
     // Typing goes to the chat line again, which no longer waits.
-    QCOMPARE(w->focusWidget(), w->txtSend);
-    QVERIFY(w->txtSend->isEnabled() && w->txtSend->placeholderText().isEmpty() && w->txtSend->toolTip().isEmpty());
+    QCOMPARE(w->focusWidget(), ui(w).txtSend);
+    QVERIFY(ui(w).txtSend->isEnabled() && ui(w).txtSend->placeholderText().isEmpty()
+            && ui(w).txtSend->toolTip().isEmpty());
 }
 
 QTEST_MAIN(AgainTest)

@@ -192,9 +192,9 @@ void DesktopTest::peerAccessKeys()
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
     const QList<QPair<QPushButton *, QString>> buttons{
-            {w.cmdSendChat, QStringLiteral("Send Chat")},
-            {w.cmdSelect, QStringLiteral("Select File")},
-            {w.cmdSend, QStringLiteral("Send File")},
+            {ui(&w).cmdSendChat, QStringLiteral("Send Chat")},
+            {ui(&w).cmdSelect, QStringLiteral("Select File")},
+            {ui(&w).cmdSend, QStringLiteral("Send File")},
     };
     QSet<int> keys;
     for (const auto &[button, caption] : buttons) {
@@ -376,22 +376,22 @@ void DesktopTest::dropDecides()
 
     ScriptedDialogs dialogs;
     PeerWindow w(PeerWindow::Role::Client, dialogs);
-    w.txtFile->setText(QStringLiteral("before"));
+    w.presenter().setFilePath(QStringLiteral("before"));
     QCOMPARE(dropOnto(&w, urls), Qt::CopyAction); // never a move: the source keeps its file
     if (taken) {
         // The box holds them as the open dialog would write them, one file as it is.
         QStringList paths;
         for (const QString &item : dropped)
             paths << dir.filePath(item);
-        QCOMPARE(FileList::parse(w.txtFile->text()), paths);
-        QCOMPARE(w.txtFile->text(), FileList::join(paths));
+        QCOMPARE(FileList::parse(ui(&w).txtFile->text()), paths);
+        QCOMPARE(ui(&w).txtFile->text(), FileList::join(paths));
         QCOMPARE(transcript(&w), QString());
         // The next Select File opens on the dropped file, as after choosing it there.
         dialogs.openPaths << QString();
-        w.SelectFile();
+        w.presenter().selectFile();
         QCOMPARE(dialogs.lastText(ScriptedDialogs::Kind::Open), dir.filePath(dropped.first()));
     } else {
-        QCOMPARE(w.txtFile->text(), QStringLiteral("before"));
+        QCOMPARE(ui(&w).txtFile->text(), QStringLiteral("before"));
         QVERIFY2(transcript(&w).startsWith(QStringLiteral("*** Not taken: ")), qPrintable(transcript(&w)));
         QVERIFY2(transcript(&w).contains(notice), qPrintable(transcript(&w)));
     }
@@ -416,13 +416,13 @@ void DesktopTest::dropOnAnyControl()
     ScriptedDialogs dialogs;
     PeerWindow w(PeerWindow::Role::Server, dialogs);
     QWidget *onto = target == QLatin1String("window") ? &w
-            : target == QLatin1String("txtChat")      ? w.txtChat->viewport()
+            : target == QLatin1String("txtChat")      ? ui(&w).txtChat->viewport()
                                                       : w.findChild<QWidget *>(target);
     QVERIFY(onto);
-    w.txtSend->setText(QStringLiteral("typed"));
+    w.presenter().setChatDraft(QStringLiteral("typed"));
     QCOMPARE(dropOnto(onto, {QUrl::fromLocalFile(file.fileName())}), Qt::CopyAction);
-    QCOMPARE(w.txtFile->text(), file.fileName());
-    QCOMPARE(w.txtSend->text(), QStringLiteral("typed")); // no URL pasted into a box
+    QCOMPARE(ui(&w).txtFile->text(), file.fileName());
+    QCOMPARE(ui(&w).txtSend->text(), QStringLiteral("typed")); // no URL pasted into a box
 }
 
 void DesktopTest::connectWindowSays_data()
@@ -568,8 +568,8 @@ void DesktopTest::attention()
     QVERIFY(!(serverActive ? client : server)->isActiveWindow());
 
     if (action == QLatin1String("chat")) {
-        client->txtSend->setText(QStringLiteral("hi <b>there</b>"));
-        client->SendChat();
+        client->presenter().setChatDraft(QStringLiteral("hi <b>there</b>"));
+        client->presenter().sendChat();
         QTRY_VERIFY(transcript(server).contains(QStringLiteral("hi <b>there</b>")));
     } else if (action == QLatin1String("leave")) {
         client->close();
@@ -580,8 +580,8 @@ void DesktopTest::attention()
         pair.serverDialogs.savePaths << dir.filePath(QStringLiteral("saved.bin"));
         QSignalSpy sent(client->session(), &Session::transferEnded);
         QSignalSpy received(server->session(), &Session::transferEnded);
-        client->txtFile->setText(path);
-        client->SendFile();
+        client->presenter().setFilePath(path);
+        client->presenter().sendFile();
         QTRY_VERIFY(sent.count() == 1 && received.count() == 1);
     }
     QCOMPARE(serverNotifier.calls, serverCalls);
@@ -640,8 +640,8 @@ void DesktopTest::chatLinesShareANotification()
         const QStringList parts = step.split(u'@');
         now = parts[1].toLongLong();
         const qsizetype before = notifier.calls.size();
-        client->txtSend->setText(parts[0]);
-        client->SendChat();
+        client->presenter().setChatDraft(parts[0]);
+        client->presenter().sendChat();
         QTRY_COMPARE(notifier.calls.size(), before + 1);
     }
     QCOMPARE(notifier.calls, calls);

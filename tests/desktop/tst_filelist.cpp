@@ -134,8 +134,8 @@ void FileListTest::folderStandsForItsFiles()
     // On the wire: the first offer of the three, after the list line.
     RawSession s;
     QVERIFY(s.start());
-    s.peer()->txtFile->setText(u'"' + path(QStringLiteral("folder")) + u'"');
-    s.peer()->SendFile();
+    s.peer()->presenter().setFilePath(u'"' + path(QStringLiteral("folder")) + u'"');
+    s.peer()->presenter().sendFile();
     QCOMPARE(s.sentUntilNow(), QByteArray("Namea.bin:3000"));
     const QString text = transcript(s.peer());
     // Sent, a folder is its whole tree: the empty sub-folder adds nothing, and only
@@ -202,15 +202,17 @@ void FileListTest::listGoesAsOffersInTurn()
     QVERIFY(s.start());
     const QStringList files = threeFiles(QStringLiteral("turn-%1").arg(declineSecond));
     s.dialogs.openLists = {files};
-    s.peer()->SelectFile();
-    QTRY_COMPARE(s.peer()->txtFile->text(), FileList::join(files));
-    s.peer()->SendFile();
-    const QString text = transcript(s.peer());
-    QVERIFY2(text.contains(QStringLiteral("3 files, 7.9 KiB: a.bin, b.bin, c.bin.")), qPrintable(text));
+    s.peer()->presenter().selectFile();
+    QTRY_COMPARE(ui(s.peer()).txtFile->text(), FileList::join(files));
+    s.peer()->presenter().sendFile();
+    // The screen follows within a frame while the list runs.
+    QTRY_VERIFY2(transcript(s.peer()).contains(QStringLiteral("3 files, 7.9 KiB: a.bin, b.bin, c.bin.")),
+                 qPrintable(transcript(s.peer())));
 
     // a.bin: offered alone; the next offer waits for the end and its acknowledgement.
     QCOMPARE(s.sentUntilNow(), QByteArray("Namea.bin:3000"));
-    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("Waiting for Raw to answer: 0.0 s"));
+    // The wait tells which file of the list it is.
+    QTRY_COMPARE(ui(s.peer()).PBar->text(), QStringLiteral("File 1 of 3: Waiting for Raw to answer: 0.0 s"));
     s.raw.send(kWant);
     QCOMPARE(s.next(4 + 2040), "File" + bytesOf(0, 3000).left(2040));
     s.raw.send(kKeep);
@@ -226,7 +228,7 @@ void FileListTest::listGoesAsOffersInTurn()
         s.raw.send(kNope);
     } else {
         s.raw.send(kWant);
-        s.peer()->tickRateMeter();
+        s.peer()->presenter().tickRateMeter();
         QCOMPARE(s.next(4 + 100 + kStop.size()), "File" + bytesOf(1, 100) + kStop);
         s.raw.send(kKeep);
     }
@@ -235,7 +237,7 @@ void FileListTest::listGoesAsOffersInTurn()
     for (int at = 0; at < 4080; at += 2040) {
         QCOMPARE(s.next(4 + 2040), "File" + bytesOf(2, 5000).mid(at, 2040));
         if (at == 2040)
-            QCOMPARE(s.peer()->PBar->text().left(12), QStringLiteral("File 3 of 3:"));
+            QCOMPARE(ui(s.peer()).PBar->text().left(12), QStringLiteral("File 3 of 3:"));
         s.raw.send(kKeep);
     }
     QCOMPARE(s.next(4 + 920 + kStop.size()), "File" + bytesOf(2, 5000).mid(4080) + kStop);
@@ -255,8 +257,8 @@ void FileListTest::stopDuringSecondEndsTheRest()
     RawSession s;
     QVERIFY(s.start());
     const QStringList files = threeFiles(QStringLiteral("stop-list"));
-    s.peer()->txtFile->setText(FileList::join(files));
-    s.peer()->SendFile();
+    s.peer()->presenter().setFilePath(FileList::join(files));
+    s.peer()->presenter().sendFile();
     QCOMPARE(s.sentUntilNow(), QByteArray("Namea.bin:3000"));
     s.raw.send(kWant);
     QCOMPARE(s.next(4 + 2040), "File" + bytesOf(0, 3000).left(2040));
@@ -266,7 +268,7 @@ void FileListTest::stopDuringSecondEndsTheRest()
     QCOMPARE(s.next(13), QByteArray("Nameb.bin:100"));
 
     // The second is still an open offer: Stop withdraws it, and the third never goes.
-    s.peer()->Stop();
+    s.peer()->presenter().stop();
     QVERIFY(s.sync());
     QCOMPARE(s.sentUntilNow(), QByteArray());
     QVERIFY2(transcript(s.peer()).contains(QStringLiteral("2 of the 3 files of the list were not sent.")),
@@ -282,8 +284,8 @@ void FileListTest::peerLeavingEndsTheList()
     RawSession s;
     QVERIFY(s.start());
     const QStringList files = threeFiles(QStringLiteral("leave-list"));
-    s.peer()->txtFile->setText(FileList::join(files));
-    s.peer()->SendFile();
+    s.peer()->presenter().setFilePath(FileList::join(files));
+    s.peer()->presenter().sendFile();
     QCOMPARE(s.sentUntilNow(), QByteArray("Namea.bin:3000"));
     s.raw.send(kWant);
     QCOMPARE(s.next(4 + 2040), "File" + bytesOf(0, 3000).left(2040));
@@ -347,7 +349,7 @@ void FileListTest::receiverTakesNextFilesWithoutAsking()
     // The user's stop ends it: the next offer asks again.
     s.raw.send("Namelong.bin:5000");
     QCOMPARE(s.next(kWant.size()), kWant);
-    s.peer()->Stop();
+    s.peer()->presenter().stop();
     s.raw.send("File" + bytesOf(0, 2040));
     QCOMPARE(s.next(kNope.size()), kNope);
     QVERIFY(transcript(s.peer()).contains(
@@ -453,12 +455,12 @@ void FileListTest::fiveFilesBetweenTwoPrograms()
         QVERIFY(writeFile(files.last(), bytesOf(i, 1000 + i * 3000)));
     }
     pair.serverDialogs.openLists = {files};
-    pair.server()->SelectFile();
-    QTRY_COMPARE(pair.server()->txtFile->text(), FileList::join(files));
+    pair.server()->presenter().selectFile();
+    QTRY_COMPARE(ui(pair.server()).txtFile->text(), FileList::join(files));
     pair.clientDialogs.answers = {Dialogs::Yes};
     pair.clientDialogs.checks = {true};
     pair.clientDialogs.savePaths = {path(QStringLiteral("five-to/f0.bin"))};
-    pair.server()->SendFile();
+    pair.server()->presenter().sendFile();
     QTRY_VERIFY_WITH_TIMEOUT(
             transcript(pair.server()).contains(QStringLiteral("The list is through: 5 of 5 files sent.")), 20000);
     QTRY_VERIFY(idle(pair.client()) && idle(pair.server()));

@@ -44,7 +44,7 @@ bool idle(const PeerWindow *peer)
 {
     return peer->session()->sendPhase() == Session::SendPhase::Idle
             && peer->session()->receivePhase() == Session::ReceivePhase::Idle && peer->takesInput()
-            && peer->cmdSend->isEnabled();
+            && ui(peer).cmdSend->isEnabled();
 }
 
 // The raw peer offers a file of size bytes and the program accepts it into path.
@@ -117,10 +117,10 @@ void HostilePeerTest::crossingOffersAreToldInBothWindows()
     const QString b = path(QStringLiteral("from-bob.txt"));
     QVERIFY(writeFile(a, bytesOf(3000)));
     QVERIFY(writeFile(b, bytesOf(5000)));
-    pair.server()->txtFile->setText(a);
-    pair.client()->txtFile->setText(b);
-    pair.server()->SendFile();
-    pair.client()->SendFile();
+    pair.server()->presenter().setFilePath(a);
+    pair.client()->presenter().setFilePath(b);
+    pair.server()->presenter().sendFile();
+    pair.client()->presenter().sendFile();
     QTRY_VERIFY(pair.serverDialogs.count(Kind::Inform) == 1 && pair.clientDialogs.count(Kind::Inform) == 1);
     QTRY_VERIFY(idle(pair.server()) && idle(pair.client()));
     QVERIFY2(pair.serverDialogs.lastText(Kind::Inform).contains(QStringLiteral("crossed Bob's offer")),
@@ -204,8 +204,8 @@ void HostilePeerTest::connectionsThatSayNothingLeaveListening()
     // Nothing but the real peer's own question.
     QCOMPARE(s.dialogs.shown.size(), 1);
     QCOMPARE(s.dialogs.count(Kind::Admission), 1);
-    s.peer()->txtSend->setText(QStringLiteral("hi"));
-    s.peer()->SendChat();
+    s.peer()->presenter().setChatDraft(QStringLiteral("hi"));
+    s.peer()->presenter().sendChat();
     QVERIFY(s.raw.waitForBytes(6));
     QCOMPARE(s.raw.received, QByteArray("Chathi"));
 }

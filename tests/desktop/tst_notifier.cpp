@@ -334,7 +334,7 @@ void NotifierTest::dismissedRunIsNotRaisedAgain()
     // The user's stop ends the run; the next offer is asked about, and called anew.
     run.s.raw.send("Namelong.bin:5000");
     QCOMPARE(run.s.next(20), QByteArray("OKOK i want the file"));
-    run.s.peer()->Stop();
+    run.s.peer()->presenter().stop();
     run.s.raw.send("File" + QByteArray(2040, 'l'));
     QCOMPARE(run.s.next(18), QByteArray("Nope dont want it!"));
     run.s.dialogs.answers = {Dialogs::No};

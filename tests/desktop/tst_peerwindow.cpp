@@ -12,6 +12,7 @@
 #include "core/TransferReport.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -54,6 +55,7 @@ private slots:
     void sendChat_data();
     void sendChat();
     void enterSendsChatFromInput();
+    void boxesMarkWhatWouldGoWrong();
     void rateLabel();
     void secondClientIsRefused();
     void peerLeaving();
@@ -77,13 +79,13 @@ void SessionTest::greetAndChatBothWays()
     QCOMPARE(pair.server()->session()->strMyNick(), QStringLiteral("Alice"));
     QCOMPARE(pair.client()->session()->strMyNick(), QStringLiteral("Bob"));
 
-    pair.client()->txtSend->setText(QStringLiteral("hello"));
-    pair.client()->SendChat();
+    pair.client()->presenter().setChatDraft(QStringLiteral("hello"));
+    pair.client()->presenter().sendChat();
     QTRY_COMPARE(transcript(pair.server()), QStringLiteral("Bob:\thello\n"));
     QCOMPARE(transcript(pair.client()), QStringLiteral("Bob:\thello\n"));
 
-    pair.server()->txtSend->setText(QStringLiteral("hi Bob"));
-    pair.server()->SendChat();
+    pair.server()->presenter().setChatDraft(QStringLiteral("hi Bob"));
+    pair.server()->presenter().sendChat();
     QTRY_COMPARE(transcript(pair.client()), QStringLiteral("Bob:\thello\nAlice:\thi Bob\n"));
     QCOMPARE(transcript(pair.server()), QStringLiteral("Bob:\thello\nAlice:\thi Bob\n"));
 }
@@ -93,25 +95,25 @@ void SessionTest::peerWindowLayout()
     Pair pair;
     QVERIFY(pair.connect());
     for (PeerWindow *w : {pair.server(), pair.client()}) {
-        // The specified size is the default and the least; the window can grow.
+        // The default size is also the least; the window can grow.
         QCOMPARE(w->size(), Twips::size(w, 5385, 5505));
         QCOMPARE(w->minimumSize(), w->size());
         QVERIFY(w->maximumSize().width() > w->width() && w->maximumSize().height() > w->height());
         QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
-        QCOMPARE(w->txtChat->geometry(), Twips::rect(w, 120, 120, 5175, 3015));
-        QCOMPARE(w->cmdSendChat->geometry(), Twips::rect(w, 4080, 3240, 1215, 255));
-        QCOMPARE(w->PBar->geometry(), Twips::rect(w, 240, 4680, 4455, 255));
-        QVERIFY(w->txtChat->isReadOnly());
-        // The captions as specified, with an access key each.
-        QCOMPARE(w->cmdSendChat->text(), QStringLiteral("Send &Chat"));
-        QCOMPARE(w->cmdSelect->text(), QStringLiteral("&Select File"));
-        QCOMPARE(w->cmdSend->text(), QStringLiteral("Send &File"));
-        QCOMPARE(w->lblKBps->text(), QStringLiteral("KBps:"));
-        QCOMPARE(w->PBar->Value(), 0.0);
+        QCOMPARE(ui(w).txtChat->geometry(), Twips::rect(w, 120, 120, 5175, 3015));
+        QCOMPARE(ui(w).cmdSendChat->geometry(), Twips::rect(w, 4080, 3240, 1215, 255));
+        QCOMPARE(ui(w).PBar->geometry(), Twips::rect(w, 240, 4680, 4455, 255));
+        QVERIFY(ui(w).txtChat->isReadOnly());
+        // The default captions, with an access key each.
+        QCOMPARE(ui(w).cmdSendChat->text(), QStringLiteral("Send &Chat"));
+        QCOMPARE(ui(w).cmdSelect->text(), QStringLiteral("&Select File"));
+        QCOMPARE(ui(w).cmdSend->text(), QStringLiteral("Send &File"));
+        QCOMPARE(ui(w).lblKBps->text(), QStringLiteral("KBps:"));
+        QCOMPARE(ui(w).PBar->Value(), 0.0);
         // No two visible controls overlap.
-        const QList<QWidget *> controls{w->txtChat, w->txtSend, w->cmdSendChat, w->Line1,  w->cmdSelect,
-                                        w->cmdSend, w->txtFile, w->PBar,        w->lblKBps};
+        const QList<QWidget *> controls{ui(w).txtChat, ui(w).txtSend, ui(w).cmdSendChat, ui(w).Line1,  ui(w).cmdSelect,
+                                        ui(w).cmdSend, ui(w).txtFile, ui(w).PBar,        ui(w).lblKBps};
         for (QWidget *a : controls) {
             QVERIFY(w->rect().contains(a->geometry()));
             for (QWidget *b : controls)
@@ -122,14 +124,16 @@ void SessionTest::peerWindowLayout()
     PeerWindow *s = pair.server();
     PeerWindow *c = pair.client();
     // Typing goes into the chat line; Tab goes on in the order below.
-    QCOMPARE(s->focusWidget(), s->txtSend);
-    QCOMPARE(c->focusWidget(), c->txtSend);
+    QCOMPARE(s->focusWidget(), ui(s).txtSend);
+    QCOMPARE(c->focusWidget(), ui(c).txtSend);
     // Enter presses Send Chat unless another button has the focus.
-    QVERIFY(c->cmdSendChat->isDefault());
-    QCOMPARE(tabOrder(s->cmdSend),
-             (QList<QWidget *>{s->cmdSend, s->cmdSelect, s->txtFile, s->txtChat, s->txtSend, s->cmdSendChat}));
-    QCOMPARE(tabOrder(c->txtFile),
-             (QList<QWidget *>{c->txtFile, c->cmdSelect, c->cmdSend, c->txtChat, c->txtSend, c->cmdSendChat}));
+    QVERIFY(ui(c).cmdSendChat->isDefault());
+    QCOMPARE(tabOrder(ui(s).cmdSend),
+             (QList<QWidget *>{ui(s).cmdSend, ui(s).cmdSelect, ui(s).txtFile, ui(s).txtChat, ui(s).txtSend,
+                               ui(s).cmdSendChat}));
+    QCOMPARE(tabOrder(ui(c).txtFile),
+             (QList<QWidget *>{ui(c).txtFile, ui(c).cmdSelect, ui(c).cmdSend, ui(c).txtChat, ui(c).txtSend,
+                               ui(c).cmdSendChat}));
 }
 
 // A larger window gives the transcript the room; the other controls keep to the
@@ -139,21 +143,22 @@ void SessionTest::peerWindowGrows()
     Pair pair;
     QVERIFY(pair.connect());
     PeerWindow *w = pair.server();
-    const QList<QWidget *> controls{w->txtChat, w->txtSend, w->cmdSendChat, w->Line1,   w->cmdSelect,    w->cmdSend,
-                                    w->txtFile, w->PBar,    w->lblKBps,     w->cmdStop, w->cmdOpenFolder};
+    const QList<QWidget *> controls{ui(w).txtChat,   ui(w).txtSend, ui(w).cmdSendChat,  ui(w).Line1,
+                                    ui(w).cmdSelect, ui(w).cmdSend, ui(w).txtFile,      ui(w).PBar,
+                                    ui(w).lblKBps,   ui(w).cmdStop, ui(w).cmdOpenFolder};
     QList<QRect> atDefault;
     for (QWidget *control : controls)
         atDefault << control->geometry();
     const QSize grown = w->size() + QSize(200, 300);
     w->resize(grown);
     QTRY_COMPARE(w->size(), grown);
-    QCOMPARE(w->txtChat->geometry(), atDefault[0].adjusted(0, 0, 200, 300));
-    QCOMPARE(w->txtSend->geometry(), atDefault[1].translated(0, 300).adjusted(0, 0, 200, 0));
-    QCOMPARE(w->cmdSendChat->geometry(), atDefault[2].translated(200, 300));
-    QCOMPARE(w->cmdSelect->geometry(), atDefault[4].translated(0, 300));
-    QCOMPARE(w->cmdSend->geometry(), atDefault[5].translated(0, 300));
-    QCOMPARE(w->PBar->geometry(), atDefault[7].translated(0, 300).adjusted(0, 0, 200, 0));
-    QCOMPARE(w->cmdStop->geometry(), atDefault[9].translated(200, 300));
+    QCOMPARE(ui(w).txtChat->geometry(), atDefault[0].adjusted(0, 0, 200, 300));
+    QCOMPARE(ui(w).txtSend->geometry(), atDefault[1].translated(0, 300).adjusted(0, 0, 200, 0));
+    QCOMPARE(ui(w).cmdSendChat->geometry(), atDefault[2].translated(200, 300));
+    QCOMPARE(ui(w).cmdSelect->geometry(), atDefault[4].translated(0, 300));
+    QCOMPARE(ui(w).cmdSend->geometry(), atDefault[5].translated(0, 300));
+    QCOMPARE(ui(w).PBar->geometry(), atDefault[7].translated(0, 300).adjusted(0, 0, 200, 0));
+    QCOMPARE(ui(w).cmdStop->geometry(), atDefault[9].translated(200, 300));
     QCOMPARE(w->controls()->geometry(), w->rect());
     // Still no overlaps, and all inside.
     for (QWidget *a : controls) {
@@ -190,8 +195,8 @@ void SessionTest::nicknamesAtHandOff()
     QFETCH(QString, clientNick);
     Pair pair;
     QVERIFY(pair.connect(serverNick, clientNick));
-    pair.server()->txtSend->setText(QStringLiteral("x"));
-    pair.server()->SendChat();
+    pair.server()->presenter().setChatDraft(QStringLiteral("x"));
+    pair.server()->presenter().sendChat();
     QCOMPARE(transcript(pair.server()), serverNick + QStringLiteral(":\tx\n"));
     QTRY_COMPARE(transcript(pair.client()), serverNick + QStringLiteral(":\tx\n"));
 }
@@ -219,8 +224,8 @@ void SessionTest::greetingBytes()
     QVERIFY(session.peer()->isVisible());
     QTRY_VERIFY(!session.program->frmConnect());
     QCOMPARE(session.peer()->session()->strNick(), QStringLiteral("Bob"));
-    session.peer()->txtSend->setText(QStringLiteral("hello"));
-    session.peer()->SendChat();
+    session.peer()->presenter().setChatDraft(QStringLiteral("hello"));
+    session.peer()->presenter().sendChat();
     QVERIFY(session.raw.waitForBytes(9));
     QCOMPARE(session.raw.take(9), QByteArray("Chathello"));
 }
@@ -292,8 +297,8 @@ void SessionTest::dispatch()
     QCOMPARE(session.dialogs.count(ScriptedDialogs::Kind::Admission), 1);
 
     // Nothing went back: the next thing the peer reads is this chat line.
-    session.peer()->txtSend->setText(QStringLiteral("end"));
-    session.peer()->SendChat();
+    session.peer()->presenter().setChatDraft(QStringLiteral("end"));
+    session.peer()->presenter().sendChat();
     QVERIFY(session.raw.waitForBytes(7));
     QCOMPARE(session.raw.received, QByteArray("Chatend"));
 }
@@ -324,10 +329,10 @@ void SessionTest::chatLineAtEndDespiteSelection()
     QVERIFY(session.open());
     QVERIFY(session.arrive("NickBob"));
     QVERIFY(session.arrive("Chatfirst"));
-    QTextCursor selection(session.peer()->txtChat->document());
+    QTextCursor selection(ui(session.peer()).txtChat->document());
     selection.setPosition(0);
     selection.setPosition(3, QTextCursor::KeepAnchor);
-    session.peer()->txtChat->setTextCursor(selection);
+    ui(session.peer()).txtChat->setTextCursor(selection);
     QVERIFY(session.arrive("Chatsecond"));
     QCOMPARE(transcript(session.peer()), QStringLiteral("Bob:\tfirst\nBob:\tsecond\n"));
 }
@@ -338,13 +343,13 @@ void SessionTest::transcriptKeepsRecentText()
 {
     RawSession session;
     QVERIFY(session.start());
-    const qsizetype lines = qsizetype(2) * PeerWindow::kTranscriptChars / PeerText::kChatChars + 2;
+    const qsizetype lines = qsizetype(2) * TranscriptBox::kTranscriptChars / PeerText::kChatChars + 2;
     for (int i = 0; i < lines; ++i)
         QVERIFY(session.arrive("Chat" + QByteArray::number(i) + ' ' + QByteArray(100000, 'a' + i % 26)));
     QVERIFY(session.arrive("Chatlast words"));
-    QTextDocument *document = session.peer()->txtChat->document();
-    QVERIFY(document->characterCount() <= PeerWindow::kTranscriptChars);
-    QVERIFY(document->characterCount() > PeerWindow::kTranscriptChars / 2);
+    QTextDocument *document = ui(session.peer()).txtChat->document();
+    QVERIFY(document->characterCount() <= TranscriptBox::kTranscriptChars);
+    QVERIFY(document->characterCount() > TranscriptBox::kTranscriptChars / 2);
     const QString text = transcript(session.peer());
     QVERIFY(text.startsWith(QStringLiteral("*** Earlier lines were dropped.\n")));
     QVERIFY(text.endsWith(QStringLiteral("\nRaw:\tlast words\n")));
@@ -393,7 +398,7 @@ void SessionTest::wrappedRowsAreMarked()
     QVERIFY(session.arrive("Chathi" + QByteArray(300, ' ') + "Alice:\tfake"));
     QVERIFY(session.arrive("Chatshort"));
     QTRY_VERIFY(peer->isVisible());
-    TranscriptBox *box = peer->txtChat;
+    TranscriptBox *box = ui(peer).txtChat;
     // After the greeting's notice.
     const QTextBlock forged = box->document()->firstBlock().next();
     box->document()->documentLayout()->blockBoundingRect(forged); // lays it out
@@ -429,23 +434,23 @@ void SessionTest::copyGivesLinesAsSaid()
     const QString url = QStringLiteral("https://example.org/") + QString(2500, u'q') + QStringLiteral("?a=1&b=2");
     QVERIFY(session.arrive("Chat" + url.toLatin1()));
     QVERIFY(session.arrive("Chat\tls -l  /tmp "));
-    peer->txtSend->setText(QStringLiteral("  two spaces first"));
-    peer->SendChat();
+    peer->presenter().setChatDraft(QStringLiteral("  two spaces first"));
+    peer->presenter().sendChat();
     QTRY_VERIFY(peer->isVisible());
     QClipboard *clipboard = QGuiApplication::clipboard();
 
-    peer->txtChat->selectAll();
-    peer->txtChat->copy();
+    ui(peer).txtChat->selectAll();
+    ui(peer).txtChat->copy();
     QCOMPARE(clipboard->text(),
              "*** Connected to Raw (127.0.0.1).\nRaw:\t" + url
                      + "\nRaw:\t\tls -l  /tmp \nAlice:\t  two spaces first\n");
 
-    QTextCursor cursor(peer->txtChat->document());
+    QTextCursor cursor(ui(peer).txtChat->document());
     // The line after the greeting's notice, past "Raw:<TAB>".
-    cursor.setPosition(peer->txtChat->document()->firstBlock().next().position() + 5);
+    cursor.setPosition(ui(peer).txtChat->document()->firstBlock().next().position() + 5);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    peer->txtChat->setTextCursor(cursor);
-    peer->txtChat->copy();
+    ui(peer).txtChat->setTextCursor(cursor);
+    ui(peer).txtChat->copy();
     QCOMPARE(clipboard->text(), url);
 }
 
@@ -470,12 +475,12 @@ void SessionTest::digestIsOneWord()
     const int at = int(text.indexOf(QString::fromLatin1(report.sha256)));
     QVERIFY(at > 0);
 
-    QTextCursor cursor(peer->txtChat->document());
+    QTextCursor cursor(ui(peer).txtChat->document());
     cursor.setPosition(at + 40);
-    const QPoint point = peer->txtChat->cursorRect(cursor).center();
-    QTest::mouseDClick(peer->txtChat->viewport(), Qt::LeftButton, {}, point);
-    QCOMPARE(peer->txtChat->textCursor().selectedText(), QString::fromLatin1(report.sha256));
-    peer->txtChat->copy();
+    const QPoint point = ui(peer).txtChat->cursorRect(cursor).center();
+    QTest::mouseDClick(ui(peer).txtChat->viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(ui(peer).txtChat->textCursor().selectedText(), QString::fromLatin1(report.sha256));
+    ui(peer).txtChat->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(report.sha256));
 }
 
@@ -499,13 +504,13 @@ void SessionTest::sendChat()
     RawSession session;
     QVERIFY(session.start());
     PeerWindow *peer = session.peer();
-    peer->txtSend->setText(input);
-    peer->SendChat();
+    peer->presenter().setChatDraft(input);
+    peer->presenter().sendChat();
     QCOMPARE(transcript(peer), line);
-    QCOMPARE(peer->txtSend->text(), sent.isEmpty() ? input : QString());
+    QCOMPARE(ui(peer).txtSend->text(), sent.isEmpty() ? input : QString());
 
-    peer->txtSend->setText(QStringLiteral("mark"));
-    peer->SendChat();
+    peer->presenter().setChatDraft(QStringLiteral("mark"));
+    peer->presenter().sendChat();
     QVERIFY(session.raw.waitForBytes(sent.size() + 8));
     QCOMPARE(session.raw.received, sent + QByteArray("Chatmark"));
 }
@@ -517,12 +522,42 @@ void SessionTest::enterSendsChatFromInput()
     PeerWindow *peer = session.peer();
     peer->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(peer));
-    peer->txtSend->setFocus();
-    peer->txtSend->setText(QStringLiteral("by enter"));
-    QTest::keyClick(peer->txtSend, Qt::Key_Return);
+    ui(peer).txtSend->setFocus();
+    peer->presenter().setChatDraft(QStringLiteral("by enter"));
+    QTest::keyClick(ui(peer).txtSend, Qt::Key_Return);
     QVERIFY(session.raw.waitForBytes(12));
     QCOMPARE(session.raw.received, QByteArray("Chatby enter"));
-    QCOMPARE(peer->txtSend->text(), QString());
+    QCOMPARE(ui(peer).txtSend->text(), QString());
+}
+
+void SessionTest::boxesMarkWhatWouldGoWrong()
+{
+    RawSession s;
+    QVERIFY(s.start());
+    const PeerControls w = ui(s.peer());
+    auto *chatMark = s.peer()->findChild<QAction *>(QStringLiteral("chatMark"));
+    auto *fileMark = s.peer()->findChild<QAction *>(QStringLiteral("fileMark"));
+    QVERIFY(chatMark && fileMark);
+    QVERIFY(!chatMark->isVisible() && !fileMark->isVisible());
+    // Letters the connection cannot carry: marked as they are typed, with what the
+    // peer will read.
+    w.txtSend->setFocus();
+    QTest::keyClicks(w.txtSend, QStringLiteral("done "));
+    w.txtSend->insert(QStringLiteral("\u2713")); // as an input method types it
+    QVERIFY(chatMark->isVisible());
+    QVERIFY2(w.txtSend->toolTip().contains(QStringLiteral("\"done ?\"")), qPrintable(w.txtSend->toolTip()));
+    QTest::keyClick(w.txtSend, Qt::Key_Backspace);
+    QVERIFY(!chatMark->isVisible());
+    QVERIFY(w.txtSend->toolTip().isEmpty());
+    // Send File with an empty path box: the box says so, no dialog, nothing sent.
+    QTest::mouseClick(w.cmdSend, Qt::LeftButton);
+    QVERIFY(fileMark->isVisible());
+    QVERIFY2(w.txtFile->toolTip().startsWith(QStringLiteral("Nothing to send")), qPrintable(w.txtFile->toolTip()));
+    QCOMPARE(s.dialogs.count(ScriptedDialogs::Kind::Inform), 0);
+    QCOMPARE(s.dialogs.count(ScriptedDialogs::Kind::Open), 0);
+    QTest::keyClicks(w.txtFile, QStringLiteral("/"));
+    QVERIFY(!fileMark->isVisible());
+    QCOMPARE(s.sentUntilNow(), QByteArray());
 }
 
 void SessionTest::rateLabel()
@@ -530,15 +565,15 @@ void SessionTest::rateLabel()
     RawSession session;
     QVERIFY(session.start());
     PeerWindow *peer = session.peer();
-    peer->tmrKBps->stop(); // the test drives the ticks
-    QCOMPARE(peer->tmrKBps->interval(), 1000);
+    ui(peer).tmrKBps->stop(); // the test drives the ticks
+    QCOMPARE(ui(peer).tmrKBps->interval(), 1000);
     QVERIFY(!peer->session()->strBytes().has_value());
-    peer->tickRateMeter();
-    QCOMPARE(peer->lblKBps->text(), QStringLiteral("KBps:")); // nothing counted yet
+    peer->presenter().tickRateMeter();
+    QCOMPARE(ui(peer).lblKBps->text(), QStringLiteral("KBps:")); // nothing counted yet
     QCOMPARE(peer->session()->strBytes(), std::optional<qint64>(0));
-    peer->tickRateMeter();
-    QCOMPARE(peer->lblKBps->text(), RateMeter::caption(0));
-    QCOMPARE(peer->lblKBps->textFormat(), Qt::PlainText);
+    peer->presenter().tickRateMeter();
+    QCOMPARE(ui(peer).lblKBps->text(), RateMeter::caption(0));
+    QCOMPARE(ui(peer).lblKBps->textFormat(), Qt::PlainText);
 }
 
 void SessionTest::secondClientIsRefused()
@@ -548,8 +583,8 @@ void SessionTest::secondClientIsRefused()
     QTcpSocket late;
     late.connectToHost(QHostAddress::LocalHost, pair.port);
     QTRY_COMPARE(late.error(), QAbstractSocket::ConnectionRefusedError);
-    pair.client()->txtSend->setText(QStringLiteral("still here"));
-    pair.client()->SendChat();
+    pair.client()->presenter().setChatDraft(QStringLiteral("still here"));
+    pair.client()->presenter().sendChat();
     QTRY_COMPARE(transcript(pair.server()), QStringLiteral("Bob:\tstill here\n"));
 }
 
@@ -566,13 +601,14 @@ void SessionTest::peerLeaving()
     QVERIFY(server->isVisible());
     QVERIFY(!pair.serverProgram->hasEnded());
     // Without a peer the chat line and Send File wait, and say why.
-    QVERIFY(!server->txtSend->isEnabled() && !server->cmdSendChat->isEnabled() && !server->cmdSend->isEnabled());
-    QVERIFY(!server->txtSend->placeholderText().isEmpty());
+    QVERIFY(!ui(server).txtSend->isEnabled() && !ui(server).cmdSendChat->isEnabled()
+            && !ui(server).cmdSend->isEnabled());
+    QVERIFY(!ui(server).txtSend->placeholderText().isEmpty());
 
     // A line sent anyway is not sent, and the user is told; the text stays.
-    server->txtSend->setText(QStringLiteral("anyone?"));
-    server->SendChat();
-    QCOMPARE(server->txtSend->text(), QStringLiteral("anyone?"));
+    server->presenter().setChatDraft(QStringLiteral("anyone?"));
+    server->presenter().sendChat();
+    QCOMPARE(ui(server).txtSend->text(), QStringLiteral("anyone?"));
     QCOMPARE(transcript(server), left + QStringLiteral("*** Not sent: there is no connection to Bob.\n"));
 }
 

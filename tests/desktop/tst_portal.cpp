@@ -96,14 +96,14 @@ void PortalTest::selectFileUsesTheChoice()
     RawSession s;
     QVERIFY(s.start());
     s.dialogs.files = &m_dialogs;
-    s.peer()->SelectFile();
+    s.peer()->presenter().selectFile();
     QTRY_COMPARE(portal.held(), 1);
     s.raw.send("Chatwhile you choose");
     QTRY_VERIFY(transcript(s.peer()).contains(QStringLiteral("Raw:\twhile you choose")));
     QVERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
-    QCOMPARE(s.peer()->txtFile->text(), QString());
+    QCOMPARE(ui(s.peer()).txtFile->text(), QString());
     portal.release();
-    QTRY_COMPARE(s.peer()->txtFile->text(), picked);
+    QTRY_COMPARE(ui(s.peer()).txtFile->text(), picked);
     const QString call = portal.calls().last();
     QVERIFY2(call.startsWith(QStringLiteral("OpenFile|")) && call.contains(QStringLiteral("|multiple=true")),
              qPrintable(call));

@@ -160,8 +160,8 @@ void RememberedTest::dialogsOpenWhereTheyWereLast()
         RawSession s;
         QVERIFY(s.start());
         s.dialogs.openLists = {{picked}};
-        s.peer()->SelectFile();
-        QTRY_COMPARE(s.peer()->txtFile->text(), picked);
+        s.peer()->presenter().selectFile();
+        QTRY_COMPARE(ui(s.peer()).txtFile->text(), picked);
         s.dialogs.answers = {Dialogs::Yes};
         s.dialogs.savePaths = {saved};
         QVERIFY(s.arrive("Nameincoming.bin:0"));
@@ -169,7 +169,7 @@ void RememberedTest::dialogsOpenWhereTheyWereLast()
     }
     RawSession s;
     QVERIFY(s.start());
-    s.peer()->SelectFile();
+    s.peer()->presenter().selectFile();
     QCOMPARE(s.dialogs.lastText(Kind::Open), files.filePath(QStringLiteral("out")));
     s.dialogs.answers = {Dialogs::No};
     QVERIFY(s.arrive("Nameagain.bin:0"));
@@ -183,7 +183,7 @@ void RememberedTest::dialogsOpenWhereTheyWereLast()
     QVERIFY(QDir(files.filePath(QStringLiteral("out"))).removeRecursively());
     RawSession third;
     QVERIFY(third.start());
-    third.peer()->SelectFile();
+    third.peer()->presenter().selectFile();
     QCOMPARE(third.dialogs.lastText(Kind::Open), QDir::homePath());
 }
 

@@ -131,14 +131,14 @@ void StopTest::senderStopsOnTheWire()
         QCOMPARE(s.next(4 + kChunk), "File" + bytes.mid(i * kChunk, kChunk));
     }
     QVERIFY(!s.peer()->takesInput());
-    QVERIFY(s.peer()->cmdStop->isVisible() && s.peer()->cmdStop->isEnabled());
+    QVERIFY(ui(s.peer()).cmdStop->isVisible() && ui(s.peer()).cmdStop->isEnabled());
 
     // The end message goes at once, in place of the next chunk.
-    QTest::mouseClick(s.peer()->cmdStop, Qt::LeftButton);
+    QTest::mouseClick(ui(s.peer()).cmdStop, Qt::LeftButton);
     QCOMPARE(s.next(kStop.size()), kStop);
     QVERIFY(idle(s.peer()));
-    QVERIFY(s.peer()->cmdStop->isHidden());
-    QVERIFY(s.peer()->cmdSend->isEnabled());
+    QVERIFY(ui(s.peer()).cmdStop->isHidden());
+    QVERIFY(ui(s.peer()).cmdSend->isEnabled());
     // A new offer at once: the answer to the chunk sent before the stop, coming
     // late, is no acceptance of it.
     QCOMPARE(s.offer(source), "Name" + QFileInfo(source).fileName().toLatin1() + ":10000");
@@ -184,11 +184,11 @@ void StopTest::receiverStopsOnTheWire()
         s.raw.send("File" + bytes.mid(i * kChunk, kChunk));
         QCOMPARE(s.next(kKeep.size()), kKeep);
     }
-    QVERIFY(s.peer()->cmdStop->isVisible());
+    QVERIFY(ui(s.peer()).cmdStop->isVisible());
     if (byEscape)
         QTest::keyClick(s.peer(), Qt::Key_Escape);
     else
-        s.peer()->Stop();
+        s.peer()->presenter().stop();
     QVERIFY(idle(s.peer()));
 
     // The next chunk is answered with the refusal, and nothing else goes out.
@@ -230,19 +230,19 @@ void StopTest::withdrawnOffer()
     QVERIFY(writeFile(source, content(5000)));
     QVERIFY(s.offer(source).startsWith("Name"));
     QVERIFY(s.peer()->takesInput());
-    QVERIFY(s.peer()->cmdStop->isVisible());
+    QVERIFY(ui(s.peer()).cmdStop->isVisible());
 
     QTest::keyClick(s.peer(), Qt::Key_Escape);
     QVERIFY(idle(s.peer()));
     QCOMPARE(s.sentUntilNow(), QByteArray()); // withdrawing says nothing
     // Until the peer answers, a new offer would take that answer for its own.
-    QVERIFY(!s.peer()->cmdSend->isEnabled());
+    QVERIFY(!ui(s.peer()).cmdSend->isEnabled());
     QCOMPARE(s.offer(source), QByteArray());
 
     s.raw.send(lateAnswer);
     QVERIFY(s.sync());
     QCOMPARE(s.sentUntilNow(), reply);
-    QVERIFY(s.peer()->cmdSend->isEnabled());
+    QVERIFY(ui(s.peer()).cmdSend->isEnabled());
     const QString text = transcript(s.peer());
     QVERIFY2(text.contains(QStringLiteral("You withdrew the offer of withdrawn.bin")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Not sent: withdrawn.bin (4.9 KiB): you withdrew the offer.")),
@@ -273,11 +273,11 @@ void StopTest::stopBetweenTwoProgramsTellsBoth()
     QVERIFY(writeFile(source, bytes));
     pair.clientDialogs.answers = {Dialogs::Yes};
     pair.clientDialogs.savePaths = {target};
-    pair.server()->txtFile->setText(source);
-    pair.server()->SendFile();
+    pair.server()->presenter().setFilePath(source);
+    pair.server()->presenter().sendFile();
     QTRY_VERIFY(pair.client()->session()->receivePhase() == Session::ReceivePhase::Receiving
-                && pair.client()->PBar->Value() > 100000);
-    (senderStops ? pair.server() : pair.client())->Stop();
+                && ui(pair.client()).PBar->Value() > 100000);
+    (senderStops ? pair.server() : pair.client())->presenter().stop();
     QTRY_VERIFY(idle(pair.server()) && idle(pair.client()));
 
     const QString sent = transcript(pair.server());
@@ -319,8 +319,8 @@ void StopTest::stopBetweenTwoProgramsTellsBoth()
     const QString again = path(QStringLiteral("both-again-%1.bin").arg(senderStops));
     pair.clientDialogs.answers = {Dialogs::Yes};
     pair.clientDialogs.savePaths = {again};
-    pair.server()->txtFile->setText(source);
-    pair.server()->SendFile();
+    pair.server()->presenter().setFilePath(source);
+    pair.server()->presenter().sendFile();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(again) && idle(pair.server()) && idle(pair.client())
                                      && transcript(pair.client()).contains(QStringLiteral("Received both-")),
                              30000);
@@ -359,25 +359,26 @@ void StopTest::stalledPeer()
     clock.advance(9999);
     QVERIFY(!transcript(s.peer()).contains(notice));
     clock.advance(1);
-    QVERIFY(transcript(s.peer()).contains(notice));
-    s.peer()->tickRateMeter();
-    QVERIFY2(s.peer()->PBar->text().endsWith(QStringLiteral("\u2013 no answer")), qPrintable(s.peer()->PBar->text()));
+    QTRY_VERIFY(transcript(s.peer()).contains(notice));
+    s.peer()->presenter().tickRateMeter();
+    QVERIFY2(ui(s.peer()).PBar->text().endsWith(QStringLiteral("\u2013 no answer")),
+             qPrintable(ui(s.peer()).PBar->text()));
     clock.advance(5000);
     QCOMPARE(transcript(s.peer()).count(notice), 1); // told once, not every second
 
     // The peer answers again: the transcript says so, and the transfer goes on.
     s.raw.send(weSend ? kKeep : "File" + bytes.mid(kChunk, kChunk));
     QCOMPARE(s.next(weSend ? 4 + kChunk : kKeep.size()), weSend ? "File" + bytes.mid(kChunk, kChunk) : kKeep);
-    QVERIFY(transcript(s.peer()).contains(QStringLiteral("Raw answers again.")));
+    QTRY_VERIFY(transcript(s.peer()).contains(QStringLiteral("Raw answers again.")));
     QVERIFY(!s.peer()->session()->peerStalled());
 
     // Silent again; meanwhile nothing is sent or retried.
     clock.advance(10000);
-    QCOMPARE(transcript(s.peer()).count(notice), 2);
+    QTRY_COMPARE(transcript(s.peer()).count(notice), 2);
     QCOMPARE(s.raw.received, QByteArray());
     QVERIFY(!s.peer()->takesInput());
-    QVERIFY(s.peer()->cmdStop->isEnabled());
-    s.peer()->Stop();
+    QVERIFY(ui(s.peer()).cmdStop->isEnabled());
+    s.peer()->presenter().stop();
     QVERIFY(idle(s.peer()));
     if (weSend) {
         QCOMPARE(s.next(kStop.size()), kStop);
@@ -402,16 +403,16 @@ void StopTest::offerShowsItsWait()
     QVERIFY2(transcript(s.peer()).contains(
                      QStringLiteral("You offer waits.bin (2.9 KiB) to Raw and wait for the answer.")),
              qPrintable(transcript(s.peer())));
-    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("Waiting for Raw to answer: 0.0 s"));
+    QCOMPARE(ui(s.peer()).PBar->text(), QStringLiteral("Waiting for Raw to answer: 0.0 s"));
     clock.advance(3000);
-    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("Waiting for Raw to answer: 3.0 s"));
+    QCOMPARE(ui(s.peer()).PBar->text(), QStringLiteral("Waiting for Raw to answer: 3.0 s"));
     clock.advance(62000);
-    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("Waiting for Raw to answer: 1 min 05 s"));
+    QCOMPARE(ui(s.peer()).PBar->text(), QStringLiteral("Waiting for Raw to answer: 1 min 05 s"));
     // An offer waits for its user: no stall notice.
     QVERIFY(!transcript(s.peer()).contains(QStringLiteral("has not answered")));
     s.raw.send(kNope);
     QTRY_VERIFY(idle(s.peer()));
-    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("Declined"));
+    QCOMPARE(ui(s.peer()).PBar->text(), QStringLiteral("Declined"));
 }
 
 void StopTest::resultLinesCarryTheDigest_data()
@@ -432,8 +433,8 @@ void StopTest::resultLinesCarryTheDigest()
     QVERIFY(writeFile(source, bytes));
     pair.clientDialogs.answers = {Dialogs::Yes};
     pair.clientDialogs.savePaths = {target};
-    pair.server()->txtFile->setText(source);
-    pair.server()->SendFile();
+    pair.server()->presenter().setFilePath(source);
+    pair.server()->presenter().sendFile();
     QTRY_VERIFY(transcript(pair.server()).contains(QStringLiteral("*** Sent ")));
     QTRY_VERIFY(transcript(pair.client()).contains(QStringLiteral("*** Received ")));
     const QString digest = QString::fromLatin1(sha256(readFile(target)));
@@ -536,32 +537,32 @@ void StopTest::progressTellsBytesAndTimeLeft()
     RawSession s;
     QVERIFY(s.start());
     HandClock clock(s.peer()->session());
-    s.peer()->tmrKBps->stop();
+    ui(s.peer()).tmrKBps->stop();
     const QString target = path(QStringLiteral("progress.bin"));
     s.dialogs.answers = {Dialogs::Yes};
     s.dialogs.savePaths = {target};
     const QByteArray bytes = content(4 * kChunk, 5);
     s.raw.send("Nameprogress.bin:" + QByteArray::number(bytes.size()));
     QCOMPARE(s.next(kWant.size()), kWant);
-    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("0% \u2013 0 bytes of 8.0 KiB"));
+    QCOMPARE(ui(s.peer()).PBar->text(), QStringLiteral("0% \u2013 0 bytes of 8.0 KiB"));
     s.raw.send("File" + bytes.left(kChunk));
     QCOMPARE(s.next(kKeep.size()), kKeep);
     // Percentage and bytes from the same reading, also between ticks.
-    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("25% \u2013 2.0 KiB of 8.0 KiB"));
+    QCOMPARE(ui(s.peer()).PBar->text(), QStringLiteral("25% \u2013 2.0 KiB of 8.0 KiB"));
     // A quarter in 2 s: 6 s left at that rate, shown at the next tick.
     clock.now += 2000;
-    s.peer()->tickRateMeter();
-    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("25% \u2013 2.0 KiB of 8.0 KiB \u2013 6.0 s left"));
+    s.peer()->presenter().tickRateMeter();
+    QCOMPARE(ui(s.peer()).PBar->text(), QStringLiteral("25% \u2013 2.0 KiB of 8.0 KiB \u2013 6.0 s left"));
     // Disabled, the rate label keeps its text and its colours.
-    QVERIFY(!s.peer()->lblKBps->isEnabled());
-    QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("KBps:"));
-    const QPalette palette = s.peer()->lblKBps->palette();
+    QVERIFY(!ui(s.peer()).lblKBps->isEnabled());
+    QCOMPARE(ui(s.peer()).lblKBps->text(), QStringLiteral("KBps:"));
+    const QPalette palette = ui(s.peer()).lblKBps->palette();
     QCOMPARE(palette.color(QPalette::Disabled, QPalette::WindowText),
              palette.color(QPalette::Active, QPalette::WindowText));
     s.raw.send(kStop);
     QTRY_VERIFY(idle(s.peer()));
     // The bar tells how the transfer ended until the next one.
-    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("Stopped at 25% \u2013 2.0 KiB of 8.0 KiB"));
+    QCOMPARE(ui(s.peer()).PBar->text(), QStringLiteral("Stopped at 25% \u2013 2.0 KiB of 8.0 KiB"));
 }
 
 // A completed transfer says so on the bar; a peer's name on it is not read as the
@@ -583,19 +584,19 @@ void StopTest::barWordsAreShownAsTheyAre()
     QCOMPARE(s.next(kKeep.size()), kKeep);
     s.raw.send(kStop);
     QTRY_VERIFY(idle(s.peer()));
-    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("Done \u2013 100 bytes"));
+    QCOMPARE(ui(s.peer()).PBar->text(), QStringLiteral("Done \u2013 100 bytes"));
 
     const QString source = path(QStringLiteral("offered.bin"));
     QVERIFY(writeFile(source, content(10)));
     QVERIFY(s.offer(source).startsWith("Name"));
-    QCOMPARE(s.peer()->PBar->text(), QStringLiteral("Waiting for %p %v %m to answer: 0.0 s"));
+    QCOMPARE(ui(s.peer()).PBar->text(), QStringLiteral("Waiting for %p %v %m to answer: 0.0 s"));
 }
 
 void StopTest::openFolderAfterReceiving()
 {
     RawSession s;
     QVERIFY(s.start());
-    QVERIFY(s.peer()->cmdOpenFolder->isHidden());
+    QVERIFY(ui(s.peer()).cmdOpenFolder->isHidden());
     QDir(m_dir.path()).mkpath(QStringLiteral("inbox"));
     const QString target = path(QStringLiteral("inbox/open.bin"));
     s.dialogs.answers = {Dialogs::Yes};
@@ -606,21 +607,21 @@ void StopTest::openFolderAfterReceiving()
     QCOMPARE(s.next(kKeep.size()), kKeep);
     s.raw.send(kStop);
     QTRY_VERIFY(idle(s.peer()));
-    QVERIFY(!s.peer()->cmdOpenFolder->isHidden());
-    QTest::mouseClick(s.peer()->cmdOpenFolder, Qt::LeftButton);
+    QVERIFY(!ui(s.peer()).cmdOpenFolder->isHidden());
+    QTest::mouseClick(ui(s.peer()).cmdOpenFolder, Qt::LeftButton);
     QCOMPARE(s.dialogs.count(Kind::Folder), 1);
     QCOMPARE(s.dialogs.lastText(Kind::Folder), path(QStringLiteral("inbox")));
     QVERIFY(!transcript(s.peer()).contains(QStringLiteral("No program to open folders")));
     // Without a program to show it, the transcript says where the file is.
     s.dialogs.folderOpens = false;
-    QTest::mouseClick(s.peer()->cmdOpenFolder, Qt::LeftButton);
+    QTest::mouseClick(ui(s.peer()).cmdOpenFolder, Qt::LeftButton);
     QVERIFY2(transcript(s.peer()).endsWith(
                      QStringLiteral("*** No program to open folders was found here. The file is at %1\n").arg(target)),
              qPrintable(transcript(s.peer())));
-    // The added buttons take free space: no specified control is covered.
+    // The added buttons take free space: none of the window's own controls is covered.
     for (QWidget *control : s.peer()->controls()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        QVERIFY(!control->geometry().intersects(s.peer()->cmdOpenFolder->geometry()));
-        QVERIFY(!control->geometry().intersects(s.peer()->cmdStop->geometry()));
+        QVERIFY(!control->geometry().intersects(ui(s.peer()).cmdOpenFolder->geometry()));
+        QVERIFY(!control->geometry().intersects(ui(s.peer()).cmdStop->geometry()));
     }
 }
 
@@ -668,29 +669,29 @@ void StopTest::dialogsStartWherePeopleKeepFiles()
     // Select File: home, then the file last chosen; a cancel keeps it.
     const QString picked = path(QStringLiteral("chosen/picked.bin"));
     s.dialogs.openPaths = {picked};
-    s.peer()->SelectFile();
+    s.peer()->presenter().selectFile();
     QCOMPARE(s.dialogs.lastText(Kind::Open), home);
-    QTRY_COMPARE(s.peer()->txtFile->text(), picked);
-    s.peer()->SelectFile();
+    QTRY_COMPARE(ui(s.peer()).txtFile->text(), picked);
+    s.peer()->presenter().selectFile();
     QCOMPARE(s.dialogs.lastText(Kind::Open), picked);
     QTRY_COMPARE(s.dialogs.replied.count(Kind::Open), 2);
-    QCOMPARE(s.peer()->txtFile->text(), picked);
+    QCOMPARE(ui(s.peer()).txtFile->text(), picked);
 }
 
 void StopTest::textTheWireCannotCarry()
 {
     RawSession s;
     QVERIFY(s.start());
-    s.peer()->txtSend->setText(QStringLiteral("na\u0109e \u20ac \u4e2d"));
-    s.peer()->SendChat();
+    s.peer()->presenter().setChatDraft(QStringLiteral("na\u0109e \u20ac \u4e2d"));
+    s.peer()->presenter().sendChat();
     QVERIFY(s.raw.waitForBytes(12));
     QCOMPARE(s.raw.take(12), QByteArray("Chatna?e \x80 ?"));
     QCOMPARE(transcript(s.peer()),
              QStringLiteral("Alice:\tna?e \u20ac ?\n"
                             "*** Some characters of that line cannot be sent; Raw reads it as shown above.\n"));
     // A line the code page carries whole gets no notice.
-    s.peer()->txtSend->setText(QStringLiteral("caf\u00e9"));
-    s.peer()->SendChat();
+    s.peer()->presenter().setChatDraft(QStringLiteral("caf\u00e9"));
+    s.peer()->presenter().sendChat();
     QVERIFY(s.raw.waitForBytes(8));
     QCOMPARE(s.raw.take(8), QByteArray("Chatcaf\xe9"));
     QVERIFY(transcript(s.peer()).endsWith(QStringLiteral("Alice:\tcaf\u00e9\n")));

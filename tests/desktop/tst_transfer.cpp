@@ -78,15 +78,15 @@ QByteArray offerOf(const QString &name, qint64 size)
 // Holds the rate counter still so that only the test's own ticks reset it.
 void driveRateMeterByHand(PeerWindow *peer)
 {
-    peer->tmrKBps->stop();
-    peer->tickRateMeter();
+    ui(peer).tmrKBps->stop();
+    peer->presenter().tickRateMeter();
 }
 
 // Between transfers the rate label tells the last one's average.
 bool showsLastRate(const PeerWindow *peer)
 {
     static const QRegularExpression mark(QStringLiteral("^Last transfer: [0-9]+[.,][0-9] KBps on average$"));
-    return mark.match(peer->lblKBps->text()).hasMatch();
+    return mark.match(ui(peer).lblKBps->text()).hasMatch();
 }
 
 bool idle(const PeerWindow *peer)
@@ -97,7 +97,7 @@ bool idle(const PeerWindow *peer)
 
 bool barEmpty(const PeerWindow *peer)
 {
-    return peer->PBar->Value() == 0 && peer->PBar->Max() == 1;
+    return ui(peer).PBar->Value() == 0 && ui(peer).PBar->Max() == 1;
 }
 
 // One file from one program to the other, the receiver answering Yes and saving to
@@ -108,8 +108,8 @@ bool transfer(PeerWindow *from, PeerWindow *to, ScriptedDialogs &toDialogs, cons
     const int asked = toDialogs.count(Kind::Ask);
     toDialogs.answers.append(Dialogs::Yes);
     toDialogs.savePaths.append(savePath);
-    from->txtFile->setText(path);
-    from->SendFile();
+    from->presenter().setFilePath(path);
+    from->presenter().sendFile();
     return spin([&] { return toDialogs.count(Kind::Ask) > asked && idle(from) && idle(to); }, timeoutMs);
 }
 
@@ -211,7 +211,7 @@ void TransferTest::byteExactBothWays()
     QVERIFY(!openInProcess(target));
     QVERIFY(barEmpty(from));
     QVERIFY(barEmpty(to));
-    QVERIFY(from->cmdSend->isEnabled());
+    QVERIFY(ui(from).cmdSend->isEnabled());
 }
 
 void TransferTest::sendingSideOnTheWire_data()
@@ -249,8 +249,9 @@ void TransferTest::sendingSideOnTheWire()
         sent += chunks[i];
         if (i + 1 < chunks.size()) {
             QVERIFY(!s.peer()->takesInput());
-            QCOMPARE(s.peer()->PBar->Value(), double(sent));
-            QCOMPARE(s.peer()->PBar->Max(), double(size));
+            // The bar follows within a frame.
+            QTRY_COMPARE(ui(s.peer()).PBar->Value(), double(sent));
+            QCOMPARE(ui(s.peer()).PBar->Max(), double(size));
             // The counter grows by the payload sent.
             QCOMPARE(s.peer()->session()->strBytes(), std::optional<qint64>(sent));
         }
@@ -272,10 +273,10 @@ void TransferTest::sendingSideOnTheWire()
     // The tick starts the count again from zero. The bytes of the transfer's last
     // second are not shown as a rate that runs on: the label tells the transfer's
     // average (an empty file has none).
-    const QString lastRate = s.peer()->lblKBps->text();
+    const QString lastRate = ui(s.peer()).lblKBps->text();
     QVERIFY2(size > 0 ? showsLastRate(s.peer()) : lastRate == QLatin1String("KBps:"), qPrintable(lastRate));
-    s.peer()->tickRateMeter();
-    QCOMPARE(s.peer()->lblKBps->text(), lastRate);
+    s.peer()->presenter().tickRateMeter();
+    QCOMPARE(ui(s.peer()).lblKBps->text(), lastRate);
     QCOMPARE(s.peer()->session()->strBytes(), std::optional<qint64>(0));
 }
 
@@ -291,8 +292,8 @@ void TransferTest::receivingBarReachesFull()
 
     s.raw.send("Nameincoming.bin:5000");
     QCOMPARE(s.next(kWant.size()), kWant);
-    QCOMPARE(s.peer()->PBar->Max(), 5000.0);
-    QCOMPARE(s.peer()->PBar->Value(), 0.0);
+    QCOMPARE(ui(s.peer()).PBar->Max(), 5000.0);
+    QCOMPARE(ui(s.peer()).PBar->Value(), 0.0);
     QVERIFY(!s.peer()->takesInput());
 
     // The bar counts the payload, the rate counter the whole arrival.
@@ -303,17 +304,17 @@ void TransferTest::receivingBarReachesFull()
         QCOMPARE(s.next(kKeep.size()), kKeep);
         payload += length;
         arrived += 4 + length;
-        QCOMPARE(s.peer()->PBar->Value(), double(payload));
+        QTRY_COMPARE(ui(s.peer()).PBar->Value(), double(payload)); // within a frame
         QCOMPARE(s.peer()->session()->strBytes(), std::optional<qint64>(arrived));
     }
-    QCOMPARE(s.peer()->PBar->Value(), s.peer()->PBar->Max());
+    QCOMPARE(ui(s.peer()).PBar->Value(), ui(s.peer()).PBar->Max());
     QVERIFY(!s.peer()->takesInput());
     // While it runs, the tick shows what was counted and starts again from zero.
-    s.peer()->tickRateMeter();
-    QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("Transfering at: 5.0 / KBps"));
+    s.peer()->presenter().tickRateMeter();
+    QCOMPARE(ui(s.peer()).lblKBps->text(), QStringLiteral("Transfering at: 5.0 / KBps"));
     QCOMPARE(s.peer()->session()->strBytes(), std::optional<qint64>(0));
-    s.peer()->tickRateMeter();
-    QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("Transfering at: 0.0 / KBps"));
+    s.peer()->presenter().tickRateMeter();
+    QCOMPARE(ui(s.peer()).lblKBps->text(), QStringLiteral("Transfering at: 0.0 / KBps"));
 
     s.raw.send(kStop);
     QTRY_VERIFY(idle(s.peer()));
@@ -324,11 +325,11 @@ void TransferTest::receivingBarReachesFull()
     QCOMPARE(s.sentUntilNow(), QByteArray()); // nothing answers the end
 
     // Once it has ended, the ticks leave the last transfer's average as it is.
-    QVERIFY2(showsLastRate(s.peer()), qPrintable(s.peer()->lblKBps->text()));
-    const QString lastRate = s.peer()->lblKBps->text();
-    s.peer()->tickRateMeter();
-    s.peer()->tickRateMeter();
-    QCOMPARE(s.peer()->lblKBps->text(), lastRate);
+    QVERIFY2(showsLastRate(s.peer()), qPrintable(ui(s.peer()).lblKBps->text()));
+    const QString lastRate = ui(s.peer()).lblKBps->text();
+    s.peer()->presenter().tickRateMeter();
+    s.peer()->presenter().tickRateMeter();
+    QCOMPARE(ui(s.peer()).lblKBps->text(), lastRate);
 
     // The next transfer's ticks show its rate again.
     s.dialogs.answers = {Dialogs::Yes};
@@ -337,8 +338,8 @@ void TransferTest::receivingBarReachesFull()
     QCOMPARE(s.next(kWant.size()), kWant);
     s.raw.send(fileMessage(bytes.left(2040)));
     QCOMPARE(s.next(kKeep.size()), kKeep);
-    s.peer()->tickRateMeter();
-    QCOMPARE(s.peer()->lblKBps->text(), QStringLiteral("Transfering at: 2.0 / KBps"));
+    s.peer()->presenter().tickRateMeter();
+    QCOMPARE(ui(s.peer()).lblKBps->text(), QStringLiteral("Transfering at: 2.0 / KBps"));
 }
 
 void TransferTest::declinedOffer()
@@ -349,17 +350,17 @@ void TransferTest::declinedOffer()
     QVERIFY(writeFile(source, content(3000)));
     pair.clientDialogs.answers = {Dialogs::No};
 
-    pair.server()->txtFile->setText(source);
-    pair.server()->SendFile();
+    pair.server()->presenter().setFilePath(source);
+    pair.server()->presenter().sendFile();
     QTRY_COMPARE(pair.serverDialogs.count(Kind::Inform), 1);
     QCOMPARE(pair.serverDialogs.lastText(Kind::Inform), QStringLiteral("Bob declined your file transfer request."));
     QCOMPARE(pair.serverDialogs.lastTitle(Kind::Inform), QStringLiteral("File Transfer Canceled!"));
     QVERIFY(idle(pair.server()));
-    QVERIFY(pair.server()->cmdSend->isEnabled());
+    QVERIFY(ui(pair.server()).cmdSend->isEnabled());
     QVERIFY(!openInProcess(source));
     QCOMPARE(pair.clientDialogs.count(Kind::Save), 0);
     QVERIFY(idle(pair.client()));
-    QCOMPARE(pair.client()->PBar->Max(), 3000.0);
+    QCOMPARE(ui(pair.client()).PBar->Max(), 3000.0);
 
     // Send File may be used again at once.
     const QString target = path(QStringLiteral("declined-then-taken.txt"));
@@ -393,6 +394,8 @@ void TransferTest::noTargetFileAnswersNope()
     if (toldWhy) {
         QVERIFY2(s.dialogs.lastText(Kind::Inform).contains(savePath), qPrintable(s.dialogs.lastText(Kind::Inform)));
         QVERIFY(s.dialogs.lastText(Kind::Inform).contains(QStringLiteral("cannot be created")));
+        // Its own title: no longer the question's.
+        QCOMPARE(s.dialogs.lastTitle(Kind::Inform), QStringLiteral("File Not Saved"));
     }
     QVERIFY(idle(s.peer()));
     QCOMPARE(s.sentUntilNow(), QByteArray());
@@ -404,8 +407,8 @@ void TransferTest::noTargetFileAnswersNope()
     QVERIFY(writeFile(source, content(5000)));
     pair.clientDialogs.answers = {Dialogs::Yes};
     pair.clientDialogs.savePaths = {savePath};
-    pair.server()->txtFile->setText(source);
-    pair.server()->SendFile();
+    pair.server()->presenter().setFilePath(source);
+    pair.server()->presenter().sendFile();
     QTRY_COMPARE(pair.serverDialogs.count(Kind::Inform), 1);
     QCOMPARE(pair.serverDialogs.lastText(Kind::Inform), QStringLiteral("Bob declined your file transfer request."));
     QVERIFY(idle(pair.server()));
@@ -532,7 +535,7 @@ void TransferTest::sendFileRefusesUnusablePath()
     if (told)
         QVERIFY2(s.dialogs.lastText(Kind::Inform).contains(file), qPrintable(s.dialogs.lastText(Kind::Inform)));
     QVERIFY(idle(s.peer()));
-    QVERIFY(s.peer()->cmdSend->isEnabled());
+    QVERIFY(ui(s.peer()).cmdSend->isEnabled());
     if (!told)
         QCOMPARE(s.peer()->session()->strFileName(), QStringLiteral("kept"));
 
@@ -552,7 +555,7 @@ void TransferTest::sendFileRefusedWhileOfferWaits()
     QVERIFY(writeFile(second, content(7000)));
 
     QCOMPARE(s.offer(first), offerOf(QStringLiteral("first.bin"), 100));
-    QVERIFY(!s.peer()->cmdSend->isEnabled());
+    QVERIFY(!ui(s.peer()).cmdSend->isEnabled());
     QCOMPARE(s.offer(second), QByteArray());
     QCOMPARE(s.peer()->session()->sendPhase(), Session::SendPhase::Offered);
 
@@ -560,7 +563,7 @@ void TransferTest::sendFileRefusedWhileOfferWaits()
     s.raw.send(kWant);
     QCOMPARE(s.next(4 + 100 + kStop.size()), fileMessage(content(100)) + kStop);
     QTRY_VERIFY(idle(s.peer()));
-    QVERIFY(s.peer()->cmdSend->isEnabled());
+    QVERIFY(ui(s.peer()).cmdSend->isEnabled());
     QVERIFY(!openInProcess(first));
 }
 
@@ -705,7 +708,7 @@ void TransferTest::peerVanishesWhileSending()
              qPrintable(text));
     // The window is the user's again; Send File waits for a peer.
     QVERIFY(s.peer()->takesInput());
-    QVERIFY(!s.peer()->cmdSend->isEnabled());
+    QVERIFY(!ui(s.peer()).cmdSend->isEnabled());
 }
 
 void TransferTest::peerVanishesWhileReceiving()
@@ -749,11 +752,11 @@ void TransferTest::peerVanishesWhileOfferWaits()
     const QString source = path(QStringLiteral("vanish-offer.bin"));
     QVERIFY(writeFile(source, content(10)));
     QCOMPARE(s.offer(source), offerOf(QStringLiteral("vanish-offer.bin"), 10));
-    QVERIFY(!s.peer()->cmdSend->isEnabled());
+    QVERIFY(!ui(s.peer()).cmdSend->isEnabled());
     s.raw.socket.abort();
     QTRY_VERIFY(idle(s.peer()));
     QVERIFY(s.peer()->takesInput());
-    QVERIFY(!s.peer()->cmdSend->isEnabled());
+    QVERIFY(!ui(s.peer()).cmdSend->isEnabled());
     QVERIFY(!openInProcess(source));
     QVERIFY2(transcript(s.peer()).contains(QStringLiteral("vanish-offer.bin")), qPrintable(transcript(s.peer())));
 }
@@ -808,8 +811,8 @@ void TransferTest::shrinkingFileReportedIncomplete()
     pair.clientDialogs.whileAsking = [&] { QFile::resize(source, 3000); };
     pair.clientDialogs.answers = {Dialogs::Yes};
     pair.clientDialogs.savePaths = {target};
-    pair.server()->txtFile->setText(source);
-    pair.server()->SendFile();
+    pair.server()->presenter().setFilePath(source);
+    pair.server()->presenter().sendFile();
     QTRY_VERIFY(pair.serverDialogs.count(Kind::Inform) == 1);
     QTRY_VERIFY(idle(pair.server()) && idle(pair.client()));
     // The receiver learns of the early end in its transcript.
@@ -845,8 +848,8 @@ void TransferTest::receiverThatCannotWriteStopsSender()
     QVERIFY(writeFile(source, content(size)));
     pair.clientDialogs.answers = {Dialogs::Yes};
     pair.clientDialogs.savePaths = {QStringLiteral("/dev/full")};
-    pair.server()->txtFile->setText(source);
-    pair.server()->SendFile();
+    pair.server()->presenter().setFilePath(source);
+    pair.server()->presenter().sendFile();
 
     QTRY_VERIFY(pair.clientDialogs.count(Kind::Inform) == 1 && idle(pair.server()) && idle(pair.client()));
     const QString receiverTold = pair.clientDialogs.lastText(Kind::Inform);
@@ -875,14 +878,14 @@ void TransferTest::receivingBeyond4GiB()
     s.dialogs.savePaths = {target};
     s.raw.send(offerOf(QStringLiteral("big.bin"), size));
     QCOMPARE(s.next(kWant.size()), kWant);
-    QCOMPARE(s.peer()->PBar->Max(), double(size));
+    QTRY_COMPARE(ui(s.peer()).PBar->Max(), double(size));
     const QByteArray bytes = content(4080, 2);
     for (int i = 0; i < 2; ++i) {
         s.raw.send(fileMessage(bytes.mid(qsizetype(i) * 2040, 2040)));
         QCOMPARE(s.next(kKeep.size()), kKeep);
     }
-    QCOMPARE(s.peer()->PBar->Value(), 4080.0);
-    QVERIFY(s.peer()->PBar->value() < s.peer()->PBar->maximum() / 1000); // a sliver, not a wrapped int
+    QTRY_COMPARE(ui(s.peer()).PBar->Value(), 4080.0);
+    QVERIFY(ui(s.peer()).PBar->value() < ui(s.peer()).PBar->maximum() / 1000); // a sliver, not a wrapped int
     s.raw.send(kStop);
     QTRY_VERIFY(idle(s.peer()));
     QCOMPARE(readFile(target + QStringLiteral(".part")), bytes);
@@ -905,8 +908,8 @@ void TransferTest::sendingBeyond4GiB()
     QCOMPARE(s.offer(source), offerOf(QStringLiteral("big-source.bin"), size));
     s.raw.send(kWant);
     QCOMPARE(s.next(4 + 2040), fileMessage(QByteArray("head") + QByteArray(2036, '\0')));
-    QCOMPARE(s.peer()->PBar->Max(), double(size));
-    QCOMPARE(s.peer()->PBar->Value(), 2040.0);
+    QTRY_COMPARE(ui(s.peer()).PBar->Max(), double(size));
+    QTRY_COMPARE(ui(s.peer()).PBar->Value(), 2040.0);
     s.raw.socket.abort();
     QTRY_VERIFY(idle(s.peer()));
     QVERIFY(!openInProcess(source));

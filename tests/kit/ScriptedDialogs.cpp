@@ -158,10 +158,11 @@ Dialogs::Open ScriptedDialogs::saveFile(QWidget *parent, const QString &startNam
     });
 }
 
-bool ScriptedDialogs::openFolder(const QString &folder)
+void ScriptedDialogs::openFolder(const QString &folder, FailedReply failed)
 {
     shown.append({Kind::Folder, folder, QString()});
-    return folderOpens;
+    if (!folderOpens)
+        failed(folderFailure);
 }
 
 int ScriptedDialogs::count(Kind kind) const

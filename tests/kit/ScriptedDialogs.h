@@ -60,8 +60,9 @@ public:
     Open inform(QWidget *parent, const QString &text, const QString &title) override;
     Open openFiles(QWidget *parent, const QString &startName, const QString &filter, PathsReply reply) override;
     Open saveFile(QWidget *parent, const QString &startName, const QString &filter, PathReply reply) override;
-    bool openFolder(const QString &folder) override; // recorded as Folder, nothing opens
-    bool folderOpens = true;                         // what openFolder() answers
+    void openFolder(const QString &folder, FailedReply failed) override; // recorded as Folder, nothing opens
+    bool folderOpens = true; // else openFolder() fails, with folderFailure as the reason
+    QString folderFailure;
 
     // Boxes open now (kept open, or not answered yet), oldest first.
     int openCount() const;

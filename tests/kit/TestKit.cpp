@@ -113,8 +113,8 @@ QByteArray RawSession::sentUntilNow()
 {
     static int token = 0;
     const QByteArray marker = "Chatmark" + QByteArray::number(++token);
-    peer()->txtSend->setText(QString::fromLatin1(marker.mid(4)));
-    peer()->SendChat();
+    peer()->presenter().setChatDraft(QString::fromLatin1(marker.mid(4)));
+    peer()->presenter().sendChat();
     if (!QTest::qWaitFor([&] { return raw.received.contains(marker); }, 5000))
         return "<no marker>";
     const qsizetype at = raw.received.indexOf(marker);
@@ -125,8 +125,8 @@ QByteArray RawSession::sentUntilNow()
 
 QByteArray RawSession::offer(const QString &path)
 {
-    peer()->txtFile->setText(path);
-    peer()->SendFile();
+    peer()->presenter().setFilePath(path);
+    peer()->presenter().sendFile();
     return sentUntilNow();
 }
 
@@ -151,7 +151,18 @@ QString transcript(const PeerWindow *peer)
 
 QString fullTranscript(const PeerWindow *peer)
 {
-    return peer->writtenTranscript();
+    return ui(peer).txtChat->writtenText();
+}
+
+PeerControls ui(const PeerWindow *peer)
+{
+    const auto find = [peer](const char *name) { return peer->findChild<QObject *>(QLatin1String(name)); };
+    return {qobject_cast<TranscriptBox *>(find("txtChat")),   qobject_cast<QLineEdit *>(find("txtSend")),
+            qobject_cast<QPushButton *>(find("cmdSendChat")), qobject_cast<QFrame *>(find("Line1")),
+            qobject_cast<QPushButton *>(find("cmdSelect")),   qobject_cast<QPushButton *>(find("cmdSend")),
+            qobject_cast<QLineEdit *>(find("txtFile")),       qobject_cast<ProgressBar *>(find("PBar")),
+            qobject_cast<QLabel *>(find("lblKBps")),          qobject_cast<QTimer *>(find("tmrKBps")),
+            qobject_cast<QPushButton *>(find("cmdStop")),     qobject_cast<QPushButton *>(find("cmdOpenFolder"))};
 }
 
 ConnectControls::ConnectControls(const QWidget *window)

@@ -6,8 +6,15 @@
 #include "desktop/ConnectModel.h"
 #include "desktop/ConnectWindow.h"
 #include "desktop/Program.h"
+#include "desktop/ProgressBar.h"
+#include "desktop/TranscriptBox.h"
 
 #include <QByteArray>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 class QAction;
 class QGroupBox;
@@ -82,6 +89,24 @@ struct RawSession
 SocketControl *socketOf(const Session *session);
 // The client role's attempt under way, before a connection stands.
 SocketControl *attemptOf(const Program &program);
+
+// The Peer window's controls, found by their names as a user's tools find them.
+struct PeerControls
+{
+    TranscriptBox *txtChat;
+    QLineEdit *txtSend;
+    QPushButton *cmdSendChat;
+    QFrame *Line1;
+    QPushButton *cmdSelect;
+    QPushButton *cmdSend;
+    QLineEdit *txtFile;
+    ProgressBar *PBar;
+    QLabel *lblKBps;
+    QTimer *tmrKBps;
+    QPushButton *cmdStop;
+    QPushButton *cmdOpenFolder;
+};
+PeerControls ui(const PeerWindow *peer);
 
 // The transcript as its lines were written, one per line, after the notice that
 // the peer's greeting brings; fullTranscript() with it.
