@@ -203,7 +203,7 @@ QString Options::helpText()
                              "  send PATH...          offer each file, and every file in each folder and its\n"
                              "                        sub-folders, one after another over the one connection,\n"
                              "                        then end; a file of a sub-folder goes under its path as\n"
-                             "                        one name (\"photos \u2013 a.jpg\"); links and special\n"
+                             "                        one name (\"2024 \u2013 a.jpg\"); links and special\n"
                              "                        files are left out\n"
                              "  receive               take the peer's files until the peer leaves\n"
                              "  --to DIR              save received files in DIR (default: .)\n"
