@@ -380,7 +380,6 @@ void TerminalPeer::onChatLine(const QString &nickname, const QString &text)
 
 void TerminalPeer::onPhase()
 {
-    m_listLength = std::max(m_listLength, m_session->listLength());
     if (m_session->isTransferring())
         return;
     clearProgress();
@@ -544,8 +543,8 @@ void TerminalPeer::ask(Asked kind, quint64 id, const QString &prompt,
     m_err->write(prompt.toUtf8());
     m_question = Question{kind, id, std::move(answered)};
     m_lateLineDue = false; // what is typed now answers this one
-    // Ctrl-C first: the lines typed ahead were meant for a run that has been
-    // stopped, and no question after it is answered by one.
+    // Ctrl-C first: once the run is stopped or ends, the lines typed ahead were
+    // meant for questions of a run that is over, and answer none.
     if (m_stage != Stage::Starting && m_stage != Stage::Talking) {
         m_answers.clear();
         answer(std::nullopt);
@@ -607,10 +606,9 @@ void TerminalPeer::checkDone()
     if (m_question)
         return;
     switch (m_stage) {
+    case Stage::Starting: // the hand-off comes first
     case Stage::Finishing:
     case Stage::Finished:
-        return;
-    case Stage::Starting:
         return;
     case Stage::Stopping:
         if (!m_session) {

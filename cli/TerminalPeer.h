@@ -142,7 +142,7 @@ private:
 
     QList<TransferReport> m_reports;
     QList<bool> m_reportCounts; // whether each report decides the exit status
-    int m_listLength = 0;       // the most files a run of our offers held
+    int m_listLength = 0;       // the files of our run of offers, 0 for one file
     // The exit status of a send that ended short of its last file: a file that
     // could not be read, unless the peer left or Ctrl-C stopped it first.
     int m_shortSendStatus = ExitStatus::kFailed;
