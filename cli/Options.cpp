@@ -173,7 +173,8 @@ QString Options::usage()
 {
     return QStringLiteral("Usage: tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]\n"
                           "                                 | connect HOST [--timeout SECONDS])\n"
-                          "                  [send PATH... | receive [--to DIR] [--yes] [--overwrite]] [--chat]\n"
+                          "                  [send PATH... | receive [--to DIR] [--yes] [--overwrite]]\n"
+                          "                  [--chat]\n"
                           "       tandem-cli browse [--timeout SECONDS]\n"
                           "       tandem-cli --help | --version\n");
 }

@@ -200,6 +200,8 @@ private slots:
     void listenAndSendToTheDesktopClient();
     void exactBytesOfASend();
     void exactBytesOfAReceive();
+    void sendOfAFolder_data();
+    void sendOfAFolder();
     void exitStatus_data();
     void exitStatus();
     void connectRetriesUntilTheServerListens();
@@ -459,6 +461,41 @@ void TerminalPeerTest::exactBytesOfASend()
              line.constData());
     QCOMPARE(summaryField(line, "sent", "sha256"), sha256(bytes));
     QTRY_COMPARE(f.raw.socket.state(), QAbstractSocket::UnconnectedState);
+}
+
+void TerminalPeerTest::sendOfAFolder_data()
+{
+    QTest::addColumn<bool>("secondGoesMeanwhile");
+    QTest::newRow("both files") << false;
+    QTest::newRow("the second gone before its offer") << true;
+}
+
+// A folder is a run of offers over the one connection; the run ends after its
+// last file, and a file that could no longer be offered tells in the exit status.
+void TerminalPeerTest::sendOfAFolder()
+{
+    QFETCH(bool, secondGoesMeanwhile);
+    RawFixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("tree")));
+    QVERIFY(writeFile(f.path(QStringLiteral("tree/a.bin")), "abc"));
+    QVERIFY(writeFile(f.path(QStringLiteral("tree/b.bin")), "de"));
+    QVERIFY(f.start({QStringLiteral("send"), QStringLiteral("$DIR/tree")}));
+    QCOMPARE(f.next(11), QByteArray("Namea.bin:3"));
+    if (secondGoesMeanwhile)
+        QVERIFY(QFile::remove(f.path(QStringLiteral("tree/b.bin"))));
+    f.raw.send("OKOK i want the file");
+    QCOMPARE(f.next(7 + 18), QByteArray("Fileabc") + "Stop the maddness!");
+    f.raw.send("OKOK keep sending!");
+    if (!secondGoesMeanwhile) {
+        QCOMPARE(f.next(11), QByteArray("Nameb.bin:2"));
+        f.raw.send("OKOK i want the file");
+        QCOMPARE(f.next(6 + 18), QByteArray("Filede") + "Stop the maddness!");
+        f.raw.send("OKOK keep sending!");
+    }
+    QVERIFY(f.cli->finish());
+    QCOMPARE(f.cli->peer->exitStatus(), secondGoesMeanwhile ? ExitStatus::kFailed : ExitStatus::kCompleted);
+    QCOMPARE(f.cli->out.data().count("outcome=completed"), secondGoesMeanwhile ? 1 : 2);
+    QVERIFY(f.raw.received.isEmpty());
 }
 
 void TerminalPeerTest::exactBytesOfAReceive()
