@@ -207,7 +207,8 @@ void TerminalPeer::onConnected()
     session->setParent(this);
     if (m_stage == Stage::Starting)
         m_stage = Stage::Talking;
-    connect(session, &Session::chatLine, this, &TerminalPeer::onChatLine);
+    // The peer's lines only: the terminal shows what was typed here already.
+    connect(session, &Session::peerChat, this, [this](const QString &text) { onChatLine(m_session->strNick(), text); });
     connect(session, &Session::chatContinued, this, [this](const QString &nickname, const QString &text) {
         onChatLine(nickname, QStringLiteral("\u2026") + text);
     });
@@ -249,7 +250,7 @@ void TerminalPeer::pump()
             return; // the end of the transfer pumps again
         const QString next = m_outgoing.takeFirst();
         if (!next.isEmpty()) {
-            sendChat(next);
+            m_session->SendChat(next);
             continue;
         }
         // Several files and folders go as one run of offers, as the desktop sends them.
@@ -317,13 +318,6 @@ void TerminalPeer::takeLine(const QString &line)
     pump();
 }
 
-void TerminalPeer::sendChat(const QString &line)
-{
-    m_sendingOwnLine = true;
-    m_session->SendChat(line);
-    m_sendingOwnLine = false;
-}
-
 void TerminalPeer::interrupt()
 {
     switch (m_stage) {
@@ -369,8 +363,6 @@ void TerminalPeer::interrupt()
 
 void TerminalPeer::onChatLine(const QString &nickname, const QString &text)
 {
-    if (m_sendingOwnLine)
-        return; // the terminal shows what was typed already
     const QByteArray line = ('<' + forTerminal(nickname) + QStringLiteral("> ") + forTerminal(text)).toUtf8() + '\n';
     if (m_options.chats())
         writeOut(line);

@@ -101,7 +101,6 @@ private:
     QString offerText(const OfferQuestion &question) const;
 
     void takeLine(const QString &line);
-    void sendChat(const QString &line);
     void pump();
 
     bool offersThrough() const;
@@ -138,7 +137,6 @@ private:
     // What waits to go out: chat typed before the connection or during a transfer;
     // the offer is an empty entry. The session itself spaces what it sends.
     QStringList m_outgoing;
-    bool m_sendingOwnLine = false; // the session's echo of it is not shown again
 
     QList<TransferReport> m_reports;
     QList<bool> m_reportCounts; // whether each report decides the exit status
