@@ -23,6 +23,19 @@ std::optional<int> parseSeconds(const QString &text)
     return int(std::lround(seconds * 1000));
 }
 
+// A word after send's files that is no further file: an option or a command.
+// A file of such a name is given as ./NAME.
+bool startsSomethingElse(const QString &word)
+{
+    if (word.startsWith(u'-') && word.size() > 1)
+        return true;
+    for (const char *command : {"listen", "connect", "browse", "send", "receive"}) {
+        if (word == QLatin1String(command))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString Options::parse(const QStringList &arguments)
@@ -125,7 +138,10 @@ QString Options::parse(const QStringList &arguments)
                 if (cursor.atEnd())
                     error = QStringLiteral("send needs a FILE");
                 else
-                    file = cursor.take();
+                    files << cursor.take();
+                // More files and folders follow, up to the next option or command.
+                while (!cursor.atEnd() && !startsSomethingElse(cursor.arguments.at(cursor.at)))
+                    files << cursor.take();
             }
         } else {
             error = QStringLiteral("unexpected \"%1\"").arg(word);
@@ -148,7 +164,7 @@ QString Options::parse(const QStringList &arguments)
         return QStringLiteral("--to, --yes and --overwrite go with receive");
     if (role == Role::Connect && host.trimmed().isEmpty())
         return QStringLiteral("connect needs a HOST");
-    if (mode == Mode::Send && file.isEmpty())
+    if (mode == Mode::Send && files.isEmpty())
         return QStringLiteral("send needs a FILE");
     return QString();
 }
@@ -157,7 +173,8 @@ QString Options::usage()
 {
     return QStringLiteral("Usage: tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]\n"
                           "                                 | connect HOST [--timeout SECONDS])\n"
-                          "                  [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]\n"
+                          "                  [send PATH... | receive [--to DIR] [--yes] [--overwrite]]\n"
+                          "                  [--chat]\n"
                           "       tandem-cli browse [--timeout SECONDS]\n"
                           "       tandem-cli --help | --version\n");
 }
@@ -184,7 +201,11 @@ QString Options::helpText()
                              "                        Avahi), one a line: nickname, host, address and port,\n"
                              "                        separated by tabs; --timeout: look this long (default 3)\n"
                              "  --nick NAME           the nickname the peer sees (default: Guest)\n"
-                             "  send FILE             offer FILE, send it once accepted, then end\n"
+                             "  send PATH...          offer each file, and every file in each folder and its\n"
+                             "                        sub-folders, one after another over the one connection,\n"
+                             "                        then end; a file of a sub-folder goes under its path as\n"
+                             "                        one name (\"2024 \u2013 a.jpg\"); links and special\n"
+                             "                        files are left out\n"
                              "  receive               take the peer's files until the peer leaves\n"
                              "  --to DIR              save received files in DIR (default: .)\n"
                              "  --yes                 take every file without asking; an existing file is\n"
@@ -196,7 +217,7 @@ QString Options::helpText()
                              "  -h, --help            show this help\n"
                              "  -V, --version         show the version\n"
                              "\n"
-                             "Each transfer prints one line on standard output, for instance\n"
+                             "Each transfer, one per file, prints a line on standard output, for instance\n"
                              "  sent name=\"a.iso\" outcome=completed bytes=5000 size=5000 seconds=0.012"
                              " rate=416666 sha256=...\n"
                              "Ctrl-C stops a running transfer the protocol's way; a second Ctrl-C ends at once.\n"

@@ -20,7 +20,7 @@ struct Options
                                   // browse: look this long (default kBrowseMs)
     static constexpr int kBrowseMs = 3000;
     Mode mode = Mode::Chat;
-    QString file;                         // send
+    QStringList files;                    // send: files and folders, offered in turn
     QString folder = QStringLiteral("."); // receive --to
     bool yes = false;
     bool overwrite = false;

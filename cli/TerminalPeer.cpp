@@ -18,6 +18,7 @@
 #include <QIODevice>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 using TerminalText::forTerminal;
@@ -33,14 +34,18 @@ constexpr int kDrainLimitMs = 5000;
 // How long a stopped transfer may wait for the peer before the run ends anyway.
 constexpr int kStopLimitMs = 10000;
 
-// Why path cannot be offered, or nothing when it can be opened for reading.
+// Why path cannot be offered, or nothing when it is a file that can be opened for
+// reading or a folder that can be read (its files are offered one by one).
 QString unsendable(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
         return QStringLiteral("not found");
-    if (info.isDir())
-        return QStringLiteral("a folder: give one file (the desktop program also takes folders)");
+    if (info.isDir()) {
+        if (!info.isReadable() || !info.isExecutable())
+            return QStringLiteral("a folder that cannot be read");
+        return QString();
+    }
     if (!info.isFile())
         return QStringLiteral("not a regular file (a device, a pipe or a socket has no length to offer)");
     QFile file(path);
@@ -143,11 +148,13 @@ void TerminalPeer::setTerminals(bool input, bool errors)
 void TerminalPeer::start()
 {
     if (m_options.mode == Options::Mode::Send) {
-        const QString why = unsendable(m_options.file);
-        if (!why.isEmpty()) {
-            notice(QStringLiteral("Cannot send %1: %2.").arg(m_options.file, why));
-            finishSoon(ExitStatus::kFailed);
-            return;
+        for (const QString &path : std::as_const(m_options.files)) {
+            const QString why = unsendable(path);
+            if (!why.isEmpty()) {
+                notice(QStringLiteral("Cannot send %1: %2.").arg(path, why));
+                finishSoon(ExitStatus::kFailed);
+                return;
+            }
         }
     } else if (m_options.mode == Options::Mode::Receive) {
         const QFileInfo info(m_options.folder);
@@ -198,11 +205,19 @@ void TerminalPeer::onConnected()
         return;
     m_session = session;
     session->setParent(this);
-    connect(session, &Session::chatLine, this, &TerminalPeer::onChatLine);
+    if (m_stage == Stage::Starting)
+        m_stage = Stage::Talking;
+    // The peer's lines only: the terminal shows what was typed here already.
+    connect(session, &Session::peerChat, this, [this](const QString &text) { onChatLine(m_session->strNick(), text); });
     connect(session, &Session::chatContinued, this, [this](const QString &nickname, const QString &text) {
         onChatLine(nickname, QStringLiteral("\u2026") + text);
     });
-    connect(session, &Session::notice, this, &TerminalPeer::notice);
+    connect(session, &Session::notice, this, [this](const QString &text) {
+        notice(text);
+        // A list of ours ends with a notice, and the session is idle once the
+        // handler that told it has returned.
+        checkDoneSoon();
+    });
     connect(session, &Session::alert, this, [this](const QString &text) { inform(text); });
     connect(session, &Session::progressChanged, this, &TerminalPeer::onProgress);
     connect(session, &Session::phaseChanged, this, &TerminalPeer::onPhase);
@@ -214,7 +229,6 @@ void TerminalPeer::onConnected()
         dropQuestion(Asked::Offer, id);
         dropQuestion(Asked::Save, id);
     });
-    m_connected = true;
     // The user asked for every file: the session saves them without a question,
     // in runs, and asks only when a run is full.
     if (m_options.mode == Options::Mode::Receive && m_options.yes)
@@ -231,17 +245,19 @@ void TerminalPeer::onConnected()
 void TerminalPeer::pump()
 {
     while (!m_outgoing.isEmpty()) {
-        if (!m_connected || m_peerGone || m_finishing || m_session->isTransferring())
+        const bool open = m_stage == Stage::Talking || m_stage == Stage::Stopping;
+        if (!open || !m_session || m_session->isTransferring())
             return; // the end of the transfer pumps again
         const QString next = m_outgoing.takeFirst();
         if (!next.isEmpty()) {
-            sendChat(next);
+            m_session->SendChat(next);
             continue;
         }
-        m_session->SendFile(m_options.file);
-        // A file that cannot be opened was told through its alert.
-        if (m_session->sendPhase() == Session::SendPhase::Idle) {
-            m_sendNotStarted = true;
+        // Several files and folders go as one run of offers, as the desktop sends them.
+        m_session->SendFiles(m_options.files);
+        m_listLength = m_session->listLength();
+        // Nothing could be offered: its alert told why.
+        if (m_session->sendPhase() == Session::SendPhase::Idle && m_session->listLength() == 0) {
             finishSoon(ExitStatus::kFailed);
             return;
         }
@@ -302,22 +318,22 @@ void TerminalPeer::takeLine(const QString &line)
     pump();
 }
 
-void TerminalPeer::sendChat(const QString &line)
-{
-    m_sendingOwnLine = true;
-    m_session->SendChat(line);
-    m_sendingOwnLine = false;
-}
-
 void TerminalPeer::interrupt()
 {
-    if (m_finishing)
+    switch (m_stage) {
+    case Stage::Finishing:
+    case Stage::Finished:
         return;
-    ++m_interrupts;
-    if (m_interrupts > 1) {
-        finishSoon();
+    case Stage::Stopping:
+        finishSoon(); // the second Ctrl-C ends at once
         return;
+    case Stage::Starting:
+    case Stage::Talking:
+        break;
     }
+    m_stage = Stage::Stopping;
+    if (m_shortSendStatus != ExitStatus::kLost)
+        m_shortSendStatus = ExitStatus::kStopped;
     if (m_question) {
         answer(std::nullopt);
         return; // the question ends as no; checkDone() follows its report
@@ -347,8 +363,6 @@ void TerminalPeer::interrupt()
 
 void TerminalPeer::onChatLine(const QString &nickname, const QString &text)
 {
-    if (m_sendingOwnLine)
-        return; // the terminal shows what was typed already
     const QByteArray line = ('<' + forTerminal(nickname) + QStringLiteral("> ") + forTerminal(text)).toUtf8() + '\n';
     if (m_options.chats())
         writeOut(line);
@@ -366,15 +380,14 @@ void TerminalPeer::onPhase()
 
 void TerminalPeer::onProgress(qint64 done, qint64 total)
 {
-    if (!m_errorsIsTerminal || m_finishing)
+    if (!m_errorsIsTerminal || m_stage == Stage::Finishing || m_stage == Stage::Finished)
         return;
     if (total <= 0 || !m_session->isTransferring()) {
         clearProgress();
         return;
     }
-    if (m_progressShown && m_progressClock.isValid() && m_progressClock.elapsed() < kProgressEveryMs)
+    if (m_progressClock.isValid() && m_progressClock.elapsed() < kProgressEveryMs)
         return;
-    m_progressClock.start();
     const qint64 elapsed = m_session->transferElapsedMs();
     const int percent = int(done * 100 / total);
     constexpr int kWidth = 24;
@@ -391,7 +404,7 @@ void TerminalPeer::onProgress(qint64 done, qint64 total)
     }
     QByteArray bytes = kEraseLine.toByteArray() + line.toUtf8();
     m_err->write(bytes);
-    m_progressShown = true;
+    m_progressClock.start();
 }
 
 void TerminalPeer::onTransferEnded(const TransferReport &report)
@@ -399,18 +412,20 @@ void TerminalPeer::onTransferEnded(const TransferReport &report)
     const bool sent = report.direction == TransferReport::Direction::Sent;
     m_reports << report;
     m_reportCounts << (sent || m_options.mode == Options::Mode::Receive);
-    if (sent)
-        m_sendEnded = true;
     writeOut(summaryLine(report));
     checkDone();
+    // A list offers its next file from the event loop.
+    if (sent)
+        checkDoneSoon();
 }
 
 void TerminalPeer::onPeerLeft()
 {
-    m_peerGone = true;
+    if (m_shortSendStatus != ExitStatus::kStopped)
+        m_shortSendStatus = ExitStatus::kLost;
+    finishSoon();
     if (m_question)
         answer(std::nullopt);
-    checkDone();
 }
 
 void TerminalPeer::askAdmission(const Rendezvous::Request &request)
@@ -418,8 +433,8 @@ void TerminalPeer::askAdmission(const Rendezvous::Request &request)
     const QString prompt = forTerminal(PeerText::admissionQuestion(request.address, {}, request.nickname))
             + QStringLiteral(" Accept? [y/N] ");
     ask(Asked::Admission, request.id, prompt, [this, id = request.id](const std::optional<QString> &line) {
-        m_rendezvous->admit(id, line && isYes(*line) && m_interrupts == 0);
-        if (m_interrupts > 0)
+        m_rendezvous->admit(id, line && isYes(*line));
+        if (m_stage == Stage::Stopping)
             finishSoon();
     });
 }
@@ -446,7 +461,7 @@ void TerminalPeer::onOffer(const OfferQuestion &question)
     ask(Asked::Offer, question.id, offerText(question) + QStringLiteral(". Receive it? [y/N] "),
         [this, id = question.id](const std::optional<QString> &line) {
             if (m_session)
-                m_session->answerOffer(id, line && isYes(*line) && m_interrupts == 0);
+                m_session->answerOffer(id, line && isYes(*line));
         });
 }
 
@@ -472,7 +487,7 @@ void TerminalPeer::askSavePath(quint64 id, const QString &suggestion, const QStr
     };
     ask(Asked::Save, id, QStringLiteral("Save as [%1]: ").arg(forTerminal(suggestion)),
         [=](const std::optional<QString> &line) {
-            if (!line || m_interrupts > 0 || !m_session)
+            if (!line || !m_session)
                 return cancel();
             const bool proposed = line->trimmed().isEmpty();
             QString path = proposed ? suggestion : line->trimmed();
@@ -492,7 +507,7 @@ void TerminalPeer::askSavePath(quint64 id, const QString &suggestion, const QStr
             }
             ask(Asked::Save, id, QStringLiteral("%1 exists. Replace it? [y/N] ").arg(forTerminal(path)),
                 [=](const std::optional<QString> &replace) {
-                    if (!replace || m_interrupts > 0 || !m_session)
+                    if (!replace || !m_session)
                         return cancel();
                     if (isYes(*replace))
                         m_session->chooseSaveTarget(id, path);
@@ -520,12 +535,19 @@ void TerminalPeer::ask(Asked kind, quint64 id, const QString &prompt,
     m_err->write(prompt.toUtf8());
     m_question = Question{kind, id, std::move(answered)};
     m_lateLineDue = false; // what is typed now answers this one
+    // Ctrl-C first: once the run is stopped or ends, the lines typed ahead were
+    // meant for questions of a run that is over, and answer none.
+    if (m_stage != Stage::Starting && m_stage != Stage::Talking) {
+        m_answers.clear();
+        answer(std::nullopt);
+        return;
+    }
     // Lines typed ahead answer the questions that follow, in order.
     if (!m_answers.isEmpty()) {
         answer(m_answers.takeFirst());
         return;
     }
-    if (m_inputEnded || m_peerGone || m_interrupts > 0)
+    if (m_inputEnded)
         answer(std::nullopt);
 }
 
@@ -538,7 +560,7 @@ void TerminalPeer::answer(const std::optional<QString> &line)
     // A typed answer ended its own line on the terminal.
     if (!line || !m_inputIsTerminal)
         m_err->write(line ? forTerminal(*line).toUtf8() + '\n' : QByteArray("\n"));
-    question.answered(m_peerGone && question.kind != Asked::Admission ? std::nullopt : line);
+    question.answered(line);
     checkDone();
 }
 
@@ -556,29 +578,47 @@ void TerminalPeer::dropQuestion(Asked kind, quint64 id)
 
 // The end of the run.
 
+// Sent reports so far.
+int TerminalPeer::offersEnded() const
+{
+    return int(std::count_if(m_reports.cbegin(), m_reports.cend(), [](const TransferReport &report) {
+        return report.direction == TransferReport::Direction::Sent;
+    }));
+}
+
+// Every offer of the run has ended, one way or another.
+bool TerminalPeer::offersThrough() const
+{
+    return m_session && offersEnded() > 0 && m_session->sendPhase() == Session::SendPhase::Idle
+            && m_session->listLength() == 0;
+}
+
 void TerminalPeer::checkDone()
 {
-    if (m_finishing || m_question)
+    if (m_question)
         return;
-    if (m_peerGone) {
-        finishSoon();
+    switch (m_stage) {
+    case Stage::Starting: // the hand-off comes first
+    case Stage::Finishing:
+    case Stage::Finished:
         return;
-    }
-    if (!m_connected) {
-        if (m_interrupts > 0)
+    case Stage::Stopping:
+        if (!m_session) {
             finishSoon();
-        return;
+            return;
+        }
+        break;
+    case Stage::Talking:
+        break;
     }
-    if (!m_session)
-        return;
     const bool busy = m_session->isTransferring() || m_session->receivePhase() != Session::ReceivePhase::Idle;
-    if (m_interrupts > 0 && !busy) {
+    if (m_stage == Stage::Stopping && !busy) {
         finishSoon();
         return;
     }
     switch (m_options.mode) {
     case Options::Mode::Send:
-        if (m_sendEnded && (!m_options.chat || (m_inputEnded && m_outgoing.isEmpty())))
+        if (offersThrough() && (!m_options.chat || (m_inputEnded && m_outgoing.isEmpty())))
             finishSoon();
         break;
     case Options::Mode::Receive:
@@ -590,13 +630,18 @@ void TerminalPeer::checkDone()
     }
 }
 
+void TerminalPeer::checkDoneSoon()
+{
+    QMetaObject::invokeMethod(this, &TerminalPeer::checkDone, Qt::QueuedConnection);
+}
+
 void TerminalPeer::finishSoon(std::optional<int> status)
 {
     if (status && !m_forcedStatus)
         m_forcedStatus = status;
-    if (m_finishing)
+    if (m_stage == Stage::Finishing || m_stage == Stage::Finished)
         return;
-    m_finishing = true;
+    m_stage = Stage::Finishing;
     m_drainClock.start();
     // Never from inside a handler of the session's: it closes the socket.
     QMetaObject::invokeMethod(this, &TerminalPeer::finishNow, Qt::QueuedConnection);
@@ -604,7 +649,7 @@ void TerminalPeer::finishSoon(std::optional<int> status)
 
 void TerminalPeer::finishNow()
 {
-    if (m_finished)
+    if (m_stage == Stage::Finished)
         return;
     if (m_question)
         answer(std::nullopt);
@@ -620,7 +665,7 @@ void TerminalPeer::finishNow()
         m_session->close();
     clearProgress();
     m_status = runStatus();
-    m_finished = true;
+    m_stage = Stage::Finished;
     emit finished(m_status);
 }
 
@@ -650,13 +695,9 @@ int TerminalPeer::runStatus() const
         if (m_reportCounts.at(i) && m_reports.at(i).outcome != TransferReport::Outcome::Completed)
             return statusOf(m_reports.at(i).outcome);
     }
-    if (m_options.mode == Options::Mode::Send && !m_sendEnded) {
-        if (m_sendNotStarted)
-            return ExitStatus::kFailed;
-        if (m_interrupts > 0)
-            return ExitStatus::kStopped;
-        return ExitStatus::kLost;
-    }
+    // Every file of the run, or one for a send that never got as far as a list.
+    if (m_options.mode == Options::Mode::Send && offersEnded() < std::max(1, m_listLength))
+        return m_shortSendStatus;
     return ExitStatus::kCompleted;
 }
 
@@ -707,8 +748,8 @@ void TerminalPeer::writeErr(const QByteArray &bytes)
 
 void TerminalPeer::clearProgress()
 {
-    if (!m_progressShown)
+    if (!m_progressClock.isValid())
         return;
-    m_progressShown = false;
+    m_progressClock.invalidate();
     m_err->write(kEraseLine.data(), kEraseLine.size());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Announcement.h"
+#include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "core/Questions.h"
 #include "core/Rendezvous.h"
@@ -51,7 +52,7 @@ public:
     // A question waits for its line.
     bool asking() const { return m_question.has_value(); }
     const QList<TransferReport> &reports() const { return m_reports; }
-    bool hasFinished() const { return m_finished; }
+    bool hasFinished() const { return m_stage == Stage::Finished; }
     int exitStatus() const { return m_status; }
 
     // The line on standard output for one transfer.
@@ -62,6 +63,17 @@ signals:
     void finished(int status);
 
 private:
+    // Where the run stands. The clocks beside it: the progress line's, the drain's
+    // at the end.
+    enum class Stage {
+        Starting,  // listening, or the attempts run: no session yet
+        Talking,   // the session is ours
+        Stopping,  // after one Ctrl-C: what runs ends the protocol's way, and no
+                   // question is answered by a line
+        Finishing, // the last bytes leave before the close
+        Finished,
+    };
+
     // The one question open on the terminal; its line, or nothing (the end of the
     // input, Ctrl-C, the question became void), goes to answered.
     enum class Asked { Admission, Offer, Save };
@@ -89,10 +101,12 @@ private:
     QString offerText(const OfferQuestion &question) const;
 
     void takeLine(const QString &line);
-    void sendChat(const QString &line);
     void pump();
 
+    bool offersThrough() const;
+    int offersEnded() const;
     void checkDone();
+    void checkDoneSoon();
     void finishSoon(std::optional<int> status = std::nullopt);
     void finishNow();
     int runStatus() const;
@@ -112,6 +126,8 @@ private:
     Rendezvous *m_rendezvous;
     Announcement m_announcement; // while listening, unless --no-announce
 
+    Stage m_stage = Stage::Starting;
+
     QByteArray m_inputBuffer;
     bool m_inputEnded = false;
     std::optional<Question> m_question;
@@ -121,22 +137,16 @@ private:
     // What waits to go out: chat typed before the connection or during a transfer;
     // the offer is an empty entry. The session itself spaces what it sends.
     QStringList m_outgoing;
-    bool m_sendingOwnLine = false;
 
-    bool m_connected = false;
-    bool m_peerGone = false;
-    int m_interrupts = 0;
-    bool m_sendEnded = false;
-    bool m_sendNotStarted = false;
     QList<TransferReport> m_reports;
     QList<bool> m_reportCounts; // whether each report decides the exit status
+    int m_listLength = 0;       // the files of our run of offers, 0 for one file
+    // The exit status of a send that ended short of its last file: a file that
+    // could not be read, unless the peer left or Ctrl-C stopped it first.
+    int m_shortSendStatus = ExitStatus::kFailed;
 
-    QElapsedTimer m_progressClock;
-    bool m_progressShown = false;
-
-    bool m_finishing = false;
-    bool m_finished = false;
+    QElapsedTimer m_progressClock; // since the progress line was drawn; invalid while none is shown
+    QElapsedTimer m_drainClock;    // since the run began to finish
     std::optional<int> m_forcedStatus;
-    QElapsedTimer m_drainClock;
     int m_status = 0;
 };

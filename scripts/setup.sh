@@ -42,8 +42,19 @@ need_packages()
         echo "Not installed (tests that need them are skipped): ${missing[*]}" >&2
     else
         echo "These Debian packages are missing: ${missing[*]}" >&2
-        echo "Install them first:  sudo apt-get install ${missing[*]}" >&2
+        echo "Install them first, $(install_command "${missing[@]}")" >&2
         exit 1
+    fi
+}
+
+# How this user installs packages: with sudo where there is one (a minimal Debian
+# has none), else as root.
+install_command()
+{
+    if [[ $(id -u) -ne 0 ]] && command -v sudo >/dev/null 2>&1; then
+        echo "with:  sudo apt-get install $*"
+    else
+        echo "as root:  apt-get install $*"
     fi
 }
 

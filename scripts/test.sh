@@ -124,8 +124,8 @@ skips=$(skipped_tests "$TOP/build-asan/junit.xml" | sed 's/^  \([^:]*\):.*/\1/' 
 [[ -z $checks ]] || { echo "Checks not made:"; echo "$checks"; }
 if ((${#NOT_INSTALLED[@]})); then
     echo "Not installed: ${NOT_INSTALLED[*]}"
-    echo "  the tests that need them are skipped, in whole or in part; as root:" \
-        "apt-get install ${NOT_INSTALLED[*]}, or run this as root"
+    echo "  the tests that need them are skipped, in whole or in part; install them" \
+        "$(install_command "${NOT_INSTALLED[@]}"), or run this as root"
 fi
 if ((failed)); then echo "Result: FAILED"; else echo "Result: passed"; fi
 # Both test runs in one line, as test runners close.

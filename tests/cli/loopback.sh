@@ -80,6 +80,26 @@ expect_status 0 $? "sender"
 cmp -s b.bin in-c/b.bin || fail "b.bin arrived changed"
 [ "$(field l.out sha256)" = "$(field c.out sha256)" ] || fail "digests differ: $(cat l.out c.out)"
 
+# Several files and a folder over one connection, as the desktop sends them: the
+# files of a sub-folder go under their path as one name; one summary line each.
+mkdir -p tree/sub in-m
+head -c 3000 /dev/urandom > tree/x.bin
+head -c 4080 /dev/urandom > tree/sub/y.bin
+: > tree/sub/empty.txt
+listen receive --yes --to in-m
+connect 10 send b.bin tree
+expect_status 0 $? "sender of several"
+wait $listener
+expect_status 0 $? "receiver of several"
+dash=$(printf '\342\200\223')
+cmp -s b.bin in-m/b.bin || fail "b.bin of several arrived changed"
+cmp -s tree/x.bin in-m/x.bin || fail "x.bin of a folder arrived changed"
+cmp -s tree/sub/y.bin "in-m/sub $dash y.bin" || fail "sub/y.bin did not arrive as \"sub $dash y.bin\": $(ls in-m)"
+cmp -s tree/sub/empty.txt "in-m/sub $dash empty.txt" || fail "an empty file of a sub-folder did not arrive"
+[ "$(ls in-m | wc -l)" -eq 4 ] || fail "files received: $(ls in-m)"
+[ "$(grep -c '^sent .* outcome=completed' c.out)" -eq 4 ] || fail "sender summaries: $(cat c.out)"
+[ "$(grep -c '^received .* outcome=completed' l.out)" -eq 4 ] || fail "receiver summaries: $(cat l.out)"
+
 # Asked without a terminal and with no input, the receiver declines.
 listen receive --to in-l
 connect 10 send b.bin

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace TestKit;
 
@@ -199,6 +200,8 @@ private slots:
     void listenAndSendToTheDesktopClient();
     void exactBytesOfASend();
     void exactBytesOfAReceive();
+    void sendOfAFolder_data();
+    void sendOfAFolder();
     void exitStatus_data();
     void exitStatus();
     void connectRetriesUntilTheServerListens();
@@ -259,6 +262,10 @@ void TerminalPeerTest::commandLine_data()
     row("nick", QStringLiteral("--nick Ann listen"), "", "Ann listen chat");
     row("nick=", QStringLiteral("--nick=Ann listen"), "", "Ann listen chat");
     row("send", QStringLiteral("connect h --timeout 2.5 send f.txt"), "", "Guest connect:h timeout:2500 send:f.txt");
+    row("send several", QStringLiteral("send a.txt photos b.txt --chat connect h"), "",
+        "Guest connect:h send:a.txt,photos,b.txt chat");
+    row("send a dash name first", QStringLiteral("listen send -a.txt ./listen"), "",
+        "Guest listen send:-a.txt,./listen");
     row("receive", QStringLiteral("listen receive --to d --yes --overwrite --chat"), "",
         "Guest listen receive:d yes overwrite chat");
     row("options first", QStringLiteral("--chat --nick N listen"), "", "N listen chat");
@@ -303,7 +310,7 @@ void TerminalPeerTest::commandLine()
         if (o.timeoutMs)
             fields << QStringLiteral("timeout:%1").arg(*o.timeoutMs);
         if (o.mode == Options::Mode::Send)
-            fields << QStringLiteral("send:") + o.file;
+            fields << QStringLiteral("send:") + o.files.join(u',');
         if (o.mode == Options::Mode::Receive)
             fields << QStringLiteral("receive:") + o.folder;
         if (o.yes)
@@ -454,6 +461,41 @@ void TerminalPeerTest::exactBytesOfASend()
              line.constData());
     QCOMPARE(summaryField(line, "sent", "sha256"), sha256(bytes));
     QTRY_COMPARE(f.raw.socket.state(), QAbstractSocket::UnconnectedState);
+}
+
+void TerminalPeerTest::sendOfAFolder_data()
+{
+    QTest::addColumn<bool>("secondGoesMeanwhile");
+    QTest::newRow("both files") << false;
+    QTest::newRow("the second gone before its offer") << true;
+}
+
+// A folder is a run of offers over the one connection; the run ends after its
+// last file, and a file that could no longer be offered tells in the exit status.
+void TerminalPeerTest::sendOfAFolder()
+{
+    QFETCH(bool, secondGoesMeanwhile);
+    RawFixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("tree")));
+    QVERIFY(writeFile(f.path(QStringLiteral("tree/a.bin")), "abc"));
+    QVERIFY(writeFile(f.path(QStringLiteral("tree/b.bin")), "de"));
+    QVERIFY(f.start({QStringLiteral("send"), QStringLiteral("$DIR/tree")}));
+    QCOMPARE(f.next(11), QByteArray("Namea.bin:3"));
+    if (secondGoesMeanwhile)
+        QVERIFY(QFile::remove(f.path(QStringLiteral("tree/b.bin"))));
+    f.raw.send("OKOK i want the file");
+    QCOMPARE(f.next(7 + 18), QByteArray("Fileabc") + "Stop the maddness!");
+    f.raw.send("OKOK keep sending!");
+    if (!secondGoesMeanwhile) {
+        QCOMPARE(f.next(11), QByteArray("Nameb.bin:2"));
+        f.raw.send("OKOK i want the file");
+        QCOMPARE(f.next(6 + 18), QByteArray("Filede") + "Stop the maddness!");
+        f.raw.send("OKOK keep sending!");
+    }
+    QVERIFY(f.cli->finish());
+    QCOMPARE(f.cli->peer->exitStatus(), secondGoesMeanwhile ? ExitStatus::kFailed : ExitStatus::kCompleted);
+    QCOMPARE(f.cli->out.data().count("outcome=completed"), secondGoesMeanwhile ? 1 : 2);
+    QVERIFY(f.raw.received.isEmpty());
 }
 
 void TerminalPeerTest::exactBytesOfAReceive()
@@ -1013,26 +1055,37 @@ void TerminalPeerTest::answersThatArriveTogether()
 
 void TerminalPeerTest::fileThatCannotBeSent_data()
 {
-    QTest::addColumn<QString>("what"); // under $DIR
+    QTest::addColumn<QStringList>("paths"); // under $DIR, which holds a.bin and a pipe
+    QTest::addColumn<QString>("refused");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "nothing.bin"
+    QTest::newRow("missing") << QStringList{QStringLiteral("nothing.bin")} << "nothing.bin"
                              << "not found";
-    QTest::newRow("folder") << "."
-                            << "a folder: give one file (the desktop program also takes folders)";
+    QTest::newRow("a pipe") << QStringList{QStringLiteral("pipe")} << "pipe"
+                            << "not a regular file (a device, a pipe or a socket has no length to offer)";
+    QTest::newRow("the second of three") << QStringList{QStringLiteral("a.bin"), QStringLiteral("nothing.bin"),
+                                                        QStringLiteral(".")}
+                                         << "nothing.bin"
+                                         << "not found";
 }
 
 // The reason comes before anything else: nothing listens.
 void TerminalPeerTest::fileThatCannotBeSent()
 {
-    QFETCH(QString, what);
+    QFETCH(QStringList, paths);
+    QFETCH(QString, refused);
     QFETCH(QString, reason);
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(what);
-    Terminal cli({QStringLiteral("listen"), QStringLiteral("send"), path}, freePort());
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("a.bin")), "a"));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    QStringList arguments{QStringLiteral("listen"), QStringLiteral("send")};
+    for (const QString &path : std::as_const(paths))
+        arguments << dir.filePath(path);
+    Terminal cli(arguments, freePort());
     cli.peer->start();
     QVERIFY(cli.finish());
     QCOMPARE(cli.peer->exitStatus(), ExitStatus::kFailed);
-    QCOMPARE(QString::fromUtf8(cli.err.data()), QStringLiteral("*** Cannot send %1: %2.\n").arg(path, reason));
+    QCOMPARE(QString::fromUtf8(cli.err.data()),
+             QStringLiteral("*** Cannot send %1: %2.\n").arg(dir.filePath(refused), reason));
 }
 
 void TerminalPeerTest::connectionsThatAreNoPeerLeaveListening_data()
@@ -1452,12 +1505,14 @@ void TerminalPeerTest::noOfferIsTakenAfterCtrlC_data()
     QTest::addColumn<QByteArray>("typed");
     const QStringList receive{QStringLiteral("receive"), QStringLiteral("--to"), QStringLiteral("$DIR")};
     QTest::newRow("asked") << receive << QByteArray("y\n\n");
+    // Ctrl-C first: a yes typed ahead for the next offer answers nothing.
+    QTest::newRow("asked, yes typed ahead for the next") << receive << QByteArray("y\n\ny\n\n");
     QTest::newRow("--yes") << receive + QStringList{QStringLiteral("--yes")} << QByteArray();
 }
 
 // Ctrl-C stops the receive; the run then lasts until the refusal has gone. An
 // offer that comes meanwhile, as a list sender makes the next one at once, is
-// declined, whatever the command line said.
+// declined, whatever the command line said or the user typed ahead.
 void TerminalPeerTest::noOfferIsTakenAfterCtrlC()
 {
     QFETCH(QStringList, arguments);
