@@ -3,6 +3,7 @@
 #include "adapters/SocketControl.h"
 #include "core/Rendezvous.h"
 #include "core/Units.h"
+#include "desktop/Accessible.h"
 #include "desktop/ClickLabel.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Program.h"
@@ -175,6 +176,7 @@ void ConnectWindow::describeControls()
         c.control->setAccessibleName(QString::fromLatin1(c.name));
         c.control->setAccessibleDescription(QString::fromLatin1(c.description));
     }
+    Accessible::nameInnerButtons(this);
 
     // The label takes no focus, so that the tab order stays as it is; a shortcut
     // does what its click does.
@@ -348,6 +350,7 @@ void ConnectWindow::showStatus(Status status, const QString &shown, const QStrin
     m_status = detail;
     lblStatus->setText(inStatusLines(shown, lblStatus->font(), lblStatus->width()));
     lblStatus->setToolTip(detail);
+    Accessible::statusChanged(lblStatus, detail);
     setAccessibleDescription(detail);
     cmdConnect->setToolTip(isConnecting() ? detail + QStringLiteral("\nEscape or Alt+A stops") : detail);
     showAddressTip();

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/TransferReport.h"
 #include "core/Units.h"
+#include "desktop/Accessible.h"
 #include "desktop/Anchors.h"
 #include "desktop/Dialogs.h"
 #include "desktop/FileDrop.h"
@@ -318,6 +319,7 @@ void PeerWindow::describeControls()
         c.control->setAccessibleDescription(QString::fromLatin1(c.description));
     }
     setAccessibleDescription(QStringLiteral("Chat with the peer and send each other files"));
+    Accessible::nameInnerButtons(this);
 }
 
 void PeerWindow::acceptFileDrops()
