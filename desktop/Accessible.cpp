@@ -94,6 +94,18 @@ protected:
     }
 };
 
+// The description a status line has while it tells nothing.
+class AtRest : public QObject
+{
+public:
+    explicit AtRest(QLabel *status)
+        : QObject(status)
+        , description(status->accessibleDescription())
+    { }
+
+    const QString description;
+};
+
 } // namespace
 
 void nameInnerButtons(QWidget *window)
@@ -104,8 +116,12 @@ void nameInnerButtons(QWidget *window)
 
 void statusChanged(QLabel *status, const QString &text)
 {
-    // Tells assistive technology of the change itself (DescriptionChanged).
-    status->setAccessibleDescription(text);
+    // What the line is for, kept for the times it has nothing to tell.
+    auto *atRest = status->findChild<AtRest *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!atRest)
+        atRest = new AtRest(status);
+    // Qt tells assistive technology of the change itself (DescriptionChanged).
+    status->setAccessibleDescription(text.isEmpty() ? atRest->description : text);
 }
 
 void describeBox(QMessageBox *box)

@@ -18,7 +18,8 @@ namespace Accessible {
 void nameInnerButtons(QWidget *window);
 
 // The status line now reads text: its accessible name stays ("Status"), and its
-// description, which a screen reader is told of when it changes, becomes the news.
+// description, which a screen reader is told of when it changes, becomes the news;
+// what the line is for while it tells nothing.
 void statusChanged(QLabel *status, const QString &text);
 
 // Once the box is shown: its question (text and informative text) is its
