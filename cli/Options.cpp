@@ -61,13 +61,11 @@ QString Options::parse(const QStringList &arguments)
                 return QString();
             }
             if (cursor.atEnd())
-                return QStringLiteral("%1 needs a value").arg(word);
+                return tr("%1 needs a value").arg(word);
             *out = cursor.take();
             return QString();
         };
-        auto flag = [&]() -> QString {
-            return inlineValue ? QStringLiteral("%1 takes no value").arg(word) : QString();
-        };
+        auto flag = [&]() -> QString { return inlineValue ? tr("%1 takes no value").arg(word) : QString(); };
         QString error;
 
         if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
@@ -84,14 +82,14 @@ QString Options::parse(const QStringList &arguments)
             if (error.isEmpty()) {
                 timeoutMs = parseSeconds(text);
                 if (!timeoutMs)
-                    error = QStringLiteral("--timeout needs a number of seconds, not \"%1\"").arg(text);
+                    error = tr("--timeout needs a number of seconds, not \"%1\"").arg(text);
             }
             timeoutGiven = true;
         } else if (word == QLatin1String("--from")) {
             QString host;
             error = value(&host);
             if (error.isEmpty() && host.trimmed().isEmpty())
-                error = QStringLiteral("--from needs a HOST");
+                error = tr("--from needs a HOST");
             from << host.trimmed();
         } else if (word == QLatin1String("--to")) {
             error = value(&folder);
@@ -112,31 +110,31 @@ QString Options::parse(const QStringList &arguments)
             announce = false;
             quietGiven = true;
         } else if (word.startsWith(u'-') && word.size() > 1) {
-            error = QStringLiteral("unknown option %1").arg(word);
+            error = tr("unknown option %1").arg(word);
         } else if (word == QLatin1String("listen") || word == QLatin1String("connect")) {
             if (roleGiven)
-                error = QStringLiteral("only one of listen and connect");
+                error = tr("only one of listen and connect");
             roleGiven = true;
             role = word == QLatin1String("listen") ? Role::Listen : Role::Connect;
             if (role == Role::Connect) {
                 if (cursor.atEnd())
-                    error = QStringLiteral("connect needs a HOST");
+                    error = tr("connect needs a HOST");
                 else
                     host = cursor.take();
             }
         } else if (word == QLatin1String("browse")) {
             if (roleGiven)
-                error = QStringLiteral("only one of listen, connect and browse");
+                error = tr("only one of listen, connect and browse");
             roleGiven = true;
             role = Role::Browse;
         } else if (word == QLatin1String("send") || word == QLatin1String("receive")) {
             if (modeGiven)
-                error = QStringLiteral("only one of send and receive");
+                error = tr("only one of send and receive");
             modeGiven = true;
             mode = word == QLatin1String("send") ? Mode::Send : Mode::Receive;
             if (mode == Mode::Send) {
                 if (cursor.atEnd())
-                    error = QStringLiteral("send needs a FILE");
+                    error = tr("send needs a FILE");
                 else
                     files << cursor.take();
                 // More files and folders follow, up to the next option or command.
@@ -144,92 +142,99 @@ QString Options::parse(const QStringList &arguments)
                     files << cursor.take();
             }
         } else {
-            error = QStringLiteral("unexpected \"%1\"").arg(word);
+            error = tr("unexpected \"%1\"").arg(word);
         }
         if (!error.isEmpty())
             return error;
     }
 
     if (!roleGiven)
-        return QStringLiteral("listen or connect HOST is needed");
+        return tr("listen or connect HOST is needed");
     if (!from.isEmpty() && role != Role::Listen)
-        return QStringLiteral("--from goes with listen");
+        return tr("--from goes with listen");
     if (quietGiven && role != Role::Listen)
-        return QStringLiteral("--no-announce goes with listen");
+        return tr("--no-announce goes with listen");
     if (timeoutGiven && role == Role::Listen)
-        return QStringLiteral("--timeout goes with connect or browse");
+        return tr("--timeout goes with connect or browse");
     if (role == Role::Browse && (modeGiven || receiveOnly || chat))
-        return QStringLiteral("browse takes no send, receive or --chat");
+        return tr("browse takes no send, receive or --chat");
     if (receiveOnly && mode != Mode::Receive)
-        return QStringLiteral("--to, --yes and --overwrite go with receive");
+        return tr("--to, --yes and --overwrite go with receive");
     if (role == Role::Connect && host.trimmed().isEmpty())
-        return QStringLiteral("connect needs a HOST");
+        return tr("connect needs a HOST");
     if (mode == Mode::Send && files.isEmpty())
-        return QStringLiteral("send needs a FILE");
+        return tr("send needs a FILE");
     return QString();
 }
 
 QString Options::usage()
 {
-    return QStringLiteral("Usage: tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]\n"
-                          "                                 | connect HOST [--timeout SECONDS])\n"
-                          "                  [send PATH... | receive [--to DIR] [--yes] [--overwrite]]\n"
-                          "                  [--chat]\n"
-                          "       tandem-cli browse [--timeout SECONDS]\n"
-                          "       tandem-cli --help | --version\n");
+    //: Only "Usage:" is for translating: the rest is the command line, whose
+    //: lines stay lined up under "tandem-cli".
+    return tr("Usage: tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]\n"
+              "                                 | connect HOST [--timeout SECONDS])\n"
+              "                  [send PATH... | receive [--to DIR] [--yes] [--overwrite]]\n"
+              "                  [--chat]\n"
+              "       tandem-cli browse [--timeout SECONDS]\n"
+              "       tandem-cli --help | --version\n");
 }
 
 QString Options::helpText()
 {
     return usage()
-            + QStringLiteral("\n"
-                             "Chat with a peer and send each other files over one TCP connection, with the\n"
-                             "same protocol as the desktop program.\n"
-                             "\n"
-                             "  listen                wait for the peer on TCP port %1 (Server role); on a\n"
-                             "                        terminal, each peer is let in only after a y/N question\n"
-                             "                        (30 s, then no); without a terminal the first peer is\n"
-                             "                        let in\n"
-                             "  --from HOST           listen: let in only HOST (again for more), without a\n"
-                             "                        question; others are closed without a byte\n"
-                             "  --no-announce         listen without announcing it on the local network; by\n"
-                             "                        default the listening is announced through Avahi, under\n"
-                             "                        the nickname, until a peer comes (as the desktop Server)\n"
-                             "  connect HOST          connect to HOST on port %1, trying every 100 ms\n"
-                             "  --timeout SECONDS     give up connecting after this long (default: never)\n"
-                             "  browse                list the servers announced on the local network (through\n"
-                             "                        Avahi), one a line: nickname, host, address and port,\n"
-                             "                        separated by tabs; --timeout: look this long (default 3)\n"
-                             "  --nick NAME           the nickname the peer sees (default: Guest)\n"
-                             "  send PATH...          offer each file, and every file in each folder and its\n"
-                             "                        sub-folders, one after another over the one connection,\n"
-                             "                        then end; a file of a sub-folder goes under its path as\n"
-                             "                        one name (\"2024 \u2013 a.jpg\"); links and special\n"
-                             "                        files are left out\n"
-                             "  receive               take the peer's files until the peer leaves\n"
-                             "  --to DIR              save received files in DIR (default: .)\n"
-                             "  --yes                 take every file without asking; an existing file is\n"
-                             "                        kept and the new one saved as \"name (2).ext\"; after\n"
-                             "                        1000 files offered without a 10 s pause, asks again\n"
-                             "  --overwrite           replace existing files without asking\n"
-                             "  --chat                chat on standard input and output (implied without\n"
-                             "                        send or receive); end of input ends the chat\n"
-                             "  -h, --help            show this help\n"
-                             "  -V, --version         show the version\n"
-                             "\n"
-                             "Each transfer, one per file, prints a line on standard output, for instance\n"
-                             "  sent name=\"a.iso\" outcome=completed bytes=5000 size=5000 seconds=0.012"
-                             " rate=416666 sha256=...\n"
-                             "Ctrl-C stops a running transfer the protocol's way; a second Ctrl-C ends at once.\n"
-                             "\n"
-                             "Exit status:\n"
-                             "  0  every transfer it sent or took completed\n"
-                             "  1  a file could not be read or written\n"
-                             "  2  usage error\n"
-                             "  3  an offer was declined\n"
-                             "  4  a transfer was stopped (Ctrl-C here, or by the peer)\n"
-                             "  5  the connection ended before a transfer did\n"
-                             "  6  could not listen, or the server did not answer in time;\n"
-                             "     browse: no discovery here (no avahi-daemon or no system bus)\n")
-                      .arg(Rendezvous::kPort);
+            //: Lines of at most 79 characters.
+            + tr("\n"
+                 "Chat with a peer and send each other files over one TCP connection, with the\n"
+                 "same protocol as the desktop program.\n")
+            //: Keep the option names in the first column and the descriptions lined
+            //: up in the second, at column 25; lines of at most 79 characters.
+            + tr("\n"
+                 "  listen                wait for the peer on TCP port %1 (Server role); on a\n"
+                 "                        terminal, each peer is let in only after a y/N question\n"
+                 "                        (30 s, then no); without a terminal the first peer is\n"
+                 "                        let in\n"
+                 "  --from HOST           listen: let in only HOST (again for more), without a\n"
+                 "                        question; others are closed without a byte\n"
+                 "  --no-announce         listen without announcing it on the local network; by\n"
+                 "                        default the listening is announced through Avahi, under\n"
+                 "                        the nickname, until a peer comes (as the desktop Server)\n"
+                 "  connect HOST          connect to HOST on port %1, trying every 100 ms\n"
+                 "  --timeout SECONDS     give up connecting after this long (default: never)\n"
+                 "  browse                list the servers announced on the local network (through\n"
+                 "                        Avahi), one a line: nickname, host, address and port,\n"
+                 "                        separated by tabs; --timeout: look this long (default 3)\n"
+                 "  --nick NAME           the nickname the peer sees (default: Guest)\n"
+                 "  send PATH...          offer each file, and every file in each folder and its\n"
+                 "                        sub-folders, one after another over the one connection,\n"
+                 "                        then end; a file of a sub-folder goes under its path as\n"
+                 "                        one name (\"2024 \u2013 a.jpg\"); links and special\n"
+                 "                        files are left out\n"
+                 "  receive               take the peer's files until the peer leaves\n"
+                 "  --to DIR              save received files in DIR (default: .)\n"
+                 "  --yes                 take every file without asking; an existing file is\n"
+                 "                        kept and the new one saved as \"name (2).ext\"; after\n"
+                 "                        1000 files offered without a 10 s pause, asks again\n"
+                 "  --overwrite           replace existing files without asking\n"
+                 "  --chat                chat on standard input and output (implied without\n"
+                 "                        send or receive); end of input ends the chat\n"
+                 "  -h, --help            show this help\n"
+                 "  -V, --version         show the version\n")
+                      .arg(Rendezvous::kPort)
+            + tr("\n"
+                 "Each transfer, one per file, prints a line on standard output, for instance\n")
+            // What scripts read: never translated.
+            + QStringLiteral("  sent name=\"a.iso\" outcome=completed bytes=5000 size=5000 seconds=0.012"
+                             " rate=416666 sha256=...\n")
+            + tr("Ctrl-C stops a running transfer the protocol's way; a second Ctrl-C ends at once.\n")
+            //: Keep the numbers; lines of at most 79 characters.
+            + tr("\n"
+                 "Exit status:\n"
+                 "  0  every transfer it sent or took completed\n"
+                 "  1  a file could not be read or written\n"
+                 "  2  usage error\n"
+                 "  3  an offer was declined\n"
+                 "  4  a transfer was stopped (Ctrl-C here, or by the peer)\n"
+                 "  5  the connection ended before a transfer did\n"
+                 "  6  could not listen, or the server did not answer in time;\n"
+                 "     browse: no discovery here (no avahi-daemon or no system bus)\n");
 }

@@ -2,6 +2,7 @@
 
 #include "core/Rendezvous.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,9 @@
 // The command line of the terminal peer, parsed.
 struct Options
 {
+    Q_DECLARE_TR_FUNCTIONS(Options)
+
+public:
     enum class Role { Listen, Connect, Browse };
     enum class Mode { Chat, Send, Receive };
 

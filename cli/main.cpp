@@ -3,6 +3,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "cli/TerminalPeer.h"
+#include "translations/Language.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
 {
     EventLoop::choose();
     QCoreApplication app(argc, argv);
+    Language::install(app);
 
     Options options;
     const QString error = options.parse(QCoreApplication::arguments().mid(1));

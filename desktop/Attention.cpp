@@ -77,8 +77,8 @@ void Attention::onPeerChat(const QString &text)
         m_chatLines = 0;
     m_lastChatAt = now;
     ++m_chatLines;
-    const QString summary = m_chatLines == 1 ? QStringLiteral("%1 says").arg(nickname())
-                                             : QStringLiteral("%1: %2 new lines").arg(nickname()).arg(m_chatLines);
+    const QString summary = m_chatLines == 1 ? tr("%1 says").arg(nickname())
+                                             : tr("%1: %n new lines", nullptr, m_chatLines).arg(nickname());
     m_chatNotice = call(summary, text, QStringLiteral("im.received"), m_chatLines == 1 ? 0 : m_chatNotice);
 }
 
@@ -95,8 +95,7 @@ void Attention::onPhaseChanged()
         return;
     // A question: any run before it is over. Raised before it opens, as it waits for the user.
     m_run = {};
-    m_offerNotice = call(QStringLiteral("%1 offers a file").arg(nickname()), session->strFileName(),
-                         QStringLiteral("transfer"));
+    m_offerNotice = call(tr("%1 offers a file").arg(nickname()), session->strFileName(), QStringLiteral("transfer"));
 }
 
 void Attention::onUnaskedFileEnded(const TransferReport &report, const QString &folder)
@@ -111,13 +110,14 @@ void Attention::onUnaskedFileEnded(const TransferReport &report, const QString &
     if (!m_notifier || (m_run.notice != 0 && m_notifier->dismissed(m_run.notice)))
         return;
     const QString place = QFileInfo(folder).fileName().isEmpty() ? folder : QFileInfo(folder).fileName();
-    QString summary = QStringLiteral("%1: %2 %3 saved in %4")
-                              .arg(nickname())
-                              .arg(m_run.saved)
-                              .arg(m_run.saved == 1 ? QStringLiteral("file") : QStringLiteral("files"),
-                                   bounded(place, kMaxNickname));
-    if (m_run.notSaved > 0)
-        summary += QStringLiteral(", %1 not saved").arg(m_run.notSaved);
+    // English picks its noun here; each message's %n gives every other language its own forms.
+    const int n = m_run.saved;
+    const QString summary = m_run.notSaved == 0
+            ? (n == 1 ? tr("%1: %n file saved in %2", nullptr, n) : tr("%1: %n files saved in %2", nullptr, n))
+                      .arg(nickname(), bounded(place, kMaxNickname))
+            : (n == 1 ? tr("%1: %n file saved in %2, %3 not saved", nullptr, n)
+                      : tr("%1: %n files saved in %2, %3 not saved", nullptr, n))
+                      .arg(nickname(), bounded(place, kMaxNickname), QString::number(m_run.notSaved));
     QString body = report.fileName;
     if (!saved && !report.reason.isEmpty())
         body += QStringLiteral(": ") + report.reason;
@@ -143,19 +143,19 @@ void Attention::onTransferEnded(const TransferReport &report)
     QString summary;
     switch (report.outcome) {
     case Outcome::Completed:
-        summary = sent ? QStringLiteral("Sent to %1") : QStringLiteral("Received from %1");
+        summary = sent ? tr("Sent to %1") : tr("Received from %1");
         break;
     case Outcome::Declined:
-        summary = QStringLiteral("%1 declined the file");
+        summary = tr("%1 declined the file");
         break;
     case Outcome::Stopped:
-        summary = QStringLiteral("The transfer with %1 stopped");
+        summary = tr("The transfer with %1 stopped");
         break;
     case Outcome::Failed:
-        summary = QStringLiteral("The transfer with %1 failed");
+        summary = tr("The transfer with %1 failed");
         break;
     case Outcome::Lost:
-        summary = QStringLiteral("The transfer with %1 was cut off");
+        summary = tr("The transfer with %1 was cut off");
         break;
     }
     QString body = report.fileName;
@@ -169,8 +169,7 @@ void Attention::onTransferEnded(const TransferReport &report)
 
 void Attention::onPeerLeft(const QString &reason)
 {
-    call(QStringLiteral("%1 has left").arg(nickname()),
-         reason.isEmpty() ? QStringLiteral("The connection is closed.") : reason,
+    call(tr("%1 has left").arg(nickname()), reason.isEmpty() ? tr("The connection is closed.") : reason,
          QStringLiteral("network.disconnected"));
 }
 

@@ -1,6 +1,7 @@
 #include "ConnectWindow.h"
 
 #include "desktop/AccessKeys.h"
+#include "desktop/Accessible.h"
 #include "desktop/ClickLabel.h"
 #include "desktop/Dialogs.h"
 #include "desktop/ToolTitleBar.h"
@@ -190,6 +191,7 @@ void ConnectWindow::describeControls()
         c.control->setAccessibleName(QString::fromLatin1(c.name));
         c.control->setAccessibleDescription(QString::fromLatin1(c.description));
     }
+    Accessible::nameInnerButtons(this);
 
     // The label takes no focus, so that the tab order stays as it is; a shortcut
     // does what its click does.
@@ -226,6 +228,7 @@ void ConnectWindow::render()
     const QString status = m_model.status();
     lblStatus->setText(inStatusLines(m_model.statusLine(), lblStatus->font(), lblStatus->width()));
     lblStatus->setToolTip(status);
+    Accessible::statusChanged(lblStatus, status);
     setAccessibleDescription(status);
     cmdConnect->setToolTip(m_model.connectTip());
     txtIP->setToolTip(m_model.addressTip());

@@ -2,6 +2,7 @@
 
 #include "core/RateMeter.h"
 #include "core/Session.h"
+#include "desktop/Accessible.h"
 #include "desktop/Anchors.h"
 #include "desktop/FileDrop.h"
 #include "desktop/ProgressBar.h"
@@ -206,6 +207,7 @@ void PeerWindow::describeControls()
         c.control->setAccessibleDescription(QString::fromLatin1(c.description));
     }
     setAccessibleDescription(QStringLiteral("Chat with the peer and send each other files"));
+    Accessible::nameInnerButtons(this);
 }
 
 void PeerWindow::followPresenter()

@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "desktop/Accessible.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDBusConnection>
@@ -107,6 +109,7 @@ QMessageBox *openBox(QMessageBox::Icon icon, QWidget *parent, const QString &tit
     auto *box = new QMessageBox(icon, title, text, buttons, parent);
     box->setTextFormat(Qt::PlainText); // the text carries the peer's words
     box->setAttribute(Qt::WA_DeleteOnClose);
+    Accessible::describeBox(box);
     return box;
 }
 

@@ -94,7 +94,7 @@ ToolTitleBar::ToolTitleBar(QWidget *window)
     m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
     m_close->setAutoRaise(true);
     m_close->setFocusPolicy(Qt::NoFocus);
-    m_close->setToolTip(QStringLiteral("Close"));
+    m_close->setToolTip(tr("Close"));
     connect(m_close, &QToolButton::clicked, window, &QWidget::close);
 }
 

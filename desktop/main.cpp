@@ -5,6 +5,7 @@
 #include "desktop/Program.h"
 #include "desktop/QtDialogs.h"
 #include "desktop/Remembered.h"
+#include "translations/Language.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -148,6 +149,7 @@ int main(int argc, char *argv[])
     EventLoop::choose();
     QtDialogs::preparePortal();
     QApplication app(argc, argv);
+    Language::install(app);
     QtDialogs::lookForPortal();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tandem.Tandem"));
     QIcon icon;

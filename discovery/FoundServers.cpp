@@ -89,7 +89,7 @@ QVariant FoundServers::data(const QModelIndex &index, int role) const
     case AddressRole:
         return row.address;
     case Qt::ToolTipRole:
-        return QStringLiteral("%1 port %2").arg(row.address).arg(row.port);
+        return tr("%1 port %2").arg(row.address).arg(row.port);
     case NicknameRole:
         return row.nickname;
     case HostRole:

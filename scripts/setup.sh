@@ -3,7 +3,9 @@
 set -euo pipefail
 
 TOP="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-PACKAGES=(cmake make g++ qt6-base-dev libssl-dev)
+# qt6-tools-dev and qt6-l10n-tools make the catalogues; qt6-translations-l10n holds
+# Qt's own, which the programs load beside them.
+PACKAGES=(cmake make g++ qt6-base-dev libssl-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 
 # The optional packages that are missing after need_packages: the tests that need
 # them are skipped (test.sh names them in its summary).

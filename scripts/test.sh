@@ -19,6 +19,7 @@ TEST_PACKAGES=(
     groff-base desktop-file-utils appstream           # man pages, menu entry, metainfo
     lintian dpkg-dev file                             # the .deb as lintian sees it
     clang-format clang-tidy                           # scripts/lint.sh
+    at-spi2-core python3-pyatspi                      # what a screen reader reads, through AT-SPI
 )
 need_packages --optional "${TEST_PACKAGES[@]}"
 
