@@ -1,5 +1,6 @@
 #include "SocketControl.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QSocketNotifier>
@@ -82,6 +83,30 @@ QString lossReason(int error)
     return QString::fromLocal8Bit(strerror(error));
 }
 
+// Qt folds several system errors into one; its own words, in the language it
+// speaks, tell them apart.
+SocketControl::AttemptError attemptError(QAbstractSocket::SocketError error, const QString &words)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return SocketControl::AttemptError::Refused;
+    case QAbstractSocket::HostNotFoundError:
+        return SocketControl::AttemptError::HostNotFound;
+    case QAbstractSocket::SocketTimeoutError:
+        return SocketControl::AttemptError::TimedOut;
+    case QAbstractSocket::NetworkError:
+        if (words == QCoreApplication::translate("QNativeSocketEngine", "Connection timed out"))
+            return SocketControl::AttemptError::TimedOut;
+        if (words == QCoreApplication::translate("QNativeSocketEngine", "Network unreachable")
+            || words == QCoreApplication::translate("QNativeSocketEngine", "Host unreachable"))
+            return SocketControl::AttemptError::NoRoute;
+        break;
+    default:
+        break;
+    }
+    return SocketControl::AttemptError::Other;
+}
+
 void setNonBlocking(int fd)
 {
     const int flags = fcntl(fd, F_GETFL);
@@ -129,6 +154,8 @@ bool SocketControl::Listen()
 {
     Close();
     m_server = new SocketListener([this](qintptr fd) { onIncoming(fd); }, this);
+    // Out of descriptors, Qt pauses the accepting for good.
+    connect(m_server, &QTcpServer::acceptError, this, [this] { emit AcceptFailed(m_server->errorString()); });
     if (m_server->listen(QHostAddress::Any, m_localPort)) {
         m_listenError.clear();
         return true;
@@ -209,17 +236,8 @@ void SocketControl::Connect(const QString &remoteHost, quint16 remotePort)
     // says why it failed.
     connect(m_attempt, &QTcpSocket::errorOccurred, this,
             [this, attempt = m_attempt](QAbstractSocket::SocketError error) {
-                if (attempt != m_attempt)
-                    return;
-                if (error == QAbstractSocket::HostNotFoundError) {
-                    emit AttemptFailed(QLatin1String(kHostNotFound));
-                    return;
-                }
-                // Qt's words, "Connection refused", inside the sentence that tells them.
-                QString reason = attempt->errorString();
-                if (!reason.isEmpty())
-                    reason[0] = reason[0].toLower();
-                emit AttemptFailed(reason);
+                if (attempt == m_attempt)
+                    emit AttemptFailed(attemptError(error, attempt->errorString()));
             });
     m_attemptHost = remoteHost;
     m_attemptClock.start();
@@ -265,6 +283,7 @@ void SocketControl::adopt(int fd)
     m_fd = fd;
     ++m_generation;
     m_accepted = 0;
+    m_spoke = false;
     m_readingOff = false;
     m_in.reserve(kReadSize);
     m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
@@ -314,6 +333,12 @@ void SocketControl::StopListening()
     }
 }
 
+void SocketControl::ResumeAccepting()
+{
+    if (m_server)
+        m_server->resumeAccepting();
+}
+
 int SocketControl::TakeRequest(int requestId)
 {
     return m_requests.contains(requestId) ? m_requests.take(requestId) : -1;
@@ -325,18 +350,18 @@ void SocketControl::CloseDescriptor(int fd)
         ::close(fd);
 }
 
-SocketControl::Peek SocketControl::PeekDescriptor(int fd)
+bool SocketControl::PeerSpoke() const
 {
+    if (m_spoke)
+        return true;
+    if (m_fd < 0)
+        return false;
     char byte;
     ssize_t n;
     do {
-        n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        n = ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     } while (n < 0 && errno == EINTR);
-    if (n > 0)
-        return Peek::Spoke;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        return Peek::Silent;
-    return Peek::Gone;
+    return n > 0;
 }
 
 SocketControl::ReadResult SocketControl::readOnce(int flags)
@@ -350,8 +375,10 @@ SocketControl::ReadResult SocketControl::readOnce(int flags)
     } while (n < 0 && errno == EINTR);
     const int error = errno;
     m_in.resize(old + qMax<qsizetype>(n, 0));
-    if (n > 0)
+    if (n > 0) {
+        m_spoke = true;
         return ReadResult::Data;
+    }
     if (n < 0 && (error == EAGAIN || error == EWOULDBLOCK))
         return ReadResult::Nothing;
     lose(lossReason(n == 0 ? 0 : error));
@@ -389,9 +416,6 @@ void SocketControl::deliver()
     m_delivering = true;
     do {
         m_arrivedMeanwhile = false;
-        emit DataArrival(m_in.size());
-        if (!self)
-            return;
         emit arrived();
         if (!self)
             return;
@@ -550,7 +574,6 @@ void SocketControl::onWritable()
     }
     if (mayRead())
         m_readNotifier->setEnabled(true);
-    emit Written();
     emit written();
 }
 
@@ -570,10 +593,7 @@ void SocketControl::lose(const QString &reason)
     dropConnection();
     m_in = std::move(arrived);
     m_lost = true;
-    QPointer<SocketControl> self(this);
-    emit ConnectionLost(reason);
-    if (self)
-        emit lost(reason);
+    emit lost(reason);
 }
 
 qint64 SocketControl::BytesWaiting() const

@@ -1,6 +1,5 @@
 #include "ConnectWindow.h"
 
-#include "adapters/SocketControl.h"
 #include "core/Rendezvous.h"
 #include "core/Units.h"
 #include "desktop/ClickLabel.h"
@@ -79,7 +78,6 @@ ConnectWindow::ConnectWindow(Program &program)
     // The server answered, if only to turn us away: the address was right.
     Rendezvous *rendezvous = m_program.rendezvous();
     connect(rendezvous, &Rendezvous::waitingForServer, this, &ConnectWindow::rememberServer);
-    connect(rendezvous, &Rendezvous::turnedAway, this, &ConnectWindow::rememberServer);
     connect(rendezvous, &Rendezvous::refusedAgain, this, &ConnectWindow::showTurnedAway);
 }
 
@@ -389,19 +387,31 @@ void ConnectWindow::showTurnedAway(const QString &nickname, const QString &addre
                QStringLiteral("from %1; listening goes on").arg(address));
 }
 
-void ConnectWindow::showAttemptFailed(const QString &address, const QString &reason)
+void ConnectWindow::showAttemptFailed(const QString &address, AttemptFailure failure, AttemptNext next)
 {
     // Word of an address no longer in the box is stale.
-    if (address != m_tryingAddress || !tmrClient->isActive())
+    if (address != m_tryingAddress || m_stage != Stage::Trying)
         return;
-    if (reason == QLatin1String(SocketControl::kHostNotFound)) {
-        // The name has no address: the next attempt would find none either.
+    const QString reason = describe(failure);
+    if (next == AttemptNext::Stop) {
         m_program.cancelConnecting();
         tmrClient->stop();
         setStage(Stage::Choosing);
+        if (failure == AttemptFailure::TurnedAway) {
+            // The server answered, if only to turn us away: the address was right.
+            rememberServer();
+            showStatus(Status::Failed, describeEnd(failure, address.trimmed(), m_program.port()));
+            return;
+        }
         showStatus(Status::Failed, QStringLiteral("%1:\n%2").arg(address.trimmed(), reason),
-                   QStringLiteral("The name has no address: no more attempts"));
+                   failure == AttemptFailure::HostNotFound ? QStringLiteral("The name has no address: no more attempts")
+                                                           : QStringLiteral("No more attempts"));
         editAddress();
+        return;
+    }
+    if (next == AttemptNext::Wait) {
+        showStatus(Status::Trying, QStringLiteral("%1:\n%2").arg(address.trimmed(), reason),
+                   QStringLiteral("on port %1; waiting goes on").arg(m_program.port()));
         return;
     }
     ++m_failedAttempts;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AttemptFailure.h"
+
 #include <QDialog>
 #include <QKeySequence>
 #include <QString>
@@ -98,7 +100,7 @@ private:
     // the tooltips, after it.
     void showStatus(Status status, const QString &shown, const QString &more = QString());
     void showTrying(const QString &address);
-    void showAttemptFailed(const QString &address, const QString &reason);
+    void showAttemptFailed(const QString &address, AttemptFailure failure, AttemptNext next);
     void showHandOffNews(const QString &text);
     void fitSuggestions();
     void showAddressTip();

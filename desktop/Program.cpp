@@ -44,18 +44,16 @@ Program::Program(Dialogs &dialogs, quint16 port)
                                  .arg(declines)
                                  .arg(seconds));
     });
+    connect(m_rendezvous, &Rendezvous::acceptingStalled, this,
+            [this](const QString &reason) { emit handOffNews(describeAcceptingStalled(reason)); });
     connect(m_rendezvous, &Rendezvous::waitingForServer, this,
             [this] { emit handOffNews(QStringLiteral("Waiting for the server to accept\u2026")); });
-    connect(m_rendezvous, &Rendezvous::turnedAway, this, [this] {
-        if (m_connect)
-            m_connect->stopRetrying();
-        emit handOffNews(QStringLiteral("The server declined, or is busy."));
-    });
-    connect(m_rendezvous, &Rendezvous::attemptFailed, this, [this](const QString &host, const QString &reason) {
-        // Once the connection stands, nobody waits for word of attempts.
-        if (m_connect && !m_active)
-            emit attemptFailed(host, reason);
-    });
+    connect(m_rendezvous, &Rendezvous::attemptFailed, this,
+            [this](const QString &host, AttemptFailure failure, AttemptNext next) {
+                // Once the connection stands, nobody waits for word of attempts.
+                if (m_connect && !m_active)
+                    emit attemptFailed(host, failure, next);
+            });
     followConnectingAgain();
 }
 
@@ -337,21 +335,26 @@ void Program::followConnectingAgain()
         tellAgain(QStringLiteral("%1 was turned away: declined less than a minute ago")
                           .arg(nickname.isEmpty() ? address : PeerText::inLine(nickname)));
     });
-    connect(m_rendezvous, &Rendezvous::turnedAway, this, [this] { stoppedAgain(QString()); });
-    connect(m_rendezvous, &Rendezvous::attemptFailed, this, [this](const QString &host, const QString &reason) {
-        if (!m_connectingAgain)
-            return;
-        if (reason == QLatin1String(SocketControl::kHostNotFound)) {
-            m_rendezvous->cancel();
-            stoppedAgain(QStringLiteral("%1: %2; no more attempts").arg(host, reason));
-            return;
-        }
-        // Every 100 ms the same reason would drown the transcript.
-        if (reason == m_lastFailure)
-            return;
-        m_lastFailure = reason;
-        tellAgain(QStringLiteral("Trying to reach %1: %2; the attempts go on").arg(host, reason));
-    });
+    connect(m_rendezvous, &Rendezvous::attemptFailed, this,
+            [this](const QString &host, AttemptFailure failure, AttemptNext next) {
+                if (!m_connectingAgain)
+                    return;
+                const QString reason = describe(failure);
+                if (failure == AttemptFailure::TurnedAway) {
+                    tellAgain(describeEnd(failure, host, m_port));
+                    stoppedAgain(QString());
+                    return;
+                }
+                if (next == AttemptNext::Stop) {
+                    stoppedAgain(QStringLiteral("%1: %2; no more attempts").arg(host, reason));
+                    return;
+                }
+                // Every 100 ms the same reason would drown the transcript.
+                if (reason == m_lastFailure)
+                    return;
+                m_lastFailure = reason;
+                tellAgain(QStringLiteral("Trying to reach %1: %2; the attempts go on").arg(host, reason));
+            });
     // The end of the run ends the listening or the attempts with it.
     connect(this, &Program::ended, this, [this] {
         if (m_connectingAgain)

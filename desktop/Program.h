@@ -87,7 +87,7 @@ public:
 signals:
     void ended();
     // Client role: an attempt to address failed before a connection stood.
-    void attemptFailed(const QString &address, const QString &reason);
+    void attemptFailed(const QString &address, AttemptFailure failure, AttemptNext next);
     // What the Connect window says of the hand-off meanwhile.
     void handOffNews(const QString &text);
 

@@ -679,7 +679,7 @@ void TerminalPeerTest::connectGivesUp()
     cli.peer->start();
     QVERIFY(cli.finish());
     QCOMPARE(cli.peer->exitStatus(), ExitStatus::kNoConnection);
-    QVERIFY(cli.err.data().contains("did not answer"));
+    QVERIFY2(cli.err.data().contains(": connection refused."), cli.err.data().constData());
 }
 
 void TerminalPeerTest::savingBesideAnExistingFile_data()
@@ -1273,7 +1273,7 @@ void TerminalPeerTest::strangersBeforeTheRealPeer()
                   QStringLiteral("--to"), dir.path()},
                  port, true);
     if (then == Then::DeclinedByLimit)
-        cli.peer->rendezvous().setAdmissionMs(300);
+        cli.peer->rendezvous().setQuestionLimitMs(300);
     cli.peer->start();
     const bool greets = first.first() == "NickEve";
 
@@ -1312,7 +1312,7 @@ void TerminalPeerTest::strangersBeforeTheRealPeer()
     case Then::DeclinedByLimit:
         QTRY_VERIFY(cli.err.data().contains("*** Declined Eve (127.0.0.1)\n"));
         QVERIFY(cli.err.data().contains("*** That request is void: nobody answered within"));
-        cli.peer->rendezvous().setAdmissionMs(Rendezvous::kAdmissionMs);
+        cli.peer->rendezvous().setQuestionLimitMs(Rendezvous::kAdmissionMs);
         break;
     }
     QTRY_COMPARE(stranger.socket.state(), QAbstractSocket::UnconnectedState);
@@ -1534,7 +1534,7 @@ void TerminalPeerTest::silentAndUnknownConnectionsDelayNobody()
         strangers.back()->send(says);
     }
     // Past the bound of one address the newest take the places of the oldest.
-    const int waiting = says.isEmpty() ? Rendezvous::kMaxPerAddress : 0;
+    const int waiting = says.isEmpty() ? Rendezvous::kMaxPerNetwork : 0;
     for (int i = 0; i < 8 - waiting; ++i)
         QVERIFY(closedWithoutAByte(*strangers.at(i)));
     QCOMPARE(cli.peer->rendezvous().pendingCount(), waiting);

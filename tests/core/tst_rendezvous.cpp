@@ -204,7 +204,7 @@ void RendezvousTest::silentAndUnknownConnectionsDelayNobody()
     QVERIFY(server.askedAbout(QStringLiteral("Bob")));
     // The silent ones are still within their time: Bob did not wait for them.
     if (says.isEmpty())
-        QCOMPARE(server.rendezvous.pendingCount(), 1 + Rendezvous::kMaxPerAddress);
+        QCOMPARE(server.rendezvous.pendingCount(), 1 + Rendezvous::kMaxPerNetwork);
     server.answer(true);
     QVERIFY(bob->waitForBytes(9));
     for (const auto &stranger : strangers)
@@ -255,7 +255,7 @@ void RendezvousTest::waitingIsBoundedPerAddressAndInAll()
 void RendezvousTest::anUnansweredQuestionIsDeclined()
 {
     Server server;
-    server.rendezvous.setAdmissionMs(200);
+    server.rendezvous.setQuestionLimitMs(200);
     QVERIFY(server.listen());
     std::unique_ptr<RawPeer> eve = greeter(server.port, QStringLiteral("Eve"), QStringLiteral("127.0.0.66"));
     QVERIFY(server.askedAbout(QStringLiteral("Eve")));
