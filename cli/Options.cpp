@@ -33,6 +33,7 @@ QString Options::parse(const QStringList &arguments)
     bool receiveOnly = false; // --to, --yes or --overwrite seen
     bool timeoutGiven = false;
     bool quietGiven = false;
+    bool portGiven = false;
 
     while (!cursor.atEnd()) {
         QString word = cursor.take();
@@ -74,6 +75,17 @@ QString Options::parse(const QStringList &arguments)
                     error = QStringLiteral("--timeout needs a number of seconds, not \"%1\"").arg(text);
             }
             timeoutGiven = true;
+        } else if (word == QLatin1String("--port")) {
+            QString text;
+            error = value(&text);
+            if (error.isEmpty()) {
+                bool ok = false;
+                const uint number = text.toUInt(&ok);
+                if (!ok || number == 0 || number > 65535)
+                    error = QStringLiteral("--port needs a number from 1 to 65535, not \"%1\"").arg(text);
+                port = quint16(number);
+            }
+            portGiven = true;
         } else if (word == QLatin1String("--from")) {
             QString host;
             error = value(&host);
@@ -140,6 +152,8 @@ QString Options::parse(const QStringList &arguments)
         return QStringLiteral("--from goes with listen");
     if (quietGiven && role != Role::Listen)
         return QStringLiteral("--no-announce goes with listen");
+    if (portGiven && role == Role::Browse)
+        return QStringLiteral("--port goes with listen or connect");
     if (timeoutGiven && role == Role::Listen)
         return QStringLiteral("--timeout goes with connect or browse");
     if (role == Role::Browse && (modeGiven || receiveOnly || chat))
@@ -155,8 +169,8 @@ QString Options::parse(const QStringList &arguments)
 
 QString Options::usage()
 {
-    return QStringLiteral("Usage: tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]\n"
-                          "                                 | connect HOST [--timeout SECONDS])\n"
+    return QStringLiteral("Usage: tandem-cli [--nick NAME] [--port PORT] (listen [--from HOST]... [--no-announce]\n"
+                          "                                               | connect HOST [--timeout SECONDS])\n"
                           "                  [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]\n"
                           "       tandem-cli browse [--timeout SECONDS]\n"
                           "       tandem-cli --help | --version\n");
@@ -179,7 +193,9 @@ QString Options::helpText()
                              "                        default the listening is announced through Avahi, under\n"
                              "                        the nickname, until a peer comes (as the desktop Server)\n"
                              "  connect HOST          connect to HOST on port %1, trying every 100 ms\n"
-                             "  --timeout SECONDS     give up connecting after this long (default: never)\n"
+                             "  --timeout SECONDS     give up when the server has not answered after this long,\n"
+                             "                        its first word included (default: never)\n"
+                             "  --port PORT           listen on or connect to PORT instead of %1\n"
                              "  browse                list the servers announced on the local network (through\n"
                              "                        Avahi), one a line: nickname, host, address and port,\n"
                              "                        separated by tabs; --timeout: look this long (default 3)\n"

@@ -16,8 +16,8 @@ class QTimer;
 
 // One run of the program: the Connect window and the two Peer windows, listening
 // and the connection attempts, the hand-off between the windows and the end of the
-// run. Two runs can live in one process and talk over loopback on a port of a
-// test's choosing; the product always uses Rendezvous::kPort.
+// run. It listens on or connects to port (--port; Rendezvous::kPort by default),
+// so that two runs can live in one process and talk over loopback.
 class Program : public QObject
 {
     Q_OBJECT
