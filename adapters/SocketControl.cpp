@@ -19,22 +19,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-// Hands each accepted descriptor over as it is, without a QTcpSocket around it.
-class SocketListener : public QTcpServer
-{
-public:
-    SocketListener(std::function<void(qintptr)> onIncoming, QObject *parent)
-        : QTcpServer(parent)
-        , m_onIncoming(std::move(onIncoming))
-    { }
-
-protected:
-    void incomingConnection(qintptr descriptor) override { m_onIncoming(descriptor); }
-
-private:
-    std::function<void(qintptr)> m_onIncoming;
-};
-
 namespace {
 
 // One recv takes whatever has arrived, up to this much.
@@ -153,17 +137,43 @@ QString SocketControl::LocalIP()
 bool SocketControl::Listen()
 {
     Close();
-    m_server = new SocketListener([this](qintptr fd) { onIncoming(fd); }, this);
-    // Out of descriptors, Qt pauses the accepting for good.
-    connect(m_server, &QTcpServer::acceptError, this, [this] { emit AcceptFailed(m_server->errorString()); });
-    if (m_server->listen(QHostAddress::Any, m_localPort)) {
-        m_listenError.clear();
-        return true;
+    // Qt binds and listens; the accepting is ours, since a QTcpServer that once
+    // ran out of descriptors reports that error again after every later accept.
+    QTcpServer server;
+    if (!server.listen(QHostAddress::Any, m_localPort)) {
+        m_listenError = server.errorString();
+        return false;
     }
-    m_listenError = m_server->errorString();
-    delete m_server;
-    m_server = nullptr;
-    return false;
+    m_listenError.clear();
+    m_listenFd = fcntl(int(server.socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    if (m_listenFd < 0) {
+        m_listenError = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    setNonBlocking(m_listenFd);
+    m_listenNotifier = new QSocketNotifier(m_listenFd, QSocketNotifier::Read, this);
+    connect(m_listenNotifier, &QSocketNotifier::activated, this, &SocketControl::onListenReadable);
+    return true;
+}
+
+void SocketControl::onListenReadable()
+{
+    while (m_listenFd >= 0) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0) {
+            onIncoming(fd);
+            continue;
+        }
+        const int error = errno;
+        if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+            // The connection waits in the system's queue until ResumeAccepting().
+            m_listenNotifier->setEnabled(false);
+            emit AcceptFailed(QString::fromLocal8Bit(strerror(error)));
+            return;
+        }
+        if (error != EINTR && error != ECONNABORTED && error != EPROTO)
+            return; // EAGAIN: the queue is empty
+    }
 }
 
 void SocketControl::onIncoming(qintptr descriptor)
@@ -301,7 +311,7 @@ SocketControl::SocketState SocketControl::State() const
         return sckConnected;
     if (m_lost)
         return sckError;
-    if (m_server && m_server->isListening())
+    if (m_listenFd >= 0)
         return sckListening;
     if (!m_attempt)
         return sckClosed;
@@ -326,17 +336,22 @@ void SocketControl::Accept(int requestId)
 
 void SocketControl::StopListening()
 {
-    if (m_server) {
-        m_server->close();
-        m_server->deleteLater();
-        m_server = nullptr;
+    if (m_listenNotifier) {
+        // Deleted later: this may run inside its own activation.
+        m_listenNotifier->setEnabled(false);
+        m_listenNotifier->deleteLater();
+        m_listenNotifier = nullptr;
+    }
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
+        m_listenFd = -1;
     }
 }
 
 void SocketControl::ResumeAccepting()
 {
-    if (m_server)
-        m_server->resumeAccepting();
+    if (m_listenNotifier)
+        m_listenNotifier->setEnabled(true);
 }
 
 int SocketControl::TakeRequest(int requestId)

@@ -11,14 +11,13 @@
 
 class QSocketNotifier;
 class QTcpSocket;
-class SocketListener;
 
 // One TCP socket: it listens, makes connection attempts or holds a connection, and
 // raises its events on the thread that made it. The rendezvous owns it until the
 // hand-off, then the session whose link it is.
 //
-// Qt's server and socket classes listen, resolve and connect; once a connection
-// stands this class holds its descriptor itself: one read notifier, one recv per
+// Qt's server and socket classes bind, resolve and connect; this class accepts,
+// and once a connection stands holds its descriptor itself: one read notifier, one recv per
 // wake-up, one send per message. A lock-step exchange pays a wake-up per message,
 // so the cost per wake-up is what the transfer rate comes down to.
 class SocketControl : public Link
@@ -132,6 +131,7 @@ signals:
     void AttemptFailed(SocketControl::AttemptError error);
 
 private:
+    void onListenReadable();
     void onIncoming(qintptr descriptor);
     void onAttemptConnected();
     void adopt(int fd);
@@ -149,7 +149,8 @@ private:
     bool mayRead() const { return !m_readingOff && !Congested(); }
     void spinForAnswer(qint64 sinceNs);
 
-    SocketListener *m_server = nullptr;
+    int m_listenFd = -1;
+    QSocketNotifier *m_listenNotifier = nullptr;
     QPointer<QTcpSocket> m_attempt;
     QHash<int, int> m_requests; // request id -> accepted descriptor
     int m_nextRequestId = 1;

@@ -87,9 +87,10 @@ QTimer *Rendezvous::retry()
 
 QString Rendezvous::networkOf(const QString &address)
 {
-    const QHostAddress host(SocketControl::plainAddress(address));
+    const QString plain = SocketControl::plainAddress(address);
+    const QHostAddress host(plain);
     if (host.protocol() != QAbstractSocket::IPv6Protocol)
-        return address;
+        return plain;
     Q_IPV6ADDR bytes = host.toIPv6Address();
     std::fill(std::begin(bytes.c) + 8, std::end(bytes.c), quint8(0));
     return QHostAddress(bytes).toString() + QStringLiteral("/64");
