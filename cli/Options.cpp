@@ -34,6 +34,7 @@ QString Options::parse(const QStringList &arguments)
     bool timeoutGiven = false;
     bool quietGiven = false;
     bool portGiven = false;
+    bool answerGiven = false;
 
     while (!cursor.atEnd()) {
         QString word = cursor.take();
@@ -86,6 +87,16 @@ QString Options::parse(const QStringList &arguments)
                 port = quint16(number);
             }
             portGiven = true;
+        } else if (word == QLatin1String("--answer-within")) {
+            QString text;
+            error = value(&text);
+            if (error.isEmpty()) {
+                const std::optional<int> ms = parseSeconds(text);
+                if (!ms || *ms <= 0)
+                    error = QStringLiteral("--answer-within needs a number of seconds, not \"%1\"").arg(text);
+                answerWithinMs = ms.value_or(0);
+            }
+            answerGiven = true;
         } else if (word == QLatin1String("--from")) {
             QString host;
             error = value(&host);
@@ -150,6 +161,8 @@ QString Options::parse(const QStringList &arguments)
         return QStringLiteral("listen or connect HOST is needed");
     if (!from.isEmpty() && role != Role::Listen)
         return QStringLiteral("--from goes with listen");
+    if (answerGiven && role != Role::Listen)
+        return QStringLiteral("--answer-within goes with listen");
     if (quietGiven && role != Role::Listen)
         return QStringLiteral("--no-announce goes with listen");
     if (portGiven && role == Role::Browse)
@@ -170,6 +183,7 @@ QString Options::parse(const QStringList &arguments)
 QString Options::usage()
 {
     return QStringLiteral("Usage: tandem-cli [--nick NAME] [--port PORT] (listen [--from HOST]... [--no-announce]\n"
+                          "                                                 [--answer-within SECONDS]\n"
                           "                                               | connect HOST [--timeout SECONDS])\n"
                           "                  [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]\n"
                           "       tandem-cli browse [--timeout SECONDS]\n"
@@ -189,6 +203,9 @@ QString Options::helpText()
                              "                        let in\n"
                              "  --from HOST           listen: let in only HOST (again for more), without a\n"
                              "                        question; others are closed without a byte\n"
+                             "  --answer-within SECONDS\n"
+                             "                        listen: the time a y/N question waits for its answer\n"
+                             "                        (default 30)\n"
                              "  --no-announce         listen without announcing it on the local network; by\n"
                              "                        default the listening is announced through Avahi, under\n"
                              "                        the nickname, until a peer comes (as the desktop Server)\n"

@@ -174,6 +174,7 @@ void TerminalPeer::start()
                 allowed << address.toString();
         }
         m_rendezvous->setAllowedAddresses(allowed);
+        m_rendezvous->setQuestionLimitMs(m_options.answerWithinMs);
         // A script without a terminal keeps working: the first peer is let in.
         m_rendezvous->setAdmission(allowed.isEmpty() && m_inputIsTerminal ? Rendezvous::Admission::Ask
                                                                           : Rendezvous::Admission::First);

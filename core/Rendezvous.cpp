@@ -21,7 +21,7 @@ Rendezvous::Rendezvous(quint16 port, QObject *parent)
     connect(m_questionTimer, &QTimer::timeout, this, [this] {
         if (m_asked != 0) {
             const quint64 id = m_asked;
-            emit admissionVoid(id, QStringLiteral("nobody answered within %1 s").arg(m_questionLimitMs / 1000));
+            emit admissionVoid(id, QStringLiteral("nobody answered within %1 s").arg(m_questionLimitMs / 1000.0));
             decline(id);
         }
     });

@@ -278,7 +278,15 @@ void TerminalPeerTest::commandLine_data()
     row("yes without receive", QStringLiteral("listen send f --yes"), "go with receive", "");
     row("to without receive", QStringLiteral("listen --to d"), "go with receive", "");
     row("no nick value", QStringLiteral("listen --nick"), "needs a value", "");
-    row("unknown option", QStringLiteral("listen --port 5"), "unknown option --port", "");
+    row("unknown option", QStringLiteral("listen --bogus 5"), "unknown option --bogus", "");
+    row("port", QStringLiteral("--port 4051 connect h"), "", "Guest connect:h chat port:4051");
+    row("port=", QStringLiteral("listen --port=5"), "", "Guest listen chat port:5");
+    row("port zero", QStringLiteral("listen --port 0"), "from 1 to 65535", "");
+    row("port too big", QStringLiteral("listen --port 65536"), "from 1 to 65535", "");
+    row("port on browse", QStringLiteral("browse --port 5"), "goes with listen or connect", "");
+    row("answer within", QStringLiteral("listen --answer-within 1.5"), "", "Guest listen chat answer:1500");
+    row("answer within on connect", QStringLiteral("connect h --answer-within 3"), "goes with listen", "");
+    row("answer within nothing", QStringLiteral("listen --answer-within 0"), "number of seconds", "");
     row("stray word", QStringLiteral("listen now"), "unexpected", "");
 }
 
@@ -314,7 +322,10 @@ void TerminalPeerTest::commandLine()
             fields << QStringLiteral("chat");
         if (!o.announce)
             fields << QStringLiteral("quiet");
-        QCOMPARE(o.port, quint16(4050)); // the product's port, whatever the command line
+        if (o.port != Rendezvous::kPort)
+            fields << QStringLiteral("port:%1").arg(o.port);
+        if (o.answerWithinMs != Rendezvous::kAdmissionMs)
+            fields << QStringLiteral("answer:%1").arg(o.answerWithinMs);
     }
     QCOMPARE(fields.join(u' '), check);
 }

@@ -14,6 +14,7 @@
 #include "desktop/Program.h"
 
 #include <QBuffer>
+#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
@@ -30,10 +31,10 @@ struct Terminal
     QBuffer err;
     std::unique_ptr<TerminalPeer> peer;
 
-    Terminal(const QString &host, quint16 port)
+    Terminal(const QString &host, quint16 port, const QStringList &more = {})
     {
         Options options;
-        options.parse({QStringLiteral("connect"), host});
+        options.parse(QStringList{QStringLiteral("connect"), host} + more);
         options.port = port;
         out.open(QIODevice::WriteOnly);
         err.open(QIODevice::WriteOnly);
@@ -51,6 +52,8 @@ private slots:
     void bothFrontEndsTellAndDoTheSame_data();
     void bothFrontEndsTellAndDoTheSame();
     void aNameWithoutAddressEndsAtOnce();
+    void theTimeoutCoversASilentServer();
+    void bothTellADescriptorShortage();
 };
 
 void AttemptFailuresTest::bothFrontEndsTellAndDoTheSame_data()
@@ -131,6 +134,45 @@ void AttemptFailuresTest::aNameWithoutAddressEndsAtOnce()
     QTRY_VERIFY(cli.peer->hasFinished());
     QCOMPARE(cli.peer->exitStatus(), ExitStatus::kNoConnection);
     QVERIFY2(cli.err.data().contains(": host not found."), cli.err.data().constData());
+}
+
+// A server that takes the connection and never says a word: --timeout ends the
+// wait all the same.
+void AttemptFailuresTest::theTimeoutCoversASilentServer()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    Terminal cli(kHost, silent.serverPort(), {QStringLiteral("--timeout"), QStringLiteral("0.5")});
+    QVERIFY(silent.waitForNewConnection(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(cli.peer->hasFinished(), 10000);
+    QCOMPARE(cli.peer->exitStatus(), ExitStatus::kNoConnection);
+    QVERIFY2(cli.err.data().contains(describe(AttemptFailure::SilentServer).toUtf8()), cli.err.data().constData());
+}
+
+void AttemptFailuresTest::bothTellADescriptorShortage()
+{
+    const QString reason = QStringLiteral("Too many open files");
+    const QString words = describeAcceptingStalled(reason);
+    ScriptedDialogs dialogs;
+    Program program(dialogs, freePort());
+    program.start();
+    program.frmConnect()->chooseServer();
+    program.frmConnect()->Connect();
+    QVERIFY(program.rendezvous()->listening());
+    emit program.rendezvous()->acceptingStalled(reason);
+    QCOMPARE(program.frmConnect()->status(), words);
+
+    Options options;
+    options.parse({QStringLiteral("listen"), QStringLiteral("--no-announce")});
+    options.port = freePort();
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    TerminalPeer cli(options, &out, &err);
+    cli.start();
+    emit cli.rendezvous().acceptingStalled(reason);
+    QVERIFY2(err.data().endsWith(("*** " + words + u'\n').toUtf8()), err.data().constData());
 }
 
 QTEST_MAIN(AttemptFailuresTest)
