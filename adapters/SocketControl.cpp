@@ -140,6 +140,8 @@ bool SocketControl::Listen()
     // Qt binds and listens; the accepting is ours, since a QTcpServer that once
     // ran out of descriptors reports that error again after every later accept.
     QTcpServer server;
+    // A flood of connections must not leave a real peer's outside the queue.
+    server.setListenBacklogSize(SOMAXCONN);
     if (!server.listen(QHostAddress::Any, m_localPort)) {
         m_listenError = server.errorString();
         return false;

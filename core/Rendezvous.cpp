@@ -87,7 +87,7 @@ QTimer *Rendezvous::retry()
 
 QString Rendezvous::networkOf(const QString &address)
 {
-    const QString plain = SocketControl::plainAddress(address);
+    QString plain = SocketControl::plainAddress(address);
     const QHostAddress host(plain);
     if (host.protocol() != QAbstractSocket::IPv6Protocol)
         return plain;

@@ -20,6 +20,8 @@
 #include <memory>
 #include <thread>
 
+#include <cerrno>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -148,8 +150,12 @@ private:
                 to.sin_family = AF_INET;
                 to.sin_port = htons(port);
                 to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-                ::bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof from);
-                ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to);
+                // Under way (EINPROGRESS) is all it needs to be.
+                if (::bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof from) != 0
+                    || (::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+                    ::close(fd);
+                    continue;
+                }
                 open.push_back(fd);
                 if (open.size() > kKept) {
                     ::close(open.front());
@@ -172,7 +178,8 @@ private:
 std::unique_ptr<QTcpSocket> greetAtOnce(quint16 port, const QByteArray &nickname)
 {
     int fd = -1;
-    std::thread([&] {
+    std::atomic<bool> done{false};
+    std::thread client([&] {
         fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -184,9 +191,13 @@ std::unique_ptr<QTcpSocket> greetAtOnce(quint16 port, const QByteArray &nickname
             ::close(fd);
             fd = -1;
         }
-    }).join();
+        done = true;
+    });
+    // The server accepts meanwhile.
+    const bool connected = QTest::qWaitFor([&] { return done.load(); }, 60000);
+    client.join();
     auto socket = std::make_unique<QTcpSocket>();
-    if (fd < 0 || !socket->setSocketDescriptor(fd))
+    if (!connected || fd < 0 || !socket->setSocketDescriptor(fd))
         return nullptr;
     return socket;
 }
