@@ -349,6 +349,10 @@ void Program::followConnectingAgain()
                     stoppedAgain(QStringLiteral("%1: %2; no more attempts").arg(host, reason));
                     return;
                 }
+                if (next == AttemptNext::Wait) {
+                    tellAgain(describeEnd(failure, host, m_port));
+                    return;
+                }
                 // Every 100 ms the same reason would drown the transcript.
                 if (reason == m_lastFailure)
                     return;

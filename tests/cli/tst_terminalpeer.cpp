@@ -1280,11 +1280,11 @@ void TerminalPeerTest::strangersBeforeTheRealPeer()
     QFETCH(Then, then);
     QTemporaryDir dir;
     const quint16 port = freePort();
-    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen"), QStringLiteral("receive"),
-                  QStringLiteral("--to"), dir.path()},
-                 port, true);
+    QStringList arguments{QStringLiteral("--nick"),  QStringLiteral("Bob"),  QStringLiteral("listen"),
+                          QStringLiteral("receive"), QStringLiteral("--to"), dir.path()};
     if (then == Then::DeclinedByLimit)
-        cli.peer->rendezvous().setQuestionLimitMs(300);
+        arguments << QStringLiteral("--answer-within") << QStringLiteral("0.3");
+    Terminal cli(arguments, port, true);
     cli.peer->start();
     const bool greets = first.first() == "NickEve";
 
