@@ -241,7 +241,8 @@ QString Options::helpText()
                              "  3  an offer was declined\n"
                              "  4  a transfer was stopped (Ctrl-C here, or by the peer)\n"
                              "  5  the connection ended before a transfer did\n"
-                             "  6  could not listen, or the server did not answer in time;\n"
+                             "  6  could not listen, or no connection: host not found, turned away,\n"
+                             "     or the server did not answer in time;\n"
                              "     browse: no discovery here (no avahi-daemon or no system bus)\n")
                       .arg(Rendezvous::kPort);
 }
