@@ -58,9 +58,10 @@ public:
     static constexpr int kAdmissionMs = 30000;
     // A client held this long hears that it waits for the server's user.
     static constexpr int kWaitingNoticeMs = 300;
-    // A declined address is turned away without a question for this long.
+    // A declined network is turned away without a question for this long.
     static constexpr int kRefusalMs = 60000;
-    // A client told nothing this long after its greeting hears that the server is silent.
+    // A client told nothing this long after its greeting hears that the server is
+    // silent: a server of ours has had its user's answer, or its time ran out.
     static constexpr int kSilentServerMs = kGreetingLimitMs + kAdmissionMs;
     // After the system refused an accept (no descriptor left), it is tried again
     // this much later.
