@@ -256,7 +256,7 @@ private slots:
     void oneNetworkCannotKeepAnotherOut();
     void networksAreIPv6PrefixesAndIPv4Addresses_data();
     void networksAreIPv6PrefixesAndIPv4Addresses();
-    void accceptingSurvivesADescriptorShortage();
+    void acceptingSurvivesADescriptorShortage();
 };
 
 // A connection that sends anything but its greeting first is no peer: it goes
@@ -581,8 +581,12 @@ void RendezvousTest::networksAreIPv6PrefixesAndIPv4Addresses()
 
 // The system has no descriptor left for a while: the user is told once, and once
 // there are descriptors again a real peer gets in.
-void RendezvousTest::accceptingSurvivesADescriptorShortage()
+void RendezvousTest::acceptingSurvivesADescriptorShortage()
 {
+#ifdef __SANITIZE_ADDRESS__
+    // They open a pipe to see whether memory can be read, and find none then.
+    QSKIP("the sanitizers need descriptors of their own while there are none");
+#endif
     Server server;
     QSignalSpy stalled(&server.rendezvous, &Rendezvous::acceptingStalled);
     QVERIFY(server.listen());
