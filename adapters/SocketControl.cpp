@@ -1,5 +1,6 @@
 #include "SocketControl.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QSocketNotifier>
@@ -17,22 +18,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-// Hands each accepted descriptor over as it is, without a QTcpSocket around it.
-class SocketListener : public QTcpServer
-{
-public:
-    SocketListener(std::function<void(qintptr)> onIncoming, QObject *parent)
-        : QTcpServer(parent)
-        , m_onIncoming(std::move(onIncoming))
-    { }
-
-protected:
-    void incomingConnection(qintptr descriptor) override { m_onIncoming(descriptor); }
-
-private:
-    std::function<void(qintptr)> m_onIncoming;
-};
 
 namespace {
 
@@ -82,6 +67,30 @@ QString lossReason(int error)
     return QString::fromLocal8Bit(strerror(error));
 }
 
+// Qt folds several system errors into one; its own words, in the language it
+// speaks, tell them apart.
+SocketControl::AttemptError attemptError(QAbstractSocket::SocketError error, const QString &words)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return SocketControl::AttemptError::Refused;
+    case QAbstractSocket::HostNotFoundError:
+        return SocketControl::AttemptError::HostNotFound;
+    case QAbstractSocket::SocketTimeoutError:
+        return SocketControl::AttemptError::TimedOut;
+    case QAbstractSocket::NetworkError:
+        if (words == QCoreApplication::translate("QNativeSocketEngine", "Connection timed out"))
+            return SocketControl::AttemptError::TimedOut;
+        if (words == QCoreApplication::translate("QNativeSocketEngine", "Network unreachable")
+            || words == QCoreApplication::translate("QNativeSocketEngine", "Host unreachable"))
+            return SocketControl::AttemptError::NoRoute;
+        break;
+    default:
+        break;
+    }
+    return SocketControl::AttemptError::Other;
+}
+
 void setNonBlocking(int fd)
 {
     const int flags = fcntl(fd, F_GETFL);
@@ -128,15 +137,45 @@ QString SocketControl::LocalIP()
 bool SocketControl::Listen()
 {
     Close();
-    m_server = new SocketListener([this](qintptr fd) { onIncoming(fd); }, this);
-    if (m_server->listen(QHostAddress::Any, m_localPort)) {
-        m_listenError.clear();
-        return true;
+    // Qt binds and listens; the accepting is ours, since a QTcpServer that once
+    // ran out of descriptors reports that error again after every later accept.
+    QTcpServer server;
+    // A flood of connections must not leave a real peer's outside the queue.
+    server.setListenBacklogSize(SOMAXCONN);
+    if (!server.listen(QHostAddress::Any, m_localPort)) {
+        m_listenError = server.errorString();
+        return false;
     }
-    m_listenError = m_server->errorString();
-    delete m_server;
-    m_server = nullptr;
-    return false;
+    m_listenError.clear();
+    m_listenFd = fcntl(int(server.socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    if (m_listenFd < 0) {
+        m_listenError = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    setNonBlocking(m_listenFd);
+    m_listenNotifier = new QSocketNotifier(m_listenFd, QSocketNotifier::Read, this);
+    connect(m_listenNotifier, &QSocketNotifier::activated, this, &SocketControl::onListenReadable);
+    return true;
+}
+
+void SocketControl::onListenReadable()
+{
+    while (m_listenFd >= 0) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0) {
+            onIncoming(fd);
+            continue;
+        }
+        const int error = errno;
+        if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+            // The connection waits in the system's queue until ResumeAccepting().
+            m_listenNotifier->setEnabled(false);
+            emit AcceptFailed(QString::fromLocal8Bit(strerror(error)));
+            return;
+        }
+        if (error != EINTR && error != ECONNABORTED && error != EPROTO)
+            return; // EAGAIN: the queue is empty
+    }
 }
 
 void SocketControl::onIncoming(qintptr descriptor)
@@ -209,17 +248,8 @@ void SocketControl::Connect(const QString &remoteHost, quint16 remotePort)
     // says why it failed.
     connect(m_attempt, &QTcpSocket::errorOccurred, this,
             [this, attempt = m_attempt](QAbstractSocket::SocketError error) {
-                if (attempt != m_attempt)
-                    return;
-                if (error == QAbstractSocket::HostNotFoundError) {
-                    emit AttemptFailed(QLatin1String(kHostNotFound));
-                    return;
-                }
-                // Qt's words, "Connection refused", inside the sentence that tells them.
-                QString reason = attempt->errorString();
-                if (!reason.isEmpty())
-                    reason[0] = reason[0].toLower();
-                emit AttemptFailed(reason);
+                if (attempt == m_attempt)
+                    emit AttemptFailed(attemptError(error, attempt->errorString()));
             });
     m_attemptHost = remoteHost;
     m_attemptClock.start();
@@ -265,6 +295,7 @@ void SocketControl::adopt(int fd)
     m_fd = fd;
     ++m_generation;
     m_accepted = 0;
+    m_spoke = false;
     m_readingOff = false;
     m_in.reserve(kReadSize);
     m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
@@ -282,7 +313,7 @@ SocketControl::SocketState SocketControl::State() const
         return sckConnected;
     if (m_lost)
         return sckError;
-    if (m_server && m_server->isListening())
+    if (m_listenFd >= 0)
         return sckListening;
     if (!m_attempt)
         return sckClosed;
@@ -307,11 +338,22 @@ void SocketControl::Accept(int requestId)
 
 void SocketControl::StopListening()
 {
-    if (m_server) {
-        m_server->close();
-        m_server->deleteLater();
-        m_server = nullptr;
+    if (m_listenNotifier) {
+        // Deleted later: this may run inside its own activation.
+        m_listenNotifier->setEnabled(false);
+        m_listenNotifier->deleteLater();
+        m_listenNotifier = nullptr;
     }
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
+        m_listenFd = -1;
+    }
+}
+
+void SocketControl::ResumeAccepting()
+{
+    if (m_listenNotifier)
+        m_listenNotifier->setEnabled(true);
 }
 
 int SocketControl::TakeRequest(int requestId)
@@ -325,18 +367,18 @@ void SocketControl::CloseDescriptor(int fd)
         ::close(fd);
 }
 
-SocketControl::Peek SocketControl::PeekDescriptor(int fd)
+bool SocketControl::PeerSpoke() const
 {
+    if (m_spoke)
+        return true;
+    if (m_fd < 0)
+        return false;
     char byte;
     ssize_t n;
     do {
-        n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        n = ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     } while (n < 0 && errno == EINTR);
-    if (n > 0)
-        return Peek::Spoke;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-        return Peek::Silent;
-    return Peek::Gone;
+    return n > 0;
 }
 
 SocketControl::ReadResult SocketControl::readOnce(int flags)
@@ -350,8 +392,10 @@ SocketControl::ReadResult SocketControl::readOnce(int flags)
     } while (n < 0 && errno == EINTR);
     const int error = errno;
     m_in.resize(old + qMax<qsizetype>(n, 0));
-    if (n > 0)
+    if (n > 0) {
+        m_spoke = true;
         return ReadResult::Data;
+    }
     if (n < 0 && (error == EAGAIN || error == EWOULDBLOCK))
         return ReadResult::Nothing;
     lose(lossReason(n == 0 ? 0 : error));
@@ -389,9 +433,6 @@ void SocketControl::deliver()
     m_delivering = true;
     do {
         m_arrivedMeanwhile = false;
-        emit DataArrival(m_in.size());
-        if (!self)
-            return;
         emit arrived();
         if (!self)
             return;
@@ -550,7 +591,6 @@ void SocketControl::onWritable()
     }
     if (mayRead())
         m_readNotifier->setEnabled(true);
-    emit Written();
     emit written();
 }
 
@@ -570,10 +610,7 @@ void SocketControl::lose(const QString &reason)
     dropConnection();
     m_in = std::move(arrived);
     m_lost = true;
-    QPointer<SocketControl> self(this);
-    emit ConnectionLost(reason);
-    if (self)
-        emit lost(reason);
+    emit lost(reason);
 }
 
 qint64 SocketControl::BytesWaiting() const

@@ -11,13 +11,13 @@
 
 class QSocketNotifier;
 class QTcpSocket;
-class SocketListener;
 
-// The one TCP socket a Peer window owns: it listens, makes connection attempts or
-// holds the connection, and raises its events on the GUI thread.
+// One TCP socket: it listens, makes connection attempts or holds a connection, and
+// raises its events on the thread that made it. The rendezvous owns it until the
+// hand-off, then the session whose link it is.
 //
-// Qt's server and socket classes listen, resolve and connect; once a connection
-// stands this class holds its descriptor itself: one read notifier, one recv per
+// Qt's server and socket classes bind, resolve and connect; this class accepts,
+// and once a connection stands holds its descriptor itself: one read notifier, one recv per
 // wake-up, one send per message. A lock-step exchange pays a wake-up per message,
 // so the cost per wake-up is what the transfer rate comes down to.
 class SocketControl : public Link
@@ -42,7 +42,6 @@ public:
     // or 127.0.0.1 when it has none.
     static QString LocalIP();
     void setLocalPort(quint16 port) { m_localPort = port; }
-    quint16 LocalPort() const { return m_localPort; }
 
     // Listens on every IPv4 and IPv6 address. On failure returns false and
     // leaves the system's reason in ListenError().
@@ -56,6 +55,8 @@ public:
     void Accept(int requestId);
     // Ends the listening and leaves a connection that stands alone.
     void StopListening();
+    // After AcceptFailed(): takes the connections that wait again.
+    void ResumeAccepting();
 
     // A request's descriptor, taken over by the caller, who either hands it to
     // Adopt (on this or another socket) or to CloseDescriptor; -1 without one.
@@ -63,9 +64,6 @@ public:
     // Holds the connection of a descriptor taken from a request.
     void Adopt(int fd) { adopt(fd); }
     static void CloseDescriptor(int fd);
-    // What a taken descriptor's peer has done so far, without reading anything.
-    enum class Peek { Silent, Spoke, Gone };
-    static Peek PeekDescriptor(int fd);
     // The address of a descriptor's other end, as PeerAddress() gives it.
     static QString PeerAddressOf(int fd);
 
@@ -76,6 +74,9 @@ public:
     void GetData(QByteArray &buffer);
     // Bytes that have arrived and not yet been read.
     qint64 BytesWaiting() const;
+    // Whether any byte of the peer's has come, read or still in the system's
+    // buffer; nothing is taken from the buffer.
+    bool PeerSpoke() const;
     // The address of the connection's other end ("192.0.2.7", "2001:db8::1"), or
     // empty without a connection.
     QString PeerAddress() const;
@@ -92,17 +93,16 @@ public:
     // connection waits for them, since closing drops them.
     qint64 BytesToWrite() const;
     bool Congested() const { return congested(); }
-    // Bytes SendData took on this connection, and how many of them the kernel has.
-    qint64 BytesAccepted() const { return m_accepted; }
+    // Bytes SendData took on this connection that the kernel has.
     qint64 BytesDelivered() const { return m_accepted - BytesToWrite(); }
 
     // When the attempt under way started and to where (for the retry timer).
     QString AttemptHost() const { return m_attemptHost; }
     qint64 AttemptAgeMs() const;
     int AttemptsStarted() const { return m_attemptsStarted; }
-    // The reason of an attempt whose host name found no address: trying again
-    // does not help.
-    static constexpr const char *kHostNotFound = "host not found";
+    // Why an attempt failed, as the system tells it.
+    enum class AttemptError { Refused, HostNotFound, NoRoute, TimedOut, Other };
+    Q_ENUM(AttemptError)
 
     // Whether ExpectAnswer may poll at all in this process (TANDEM_NO_SPIN=1 says no).
     static bool spinAllowed();
@@ -121,18 +121,17 @@ public:
 
 signals:
     void ConnectionRequest(int requestId);
+    // The system gave no descriptor for a waiting connection (reason in its words):
+    // accepting pauses until ResumeAccepting().
+    void AcceptFailed(const QString &reason);
     // The connect event: an attempt succeeded.
     void Connected();
-    void DataArrival(qint64 bytesTotal);
-    // The peer closed the connection or it failed; reason is empty for an orderly close.
-    void ConnectionLost(const QString &reason);
-    // An attempt failed before it connected, reason in words that fit into a
-    // sentence ("connection refused", kHostNotFound, ...).
-    void AttemptFailed(const QString &reason);
-    // Unsent output was given to the kernel; Congested() may have ended.
-    void Written();
+    // An attempt failed before it connected. The link's arrived(), written() and
+    // lost() tell the rest.
+    void AttemptFailed(SocketControl::AttemptError error);
 
 private:
+    void onListenReadable();
     void onIncoming(qintptr descriptor);
     void onAttemptConnected();
     void adopt(int fd);
@@ -150,7 +149,8 @@ private:
     bool mayRead() const { return !m_readingOff && !Congested(); }
     void spinForAnswer(qint64 sinceNs);
 
-    SocketListener *m_server = nullptr;
+    int m_listenFd = -1;
+    QSocketNotifier *m_listenNotifier = nullptr;
     QPointer<QTcpSocket> m_attempt;
     QHash<int, int> m_requests; // request id -> accepted descriptor
     int m_nextRequestId = 1;
@@ -164,6 +164,7 @@ private:
     quint64 m_generation = 0;  // counts connections, for work queued on one
     bool m_lost = false;       // the connection ended; State() says so until Close
     bool m_readingOff = false; // the owner holds the peer back
+    bool m_spoke = false;      // a byte of the peer's has been read
     QSocketNotifier *m_readNotifier = nullptr;
     QSocketNotifier *m_writeNotifier = nullptr;
     QByteArray m_in;           // arrived, not yet taken by GetData

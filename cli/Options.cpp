@@ -46,6 +46,8 @@ QString Options::parse(const QStringList &arguments)
     bool receiveOnly = false; // --to, --yes or --overwrite seen
     bool timeoutGiven = false;
     bool quietGiven = false;
+    bool portGiven = false;
+    bool answerGiven = false;
 
     while (!cursor.atEnd()) {
         QString word = cursor.take();
@@ -85,6 +87,27 @@ QString Options::parse(const QStringList &arguments)
                     error = tr("--timeout needs a number of seconds, not \"%1\"").arg(text);
             }
             timeoutGiven = true;
+        } else if (word == QLatin1String("--port")) {
+            QString text;
+            error = value(&text);
+            if (error.isEmpty()) {
+                bool ok = false;
+                const uint number = text.toUInt(&ok);
+                if (!ok || number == 0 || number > 65535)
+                    error = tr("--port needs a number from 1 to 65535, not \"%1\"").arg(text);
+                port = quint16(number);
+            }
+            portGiven = true;
+        } else if (word == QLatin1String("--answer-within")) {
+            QString text;
+            error = value(&text);
+            if (error.isEmpty()) {
+                const std::optional<int> ms = parseSeconds(text);
+                if (!ms || *ms <= 0)
+                    error = tr("--answer-within needs a number of seconds, not \"%1\"").arg(text);
+                answerWithinMs = ms.value_or(0);
+            }
+            answerGiven = true;
         } else if (word == QLatin1String("--from")) {
             QString host;
             error = value(&host);
@@ -152,8 +175,12 @@ QString Options::parse(const QStringList &arguments)
         return tr("listen or connect HOST is needed");
     if (!from.isEmpty() && role != Role::Listen)
         return tr("--from goes with listen");
+    if (answerGiven && role != Role::Listen)
+        return tr("--answer-within goes with listen");
     if (quietGiven && role != Role::Listen)
         return tr("--no-announce goes with listen");
+    if (portGiven && role == Role::Browse)
+        return tr("--port goes with listen or connect");
     if (timeoutGiven && role == Role::Listen)
         return tr("--timeout goes with connect or browse");
     if (role == Role::Browse && (modeGiven || receiveOnly || chat))
@@ -171,8 +198,9 @@ QString Options::usage()
 {
     //: Only "Usage:" is for translating: the rest is the command line, whose
     //: lines stay lined up under "tandem-cli".
-    return tr("Usage: tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]\n"
-              "                                 | connect HOST [--timeout SECONDS])\n"
+    return tr("Usage: tandem-cli [--nick NAME] [--port PORT] (listen [--from HOST]... [--no-announce]\n"
+              "                                                 [--answer-within SECONDS]\n"
+              "                                               | connect HOST [--timeout SECONDS])\n"
               "                  [send PATH... | receive [--to DIR] [--yes] [--overwrite]]\n"
               "                  [--chat]\n"
               "       tandem-cli browse [--timeout SECONDS]\n"
@@ -195,11 +223,16 @@ QString Options::helpText()
                  "                        let in\n"
                  "  --from HOST           listen: let in only HOST (again for more), without a\n"
                  "                        question; others are closed without a byte\n"
+                 "  --answer-within SECONDS\n"
+                 "                        listen: the time a y/N question waits for its answer\n"
+                 "                        (default 30)\n"
                  "  --no-announce         listen without announcing it on the local network; by\n"
                  "                        default the listening is announced through Avahi, under\n"
                  "                        the nickname, until a peer comes (as the desktop Server)\n"
                  "  connect HOST          connect to HOST on port %1, trying every 100 ms\n"
-                 "  --timeout SECONDS     give up connecting after this long (default: never)\n"
+                 "  --timeout SECONDS     give up when the server has not answered after this long,\n"
+                 "                        its first word included (default: never)\n"
+                 "  --port PORT           listen on or connect to PORT instead of %1\n"
                  "  browse                list the servers announced on the local network (through\n"
                  "                        Avahi), one a line: nickname, host, address and port,\n"
                  "                        separated by tabs; --timeout: look this long (default 3)\n"
@@ -235,6 +268,7 @@ QString Options::helpText()
                  "  3  an offer was declined\n"
                  "  4  a transfer was stopped (Ctrl-C here, or by the peer)\n"
                  "  5  the connection ended before a transfer did\n"
-                 "  6  could not listen, or the server did not answer in time;\n"
+                 "  6  could not listen, or no connection: host not found, turned away,\n"
+                 "     or the server did not answer in time;\n"
                  "     browse: no discovery here (no avahi-daemon or no system bus)\n");
 }

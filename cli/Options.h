@@ -28,9 +28,10 @@ public:
     QString folder = QStringLiteral("."); // receive --to
     bool yes = false;
     bool overwrite = false;
-    bool chat = false;    // --chat; a run without send or receive chats anyway
-    QStringList from;     // listen: only these hosts are let in, without a question
-    bool announce = true; // listen: on the local network while listening (--no-announce)
+    bool chat = false;                             // --chat; a run without send or receive chats anyway
+    QStringList from;                              // listen: only these hosts are let in, without a question
+    bool announce = true;                          // listen: on the local network while listening (--no-announce)
+    int answerWithinMs = Rendezvous::kAdmissionMs; // listen: a question's time for its answer
     bool wantsHelp = false;
     bool wantsVersion = false;
     quint16 port = Rendezvous::kPort;

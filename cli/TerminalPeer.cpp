@@ -123,14 +123,17 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
     });
     connect(m_rendezvous, &Rendezvous::waitingForServer, this,
             [this] { notice(QStringLiteral("Waiting for the server to accept\u2026")); });
-    connect(m_rendezvous, &Rendezvous::turnedAway, this, [this] {
-        notice(QStringLiteral("The server declined, or is busy."));
-        finishSoon(ExitStatus::kNoConnection);
-    });
-    connect(m_rendezvous, &Rendezvous::gaveUp, this, [this] {
-        notice(QStringLiteral("%1 did not answer on port %2.").arg(m_options.host, QString::number(m_options.port)));
-        finishSoon(ExitStatus::kNoConnection);
-    });
+    // Each attempt that fails is tried again without a word; the end is told.
+    connect(m_rendezvous, &Rendezvous::attemptFailed, this,
+            [this](const QString &host, AttemptFailure failure, AttemptNext next) {
+                if (next == AttemptNext::Retry)
+                    return;
+                notice(describeEnd(failure, host, m_options.port));
+                if (next == AttemptNext::Stop)
+                    finishSoon(ExitStatus::kNoConnection);
+            });
+    connect(m_rendezvous, &Rendezvous::acceptingStalled, this,
+            [this](const QString &reason) { notice(describeAcceptingStalled(reason)); });
 }
 
 TerminalPeer::~TerminalPeer()
@@ -178,6 +181,7 @@ void TerminalPeer::start()
                 allowed << address.toString();
         }
         m_rendezvous->setAllowedAddresses(allowed);
+        m_rendezvous->setQuestionLimitMs(m_options.answerWithinMs);
         // A script without a terminal keeps working: the first peer is let in.
         m_rendezvous->setAdmission(allowed.isEmpty() && m_inputIsTerminal ? Rendezvous::Admission::Ask
                                                                           : Rendezvous::Admission::First);

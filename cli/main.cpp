@@ -74,12 +74,6 @@ int main(int argc, char *argv[])
         print(stdout, QStringLiteral("tandem-cli " TANDEM_VERSION "\n"));
         return ExitStatus::kCompleted;
     }
-    // For tests only, which cannot count on the port being free.
-    bool portOk = false;
-    const uint testPort = qEnvironmentVariable("TANDEM_TEST_PORT").toUInt(&portOk);
-    if (portOk && testPort > 0 && testPort < 65536)
-        options.port = quint16(testPort);
-
     QFile out;
     QFile err;
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);

@@ -3,6 +3,7 @@
 #include "adapters/SocketControl.h"
 #include "core/Session.h"
 
+#include <QHostAddress>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -21,7 +22,7 @@ Rendezvous::Rendezvous(quint16 port, QObject *parent)
     connect(m_questionTimer, &QTimer::timeout, this, [this] {
         if (m_asked != 0) {
             const quint64 id = m_asked;
-            emit admissionVoid(id, QStringLiteral("nobody answered within %1 s").arg(m_admissionMs / 1000));
+            emit admissionVoid(id, QStringLiteral("nobody answered within %1 s").arg(m_questionLimitMs / 1000.0));
             decline(id, Decline::Unanswered);
         }
     });
@@ -30,8 +31,15 @@ Rendezvous::Rendezvous(quint16 port, QObject *parent)
     m_deadline = new QTimer(this);
     m_deadline->setSingleShot(true);
     connect(m_deadline, &QTimer::timeout, this, [this] {
+        if (m_state == State::ServerSpoke)
+            return; // the hand-off is on its way
+        // A server that took the connection and says nothing has not answered either.
+        const AttemptFailure failure = m_state == State::WaitingForServer
+                ? AttemptFailure::SilentServer
+                : m_lastFailure.value_or(AttemptFailure::TimedOut);
+        const QString host = m_host;
         cancel();
-        emit gaveUp();
+        emit attemptFailed(host, failure, AttemptNext::Stop);
     });
 }
 
@@ -78,6 +86,17 @@ QTimer *Rendezvous::retry()
     return m_retry;
 }
 
+QString Rendezvous::networkOf(const QString &address)
+{
+    QString plain = SocketControl::plainAddress(address);
+    const QHostAddress host(plain);
+    if (host.protocol() != QAbstractSocket::IPv6Protocol)
+        return plain;
+    Q_IPV6ADDR bytes = host.toIPv6Address();
+    std::fill(std::begin(bytes.c) + 8, std::end(bytes.c), quint8(0));
+    return QHostAddress(bytes).toString() + QStringLiteral("/64");
+}
+
 QString Rendezvous::localAddress()
 {
     return SocketControl::LocalIP();
@@ -98,7 +117,8 @@ void Rendezvous::cancel()
 {
     retry()->stop();
     m_deadline->stop();
-    m_connecting = false;
+    if (m_state != State::HandedOff)
+        m_state = State::Idle;
     if (m_attempt) {
         m_attempt->Close();
         m_attempt->deleteLater();
@@ -106,7 +126,6 @@ void Rendezvous::cancel()
     }
     if (m_listener)
         m_listener->StopListening();
-    m_listening = false;
     dropAll();
 }
 
@@ -133,16 +152,28 @@ void Rendezvous::dropAll()
 QString Rendezvous::listen()
 {
     cancel();
-    m_handedOff = false;
     if (!m_listener) {
         m_listener = new SocketControl(this);
         connect(m_listener, &SocketControl::ConnectionRequest, this, &Rendezvous::onRequest);
+        connect(m_listener, &SocketControl::AcceptFailed, this, &Rendezvous::onAcceptFailed);
     }
     m_listener->setLocalPort(m_port);
     if (!m_listener->Listen())
         return m_listener->ListenError();
-    m_listening = true;
+    m_state = State::Listening;
+    m_acceptStallTold = false;
     return QString();
+}
+
+void Rendezvous::onAcceptFailed(const QString &reason)
+{
+    // The connection waits in the system's queue meanwhile.
+    QTimer::singleShot(kAcceptPauseMs, m_listener, [this] {
+        if (m_state == State::Listening)
+            m_listener->ResumeAccepting();
+    });
+    if (!std::exchange(m_acceptStallTold, true))
+        emit acceptingStalled(reason);
 }
 
 void Rendezvous::onRequest(int requestId)
@@ -150,7 +181,8 @@ void Rendezvous::onRequest(int requestId)
     const int fd = m_listener->TakeRequest(requestId);
     if (fd < 0)
         return;
-    if (!m_listening || m_handedOff) {
+    m_acceptStallTold = false;
+    if (m_state != State::Listening) {
         SocketControl::CloseDescriptor(fd);
         return;
     }
@@ -167,7 +199,7 @@ bool Rendezvous::refused(const QString &address, bool *tell)
     *tell = false;
     if (!m_allowed.isEmpty())
         return !m_allowed.contains(address);
-    const auto found = m_refusals.find(address);
+    const auto found = m_refusals.find(networkOf(address));
     if (found == m_refusals.end())
         return false;
     if (m_clock.elapsed() >= found->untilMs) {
@@ -205,8 +237,8 @@ void Rendezvous::turnAwayAgain(int fd, const QString &address)
 void Rendezvous::admitConnection(int fd)
 {
     const QString address = SocketControl::PeerAddressOf(fd);
-    // Without a byte: a declined address, or a storm of questions while it lasts.
-    const bool paused = m_pausedUntilMs >= 0 && m_clock.elapsed() < m_pausedUntilMs;
+    const QString network = networkOf(address);
+    // Without a byte: a declined network, or a storm of questions while it lasts.
     bool tell = false;
     if (refused(address, &tell)) {
         if (tell)
@@ -215,7 +247,7 @@ void Rendezvous::admitConnection(int fd)
             SocketControl::CloseDescriptor(fd);
         return;
     }
-    if ((paused && !exempt(address)) || !makeRoomFor(address)) {
+    if (paused(address) || !makeRoomFor(network, exempt(address))) {
         SocketControl::CloseDescriptor(fd);
         return;
     }
@@ -224,7 +256,9 @@ void Rendezvous::admitConnection(int fd)
     Candidate candidate;
     candidate.id = ++m_lastId;
     candidate.session = new Session(link, Session::Gate::Closed, this);
+    candidate.link = link;
     candidate.address = address;
+    candidate.network = network;
     candidate.acceptedMs = m_clock.elapsed();
     const quint64 id = candidate.id;
     connect(candidate.session, &Session::firstHeld, this, [this, id](Wire::Tag tag) { onFirstMessage(id, tag); });
@@ -234,21 +268,27 @@ void Rendezvous::admitConnection(int fd)
     m_candidates.append(candidate);
 }
 
-bool Rendezvous::makeRoomFor(const QString &address)
+bool Rendezvous::paused(const QString &address) const
 {
-    // A connection that has not greeted yet gives way to a newer one, so that
-    // silent ones cannot keep a peer out; those that greeted keep their turn.
-    const auto full = [this, &address](bool sameAddress) {
+    return m_pausedUntilMs >= 0 && m_clock.elapsed() < m_pausedUntilMs && !exempt(address);
+}
+
+bool Rendezvous::makeRoomFor(const QString &network, bool exempt)
+{
+    // A connection that has not said a byte gives way to a newer one, so that
+    // silent ones cannot keep a peer out; one whose greeting has come, even if
+    // its end is not known yet, keeps its turn.
+    const auto full = [this, &network](bool sameNetwork) {
         int count = 0;
         for (const Candidate &candidate : std::as_const(m_candidates))
-            count += !sameAddress || candidate.address == address;
-        return count >= (sameAddress ? kMaxPerAddress : kMaxPending);
+            count += !sameNetwork || candidate.network == network;
+        return count >= (sameNetwork ? kMaxPerNetwork : kMaxPending);
     };
-    for (bool sameAddress : {true, false}) {
-        if (!full(sameAddress))
+    for (bool sameNetwork : {true, false}) {
+        if ((sameNetwork && exempt) || !full(sameNetwork))
             continue;
         const auto silent = std::find_if(m_candidates.cbegin(), m_candidates.cend(), [&](const Candidate &c) {
-            return !c.greeted && (!sameAddress || c.address == address);
+            return !c.greeted && (!sameNetwork || c.network == network) && !c.link->PeerSpoke();
         });
         if (silent == m_candidates.cend())
             return false;
@@ -322,14 +362,13 @@ void Rendezvous::drop(quint64 id, const QString &why)
 
 void Rendezvous::askNext()
 {
-    if (m_asked != 0 || m_handedOff || !m_listening || m_admission != Admission::Ask)
+    if (m_asked != 0 || m_state != State::Listening || m_admission != Admission::Ask)
         return;
-    const bool paused = m_pausedUntilMs >= 0 && m_clock.elapsed() < m_pausedUntilMs;
     for (const Candidate &candidate : std::as_const(m_candidates)) {
-        if (!candidate.greeted || (paused && !exempt(candidate.address)))
+        if (!candidate.greeted || paused(candidate.address))
             continue;
         m_asked = candidate.id;
-        m_questionTimer->start(m_admissionMs);
+        m_questionTimer->start(m_questionLimitMs);
         emit admissionWanted({candidate.id, candidate.session->pendingNickname(), candidate.address});
         return;
     }
@@ -360,28 +399,38 @@ void Rendezvous::decline(quint64 id, Decline how)
     m_asked = 0;
     const QString nickname = c->session->pendingNickname();
     const QString address = c->address;
+    const QString network = c->network;
     const qint64 now = m_clock.elapsed();
-    m_refusals.insert(address, {now + m_refusalMs});
+    m_refusals.insert(network, {now + m_refusalMs});
     emit declined(nickname, address, how);
     drop(id, QStringLiteral("declined"));
-    // Too many questions declined: the next are not asked for a while.
-    m_declineTimes.append(now);
-    while (!m_declineTimes.isEmpty() && now - m_declineTimes.first() >= kStormWindowMs)
-        m_declineTimes.removeFirst();
-    if (m_declineTimes.size() >= kStormDeclines && (m_pausedUntilMs < 0 || now >= m_pausedUntilMs)) {
+    // The rest of its network would be turned away if it came now.
+    for (const Candidate &waiting : QList<Candidate>(m_candidates)) {
+        if (waiting.network == network && !exempt(waiting.address))
+            drop(waiting.id, QStringLiteral("its network was declined"));
+    }
+    // Too many networks declined: the next are not asked for a while. One network
+    // counts once, so that no one network can pause the questions for all.
+    m_recentDeclines.append({now, network});
+    while (!m_recentDeclines.isEmpty() && now - m_recentDeclines.first().atMs >= kStormWindowMs)
+        m_recentDeclines.removeFirst();
+    QSet<QString> networks;
+    for (const RecentDecline &decline : std::as_const(m_recentDeclines))
+        networks.insert(decline.network);
+    if (networks.size() >= kStormDeclines && (m_pausedUntilMs < 0 || now >= m_pausedUntilMs)) {
         m_pausedUntilMs = now + kStormPauseMs;
         for (const Candidate &waiting : QList<Candidate>(m_candidates)) {
             if (!exempt(waiting.address))
                 drop(waiting.id, QStringLiteral("questions are paused"));
         }
-        emit questionsPaused(int(m_declineTimes.size()), kStormPauseMs / 1000);
+        emit questionsPaused(int(networks.size()), kStormPauseMs / 1000);
     }
     QMetaObject::invokeMethod(this, &Rendezvous::askNext, Qt::QueuedConnection);
 }
 
 void Rendezvous::handOff(Session *session, bool greetNow)
 {
-    if (m_handedOff)
+    if (m_state == State::HandedOff)
         return;
     // Out of the candidates, so that dropping the others leaves it alone.
     for (qsizetype i = 0; i < m_candidates.size(); ++i) {
@@ -392,8 +441,8 @@ void Rendezvous::handOff(Session *session, bool greetNow)
     }
     if (m_waitingForServer == session)
         m_waitingForServer = nullptr;
-    m_handedOff = true;
-    m_listening = false;
+    m_state = State::HandedOff;
+    m_deadline->stop();
     if (m_listener)
         m_listener->StopListening();
     dropAll();
@@ -420,52 +469,79 @@ Session *Rendezvous::takeSession()
 void Rendezvous::connectTo(const QString &host, int timeoutMs)
 {
     cancel();
-    m_handedOff = false;
     m_host = host;
-    m_connecting = true;
+    m_state = State::Connecting;
+    m_lastFailure.reset();
     m_attempt = new SocketControl(this);
     connect(m_attempt, &SocketControl::Connected, this, &Rendezvous::onAttemptConnected);
-    connect(m_attempt, &SocketControl::AttemptFailed, this, [this, attempt = m_attempt](const QString &reason) {
-        if (m_connecting && attempt == m_attempt)
-            emit attemptFailed(attempt->AttemptHost(), reason);
-    });
+    connect(m_attempt, &SocketControl::AttemptFailed, this,
+            [this, attempt = m_attempt](SocketControl::AttemptError error) {
+                if (m_state != State::Connecting || attempt != m_attempt)
+                    return;
+                switch (error) {
+                case SocketControl::AttemptError::Refused:
+                    return failAttempt(AttemptFailure::Refused);
+                case SocketControl::AttemptError::HostNotFound:
+                    return failAttempt(AttemptFailure::HostNotFound);
+                case SocketControl::AttemptError::NoRoute:
+                    return failAttempt(AttemptFailure::NoRoute);
+                case SocketControl::AttemptError::TimedOut:
+                    return failAttempt(AttemptFailure::TimedOut);
+                case SocketControl::AttemptError::Other:
+                    break;
+                }
+                failAttempt(AttemptFailure::Failed);
+            });
     if (timeoutMs >= 0)
         m_deadline->start(timeoutMs);
     attempt();
     retry()->start();
 }
 
+void Rendezvous::failAttempt(AttemptFailure failure)
+{
+    m_lastFailure = failure;
+    const AttemptNext next = nextAfter(failure);
+    const QString host = m_host;
+    if (next == AttemptNext::Stop)
+        cancel();
+    emit attemptFailed(host, failure, next);
+}
+
 void Rendezvous::attempt()
 {
-    if (!m_connecting || !m_attempt)
+    if (m_state != State::Connecting || !m_attempt)
         return;
     const SocketControl::SocketState state = m_attempt->State();
     const bool underWay = state == SocketControl::sckResolvingHost || state == SocketControl::sckConnecting;
     // A far server needs more than one tick; a failed attempt is replaced at once.
-    if (underWay && m_attempt->AttemptAgeMs() < kAttemptLimitMs)
-        return;
+    if (underWay) {
+        if (m_attempt->AttemptAgeMs() < kAttemptLimitMs)
+            return;
+        m_lastFailure = AttemptFailure::TimedOut;
+    }
     m_attempt->Close();
     m_attempt->Connect(m_host, m_port);
 }
 
 void Rendezvous::onAttemptConnected()
 {
-    if (!m_connecting || !m_attempt)
+    if (m_state != State::Connecting || !m_attempt)
         return;
     retry()->stop();
-    m_deadline->stop();
-    m_connecting = false;
+    m_state = State::WaitingForServer;
     // The connected socket is the session's link from now on.
     SocketControl *link = std::exchange(m_attempt, nullptr);
     link->disconnect(this);
     auto *session = new Session(link, Session::Gate::Closed, this);
     m_waitingForServer = session;
     session->greet(m_nickname());
-    // The Peer window takes over once the server has said something: it may first
-    // ask its user, and may decline.
-    m_serverSpoke = false;
+    // The owner takes over once the server has said something: it may first ask
+    // its user, and may decline.
     connect(session, &Session::firstHeld, this, [this, session] {
-        m_serverSpoke = true;
+        if (m_waitingForServer != session || m_state != State::WaitingForServer)
+            return;
+        m_state = State::ServerSpoke;
         QMetaObject::invokeMethod(
                 this,
                 [this, session] {
@@ -477,14 +553,18 @@ void Rendezvous::onAttemptConnected()
     connect(session, &Session::leftBeforeOpen, this, [this, session] {
         // A server that said something and left at once is handed over all the
         // same: the session tells both, in order.
-        if (m_waitingForServer != session || m_serverSpoke)
+        if (m_waitingForServer != session || m_state != State::WaitingForServer)
             return;
-        cancel();
-        emit turnedAway();
+        failAttempt(AttemptFailure::TurnedAway);
     });
     // Told only when it lasts: most servers greet at once.
     QTimer::singleShot(kWaitingNoticeMs, session, [this, session] {
-        if (m_waitingForServer == session)
+        if (m_waitingForServer == session && m_state == State::WaitingForServer)
             emit waitingForServer();
+    });
+    // The connection stays, and the user may cancel.
+    QTimer::singleShot(kSilentServerMs, session, [this, session] {
+        if (m_waitingForServer == session && m_state == State::WaitingForServer)
+            emit attemptFailed(m_host, AttemptFailure::SilentServer, AttemptNext::Wait);
     });
 }

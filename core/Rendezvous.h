@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AttemptFailure.h"
 #include "core/Protocol.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class Session;
 class SocketControl;
@@ -29,15 +31,17 @@ class QTimer;
 // connection sends before it is let in is handled: it is held, within the
 // session's bound, and handled only once it is in. Connections that greeted wait
 // for their question, oldest first and one question at a time, each within the
-// queue limit; at most kMaxPerAddress wait from one address and kMaxPending in all
-// (a new one takes the place of the oldest that has not greeted; past that, it is
-// closed at once). A declined address is turned away for the refusal period; after
-// kStormDeclines declines within kStormWindowMs no question is asked for
-// kStormPauseMs, except for the addresses of --from and those let in before.
+// queue limit; at most kMaxPerNetwork wait from one network and kMaxPending in all
+// (a new one takes the place of the oldest that has not said a byte; past that, it
+// is closed at once). A declined network is turned away for the refusal period;
+// after kStormDeclines networks were declined within kStormWindowMs no question is
+// asked for kStormPauseMs, except for the addresses of --from and those let in
+// before. A network is an IPv6 /64, which one host may hold whole, or one IPv4
+// address, since the peers of one LAN share their /24.
 //
 // Client role: it tries the server every kRetryMs, always at the address it was
 // given, until one attempt succeeds; it greets, and hands over once the server has
-// said something.
+// said something. Each failure is told with what follows from it.
 class Rendezvous : public QObject
 {
     Q_OBJECT
@@ -54,9 +58,15 @@ public:
     static constexpr int kAdmissionMs = 30000;
     // A client held this long hears that it waits for the server's user.
     static constexpr int kWaitingNoticeMs = 300;
-    // A declined address is turned away without a question for this long.
+    // A declined network is turned away without a question for this long.
     static constexpr int kRefusalMs = 60000;
-    static constexpr int kMaxPerAddress = 2;
+    // A client told nothing this long after its greeting hears that the server is
+    // silent: a server of ours has had its user's answer, or its time ran out.
+    static constexpr int kSilentServerMs = kGreetingLimitMs + kAdmissionMs;
+    // After the system refused an accept (no descriptor left), it is tried again
+    // this much later.
+    static constexpr int kAcceptPauseMs = 250;
+    static constexpr int kMaxPerNetwork = 2;
     static constexpr int kMaxPending = 16;
     static constexpr int kStormDeclines = 3;
     static constexpr int kStormWindowMs = 60000;
@@ -89,7 +99,8 @@ public:
     void setAllowedAddresses(const QStringList &addresses);
     void setRefusalMs(int ms) { m_refusalMs = ms; }
     void setGreetingLimitMs(int ms) { m_greetingLimitMs = ms; }
-    void setAdmissionMs(int ms) { m_admissionMs = ms; }
+    // How long the user has to answer a question; then it is declined.
+    void setQuestionLimitMs(int ms) { m_questionLimitMs = ms; }
     // Read when the greeting leaves, so that the latest text goes out.
     void setNickname(std::function<QString()> nickname);
     // The timer whose ticks make the attempts, when the owner shows one of its own;
@@ -98,7 +109,8 @@ public:
 
     // Server role: empty when listening, else the system's reason.
     QString listen();
-    // Client role: an attempt now and one every tick; a negative timeout tries for ever.
+    // Client role: an attempt now and one every tick; a negative timeout tries for
+    // ever. The timeout covers the wait for the server's first word too.
     void connectTo(const QString &host, int timeoutMs = -1);
     // Ends the listening or the attempts, and drops every connection not handed over.
     void cancel();
@@ -107,12 +119,24 @@ public:
     // After connected(): the session, now the caller's, opened from the event loop.
     Session *takeSession();
 
+    // The network whose share of the waiting room address counts against.
+    static QString networkOf(const QString &address);
+
     static QString localAddress();
     quint16 port() const { return m_port; }
     QString host() const { return m_host; }
-    bool listening() const { return m_listening; }
-    bool connecting() const { return m_connecting; }
-    bool handedOff() const { return m_handedOff; }
+    enum class State {
+        Idle,
+        Listening,
+        Connecting,       // attempts go on
+        WaitingForServer, // connected and greeted: the server's word to come
+        ServerSpoke,      // the hand-off follows from the event loop
+        HandedOff,
+    };
+    State state() const { return m_state; }
+    bool listening() const { return m_state == State::Listening; }
+    bool connecting() const { return m_state == State::Connecting; }
+    bool handedOff() const { return m_state == State::HandedOff; }
     // The request whose question is open, 0 when none is.
     quint64 asking() const { return m_asked; }
     // Connections accepted and not let in yet, and those of them that greeted.
@@ -136,29 +160,32 @@ signals:
     void refusedAgain(const QString &nickname, const QString &address);
     // Server role: so many were declined that questions stop for a while.
     void questionsPaused(int declines, int seconds);
-    // Client role: an attempt failed before a connection stood.
-    void attemptFailed(const QString &host, const QString &reason);
-    // The timeout ran out before the server answered.
-    void gaveUp();
+    // Server role: the system gave no descriptor for a connection (reason in its
+    // words); accepting goes on a moment later. Told once until one is accepted.
+    void acceptingStalled(const QString &reason);
+    // Client role: an attempt failed, or the server said nothing, and what follows:
+    // on Stop (the timeout ran out, or nextAfter(failure) says so) the attempts have
+    // ended.
+    void attemptFailed(const QString &host, AttemptFailure failure, AttemptNext next);
     // Client role: connected and greeted; the server has not greeted yet.
     void waitingForServer();
-    // Client role: the server closed before it said anything: it declined or is
-    // busy. No more attempts are made.
-    void turnedAway();
 
 private:
     struct Candidate
     {
         quint64 id = 0;
         Session *session = nullptr;
+        SocketControl *link = nullptr;
         QString address;
+        QString network;
         qint64 acceptedMs = 0;
         bool greeted = false;
     };
 
     void onRequest(int requestId);
     void admitConnection(int fd);
-    bool makeRoomFor(const QString &address);
+    bool makeRoomFor(const QString &network, bool exempt);
+    void onAcceptFailed(const QString &reason);
     Candidate *candidate(quint64 id);
     void onFirstMessage(quint64 id, Wire::Tag tag);
     void expire(quint64 id, bool greeted);
@@ -173,6 +200,8 @@ private:
     void handOff(Session *session, bool greetNow);
     void attempt();
     void onAttemptConnected();
+    void failAttempt(AttemptFailure failure);
+    bool paused(const QString &address) const;
     QTimer *retry();
     void dropAll();
 
@@ -182,12 +211,13 @@ private:
     QStringList m_allowed;
     int m_refusalMs = kRefusalMs;
     int m_greetingLimitMs = kGreetingLimitMs;
-    int m_admissionMs = kAdmissionMs;
+    int m_questionLimitMs = kAdmissionMs;
     QElapsedTimer m_clock;
 
     // Server role.
+    State m_state = State::Idle;
     SocketControl *m_listener = nullptr;
-    bool m_listening = false;
+    bool m_acceptStallTold = false;
     QList<Candidate> m_candidates; // in the order of their accept
     quint64 m_lastId = 0;
     quint64 m_asked = 0;
@@ -197,8 +227,13 @@ private:
         qint64 untilMs;
         bool told = false;
     };
-    QHash<QString, Refusal> m_refusals; // address -> refusal
-    QList<qint64> m_declineTimes;       // within the storm window
+    QHash<QString, Refusal> m_refusals; // network -> refusal
+    struct RecentDecline
+    {
+        qint64 atMs;
+        QString network;
+    };
+    QList<RecentDecline> m_recentDeclines; // within the storm window
     qint64 m_pausedUntilMs = -1;
     QSet<QString> m_letIn; // addresses the user let in before
 
@@ -209,12 +244,10 @@ private:
     QPointer<QTimer> m_retry;
     QMetaObject::Connection m_retryBinding;
     QTimer *m_deadline;
-    bool m_connecting = false;
-    Session *m_waitingForServer = nullptr; // greeted, the server's word to come
-    bool m_serverSpoke = false;
+    std::optional<AttemptFailure> m_lastFailure; // of this run of attempts
+    Session *m_waitingForServer = nullptr;       // greeted, the server's word to come
 
     // The one handed over, until the owner takes it.
     QPointer<Session> m_handed;
-    bool m_handedOff = false;
 };
 Q_DECLARE_METATYPE(Rendezvous::Request)

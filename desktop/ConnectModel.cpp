@@ -1,5 +1,6 @@
 #include "ConnectModel.h"
 
+#include "core/AttemptFailure.h"
 #include "core/PeerText.h"
 #include "core/Units.h"
 #include "desktop/Remembered.h"
@@ -230,13 +231,26 @@ void ConnectModel::attemptFailed(const QString &address, const QString &reason)
                ConnectWords::attemptsGoOn(m_port, m_failedAttempts));
 }
 
-void ConnectModel::attemptsEnded(const QString &address, const QString &reason)
+void ConnectModel::attemptsEnded(const QString &address, const QString &reason, bool hostNotFound)
 {
     if (m_stage != Stage::Trying || address != m_tryingAddress)
         return;
     m_stage = Stage::Choosing;
-    showStatus(Mark::Warning, ConnectWords::attemptsEnded(address, reason), ConnectWords::noMoreAttempts());
+    showStatus(Mark::Warning, ConnectWords::attemptsEnded(address, reason), ConnectWords::noMoreAttempts(hostNotFound));
     emit focusWanted(Focus::Address);
+}
+
+void ConnectModel::serverSilent(const QString &text)
+{
+    if (m_stage != Stage::Trying)
+        return;
+    // The address was right; the user may wait on, or cancel.
+    showStatus(Mark::Trying, text);
+}
+
+void ConnectModel::acceptingStalled(const QString &reason)
+{
+    showStatus(Mark::None, describeAcceptingStalled(reason));
 }
 
 void ConnectModel::waitingForServer()
@@ -354,9 +368,10 @@ QString attemptsEnded(const QString &address, const QString &reason)
     return QStringLiteral("%1:\n%2").arg(address.trimmed(), reason);
 }
 
-QString noMoreAttempts()
+QString noMoreAttempts(bool hostNotFound)
 {
-    return QStringLiteral("The name has no address: no more attempts");
+    return hostNotFound ? QStringLiteral("The name has no address: no more attempts")
+                        : QStringLiteral("No more attempts");
 }
 
 QString noAddress()

@@ -79,7 +79,11 @@ public:
     void notListening(const QString &error);
     void attemptFailed(const QString &address, const QString &reason);
     // The attempts are over: the next would fail in the same way.
-    void attemptsEnded(const QString &address, const QString &reason);
+    void attemptsEnded(const QString &address, const QString &reason, bool hostNotFound);
+    // Connected and greeted, and the server has said nothing for a long while.
+    void serverSilent(const QString &text);
+    // The system gave no descriptor for a connection; listening goes on.
+    void acceptingStalled(const QString &reason);
     void waitingForServer();
     void turnedAway();
     void declined(const QString &nickname, const QString &address);
@@ -136,7 +140,7 @@ QString stoppedTrying(const QString &address);
 QString attemptFailed(const QString &address, const QString &reason);
 QString attemptsGoOn(quint16 port, int failed);
 QString attemptsEnded(const QString &address, const QString &reason);
-QString noMoreAttempts();
+QString noMoreAttempts(bool hostNotFound);
 QString noAddress();
 QString notAnAddress(const QString &text);
 QString typeAnAddress();

@@ -332,11 +332,10 @@ void Program::followHandOff()
             m_connectModel->waitingForServer();
         tellAgain(ConnectWords::waitingForServer());
     });
-    connect(m_rendezvous, &Rendezvous::turnedAway, this, [this] {
+    connect(m_rendezvous, &Rendezvous::acceptingStalled, this, [this](const QString &reason) {
         if (m_connectModel)
-            m_connectModel->turnedAway();
-        tellAgain(ConnectWords::turnedAway());
-        stoppedAgain(QString());
+            m_connectModel->acceptingStalled(reason);
+        tellAgain(describeAcceptingStalled(reason));
     });
     connect(m_rendezvous, &Rendezvous::attemptFailed, this, &Program::onAttemptFailed);
     // The end of the run ends the listening or the attempts with it.
@@ -347,32 +346,38 @@ void Program::followHandOff()
     });
 }
 
-void Program::onAttemptFailed(const QString &host, const QString &reason)
+void Program::onAttemptFailed(const QString &host, AttemptFailure failure, AttemptNext next)
 {
-    // The name has no address: the next attempt would find none either.
-    const bool hopeless = reason == QLatin1String(SocketControl::kHostNotFound);
+    const QString reason = describe(failure);
     if (m_connectingAgain) {
-        if (hopeless) {
+        if (failure == AttemptFailure::TurnedAway) {
+            tellAgain(ConnectWords::turnedAway());
+            stoppedAgain(QString());
+        } else if (next == AttemptNext::Stop) {
             m_rendezvous->cancel();
             stoppedAgain(ConnectWords::againNoMoreAttempts(host, reason));
-            return;
+        } else if (next == AttemptNext::Wait) {
+            tellAgain(describeEnd(failure, host, m_port));
+        } else if (reason != m_lastFailure) {
+            // Every 100 ms the same reason would drown the transcript.
+            m_lastFailure = reason;
+            tellAgain(ConnectWords::againAttemptFailed(host, reason));
         }
-        // Every 100 ms the same reason would drown the transcript.
-        if (reason == m_lastFailure)
-            return;
-        m_lastFailure = reason;
-        tellAgain(ConnectWords::againAttemptFailed(host, reason));
         return;
     }
     // Once the connection stands, nobody waits for word of attempts.
     if (!m_connectModel || m_active)
         return;
-    if (hopeless) {
+    if (failure == AttemptFailure::TurnedAway)
+        m_connectModel->turnedAway();
+    else if (next == AttemptNext::Stop) {
         cancelConnecting();
-        m_connectModel->attemptsEnded(host, reason);
-    } else {
-        m_connectModel->attemptFailed(host, reason);
+        m_connectModel->attemptsEnded(host, reason, failure == AttemptFailure::HostNotFound);
     }
+    else if (next == AttemptNext::Wait)
+        m_connectModel->serverSilent(describeEnd(failure, host, m_port));
+    else
+        m_connectModel->attemptFailed(host, reason);
 }
 
 void Program::connectAgain()

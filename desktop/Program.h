@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AttemptFailure.h"
 #include "core/Rendezvous.h"
 #include "desktop/Dialogs.h"
 #include "desktop/PeerWindow.h"
@@ -89,7 +90,7 @@ private:
     // Tells the hand-off's news in the Connect window, or, once it has gone, in
     // the Peer window that connects again.
     void followHandOff();
-    void onAttemptFailed(const QString &host, const QString &reason);
+    void onAttemptFailed(const QString &host, AttemptFailure failure, AttemptNext next);
     PeerWindow *makePeer(PeerWindow::Role role);
     void handOff();
     void askAdmission(const Rendezvous::Request &request);

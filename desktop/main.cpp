@@ -87,12 +87,13 @@ static void print(FILE *stream, const QString &text)
 
 // The command line is read before anything needs a display, so that --help and
 // --version work without one. Qt's own options are let through, for QApplication.
-static std::optional<int> commandLineEnds(int argc, char *argv[])
+static std::optional<int> commandLineEnds(int argc, char *argv[], quint16 &port)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const QString usage = QStringLiteral("Usage: tandem [--help | --version] [Qt's options, such as -style NAME]\n");
+    const QString usage =
+            QStringLiteral("Usage: tandem [--port PORT] [--help | --version] [Qt's options, such as -style NAME]\n");
     for (qsizetype i = 1; i < arguments.size();) {
         const qsizetype length = qtOptionLength(arguments, i);
         if (length < 0) {
@@ -114,8 +115,13 @@ static std::optional<int> commandLineEnds(int argc, char *argv[])
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption version({QStringLiteral("V"), QStringLiteral("version")},
                                      QStringLiteral("Show the version."));
+    const QCommandLineOption portOption(
+            QStringLiteral("port"),
+            QStringLiteral("Listen on, or connect to, this TCP port instead of %1.").arg(Rendezvous::kPort),
+            QStringLiteral("PORT"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(portOption);
     if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
         const QString why = parser.errorText().isEmpty()
                 ? QStringLiteral("unexpected \"%1\"").arg(parser.positionalArguments().value(0))
@@ -133,12 +139,25 @@ static std::optional<int> commandLineEnds(int argc, char *argv[])
         print(stdout, QStringLiteral("tandem " TANDEM_VERSION "\n"));
         return 0;
     }
+    if (parser.isSet(portOption)) {
+        bool ok = false;
+        const uint number = parser.value(portOption).toUInt(&ok);
+        if (!ok || number == 0 || number > 65535) {
+            print(stderr,
+                  QStringLiteral("tandem: --port needs a number from 1 to 65535, not \"%1\"\n")
+                                  .arg(parser.value(portOption))
+                          + usage);
+            return 2;
+        }
+        port = quint16(number);
+    }
     return std::nullopt;
 }
 
 int main(int argc, char *argv[])
 {
-    if (const std::optional<int> status = commandLineEnds(argc, argv))
+    quint16 port = Rendezvous::kPort;
+    if (const std::optional<int> status = commandLineEnds(argc, argv, port))
         return *status;
     if (!haveDisplay(argc, argv)) {
         std::fputs("tandem: there is no display to show its windows on: start it from a desktop session, "
@@ -163,7 +182,7 @@ int main(int argc, char *argv[])
     Remembered::enable();
     QtDialogs dialogs;
     DesktopNotifier notifier;
-    Program program(dialogs);
+    Program program(dialogs, port);
     program.setNotifier(&notifier);
     QObject::connect(&program, &Program::ended, &app, [] { QCoreApplication::exit(0); });
     endOnSignals(program);

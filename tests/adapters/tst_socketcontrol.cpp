@@ -5,11 +5,13 @@
 #include "adapters/SocketControl.h"
 
 #include <QElapsedTimer>
+#include <QNetworkInterface>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/socket.h>
@@ -19,6 +21,14 @@ using namespace TestKit;
 namespace {
 
 enum class Role { Server, Client };
+
+bool hasRouteBeyondLoopback()
+{
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    return std::any_of(interfaces.cbegin(), interfaces.cend(), [](const QNetworkInterface &iface) {
+        return (iface.flags() & QNetworkInterface::IsUp) && !(iface.flags() & QNetworkInterface::IsLoopBack);
+    });
+}
 
 // Our socket control in one role, connected to a QTcpSocket at the far end.
 struct Connection
@@ -112,8 +122,8 @@ void SocketControlTest::farEndIsNoticed()
     QFETCH(bool, reset);
     Connection link(role);
     QVERIFY(link.up());
-    QSignalSpy lost(&link.control, &SocketControl::ConnectionLost);
-    QSignalSpy arrived(&link.control, &SocketControl::DataArrival);
+    QSignalSpy lost(&link.control, &Link::lost);
+    QSignalSpy arrived(&link.control, &Link::arrived);
     link.far->write("last words");
     QVERIFY(link.far->waitForBytesWritten(5000));
     QTRY_VERIFY(!arrived.isEmpty());
@@ -155,7 +165,7 @@ void SocketControlTest::bytesBeforeAcceptArrive()
     QVERIFY(second.waitForConnected(5000));
     second.write("Nicksecond");
     QVERIFY(second.waitForBytesWritten(5000));
-    QSignalSpy arrived(&control, &SocketControl::DataArrival);
+    QSignalSpy arrived(&control, &Link::arrived);
     QTRY_VERIFY(!arrived.isEmpty());
     QByteArray bytes;
     control.GetData(bytes);
@@ -193,7 +203,7 @@ void SocketControlTest::ownCloseIsSilent()
 {
     Connection link(Role::Client);
     QVERIFY(link.up());
-    QSignalSpy lost(&link.control, &SocketControl::ConnectionLost);
+    QSignalSpy lost(&link.control, &Link::lost);
     QVERIFY(link.control.SendData("Nickbye"));
     link.control.Close();
     QCOMPARE(link.control.State(), SocketControl::sckClosed);
@@ -216,7 +226,7 @@ void SocketControlTest::answersExpectedArriveInOrder()
         link.control.SendData(QByteArray::number(sent++) + ';');
         link.control.ExpectAnswer();
     };
-    connect(&link.control, &SocketControl::DataArrival, &link.control, [&] {
+    connect(&link.control, &Link::arrived, &link.control, [&] {
         link.control.GetData(got);
         if (sent < kRounds && got.count(';') == sent)
             ask();
@@ -234,23 +244,26 @@ void SocketControlTest::answersExpectedArriveInOrder()
 void SocketControlTest::failedAttemptSaysWhy_data()
 {
     QTest::addColumn<QString>("host"); // empty: 127.0.0.1 on a port where nobody listens
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("refused") << QString() << "connection refused";
+    QTest::addColumn<SocketControl::AttemptError>("error");
+    QTest::newRow("refused") << QString() << SocketControl::AttemptError::Refused;
     // A name the resolver turns down itself, so that no query leaves the machine.
-    QTest::newRow("name not found") << "no-such-host..invalid" << QString::fromLatin1(SocketControl::kHostNotFound);
+    QTest::newRow("name not found") << "no-such-host..invalid" << SocketControl::AttemptError::HostNotFound;
+    // In a network namespace of its own, only loopback has a route.
+    QTest::newRow("no route") << "192.0.2.1" << SocketControl::AttemptError::NoRoute;
 }
 
-// The reason reads inside a sentence, and a name without an address is told
-// apart: the program stops trying it.
+// Each failure is told by its kind, which decides what the program does next.
 void SocketControlTest::failedAttemptSaysWhy()
 {
     QFETCH(QString, host);
-    QFETCH(QString, reason);
+    QFETCH(SocketControl::AttemptError, error);
+    if (error == SocketControl::AttemptError::NoRoute && hasRouteBeyondLoopback())
+        QSKIP("this network has a route beyond loopback: run the test in a network namespace of its own");
     SocketControl control;
     QSignalSpy failed(&control, &SocketControl::AttemptFailed);
     control.Connect(host.isEmpty() ? QStringLiteral("127.0.0.1") : host, freePort());
     QTRY_COMPARE(failed.count(), 1);
-    QCOMPARE(failed.first().first().toString(), reason);
+    QCOMPARE(failed.first().first().value<SocketControl::AttemptError>(), error);
     QCOMPARE(control.State(), SocketControl::sckError);
 }
 

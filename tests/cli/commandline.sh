@@ -37,6 +37,9 @@ check 2 '^Usage: tandem' "$tandem" -style
 check 2 '^Usage: tandem' "$tandem" -style fusion --bogus
 # Taken, and then there is no display to show the windows on.
 check 1 'no display' "$tandem" -style fusion -reverse
+check 1 'no display' "$tandem" --port 4051
+check 2 'from 1 to 65535' "$tandem" --port 0
+check 2 'from 1 to 65535' "$cli" --port 70000 listen
 check 0 "^tandem-cli $version\$" "$cli" --version
 check 0 '^Usage: tandem-cli' "$cli" --help
 check 0 "^tandem-cli $version\$" "$cli" listen --version

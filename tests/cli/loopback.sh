@@ -34,7 +34,7 @@ listen() {
         port=$((20000 + $(od -An -N2 -tu2 /dev/urandom) % 40000))
         # The last run's log must not pass for this one's before it is truncated.
         rm -f l.out l.err
-        TANDEM_TEST_PORT=$port $limit "$cli" --nick L listen "$@" > l.out 2> l.err < /dev/null &
+        $limit "$cli" --nick L --port "$port" listen "$@" > l.out 2> l.err < /dev/null &
         listener=$!
         while kill -0 $listener 2> /dev/null && ! grep -qs "Listening on port" l.err; do
             sleep 0.05
@@ -51,7 +51,7 @@ listen() {
 connect() { # timeout, then what to do
     timeout=$1
     shift
-    TANDEM_TEST_PORT=$port $limit "$cli" --nick C connect 127.0.0.1 --timeout "$timeout" "$@" > c.out 2> c.err < /dev/null
+    $limit "$cli" --nick C --port "$port" connect 127.0.0.1 --timeout "$timeout" "$@" > c.out 2> c.err < /dev/null
 }
 
 head -c 1234567 /dev/urandom > a.bin

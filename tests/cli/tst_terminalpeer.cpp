@@ -285,7 +285,15 @@ void TerminalPeerTest::commandLine_data()
     row("yes without receive", QStringLiteral("listen send f --yes"), "go with receive", "");
     row("to without receive", QStringLiteral("listen --to d"), "go with receive", "");
     row("no nick value", QStringLiteral("listen --nick"), "needs a value", "");
-    row("unknown option", QStringLiteral("listen --port 5"), "unknown option --port", "");
+    row("unknown option", QStringLiteral("listen --bogus 5"), "unknown option --bogus", "");
+    row("port", QStringLiteral("--port 4051 connect h"), "", "Guest connect:h chat port:4051");
+    row("port=", QStringLiteral("listen --port=5"), "", "Guest listen chat port:5");
+    row("port zero", QStringLiteral("listen --port 0"), "from 1 to 65535", "");
+    row("port too big", QStringLiteral("listen --port 65536"), "from 1 to 65535", "");
+    row("port on browse", QStringLiteral("browse --port 5"), "goes with listen or connect", "");
+    row("answer within", QStringLiteral("listen --answer-within 1.5"), "", "Guest listen chat answer:1500");
+    row("answer within on connect", QStringLiteral("connect h --answer-within 3"), "goes with listen", "");
+    row("answer within nothing", QStringLiteral("listen --answer-within 0"), "number of seconds", "");
     row("stray word", QStringLiteral("listen now"), "unexpected", "");
 }
 
@@ -321,7 +329,10 @@ void TerminalPeerTest::commandLine()
             fields << QStringLiteral("chat");
         if (!o.announce)
             fields << QStringLiteral("quiet");
-        QCOMPARE(o.port, quint16(4050)); // the product's port, whatever the command line
+        if (o.port != Rendezvous::kPort)
+            fields << QStringLiteral("port:%1").arg(o.port);
+        if (o.answerWithinMs != Rendezvous::kAdmissionMs)
+            fields << QStringLiteral("answer:%1").arg(o.answerWithinMs);
     }
     QCOMPARE(fields.join(u' '), check);
 }
@@ -721,7 +732,7 @@ void TerminalPeerTest::connectGivesUp()
     cli.peer->start();
     QVERIFY(cli.finish());
     QCOMPARE(cli.peer->exitStatus(), ExitStatus::kNoConnection);
-    QVERIFY(cli.err.data().contains("did not answer"));
+    QVERIFY2(cli.err.data().contains(": connection refused."), cli.err.data().constData());
 }
 
 void TerminalPeerTest::savingBesideAnExistingFile_data()
@@ -1322,11 +1333,11 @@ void TerminalPeerTest::strangersBeforeTheRealPeer()
     QFETCH(Then, then);
     QTemporaryDir dir;
     const quint16 port = freePort();
-    Terminal cli({QStringLiteral("--nick"), QStringLiteral("Bob"), QStringLiteral("listen"), QStringLiteral("receive"),
-                  QStringLiteral("--to"), dir.path()},
-                 port, true);
+    QStringList arguments{QStringLiteral("--nick"),  QStringLiteral("Bob"),  QStringLiteral("listen"),
+                          QStringLiteral("receive"), QStringLiteral("--to"), dir.path()};
     if (then == Then::DeclinedByLimit)
-        cli.peer->rendezvous().setAdmissionMs(300);
+        arguments << QStringLiteral("--answer-within") << QStringLiteral("0.3");
+    Terminal cli(arguments, port, true);
     cli.peer->start();
     const bool greets = first.first() == "NickEve";
 
@@ -1365,7 +1376,7 @@ void TerminalPeerTest::strangersBeforeTheRealPeer()
     case Then::DeclinedByLimit:
         QTRY_VERIFY(cli.err.data().contains("*** Declined Eve (127.0.0.1)\n"));
         QVERIFY(cli.err.data().contains("*** That request is void: nobody answered within"));
-        cli.peer->rendezvous().setAdmissionMs(Rendezvous::kAdmissionMs);
+        cli.peer->rendezvous().setQuestionLimitMs(Rendezvous::kAdmissionMs);
         break;
     }
     QTRY_COMPARE(stranger.socket.state(), QAbstractSocket::UnconnectedState);
@@ -1589,7 +1600,7 @@ void TerminalPeerTest::silentAndUnknownConnectionsDelayNobody()
         strangers.back()->send(says);
     }
     // Past the bound of one address the newest take the places of the oldest.
-    const int waiting = says.isEmpty() ? Rendezvous::kMaxPerAddress : 0;
+    const int waiting = says.isEmpty() ? Rendezvous::kMaxPerNetwork : 0;
     for (int i = 0; i < 8 - waiting; ++i)
         QVERIFY(closedWithoutAByte(*strangers.at(i)));
     QCOMPARE(cli.peer->rendezvous().pendingCount(), waiting);

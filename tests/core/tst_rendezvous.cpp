@@ -6,10 +6,28 @@
 #include "core/Rendezvous.h"
 #include "core/Session.h"
 
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <thread>
+
+#include <cerrno>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace TestKit;
 
@@ -51,11 +69,11 @@ struct Server
     }
     bool listen() { return rendezvous.listen().isEmpty(); }
     // The open question is about nickname.
-    bool askedAbout(const QString &nickname)
+    bool askedAbout(const QString &nickname, int timeoutMs = 5000)
     {
         return QTest::qWaitFor(
                 [&] { return rendezvous.asking() != 0 && !asked.isEmpty() && asked.last().nickname == nickname; },
-                5000);
+                timeoutMs);
     }
     void answer(bool yes) { rendezvous.admit(asked.last().id, yes); }
 };
@@ -90,6 +108,133 @@ bool realPeerGetsIn(Server &server, const QString &from = QString())
     return QTest::qWaitFor([&] { return server.lines.contains(QStringLiteral("Bob:hi")); }, 5000);
 }
 
+// Bare connections from many loopback addresses (127.a.b.c, never 127.0.0.x) at
+// perSecond, each closed by its own side once `kept` newer ones stand; on a thread
+// of its own, so that its pace does not depend on the server's. It stops after
+// maxCount connections, or when it goes.
+class Flood
+{
+public:
+    Flood(quint16 port, int perSecond, int maxCount)
+        : m_thread([this, port, perSecond, maxCount] { run(port, perSecond, maxCount); })
+    { }
+    ~Flood()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    Flood(const Flood &) = delete;
+    Flood &operator=(const Flood &) = delete;
+    int made() const { return m_made; }
+
+private:
+    static constexpr size_t kKept = 256;
+    void run(quint16 port, int perSecond, int maxCount)
+    {
+        std::deque<int> open;
+        const auto start = std::chrono::steady_clock::now();
+        while (!m_stop && m_made < maxCount) {
+            const auto elapsed = std::chrono::steady_clock::now() - start;
+            const qint64 due =
+                    std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * perSecond / 1000000;
+            while (m_made < due && m_made < maxCount) {
+                const int i = m_made++;
+                const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+                if (fd < 0)
+                    continue;
+                sockaddr_in from{};
+                from.sin_family = AF_INET;
+                from.sin_addr.s_addr = htonl((127u << 24) | ((10u + (i / 62500) % 200) << 16) | (((i / 250) % 250) << 8)
+                                             | (1u + i % 250));
+                sockaddr_in to{};
+                to.sin_family = AF_INET;
+                to.sin_port = htons(port);
+                to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                // Under way (EINPROGRESS) is all it needs to be.
+                if (::bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof from) != 0
+                    || (::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+                    ::close(fd);
+                    continue;
+                }
+                open.push_back(fd);
+                if (open.size() > kKept) {
+                    ::close(open.front());
+                    open.pop_front();
+                }
+            }
+            // The pace of the flood, not a wait for the program.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int fd : open)
+            ::close(fd);
+    }
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_made{0};
+    std::thread m_thread;
+};
+
+// A client that greets in the same instant it connects, as a real one does, from
+// a thread of its own; the connection then belongs to the caller.
+std::unique_ptr<QTcpSocket> greetAtOnce(quint16 port, const QByteArray &nickname)
+{
+    int fd = -1;
+    std::atomic<bool> done{false};
+    std::thread client([&] {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const QByteArray greeting = "Nick" + nickname;
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0
+            || ::send(fd, greeting.constData(), size_t(greeting.size()), MSG_NOSIGNAL) != greeting.size()) {
+            ::close(fd);
+            fd = -1;
+        }
+        done = true;
+    });
+    // The server accepts meanwhile.
+    const bool connected = QTest::qWaitFor([&] { return done.load(); }, 60000);
+    client.join();
+    auto socket = std::make_unique<QTcpSocket>();
+    if (!connected || fd < 0 || !socket->setSocketDescriptor(fd))
+        return nullptr;
+    return socket;
+}
+
+// Whether loopback is all this process's network has, as in a namespace of its
+// own, where it may give loopback addresses without touching the machine's.
+bool onlyLoopback()
+{
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    return std::all_of(interfaces.cbegin(), interfaces.cend(),
+                       [](const QNetworkInterface &iface) { return iface.flags() & QNetworkInterface::IsLoopBack; });
+}
+
+// Gives loopback the addresses fd00::1 to fd00::count of one /64, or takes them.
+bool strangerNetwork(int count, bool add)
+{
+    QByteArray commands;
+    for (int i = 1; i <= count; ++i)
+        commands += QByteArray(add ? "address add" : "address del") + " fd00::" + QByteArray::number(i, 16)
+                + "/64 dev lo" + (add ? " nodad\n" : "\n");
+    QProcess ip;
+    ip.start(QStringLiteral("ip"), {QStringLiteral("-6"), QStringLiteral("-batch"), QStringLiteral("-")});
+    if (!ip.waitForStarted())
+        return false;
+    ip.write(commands);
+    ip.closeWriteChannel();
+    return ip.waitForFinished() && ip.exitCode() == 0;
+}
+
+// The lowest descriptor number free now: a limit there leaves no room for one more.
+rlim_t lowestFreeDescriptor()
+{
+    const int fd = ::fcntl(0, F_DUPFD_CLOEXEC, 0);
+    ::close(fd);
+    return rlim_t(fd);
+}
+
 } // namespace
 
 class RendezvousTest : public QObject
@@ -107,6 +252,11 @@ private slots:
     void manyDeclinesPauseTheQuestions();
     void theGreetingAndWhatFollowsStayApart();
     void firstComeIsLetInWithoutAQuestion();
+    void aGreetingIsNeverDisplacedBySilence();
+    void oneNetworkCannotKeepAnotherOut();
+    void networksAreIPv6PrefixesAndIPv4Addresses_data();
+    void networksAreIPv6PrefixesAndIPv4Addresses();
+    void acceptingSurvivesADescriptorShortage();
 };
 
 // A connection that sends anything but its greeting first is no peer: it goes
@@ -204,7 +354,7 @@ void RendezvousTest::silentAndUnknownConnectionsDelayNobody()
     QVERIFY(server.askedAbout(QStringLiteral("Bob")));
     // The silent ones are still within their time: Bob did not wait for them.
     if (says.isEmpty())
-        QCOMPARE(server.rendezvous.pendingCount(), 1 + Rendezvous::kMaxPerAddress);
+        QCOMPARE(server.rendezvous.pendingCount(), 1 + Rendezvous::kMaxPerNetwork);
     server.answer(true);
     QVERIFY(bob->waitForBytes(9));
     for (const auto &stranger : strangers)
@@ -255,7 +405,7 @@ void RendezvousTest::waitingIsBoundedPerAddressAndInAll()
 void RendezvousTest::anUnansweredQuestionIsDeclined()
 {
     Server server;
-    server.rendezvous.setAdmissionMs(200);
+    server.rendezvous.setQuestionLimitMs(200);
     QVERIFY(server.listen());
     std::unique_ptr<RawPeer> eve = greeter(server.port, QStringLiteral("Eve"), QStringLiteral("127.0.0.66"));
     QVERIFY(server.askedAbout(QStringLiteral("Eve")));
@@ -343,6 +493,126 @@ void RendezvousTest::firstComeIsLetInWithoutAQuestion()
     QVERIFY(closedWithoutAByte(silent));
     bob->send("Chathi");
     QTRY_VERIFY(server.lines.contains(QStringLiteral("Bob:hi")));
+}
+
+// 5,000 silent connections a second from many addresses: a peer whose greeting
+// has come is read before anything could take its place, and is asked.
+void RendezvousTest::aGreetingIsNeverDisplacedBySilence()
+{
+    Server server;
+    QVERIFY(server.listen());
+    // At most ten seconds of it.
+    Flood flood(server.port, 5000, 50000);
+    QVERIFY(QTest::qWaitFor([&] { return flood.made() >= 2000 && server.rendezvous.pendingCount() > 8; }, 5000));
+    std::unique_ptr<QTcpSocket> bob = greetAtOnce(server.port, "Bob");
+    QVERIFY(bob);
+    const bool asked = server.askedAbout(QStringLiteral("Bob"), Rendezvous::kGreetingLimitMs + 1000);
+    QVERIFY2(asked, qPrintable(QStringLiteral("%1 connections made").arg(flood.made())));
+    QCOMPARE(bob->state(), QAbstractSocket::ConnectedState);
+}
+
+// A stranger holds 16 greeted connections, each from a fresh address of one /64,
+// and replaces each one that is closed; the user declines every stranger at
+// once. A peer from another network is asked all the same, and in time.
+void RendezvousTest::oneNetworkCannotKeepAnotherOut()
+{
+    constexpr int kAddresses = 64;
+    if (!onlyLoopback() || !strangerNetwork(kAddresses, true))
+        QSKIP("needs a network namespace of its own, to give loopback a /64 (unshare -n)");
+    const auto cleanup = qScopeGuard([] { strangerNetwork(kAddresses, false); });
+    Server server;
+    QVERIFY(server.listen());
+    QObject::connect(&server.rendezvous, &Rendezvous::admissionWanted, &server.rendezvous,
+                     [&server](const Rendezvous::Request &request) {
+                         if (request.nickname != QLatin1String("Alice"))
+                             server.rendezvous.admit(request.id, false);
+                     });
+    int next = 0;
+    std::vector<std::unique_ptr<QTcpSocket>> strangers;
+    std::function<void(QTcpSocket *)> greetFromFreshAddress = [&](QTcpSocket *socket) {
+        if (next >= 4 * kAddresses)
+            return; // bounded
+        const int address = 1 + next++ % kAddresses;
+        socket->abort();
+        socket->bind(QHostAddress(QStringLiteral("fd00::%1").arg(address, 0, 16)));
+        socket->connectToHost(QHostAddress(QStringLiteral("fd00::1")), server.port);
+        socket->write("NickEve");
+    };
+    for (int i = 0; i < 16; ++i) {
+        strangers.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket *socket = strangers.back().get();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, &greetFromFreshAddress] {
+            QMetaObject::invokeMethod(
+                    socket, [socket, &greetFromFreshAddress] { greetFromFreshAddress(socket); }, Qt::QueuedConnection);
+        });
+        greetFromFreshAddress(socket);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return server.declined.size() >= 1; }, 5000));
+    std::unique_ptr<RawPeer> alice = greeter(server.port, QStringLiteral("Alice"));
+    QVERIFY(alice);
+    QVERIFY(server.askedAbout(QStringLiteral("Alice"), Rendezvous::kGreetingLimitMs + 1000));
+    // One network declined once: no pause for everyone.
+    QVERIFY(server.paused.isEmpty());
+    QCOMPARE(server.declined.size(), 1);
+}
+
+void RendezvousTest::networksAreIPv6PrefixesAndIPv4Addresses_data()
+{
+    QTest::addColumn<QString>("one");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("one /64") << "2001:db8:1:2::1"
+                             << "2001:db8:1:2:ffff:ffff:ffff:fffe" << true;
+    QTest::newRow("next /64") << "2001:db8:1:2::1"
+                              << "2001:db8:1:3::1" << false;
+    QTest::newRow("one LAN of IPv4") << "192.0.2.7"
+                                     << "192.0.2.8" << false;
+    QTest::newRow("IPv4, mapped or not") << "::ffff:192.0.2.7"
+                                         << "192.0.2.7" << true;
+}
+
+void RendezvousTest::networksAreIPv6PrefixesAndIPv4Addresses()
+{
+    QFETCH(QString, one);
+    QFETCH(QString, other);
+    QFETCH(bool, same);
+    QCOMPARE(Rendezvous::networkOf(one) == Rendezvous::networkOf(other), same);
+}
+
+// The system has no descriptor left for a while: the user is told once, and once
+// there are descriptors again a real peer gets in.
+void RendezvousTest::acceptingSurvivesADescriptorShortage()
+{
+#ifdef __SANITIZE_ADDRESS__
+    // They open a pipe to see whether memory can be read, and find none then.
+    QSKIP("the sanitizers need descriptors of their own while there are none");
+#endif
+    Server server;
+    QSignalSpy stalled(&server.rendezvous, &Rendezvous::acceptingStalled);
+    QVERIFY(server.listen());
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);
+    // The connections stand in the system's queue before any is accepted.
+    std::vector<int> waiting;
+    for (int i = 0; i < 12; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(server.port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QVERIFY(::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0);
+        waiting.push_back(fd);
+    }
+    rlimit lowered = saved;
+    lowered.rlim_cur = lowestFreeDescriptor();
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
+    const bool told = QTest::qWaitFor([&] { return stalled.count() > 0; }, 5000);
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &saved) == 0);
+    QVERIFY(told);
+    for (int fd : waiting)
+        ::close(fd);
+    QVERIFY(realPeerGetsIn(server));
+    QCOMPARE(stalled.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(RendezvousTest)

@@ -434,7 +434,7 @@ void AdmissionTest::nothingBeforeTheAdmissionIsHandled()
     RawSession s;
     s.program->rendezvous()->setGreetingLimitMs(1000);
     if (end == QLatin1String("time limit"))
-        s.program->rendezvous()->setAdmissionMs(300);
+        s.program->rendezvous()->setQuestionLimitMs(300);
     s.dialogs.keepOpen = true;
     s.dialogs.admissions = {end == QLatin1String("declined") ? Dialogs::No : Dialogs::Yes};
 
@@ -558,7 +558,7 @@ void AdmissionTest::silentAndUnknownConnectionsDelayNobody()
     }
     // Past the bound of one address the newest take the places of the oldest; an
     // unknown byte goes at once, long before its limit.
-    const int waiting = says.isEmpty() ? Rendezvous::kMaxPerAddress : 0;
+    const int waiting = says.isEmpty() ? Rendezvous::kMaxPerNetwork : 0;
     for (int i = 0; i < 8 - waiting; ++i)
         QVERIFY(closedWithoutAByte(*strangers.at(i)));
     QCOMPARE(s.program->rendezvous()->pendingCount(), waiting);

@@ -581,9 +581,9 @@ void ConnectTest::nameWithoutAddressStopsTheAttempts()
     const ConnectControls c(w);
     connectAsClient(program, QStringLiteral("B"), QStringLiteral("127.0.0.1"));
     QTRY_VERIFY(program.rendezvous()->attemptsStarted() >= 1);
-    // As the socket says it (see the socket control's own test).
-    emit program.rendezvous()->attemptFailed(QStringLiteral("127.0.0.1"),
-                                             QString::fromLatin1(SocketControl::kHostNotFound));
+    // As the rendezvous tells it (see the socket control's own test).
+    emit program.rendezvous()->attemptFailed(QStringLiteral("127.0.0.1"), AttemptFailure::HostNotFound,
+                                             nextAfter(AttemptFailure::HostNotFound));
     QVERIFY(!model(w)->isConnecting());
     QVERIFY(!program.rendezvous()->connecting());
     const int attempts = program.rendezvous()->attemptsStarted();

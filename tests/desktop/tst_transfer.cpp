@@ -657,7 +657,7 @@ void TransferTest::throughRecuttingProxy()
 
     // The receivers' reads, to show that messages did arrive cut.
     for (PeerWindow *peer : {s, c})
-        connect(socketOf(peer->session()), &SocketControl::DataArrival, this, [&arrivals] { ++arrivals; });
+        connect(socketOf(peer->session()), &Link::arrived, this, [&arrivals] { ++arrivals; });
 
     const QString tag = QStringLiteral("%1-%2").arg(size).arg(seed);
     for (int round = 0; round < 2; ++round) {
