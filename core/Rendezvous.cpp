@@ -225,7 +225,7 @@ void Rendezvous::turnAwayAgain(int fd, const QString &address)
             return;
         session->close();
         session->deleteLater();
-        if (m_listening)
+        if (listening())
             emit refusedAgain(nickname, address);
     };
     connect(session, &Session::firstHeld, this,

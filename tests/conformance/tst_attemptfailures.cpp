@@ -87,10 +87,10 @@ void AttemptFailuresTest::bothFrontEndsTellAndDoTheSame()
     Program program(dialogs, nobody.port());
     connectAsClient(program, QStringLiteral("B"), kHost);
     ConnectWindow *window = program.frmConnect();
-    QVERIFY(window->isConnecting());
+    QVERIFY(model(window)->isConnecting());
     emit program.rendezvous()->attemptFailed(kHost, failure, next);
-    QVERIFY2(window->status().contains(words, Qt::CaseInsensitive), qPrintable(window->status()));
-    QCOMPARE(window->isConnecting(), next != AttemptNext::Stop);
+    QVERIFY2(model(window)->status().contains(words, Qt::CaseInsensitive), qPrintable(model(window)->status()));
+    QCOMPARE(model(window)->isConnecting(), next != AttemptNext::Stop);
     if (next == AttemptNext::Stop)
         QVERIFY(!program.rendezvous()->connecting());
 
@@ -126,8 +126,8 @@ void AttemptFailuresTest::aNameWithoutAddressEndsAtOnce()
     Program program(dialogs, port);
     connectAsClient(program, QStringLiteral("B"), name);
     ConnectWindow *window = program.frmConnect();
-    QTRY_VERIFY(!window->isConnecting());
-    QVERIFY2(window->status().contains(QLatin1String("host not found")), qPrintable(window->status()));
+    QTRY_VERIFY(!model(window)->isConnecting());
+    QVERIFY2(model(window)->status().contains(QLatin1String("host not found")), qPrintable(model(window)->status()));
     QVERIFY(!program.rendezvous()->connecting());
 
     Terminal cli(name, port);
@@ -155,12 +155,10 @@ void AttemptFailuresTest::bothTellADescriptorShortage()
     const QString words = describeAcceptingStalled(reason);
     ScriptedDialogs dialogs;
     Program program(dialogs, freePort());
-    program.start();
-    program.frmConnect()->chooseServer();
-    program.frmConnect()->Connect();
+    listenAsServer(program, QStringLiteral("A"));
     QVERIFY(program.rendezvous()->listening());
     emit program.rendezvous()->acceptingStalled(reason);
-    QCOMPARE(program.frmConnect()->status(), words);
+    QCOMPARE(model(program.frmConnect())->status(), words);
 
     Options options;
     options.parse({QStringLiteral("listen"), QStringLiteral("--no-announce")});
