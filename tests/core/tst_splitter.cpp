@@ -83,6 +83,8 @@ private slots:
     void answerJoinedToAnOffer();
     void endTextInsideASplitChunk_data();
     void endTextInsideASplitChunk();
+    void fullChunkEndingInTheEndTextIsData_data();
+    void fullChunkEndingInTheEndTextIsData();
 };
 
 void SplitterTest::everyCut_data()
@@ -296,6 +298,51 @@ void SplitterTest::endTextInsideASplitChunk()
     QCOMPARE(message.toByteArray(), file(chunk.left(at)));
     QCOMPARE(ended.next(2040 - at, true, &message), MessageSplitter::Result::Message);
     QCOMPARE(message.toByteArray(), Wire::kStop.toByteArray());
+}
+
+// A chunk of its full length whose last bytes are the end text: its sender waits
+// for the answer, so the stream goes quiet right after it, and it is still data.
+void SplitterTest::fullChunkEndingInTheEndTextIsData_data()
+{
+    QTest::addColumn<qint64>("offeredSize");
+    QTest::addColumn<qint64>("left"); // of the file, at that chunk
+    const qint64 chunk = Wire::kChunkSize;
+    QTest::newRow("the only chunk") << chunk << chunk;
+    QTest::newRow("the second of two") << 2 * chunk << chunk;
+    QTest::newRow("the last full one before a short one") << 2 * chunk + 920 << chunk + 920;
+    QTest::newRow("a short last chunk") << 2 * chunk + 920 << qint64(920);
+}
+
+void SplitterTest::fullChunkEndingInTheEndTextIsData()
+{
+    QFETCH(qint64, offeredSize);
+    QFETCH(qint64, left);
+    const qsizetype length = qsizetype(qMin<qint64>(left, Wire::kChunkSize));
+    QByteArray chunk = bytesOf(int(length), 11);
+    chunk.replace(length - Wire::kStop.size(), Wire::kStop.size(), Wire::kStop.toByteArray());
+    QByteArrayView message;
+    for (bool quiet : {false, true}) {
+        MessageSplitter splitter;
+        splitter.append(file(chunk));
+        QCOMPARE(splitter.next(length, quiet, &message), MessageSplitter::Result::Message);
+        QCOMPARE(message.toByteArray(), file(chunk));
+        QCOMPARE(splitter.pending(), qsizetype(0));
+    }
+    // The whole file, the sender waiting for each answer.
+    MessageSplitter splitter;
+    Receiver receiver{offeredSize};
+    QByteArray stream;
+    for (qint64 at = 0; at < offeredSize; at += Wire::kChunkSize) {
+        const qsizetype size = qsizetype(qMin<qint64>(offeredSize - at, Wire::kChunkSize));
+        QByteArray piece = bytesOf(int(size), int(at));
+        piece.replace(size - Wire::kStop.size(), Wire::kStop.size(), Wire::kStop.toByteArray());
+        stream += piece;
+        splitter.append(file(piece));
+        QCOMPARE(splitter.next(receiver.expected(), true, &message), MessageSplitter::Result::Message);
+        QCOMPARE(message.toByteArray(), file(piece));
+        receiver.handled(message);
+    }
+    QCOMPARE(receiver.written, offeredSize);
 }
 
 QTEST_APPLESS_MAIN(SplitterTest)
