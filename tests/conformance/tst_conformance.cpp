@@ -38,7 +38,7 @@ QByteArray endingEachChunkInTheEndText(QByteArray bytes)
     return bytes;
 }
 
-// The peer's quiet: four times our own floor, well below our pause after a
+// The peer's quiet: above our own floor, well below our pause after a
 // message of free length.
 constexpr int kPeerQuietMs = 20;
 

@@ -92,8 +92,9 @@ void SplitterTest::everyCut_data()
     QTest::addColumn<Messages>("messages");
     QTest::addColumn<qint64>("offeredSize");
 
-    const QByteArray full1 = bytesOf(2040, 1), full2 = bytesOf(2040, 2);
-    QByteArray tricky = bytesOf(2040, 3);
+    const int chunk = int(Wire::kChunkSize);
+    const QByteArray full1 = bytesOf(chunk, 1), full2 = bytesOf(chunk, 2);
+    QByteArray tricky = bytesOf(chunk, 3);
     tricky.replace(0, 18, Wire::kStop.toByteArray());
     tricky.replace(1000, 4, "OKOK");
     tricky.replace(2022, 18, Wire::kKeepSending.toByteArray());
@@ -270,13 +271,14 @@ void SplitterTest::endTextInsideASplitChunk_data()
     QTest::addColumn<int>("at");
     QTest::newRow("at byte 982") << 982;
     QTest::newRow("at the chunk's start") << 0;
-    QTest::newRow("just before the chunk's end") << 2040 - 19;
+    QTest::newRow("just before the chunk's end") << int(Wire::kChunkSize - Wire::kStop.size() - 1);
 }
 
 void SplitterTest::endTextInsideASplitChunk()
 {
     QFETCH(int, at);
-    QByteArray chunk = bytesOf(2040, 7);
+    const int length = int(Wire::kChunkSize);
+    QByteArray chunk = bytesOf(length, 7);
     chunk.replace(at, Wire::kStop.size(), Wire::kStop.toByteArray());
     const qsizetype cut = 4 + at + Wire::kStop.size();
     QByteArrayView message;
@@ -284,19 +286,19 @@ void SplitterTest::endTextInsideASplitChunk()
     // The rest comes: one whole chunk.
     MessageSplitter splitter;
     splitter.append(file(chunk).left(cut));
-    QCOMPARE(splitter.next(2040, false, &message), MessageSplitter::Result::NeedEndQuiet);
+    QCOMPARE(splitter.next(length, false, &message), MessageSplitter::Result::NeedEndQuiet);
     splitter.append(file(chunk).mid(cut));
-    QCOMPARE(splitter.next(2040, false, &message), MessageSplitter::Result::Message);
+    QCOMPARE(splitter.next(length, false, &message), MessageSplitter::Result::Message);
     QCOMPARE(message.toByteArray(), file(chunk));
     QCOMPARE(splitter.pending(), qsizetype(0));
 
     // Nothing more comes: the chunk ends where the end text begins.
     MessageSplitter ended;
     ended.append(file(chunk).left(cut));
-    QCOMPARE(ended.next(2040, false, &message), MessageSplitter::Result::NeedEndQuiet);
-    QCOMPARE(ended.next(2040, true, &message), MessageSplitter::Result::Message);
+    QCOMPARE(ended.next(length, false, &message), MessageSplitter::Result::NeedEndQuiet);
+    QCOMPARE(ended.next(length, true, &message), MessageSplitter::Result::Message);
     QCOMPARE(message.toByteArray(), file(chunk.left(at)));
-    QCOMPARE(ended.next(2040 - at, true, &message), MessageSplitter::Result::Message);
+    QCOMPARE(ended.next(length - at, true, &message), MessageSplitter::Result::Message);
     QCOMPARE(message.toByteArray(), Wire::kStop.toByteArray());
 }
 
