@@ -89,6 +89,11 @@ enum class Answer { Acceptance, ChunkAnswer, Either };
 Answer answerOf(QByteArrayView message);
 // Whether message may be the answer owed.
 bool mayAnswer(const Message &message, Owes owed);
+// A chunk, the end or an answer: the messages of a transfer, none of free length.
+inline bool ofTransfer(const Message &message)
+{
+    return message.kind() && message.kind()->end != End::Quiet;
+}
 
 QByteArray nick(const QString &nickname);
 QByteArray chat(const QString &text);

@@ -175,7 +175,7 @@ void Session::handle(const Wire::Message &message)
 {
     const QByteArrayView payload = message.payload();
     const Wire::Tag tag = message.tag();
-    if (tag == Wire::Tag::File || tag == Wire::Tag::Stop || tag == Wire::Tag::OKOK || tag == Wire::Tag::Nope)
+    if (Wire::ofTransfer(message))
         heardFromPeer();
     if (tag != Wire::Tag::Unknown)
         m_afterChat = tag == Wire::Tag::Chat;
