@@ -29,7 +29,7 @@ public:
     // Drops the connection; nothing more is sent or read.
     virtual void close() = 0;
 
-    // The round trip as TCP measures it, in microseconds, or -1 when unknown.
+    // The round trip as TCP smooths it, in microseconds, or -1 when unknown.
     virtual qint64 roundTripMicros() const { return -1; }
     // The least round trip seen on the connection: unlike the smoothed one, it
     // does not grow while the peer holds its acknowledgements back for its reply.
