@@ -5,8 +5,9 @@
 #include <QObject>
 #include <QString>
 
-// One connection as the exchange uses it: bytes out and in, in order, and how much
-// of ours the system has taken. SocketControl is the real one; a test has its own.
+// One connection as the exchange uses it: a byte stream that keeps no message
+// boundaries, bytes out and in, in order, and how much of ours the system has
+// taken. SocketControl is the real one; a test has one in memory.
 class Link : public QObject
 {
     Q_OBJECT
@@ -28,17 +29,14 @@ public:
     // Drops the connection; nothing more is sent or read.
     virtual void close() = 0;
 
-    // The round trip as TCP measures it, in microseconds, or -1 when unknown.
+    // The round trip as TCP smooths it, in microseconds, or -1 when unknown.
     virtual qint64 roundTripMicros() const { return -1; }
+    // The least round trip seen on the connection: unlike the smoothed one, it
+    // does not grow while the peer holds its acknowledgements back for its reply.
+    virtual qint64 minRoundTripMicros() const { return -1; }
     // The message just sent is answered at once: the link may look for the answer
     // before it sleeps.
     virtual void expectAnswer() { }
-    // Whether the far end receives each message apart. TCP does not: a peer finds
-    // the end of a message of free length by the quiet after it.
-    virtual bool keepsMessagesApart() const { return false; }
-    // Whether the link itself tells when the stream has gone quiet (quietened());
-    // otherwise the reader's own timer finds it out.
-    virtual bool tellsQuiet() const { return false; }
 
     // At most this much unsent output is held: above it nothing more is read from
     // the peer until the rest has gone, so a peer that never reads cannot make us
@@ -55,7 +53,4 @@ signals:
     // The peer closed the connection or it failed; reason is empty for an orderly
     // close. What arrived before stays for read().
     void lost(const QString &reason);
-    // No byte has come for as long as a message of free length needs to be
-    // complete (only from a link that tellsQuiet()).
-    void quietened();
 };

@@ -10,11 +10,12 @@
 #include <functional>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <linux/tcp.h> // the kernel's tcp_info, with tcpi_min_rtt
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -659,6 +660,19 @@ qint64 SocketControl::RoundTripMicros() const
     if (getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || info.tcpi_rtt == 0)
         return -1;
     return info.tcpi_rtt;
+}
+
+qint64 SocketControl::MinRoundTripMicros() const
+{
+    if (m_fd < 0)
+        return -1;
+    tcp_info info{};
+    socklen_t length = sizeof(info);
+    if (getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0
+        || length < socklen_t(offsetof(tcp_info, tcpi_min_rtt) + sizeof(info.tcpi_min_rtt)) || info.tcpi_min_rtt == 0
+        || info.tcpi_min_rtt == ~__u32(0))
+        return -1;
+    return info.tcpi_min_rtt;
 }
 
 void SocketControl::GetData(QByteArray &buffer)

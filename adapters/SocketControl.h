@@ -84,6 +84,8 @@ public:
     static QString plainAddress(const QString &address);
     // The connection's smoothed round-trip time as TCP measures it, or -1 without one.
     qint64 RoundTripMicros() const;
+    // The least round trip seen on the connection, or -1 before the first one.
+    qint64 MinRoundTripMicros() const;
     // The message just sent will be answered at once (a chunk, or a chunk's
     // acknowledgement): after the handler has returned, the answer is polled for
     // a few tens of microseconds before the thread goes to sleep, as long as
@@ -117,6 +119,7 @@ public:
     QString peerAddress() const override { return PeerAddress(); }
     void close() override { Close(); }
     qint64 roundTripMicros() const override { return RoundTripMicros(); }
+    qint64 minRoundTripMicros() const override { return MinRoundTripMicros(); }
     void expectAnswer() override { ExpectAnswer(); }
 
 signals:

@@ -33,7 +33,7 @@ qint64 residentKiB()
 TestLink *attachLink(PeerWindow &window)
 {
     auto *link = new TestLink;
-    window.attach(new Session(link));
+    window.attach(new Session(link, Session::Gate::Open, nullptr, &link->clock));
     return link;
 }
 

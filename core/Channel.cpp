@@ -1,30 +1,28 @@
 #include "Channel.h"
 
 #include "adapters/Link.h"
+#include "core/Clock.h"
 
 #include <QPointer>
 #include <QTimer>
 
-Channel::Channel(Link *link, QObject *parent)
+Channel::Channel(Link *link, Clock *clock, QObject *parent)
     : QObject(parent)
     , m_link(link)
+    , m_ownClock(clock ? nullptr : std::make_unique<SystemClock>())
+    , m_clock(clock ? clock : m_ownClock.get())
 {
     link->setParent(this);
     connect(link, &Link::arrived, this, &Channel::onArrived);
     connect(link, &Link::written, this, &Channel::onWritten);
     connect(link, &Link::lost, this, &Channel::onLost);
-    connect(link, &Link::quietened, this, &Channel::onQuiet);
 
-    m_quietTimer = new QTimer(this);
+    m_quietTimer = m_clock->alarm(this);
     m_quietTimer->setObjectName(QStringLiteral("quietTimer"));
-    m_quietTimer->setSingleShot(true);
-    m_quietTimer->setInterval(kQuietMs);
-    connect(m_quietTimer, &QTimer::timeout, this, &Channel::onQuiet);
+    connect(m_quietTimer, &Alarm::timeout, this, &Channel::onQuiet);
 
-    m_paceTimer = new QTimer(this);
-    m_paceTimer->setSingleShot(true);
-    m_paceTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_paceTimer, &QTimer::timeout, this, &Channel::flushOutbox);
+    m_paceTimer = m_clock->alarm(this);
+    connect(m_paceTimer, &Alarm::timeout, this, &Channel::flushOutbox);
 }
 
 Channel::~Channel() = default;
@@ -42,8 +40,12 @@ QString Channel::peerAddress() const
 int Channel::quietMs() const
 {
     // A message in several segments pauses for about a round trip while the sender
-    // waits for acknowledgements; on a LAN that is far below the floor.
-    const qint64 rtt = m_link->roundTripMicros();
+    // waits for acknowledgements; on a LAN that is far below the floor. The least
+    // round trip seen, not the smoothed one: in a conversation the peer holds its
+    // acknowledgement back for its reply, which waits for this very quiet.
+    qint64 rtt = m_link->minRoundTripMicros();
+    if (rtt <= 0)
+        rtt = m_link->roundTripMicros();
     if (rtt <= 0)
         return kQuietMs;
     return int(qBound(qint64(kQuietMs), kQuietMs + rtt * 3 / 2000, qint64(kMaxQuietMs)));
@@ -53,6 +55,7 @@ void Channel::close()
 {
     m_closed = true;
     m_outbox.clear();
+    m_pacedAt = -1;
     m_quietTimer->stop();
     m_paceTimer->stop();
     m_link->close();
@@ -60,51 +63,64 @@ void Channel::close()
 
 // Sending.
 
-qint64 Channel::send(Wire::Tag tag, QByteArrayView bytes)
+qint64 Channel::send(const Wire::Message &message)
 {
     if (!isConnected())
         return -1;
     // Every byte handed over goes out in order, so where this one ends is known now.
-    m_handed += bytes.size();
+    m_handed += message.size();
     const qint64 end = m_handed;
-    if (!m_outbox.isEmpty() || (m_sinceFreeLength.isValid() && m_sinceFreeLength.elapsed() < m_paceGapMs)) {
-        m_outbox.append({tag, bytes.toByteArray()});
+    if (!m_outbox.isEmpty() || (m_pacedAt >= 0 && m_clock->nowMs() - m_pacedAt < m_paceGapMs)) {
+        m_outbox.append(message.bytes().toByteArray());
         flushOutbox();
         return end;
     }
-    write(tag, bytes);
+    write(message);
     return end;
 }
 
-void Channel::write(Wire::Tag tag, QByteArrayView bytes)
+void Channel::write(const Wire::Message &message)
 {
-    if (!m_link->send(bytes))
+    if (!m_link->send(message.bytes()))
         return;
-    const Wire::Message *kind = Wire::messageOf(tag);
+    const Wire::Kind *kind = message.kind();
     // The peer finds the end of these only by the quiet after them: whatever we send
-    // next waits until that quiet has surely been seen.
-    if (!kind || !kind->paced || m_link->keepsMessagesApart())
+    // next waits until that quiet has surely been seen, or the peer has answered.
+    if (!kind || kind->end != Wire::End::Quiet)
         return;
-    m_sinceFreeLength.start();
-    m_paceGapMs = paceGapMs(bytes.size());
+    m_pacedAt = m_clock->nowMs();
+    m_pacedEnd = m_link->bytesAccepted();
+    m_pacedOwes = kind->owes;
+    m_paceGapMs = paceGapMs(message.size());
     // The greeting reaches a peer that is busy taking over its window (a slow
     // desktop takes a good part of a second), and before any round trip is known:
-    // what follows it waits longer.
-    if (tag == Wire::Tag::Nick)
+    // what follows it waits longer. Its own greeting proves nothing: it may have
+    // greeted before it read ours.
+    if (kind->tag == Wire::Tag::Nick)
         m_paceGapMs = qMax(m_paceGapMs, kGreetingPaceMs);
 }
 
 void Channel::flushOutbox()
 {
     while (!m_outbox.isEmpty() && !m_closed) {
-        const qint64 wait = m_paceGapMs - m_sinceFreeLength.elapsed();
+        const qint64 wait = m_pacedAt < 0 ? 0 : m_paceGapMs - (m_clock->nowMs() - m_pacedAt);
         if (wait > 0) {
-            m_paceTimer->start(int(wait) + 1);
+            m_paceTimer->start(int(wait));
             return;
         }
-        const Outgoing next = m_outbox.takeFirst();
-        write(next.tag, next.bytes);
+        const QByteArray next = m_outbox.takeFirst();
+        write(Wire::Message(next));
     }
+}
+
+void Channel::endPauseIfAnswered(const Wire::Message &arrived)
+{
+    // An answer to the message we paced after proves that the peer found its end.
+    if (m_pacedAt < 0 || !Wire::mayAnswer(arrived, m_pacedOwes) || !answerable(m_pacedEnd))
+        return;
+    m_pacedAt = -1;
+    m_paceTimer->stop();
+    flushOutbox();
 }
 
 int Channel::paceGapMs(qsizetype messageBytes) const
@@ -240,12 +256,12 @@ void Channel::handOutHeld()
     while (!m_held.isEmpty() && !m_closed) {
         const QByteArray next = m_held.takeFirst();
         m_heldBytes -= next.size();
-        if (!handOut(next) || !self)
+        if (!handOut(Wire::Message(next)) || !self)
             return;
     }
 }
 
-bool Channel::handOut(QByteArrayView whole)
+bool Channel::handOut(const Wire::Message &whole)
 {
     QPointer<Channel> self(this);
     m_bytesHandled += whole.size();
@@ -272,7 +288,7 @@ void Channel::dispatch(bool quiet)
         if (!m_holding && !m_held.isEmpty()) {
             const QByteArray first = m_held.takeFirst();
             m_heldBytes -= first.size();
-            if (!handOut(first))
+            if (!handOut(Wire::Message(first)))
                 return done();
             continue;
         }
@@ -296,14 +312,12 @@ void Channel::dispatch(bool quiet)
         const qint64 expected = m_expectedChunk ? m_expectedChunk() : -1;
         switch (m_splitter.next(expected, quiet, &next)) {
         case MessageSplitter::Result::NeedQuiet:
-            if (!m_link->tellsQuiet())
-                m_quietTimer->start(quietMs());
+            m_quietTimer->start(quietMs());
             return done();
         case MessageSplitter::Result::NeedEndQuiet:
             // A short chunk before the end text: the rest of a chunk that the
             // network split may still come, and then it was no end.
-            if (!m_link->tellsQuiet())
-                m_quietTimer->start(qMax(quietMs(), MessageSplitter::kEndQuietMs));
+            m_quietTimer->start(qMax(quietMs(), MessageSplitter::kEndQuietMs));
             return done();
         case MessageSplitter::Result::NeedMore: {
             m_quietTimer->stop();
@@ -316,16 +330,19 @@ void Channel::dispatch(bool quiet)
             quiet = false;
             break;
         }
-        case MessageSplitter::Result::Message:
+        case MessageSplitter::Result::Message: {
             m_quietTimer->stop();
+            const Wire::Message arrived(next);
+            endPauseIfAnswered(arrived);
             if (m_holding) {
                 m_held.append(next.toByteArray());
                 m_heldBytes += next.size();
                 break;
             }
-            if (!handOut(next))
+            if (!handOut(arrived))
                 return done();
             break;
+        }
         }
     }
 }

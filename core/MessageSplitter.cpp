@@ -133,9 +133,10 @@ MessageSplitter::Result MessageSplitter::next(qint64 fileLength, bool quiet, QBy
             // go on: the sender ended inside the chunk. No honest chunk reaches
             // past its length into it; one that merely stops there (its bytes
             // happen to end so, and the network split it there) is told apart by
-            // a quiet longer than any split.
+            // a quiet longer than any split. A chunk of its full length is data,
+            // whatever its tail: its sender now waits for the answer, in silence.
             const qsizetype endAt = data.size() - Wire::kStop.size();
-            if (endAt >= Wire::kTagLength && endAt < length && data.endsWith(Wire::kStop)) {
+            if (data.size() != length && endAt >= Wire::kTagLength && endAt < length && data.endsWith(Wire::kStop)) {
                 if (data.size() > length || quiet)
                     return take(endAt, message);
                 return Result::NeedEndQuiet;

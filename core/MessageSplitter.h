@@ -8,7 +8,8 @@
 //   - the fixed texts are known by their exact text;
 //   - a "File" message during a receive has the payload length the receiver expects;
 //   - a chunk cut short by the end text ends there once the stream stays quiet
-//     for longer than a network split lasts;
+//     for longer than a network split lasts; a chunk of its full length is data,
+//     whatever its last bytes;
 //   - an offer ends at its size when a fixed text follows the digits at once;
 //   - any other message is everything that has arrived once the stream stays quiet,
 //     bounded so that a peer that never pauses cannot fill our memory; the rest of

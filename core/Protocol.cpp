@@ -7,11 +7,11 @@
 
 namespace Wire {
 
-const Message *messageOf(Tag tag)
+const Kind *kindOf(Tag tag)
 {
-    for (const Message &message : kMessages) {
-        if (message.tag == tag)
-            return &message;
+    for (const Kind &kind : kKinds) {
+        if (kind.tag == tag)
+            return &kind;
     }
     return nullptr;
 }
@@ -21,7 +21,7 @@ Tag tagOf(QByteArrayView message)
     if (message.size() < kTagLength)
         return Tag::Unknown;
     const QByteArrayView tag = message.first(kTagLength);
-    for (const Message &known : kMessages) {
+    for (const Kind &known : kKinds) {
         if (tag == known.text)
             return known.tag;
     }
@@ -45,6 +45,21 @@ Answer answerOf(QByteArrayView message)
     return Answer::Either;
 }
 
+bool mayAnswer(const Message &message, Owes owed)
+{
+    switch (owed) {
+    case Owes::Nothing:
+        return false;
+    case Owes::OfferAnswer:
+        return message.tag() == Tag::Nope
+                || (message.tag() == Tag::OKOK && answerOf(message.bytes()) != Answer::ChunkAnswer);
+    case Owes::ChunkAnswer:
+        return message.tag() == Tag::Nope
+                || (message.tag() == Tag::OKOK && answerOf(message.bytes()) != Answer::Acceptance);
+    }
+    return false;
+}
+
 QByteArray nick(const QString &nickname)
 {
     return QByteArrayLiteral("Nick") + TextCodec::toWire(nickname);
@@ -65,11 +80,11 @@ Offer parseOffer(const QString &payload)
     // A name may hold colons; the size never does.
     const qsizetype last = payload.lastIndexOf(u':');
     if (last >= 0 && parseSize(payload.mid(last + 1)))
-        return {payload.left(last), payload.mid(last + 1)};
+        return {payload.left(last), payload.mid(last + 1), payload};
     const qsizetype colon = payload.indexOf(u':');
     if (colon < 0)
-        return {QStringLiteral("Name"), payload};
-    return {payload.left(colon), payload.mid(colon + 1)};
+        return {QStringLiteral("Name"), payload, payload};
+    return {payload.left(colon), payload.mid(colon + 1), payload};
 }
 
 std::optional<qint64> parseSize(QByteArrayView text)

@@ -26,7 +26,9 @@ enum class Tag { File, Name, Stop, Nick, Nope, OKOK, Chat, Unknown };
 enum class End {
     FixedText,   // one of the fixed texts below, known by its exact text
     ChunkLength, // the length the receiver expects from the offer and the bytes so far
-    Quiet,       // free length: where the stream goes quiet after it
+    // Free length: where the stream goes quiet after it. What we send next waits
+    // until the peer has surely seen that quiet.
+    Quiet,
 };
 // What the peer owes us for a message we send.
 enum class Owes {
@@ -34,38 +36,64 @@ enum class Owes {
     OfferAnswer, // "OKOK i want the file" or "Nope dont want it!"
     ChunkAnswer, // "OKOK keep sending!", or "Nope dont want it!" from a receiver that stops
 };
-// Every message of the protocol, in the order the receiver compares the tags.
-struct Message
+// Every kind of message of the protocol, in the order the receiver compares the tags.
+struct Kind
 {
     Tag tag;
     QByteArrayView text; // the tag as it stands on the wire
     End end;
     Owes owes;
-    // Of free length: what we send next waits until the peer has surely seen its end.
-    bool paced;
 };
-inline constexpr Message kMessages[] = {
-        {Tag::File, "File", End::ChunkLength, Owes::ChunkAnswer, false},
-        {Tag::Name, "Name", End::Quiet, Owes::OfferAnswer, true},
-        {Tag::Stop, "Stop", End::FixedText, Owes::Nothing, false},
-        {Tag::Nick, "Nick", End::Quiet, Owes::Nothing, true},
-        {Tag::Nope, "Nope", End::FixedText, Owes::Nothing, false},
-        {Tag::OKOK, "OKOK", End::FixedText, Owes::Nothing, false},
-        {Tag::Chat, "Chat", End::Quiet, Owes::Nothing, true},
+inline constexpr Kind kKinds[] = {
+        {Tag::File, "File", End::ChunkLength, Owes::ChunkAnswer}, {Tag::Name, "Name", End::Quiet, Owes::OfferAnswer},
+        {Tag::Stop, "Stop", End::FixedText, Owes::Nothing},       {Tag::Nick, "Nick", End::Quiet, Owes::Nothing},
+        {Tag::Nope, "Nope", End::FixedText, Owes::Nothing},       {Tag::OKOK, "OKOK", End::FixedText, Owes::Nothing},
+        {Tag::Chat, "Chat", End::Quiet, Owes::Nothing},
 };
 // The texts of the messages that end by their text.
 inline constexpr QByteArrayView kFixedTexts[] = {kWantFile, kKeepSending, kDontWant, kStop};
 
 // The table's row for tag; Unknown has none.
-const Message *messageOf(Tag tag);
+const Kind *kindOf(Tag tag);
 // Exact, case-sensitive comparison of the first four bytes; a shorter text has no tag.
 Tag tagOf(QByteArrayView message);
 // The bytes after the tag; empty for a message of four bytes or fewer.
 QByteArrayView payloadOf(QByteArrayView message);
 
+// One whole message as it stands on the wire, its tag read once. It views the
+// bytes it was made from.
+class Message
+{
+public:
+    Message(QByteArrayView bytes)
+        : m_bytes(bytes)
+        , m_tag(tagOf(bytes))
+    { }
+    Message(const QByteArray &bytes)
+        : Message(QByteArrayView(bytes))
+    { }
+
+    Tag tag() const { return m_tag; }
+    QByteArrayView bytes() const { return m_bytes; }
+    QByteArrayView payload() const { return payloadOf(m_bytes); }
+    qsizetype size() const { return m_bytes.size(); }
+    const Kind *kind() const { return kindOf(m_tag); }
+
+private:
+    QByteArrayView m_bytes;
+    Tag m_tag;
+};
+
 // What an "OKOK" message answers, from as much of its fixed text as arrived.
 enum class Answer { Acceptance, ChunkAnswer, Either };
 Answer answerOf(QByteArrayView message);
+// Whether message may be the answer owed.
+bool mayAnswer(const Message &message, Owes owed);
+// A chunk, the end or an answer: the messages of a transfer, none of free length.
+inline bool ofTransfer(const Message &message)
+{
+    return message.kind() && message.kind()->end != End::Quiet;
+}
 
 QByteArray nick(const QString &nickname);
 QByteArray chat(const QString &text);
@@ -79,6 +107,7 @@ struct Offer
 {
     QString fileName;
     QString sizeText;
+    QString payload; // as it came, name and size
 };
 Offer parseOffer(const QString &payload);
 

@@ -66,16 +66,15 @@ void Receiver::report(TransferReport::Outcome outcome, const QString &reason)
     emit transferEnded(ended);
 }
 
-bool Receiver::take(const QString &payload)
+bool Receiver::take(const Wire::Offer &offer)
 {
-    const Wire::Offer offer = Wire::parseOffer(payload);
     // Without a usable size the chunks have no known length and the end cannot be found.
     const std::optional<qint64> size = Wire::parseSize(offer.sizeText);
     if (!size) {
-        m_channel.send(Wire::Tag::Nope, Wire::kDontWant);
-        if (!payload.contains(u':')) {
+        m_channel.send(Wire::kDontWant);
+        if (!offer.payload.contains(u':')) {
             emit notice(QStringLiteral("%1 offered [%2] with no size; it was declined.")
-                                .arg(m_context.peerName(), PeerText::inLine(payload, Wire::kMaxNameChars)));
+                                .arg(m_context.peerName(), PeerText::inLine(offer.payload, Wire::kMaxNameChars)));
             return false;
         }
         emit notice(QStringLiteral("%1 offered [%2] with the size \"%3\", which is no number of bytes; it was "
@@ -119,7 +118,7 @@ bool Receiver::answer(quint64 id, bool yes)
     if (!yes) {
         m_question = 0;
         setPhase(Phase::Idle);
-        m_channel.send(Wire::Tag::Nope, Wire::kDontWant);
+        m_channel.send(Wire::kDontWant);
         report(TransferReport::Outcome::Declined);
         return true;
     }
@@ -133,7 +132,7 @@ void Receiver::decline(const QString &why, TransferReport::Outcome outcome)
 {
     m_question = 0;
     setPhase(Phase::Idle);
-    m_channel.send(Wire::Tag::Nope, Wire::kDontWant);
+    m_channel.send(Wire::kDontWant);
     report(outcome, why);
 }
 
@@ -171,7 +170,7 @@ bool Receiver::saveTo(quint64 id, const QString &path, bool replace)
     startClock();
     m_linkCheck.invalidate();
     setPhase(Phase::Receiving);
-    m_channel.send(Wire::Tag::OKOK, Wire::kWantFile);
+    m_channel.send(Wire::kWantFile);
     m_channel.expectAnswer();
     return true;
 }
@@ -201,7 +200,7 @@ void Receiver::chunk(QByteArrayView payload, qsizetype arrivalBytes)
     if (m_phase != Phase::Receiving) {
         // Our user stopped: this answer in place of the acknowledgement stops the sender.
         if (std::exchange(m_refusedChunk, std::nullopt))
-            m_channel.send(Wire::Tag::Nope, Wire::kDontWant);
+            m_channel.send(Wire::kDontWant);
         return; // no chunk is expected: none is answered
     }
     if (m_lastChunkIn) {
@@ -226,7 +225,7 @@ void Receiver::chunk(QByteArrayView payload, qsizetype arrivalBytes)
     }
     m_lastChunkIn = lastChunk;
     if (!cutShort) {
-        m_channel.send(Wire::Tag::OKOK, Wire::kKeepSending);
+        m_channel.send(Wire::kKeepSending);
         m_channel.expectAnswer();
     }
     // What nobody waits for comes after the answer: the digest and the bar.
@@ -239,7 +238,7 @@ void Receiver::failWriting(const QString &why)
     const QString what = receivedSoFar();
     const QString name = m_in->target();
     stopReceiving();
-    m_channel.send(Wire::Tag::Nope, Wire::kDontWant);
+    m_channel.send(Wire::kDontWant);
     const QString kept = m_in->setAside();
     report(TransferReport::Outcome::Failed, why);
     emit alert(QStringLiteral("Writing %1 failed (%2); %3. The transfer is stopped.%4")

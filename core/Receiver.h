@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Protocol.h"
 #include "core/Questions.h"
 #include "core/TransferMachine.h"
 
@@ -50,7 +51,7 @@ public:
     void setFreeSpace(std::shared_ptr<const FreeSpace> space) { m_space = std::move(space); }
 
     // Takes the peer's offer; false when it was declined at once (told why).
-    bool take(const QString &payload);
+    bool take(const Wire::Offer &offer);
     // Asks the user about the offer taken: offerArrived().
     void ask(const QString &checkText);
     // The user's answer; false when the question was void. Yes asks where to save

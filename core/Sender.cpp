@@ -119,7 +119,7 @@ bool Sender::offer(const QString &path, const QString &place, const QString &nam
     // The name offered is that of the file actually sent, or its path in a folder sent.
     out->name = name.isEmpty() ? info.fileName() : name;
     m_out = std::move(out);
-    const qint64 end = m_channel.send(Wire::Tag::Name, Wire::offer(m_out->name, m_out->strSendSize));
+    const qint64 end = m_channel.send(Wire::offer(m_out->name, m_out->strSendSize));
     if (end < 0) {
         m_out.reset();
         emit alert(QStringLiteral("The offer was not sent: there is no connection to %1.").arg(m_context.peerName()),
@@ -229,7 +229,7 @@ void Sender::fault(const QString &what)
     const QString why = QStringLiteral("%1 %2").arg(m_context.peerName(), what);
     const TransferReport ended = report(TransferReport::Outcome::Failed, why);
     if (m_phase == Phase::Sending)
-        m_channel.send(Wire::Tag::Stop, Wire::kStop);
+        m_channel.send(Wire::kStop);
     m_awaited.clear();
     end();
     emit notice(QStringLiteral("The transfer of %1 ended: %2, against the protocol.").arg(name, why));
@@ -241,7 +241,7 @@ void Sender::sendNextChunk()
     if (!m_out->aheadFailure().isEmpty()) {
         // Never filler bytes: the receiver sees the end and a short file.
         const QString why = m_out->aheadFailure();
-        m_channel.send(Wire::Tag::Stop, Wire::kStop);
+        m_channel.send(Wire::kStop);
         const QString what = sentSoFar();
         const TransferReport ended = report(TransferReport::Outcome::Failed, why);
         end();
@@ -253,7 +253,7 @@ void Sender::sendNextChunk()
     const qint64 length = m_out->aheadLength();
     m_out->bytesRead += length;
     m_context.counter->add(length);
-    await(AwaitedAnswer::Kind::Chunk, m_channel.send(Wire::Tag::File, m_out->strChunk), length);
+    await(AwaitedAnswer::Kind::Chunk, m_channel.send(m_out->strChunk), length);
     if (length == Wire::kChunkSize)
         m_channel.expectAnswer();
     // The digest and the bar while the chunk travels. Until the chunk has left us,
@@ -276,7 +276,7 @@ void Sender::finish()
     last.length = 0; // counted as sent: the peer writes it before it reads the end
     last.report = report(TransferReport::Outcome::Completed);
     // The end text counts with the last chunk: completed once it has gone too.
-    const qint64 endText = m_channel.send(Wire::Tag::Stop, Wire::kStop);
+    const qint64 endText = m_channel.send(Wire::kStop);
     m_awaited.last().end = endText;
     end();
 }
@@ -354,7 +354,7 @@ void Sender::stop()
 {
     if (m_phase == Phase::Sending) {
         // In place of the next chunk; the answer to the one on its way is still to come.
-        m_channel.send(Wire::Tag::Stop, Wire::kStop);
+        m_channel.send(Wire::kStop);
         const QString what = sentSoFar();
         // The peer writes the chunk on its way before it reads the end.
         if (AwaitedAnswer *inFlight = awaitedLast(AwaitedAnswer::Kind::Chunk))
@@ -381,7 +381,7 @@ void Sender::answerWithdrawn(const AwaitedAnswer &answer, bool accepted)
 {
     if (accepted) {
         // The end at once: the peer closes its file with no byte in it.
-        m_channel.send(Wire::Tag::Stop, Wire::kStop);
+        m_channel.send(Wire::kStop);
         emit notice(QStringLiteral("%1 accepted your withdrawn offer of %2; it was ended at once, with no byte sent.")
                             .arg(m_context.peerName(), answer.name));
     } else {

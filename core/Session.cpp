@@ -30,9 +30,9 @@ bool isBlank(const QString &text)
 
 } // namespace
 
-Session::Session(Link *link, Gate gate, QObject *parent)
+Session::Session(Link *link, Gate gate, QObject *parent, Clock *messageClock)
     : QObject(parent)
-    , m_channel(new Channel(link, this))
+    , m_channel(new Channel(link, messageClock, this))
     , m_gate(gate)
 {
     auto monotonic = std::make_shared<QElapsedTimer>();
@@ -47,7 +47,7 @@ Session::Session(Link *link, Gate gate, QObject *parent)
             *m_channel, {peerName, peerNick, clock, &m_counter}, [this] { return ++m_lastQuestion; }, this);
     m_channel->setExpectedChunk([this] { return m_receiver->expectedChunkLength(); });
 
-    connect(m_channel, &Channel::message, this, [this](QByteArrayView message) {
+    connect(m_channel, &Channel::message, this, [this](const Wire::Message &message) {
         if (m_gate == Gate::Open)
             handle(message);
         else
@@ -136,17 +136,16 @@ void Session::setClock(std::function<qint64()> clock)
 
 // The gate.
 
-void Session::handleClosed(QByteArrayView message)
+void Session::handleClosed(const Wire::Message &message)
 {
     // Nothing of it is handled before the session opens: its first message tells
     // the hand-off who is there, and everything is held.
     m_channel->hold(true);
     m_gate = Gate::Closed;
-    QByteArray first = message.toByteArray();
-    const Wire::Tag tag = Wire::tagOf(first);
+    const Wire::Tag tag = message.tag();
     if (tag == Wire::Tag::Nick)
-        m_pendingNick = PeerText::nickname(TextCodec::fromWire(Wire::payloadOf(first)));
-    m_heldFirst = std::move(first);
+        m_pendingNick = PeerText::nickname(TextCodec::fromWire(message.payload()));
+    m_heldFirst = message.bytes().toByteArray();
     emit firstHeld(tag);
 }
 
@@ -159,7 +158,7 @@ void Session::begin()
     QTimer::singleShot(0, this, [this] {
         if (m_heldFirst) {
             const QByteArray first = *std::exchange(m_heldFirst, std::nullopt);
-            handle(first);
+            handle(Wire::Message(first));
         }
         if (m_lostWhileClosed) {
             onLost(*std::exchange(m_lostWhileClosed, std::nullopt));
@@ -172,11 +171,11 @@ void Session::begin()
 
 // Messages.
 
-void Session::handle(QByteArrayView message)
+void Session::handle(const Wire::Message &message)
 {
-    const QByteArrayView payload = Wire::payloadOf(message);
-    const Wire::Tag tag = Wire::tagOf(message);
-    if (tag == Wire::Tag::File || tag == Wire::Tag::Stop || tag == Wire::Tag::OKOK || tag == Wire::Tag::Nope)
+    const QByteArrayView payload = message.payload();
+    const Wire::Tag tag = message.tag();
+    if (Wire::ofTransfer(message))
         heardFromPeer();
     if (tag != Wire::Tag::Unknown)
         m_afterChat = tag == Wire::Tag::Chat;
@@ -185,7 +184,7 @@ void Session::handle(QByteArrayView message)
         m_receiver->chunk(payload, message.size());
         break;
     case Wire::Tag::Name:
-        onOffer(TextCodec::fromWire(payload));
+        onOffer(Wire::parseOffer(TextCodec::fromWire(payload)));
         break;
     case Wire::Tag::Stop:
         if (sendPhase() != SendPhase::Sending) // our own transfer keeps the window
@@ -199,13 +198,13 @@ void Session::handle(QByteArrayView message)
         m_sender->decline();
         break;
     case Wire::Tag::OKOK:
-        m_sender->acknowledge(message);
+        m_sender->acknowledge(message.bytes());
         break;
     case Wire::Tag::Chat:
         onChat(TextCodec::fromWire(payload));
         break;
     case Wire::Tag::Unknown:
-        onUnknown(message);
+        onUnknown(message.bytes());
         break;
     }
 }
@@ -252,7 +251,7 @@ void Session::greet(const QString &nickname)
 {
     // Our own lines show the nickname as the peer will read it.
     m_strMyNick = TextCodec::fromWire(TextCodec::toWire(nickname));
-    m_channel->send(Wire::Tag::Nick, Wire::nick(nickname));
+    m_channel->send(Wire::nick(nickname));
     if (m_strMyNick != nickname)
         emit notice(QStringLiteral("Some characters of your nickname cannot be sent; the peer reads it as \"%1\".")
                             .arg(m_strMyNick));
@@ -262,7 +261,7 @@ bool Session::SendChat(const QString &text)
 {
     if (isBlank(text))
         return false;
-    if (m_channel->send(Wire::Tag::Chat, Wire::chat(text)) < 0) {
+    if (m_channel->send(Wire::chat(text)) < 0) {
         emit notice(QStringLiteral("Not sent: there is no connection to %1.").arg(peerName()));
         return false;
     }
@@ -537,13 +536,12 @@ void Session::endList()
 
 // Offers of the peer's.
 
-void Session::onOffer(const QString &payload)
+void Session::onOffer(const Wire::Offer &offer)
 {
-    const Wire::Offer offer = Wire::parseOffer(payload);
     const QString shownName = PeerText::inLine(offer.fileName, Wire::kMaxNameChars);
     // Two transfers are never mixed in one file.
     if (sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle) {
-        m_channel->send(Wire::Tag::Nope, Wire::kDontWant);
+        m_channel->send(Wire::kDontWant);
         if (sendPhase() == SendPhase::Offered && receivePhase() == ReceivePhase::Idle) {
             // Both users offered at the same moment: the peer declines ours the same way.
             m_sender->crossedBy(shownName);
@@ -556,7 +554,7 @@ void Session::onOffer(const QString &payload)
         }
         return;
     }
-    if (!m_receiver->take(payload))
+    if (!m_receiver->take(offer))
         return;
     m_strFileSize = offer.sizeText;
     m_strFileName = m_receiver->fileName();

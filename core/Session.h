@@ -21,6 +21,7 @@
 #include <optional>
 
 class Channel;
+class Clock;
 class FreeSpace;
 class Link;
 class QTimer;
@@ -43,8 +44,8 @@ public:
     using ReceivePhase = Receiver::Phase;
     enum class Gate { Open, Closed };
 
-    // Takes the link over.
-    explicit Session(Link *link, Gate gate = Gate::Open, QObject *parent = nullptr);
+    // Takes the link over. Its messages are timed on clock, the system's without one.
+    explicit Session(Link *link, Gate gate = Gate::Open, QObject *parent = nullptr, Clock *clock = nullptr);
     ~Session() override;
 
     // Peer state, read here and changed only by the session itself.
@@ -175,13 +176,13 @@ signals:
     void peerLeft(const QString &reason);
 
 private:
-    void handle(QByteArrayView message);
-    void handleClosed(QByteArrayView message);
+    void handle(const Wire::Message &message);
+    void handleClosed(const Wire::Message &message);
     void onLost(const QString &reason);
     void onNick(const QString &nickname);
     void onChat(const QString &text);
     void onUnknown(QByteArrayView message);
-    void onOffer(const QString &payload);
+    void onOffer(const Wire::Offer &offer);
     void onTransferEnded(const TransferReport &report);
     void onPhaseChanged();
 

@@ -239,6 +239,8 @@ void SocketControlTest::answersExpectedArriveInOrder()
     for (int i = 0; i < kRounds; ++i)
         expected += QByteArray::number(i) + ';';
     QCOMPARE(got, expected);
+    // After so many round trips TCP knows the least one.
+    QVERIFY(link.control.MinRoundTripMicros() > 0);
 }
 
 void SocketControlTest::failedAttemptSaysWhy_data()

@@ -9,6 +9,7 @@
 
 #include "cli/Options.h"
 #include "cli/TerminalPeer.h"
+#include "core/Protocol.h"
 #include "core/Session.h"
 #include "desktop/ConnectWindow.h"
 #include "desktop/PeerWindow.h"
@@ -29,7 +30,15 @@ using namespace TestKit;
 
 namespace {
 
-// The peer's quiet: four times our own floor, well below our pause after a
+// Bytes whose full chunks each end in the end text, as a log may: still data.
+QByteArray endingEachChunkInTheEndText(QByteArray bytes)
+{
+    for (qsizetype end = Wire::kChunkSize; end <= bytes.size(); end += Wire::kChunkSize)
+        bytes.replace(end - Wire::kStop.size(), Wire::kStop.size(), Wire::kStop.toByteArray());
+    return bytes;
+}
+
+// The peer's quiet: above our own floor, well below our pause after a
 // message of free length.
 constexpr int kPeerQuietMs = 20;
 
@@ -274,7 +283,8 @@ void ConformanceTest::table()
 
     // 5000 bytes: chunks of 2040, 2040 and 920.
     QTemporaryDir files;
-    const QByteArray content = randomBytes(5000, 7);
+    const QByteArray content = endingEachChunkInTheEndText(randomBytes(5000, 7));
+    const qsizetype chunk = Wire::kChunkSize;
     // A name's colons go as they are: only the last one parts the name from the size.
     const QString outName =
             exchange == Exchange::SendColons ? QStringLiteral("minutes 12:30.txt") : QStringLiteral("out.bin");
@@ -363,12 +373,12 @@ void ConformanceTest::table()
     case Exchange::SendColons:
         QCOMPARE(raw.next(), offer);
         raw.send("OKOK i want the file");
-        QCOMPARE(raw.next(), "File" + content.left(2040));
+        QCOMPARE(raw.next(), "File" + content.left(chunk));
         raw.send("OKOK keep sending!");
-        QCOMPARE(raw.next(), "File" + content.mid(2040, 2040));
+        QCOMPARE(raw.next(), "File" + content.mid(chunk, chunk));
         raw.send("OKOK keep sending!");
         // The one pair the protocol sends back to back.
-        QCOMPARE(raw.next(), "File" + content.mid(4080) + "Stop the maddness!");
+        QCOMPARE(raw.next(), "File" + content.mid(2 * chunk) + "Stop the maddness!");
         raw.send("OKOK keep sending!");
         QTest::qWait(100);
         QCOMPARE(raw.messages, QList<QByteArray>());
@@ -377,12 +387,12 @@ void ConformanceTest::table()
     case Exchange::SeveralFiles: {
         const int count = exchange == Exchange::SeveralFiles ? 2 : 1;
         for (int i = 0; i < count; ++i) {
-            const QByteArray bytes = randomBytes(3000, 11 + i);
+            const QByteArray bytes = endingEachChunkInTheEndText(randomBytes(3000, 11 + i));
             raw.send("Namein" + QByteArray::number(i) + ".bin:3000");
             QCOMPARE(raw.next(), QByteArray("OKOK i want the file"));
-            raw.send("File" + bytes.left(2040));
+            raw.send("File" + bytes.left(chunk));
             QCOMPARE(raw.next(), QByteArray("OKOK keep sending!"));
-            raw.socket->write("File" + bytes.mid(2040));
+            raw.socket->write("File" + bytes.mid(chunk));
             raw.send("Stop the maddness!");
             QCOMPARE(raw.next(), QByteArray("OKOK keep sending!"));
             QTRY_VERIFY(!front->transferRuns());
@@ -403,7 +413,7 @@ void ConformanceTest::table()
     case Exchange::StopHere:
         QCOMPARE(raw.next(), offer);
         raw.send("OKOK i want the file");
-        QCOMPARE(raw.next(), "File" + content.left(2040));
+        QCOMPARE(raw.next(), "File" + content.left(chunk));
         front->stop();
         raw.send("OKOK keep sending!");
         // The end in place of the next chunk.
@@ -412,7 +422,7 @@ void ConformanceTest::table()
     case Exchange::StopThere:
         QCOMPARE(raw.next(), offer);
         raw.send("OKOK i want the file");
-        QCOMPARE(raw.next(), "File" + content.left(2040));
+        QCOMPARE(raw.next(), "File" + content.left(chunk));
         raw.send("Nope dont want it!");
         QTRY_VERIFY(front->shown().contains(QStringLiteral("Raw stopped the transfer of out.bin")));
         QCOMPARE(front->shown().count(QStringLiteral("Raw stopped the transfer of out.bin")), 1);

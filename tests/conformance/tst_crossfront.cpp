@@ -299,6 +299,8 @@ private slots:
 
     void namesWithColonsTravel_data();
     void namesWithColonsTravel();
+    void chunksEndingInTheEndTextTravel_data();
+    void chunksEndingInTheEndTextTravel();
     void linksInTheReceiveFolder_data();
     void linksInTheReceiveFolder();
     void theDiskKeepsItsRoom_data();
@@ -383,6 +385,55 @@ void CrossFrontTest::namesWithColonsTravel()
                                      : QStringLiteral("*** Received %1: 4.9 KiB in ").arg(name);
     QTRY_VERIFY2(f.desk.shown().contains(told), qPrintable(f.desk.shown()));
     QVERIFY(f.desk.shown().contains(QStringLiteral("SHA-256 ") + QString::fromLatin1(sha256(bytes))));
+}
+
+void CrossFrontTest::chunksEndingInTheEndTextTravel_data()
+{
+    QTest::addColumn<bool>("fromDesktop");
+    QTest::addColumn<bool>("desktopServes");
+    for (const bool fromDesktop : {true, false}) {
+        for (const bool serves : {true, false}) {
+            QTest::addRow("%s, desktop as %s", fromDesktop ? "desktop to terminal" : "terminal to desktop",
+                          serves ? "server" : "client")
+                    << fromDesktop << serves;
+        }
+    }
+}
+
+// Two full chunks, each ending in the end text, as logs and archives may: each is
+// data, though its sender then waits in silence for the answer.
+void CrossFrontTest::chunksEndingInTheEndTextTravel()
+{
+    QFETCH(bool, fromDesktop);
+    QFETCH(bool, desktopServes);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")) && QDir(dir.path()).mkdir(QStringLiteral("in")));
+    const QString inbox = dir.filePath(QStringLiteral("in"));
+    const QString name = QStringLiteral("capture.log");
+    const QString source = dir.filePath(QStringLiteral("out/") + name);
+    QByteArray bytes = randomBytes(int(2 * Wire::kChunkSize), 33);
+    for (qsizetype end : {Wire::kChunkSize, 2 * Wire::kChunkSize})
+        bytes.replace(end - Wire::kStop.size(), Wire::kStop.size(), Wire::kStop.toByteArray());
+    QVERIFY(writeFile(source, bytes));
+
+    const QStringList mode = fromDesktop
+            ? QStringList{QStringLiteral("receive"), QStringLiteral("--yes"), QStringLiteral("--to"), inbox}
+            : QStringList{QStringLiteral("send"), source};
+    Fronts f(desktopServes, mode);
+    if (!fromDesktop) {
+        f.desk.dialogs.answers = {Dialogs::Yes};
+        f.desk.dialogs.savePaths = {QDir(inbox).filePath(name)};
+    }
+    QVERIFY(f.connect());
+    if (fromDesktop) {
+        f.desk.sendFiles({source});
+        QVERIFY(f.bothEnded());
+    } else {
+        QVERIFY(f.cli->finish());
+        QCOMPARE(f.cli->peer->exitStatus(), ExitStatus::kCompleted);
+    }
+    QCOMPARE(readFile(QDir(inbox).filePath(name)), bytes);
+    QCOMPARE(f.cli->summary(fromDesktop ? "received" : "sent", "outcome"), QByteArray("completed"));
 }
 
 void CrossFrontTest::linksInTheReceiveFolder_data()

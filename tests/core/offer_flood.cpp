@@ -23,7 +23,7 @@ int main(int argc, char **argv)
         return 1;
 
     auto *link = new TestLink;
-    Session session(link);
+    Session session(link, Session::Gate::Open, nullptr, &link->clock);
     ScriptedUser questions(session);
     questions.answering = ScriptedUser::Answering::AtOnce;
     link->arrive("NickFlood");

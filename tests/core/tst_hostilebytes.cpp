@@ -138,7 +138,7 @@ void HostileBytesTest::answerAfterOwnOfferWaitsForThePeersQuiet()
 
     // The peer's offer has arrived and its quiet period is about to run out when
     // our own offer goes out: our answer to theirs would follow ours at once.
-    QTimer *quiet = w.session.findChild<QTimer *>(QStringLiteral("quietTimer"));
+    Alarm *quiet = w.session.findChild<Alarm *>(QStringLiteral("quietTimer"));
     QVERIFY(quiet);
     w.link->blockSignals(true);
     w.raw.send("Nametheirs.txt:3");
@@ -259,7 +259,7 @@ void HostileBytesTest::pieceOfATooLongMessageIsNoMessage()
     const QByteArray flood = "Chat" + QByteArray(1 << 20, 'x') + "Namefake.txt:1";
     QVERIFY(w.arrive(flood));
     // What comes before the quiet is part of it too.
-    QTimer *quiet = w.session.findChild<QTimer *>(QStringLiteral("quietTimer"));
+    Alarm *quiet = w.session.findChild<Alarm *>(QStringLiteral("quietTimer"));
     QVERIFY(quiet && quiet->isActive());
     QVERIFY(w.arrive("Chatmore"));
     QTRY_VERIFY(!quiet->isActive());

@@ -22,7 +22,7 @@ private slots:
 void SenderTest::refusedChunkCountsAsSent()
 {
     auto *link = new TestLink;
-    Session session(link);
+    Session session(link, Session::Gate::Open, nullptr, &link->clock);
     ScriptedUser user(session);
     QList<TransferReport> reports;
     connect(&session, &Session::transferEnded, this, [&](const TransferReport &r) { reports << r; });

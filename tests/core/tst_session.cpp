@@ -109,7 +109,7 @@ void SessionCoreTest::quietMeansTheSocketIsEmptyToo()
 {
     WiredSession w;
     QVERIFY(w.start());
-    QTimer *quiet = w.quietTimer();
+    Alarm *quiet = w.quietTimer();
     QVERIFY(quiet);
     w.raw.send("ChatHel");
     QTRY_VERIFY(quiet->isActive());
@@ -443,7 +443,7 @@ void SessionCoreTest::endTextInsideASplitChunkIsData()
     QVERIFY(w.raw.waitForBytes(20));
     w.raw.take(20);
     w.raw.send("File" + bytes.left(1000));
-    QTimer *quiet = w.quietTimer();
+    Alarm *quiet = w.quietTimer();
     QTRY_VERIFY(quiet->isActive() && quiet->interval() == MessageSplitter::kEndQuietMs);
     w.raw.send(bytes.mid(1000, 1040));
     QVERIFY(w.raw.waitForBytes(18));
@@ -747,7 +747,7 @@ void SessionCoreTest::completedOnlyOnceTheEndHasGoneOut()
 void SessionCoreTest::closedSessionHoldsEverythingUntilItOpens()
 {
     auto *link = new TestLink;
-    Session session(link, Session::Gate::Closed);
+    Session session(link, Session::Gate::Closed, nullptr, &link->clock);
     ScriptedUser user(session);
     QStringList lines;
     QObject::connect(&session, &Session::notice, [&](const QString &text) { lines << QStringLiteral("*** ") + text; });
@@ -792,7 +792,7 @@ void SessionCoreTest::whatArrivesWhileAskedIsBounded()
     QFETCH(QString, box);
     auto *link = new TestLink;
     const bool admission = box == QLatin1String("admission");
-    Session session(link, admission ? Session::Gate::Closed : Session::Gate::Open);
+    Session session(link, admission ? Session::Gate::Closed : Session::Gate::Open, nullptr, &link->clock);
     ScriptedUser user(session);
     user.answering = ScriptedUser::Answering::WhenTold;
     int lines = 0;
@@ -856,7 +856,7 @@ void SessionCoreTest::everyEndWhileAQuestionIsOpen()
     QFETCH(QString, end);
     QTemporaryDir dir;
     auto *link = new TestLink;
-    Session session(link);
+    Session session(link, Session::Gate::Open, nullptr, &link->clock);
     ScriptedUser user(session);
     user.answering = ScriptedUser::Answering::WhenTold;
     QList<TransferReport> reports;

@@ -83,6 +83,8 @@ private slots:
     void answerJoinedToAnOffer();
     void endTextInsideASplitChunk_data();
     void endTextInsideASplitChunk();
+    void fullChunkEndingInTheEndTextIsData_data();
+    void fullChunkEndingInTheEndTextIsData();
 };
 
 void SplitterTest::everyCut_data()
@@ -90,8 +92,9 @@ void SplitterTest::everyCut_data()
     QTest::addColumn<Messages>("messages");
     QTest::addColumn<qint64>("offeredSize");
 
-    const QByteArray full1 = bytesOf(2040, 1), full2 = bytesOf(2040, 2);
-    QByteArray tricky = bytesOf(2040, 3);
+    const int chunk = int(Wire::kChunkSize);
+    const QByteArray full1 = bytesOf(chunk, 1), full2 = bytesOf(chunk, 2);
+    QByteArray tricky = bytesOf(chunk, 3);
     tricky.replace(0, 18, Wire::kStop.toByteArray());
     tricky.replace(1000, 4, "OKOK");
     tricky.replace(2022, 18, Wire::kKeepSending.toByteArray());
@@ -268,13 +271,14 @@ void SplitterTest::endTextInsideASplitChunk_data()
     QTest::addColumn<int>("at");
     QTest::newRow("at byte 982") << 982;
     QTest::newRow("at the chunk's start") << 0;
-    QTest::newRow("just before the chunk's end") << 2040 - 19;
+    QTest::newRow("just before the chunk's end") << int(Wire::kChunkSize - Wire::kStop.size() - 1);
 }
 
 void SplitterTest::endTextInsideASplitChunk()
 {
     QFETCH(int, at);
-    QByteArray chunk = bytesOf(2040, 7);
+    const int length = int(Wire::kChunkSize);
+    QByteArray chunk = bytesOf(length, 7);
     chunk.replace(at, Wire::kStop.size(), Wire::kStop.toByteArray());
     const qsizetype cut = 4 + at + Wire::kStop.size();
     QByteArrayView message;
@@ -282,20 +286,65 @@ void SplitterTest::endTextInsideASplitChunk()
     // The rest comes: one whole chunk.
     MessageSplitter splitter;
     splitter.append(file(chunk).left(cut));
-    QCOMPARE(splitter.next(2040, false, &message), MessageSplitter::Result::NeedEndQuiet);
+    QCOMPARE(splitter.next(length, false, &message), MessageSplitter::Result::NeedEndQuiet);
     splitter.append(file(chunk).mid(cut));
-    QCOMPARE(splitter.next(2040, false, &message), MessageSplitter::Result::Message);
+    QCOMPARE(splitter.next(length, false, &message), MessageSplitter::Result::Message);
     QCOMPARE(message.toByteArray(), file(chunk));
     QCOMPARE(splitter.pending(), qsizetype(0));
 
     // Nothing more comes: the chunk ends where the end text begins.
     MessageSplitter ended;
     ended.append(file(chunk).left(cut));
-    QCOMPARE(ended.next(2040, false, &message), MessageSplitter::Result::NeedEndQuiet);
-    QCOMPARE(ended.next(2040, true, &message), MessageSplitter::Result::Message);
+    QCOMPARE(ended.next(length, false, &message), MessageSplitter::Result::NeedEndQuiet);
+    QCOMPARE(ended.next(length, true, &message), MessageSplitter::Result::Message);
     QCOMPARE(message.toByteArray(), file(chunk.left(at)));
-    QCOMPARE(ended.next(2040 - at, true, &message), MessageSplitter::Result::Message);
+    QCOMPARE(ended.next(length - at, true, &message), MessageSplitter::Result::Message);
     QCOMPARE(message.toByteArray(), Wire::kStop.toByteArray());
+}
+
+// A chunk of its full length whose last bytes are the end text: its sender waits
+// for the answer, so the stream goes quiet right after it, and it is still data.
+void SplitterTest::fullChunkEndingInTheEndTextIsData_data()
+{
+    QTest::addColumn<qint64>("offeredSize");
+    QTest::addColumn<qint64>("left"); // of the file, at that chunk
+    const qint64 chunk = Wire::kChunkSize;
+    QTest::newRow("the only chunk") << chunk << chunk;
+    QTest::newRow("the second of two") << 2 * chunk << chunk;
+    QTest::newRow("the last full one before a short one") << 2 * chunk + 920 << chunk + 920;
+    QTest::newRow("a short last chunk") << 2 * chunk + 920 << qint64(920);
+}
+
+void SplitterTest::fullChunkEndingInTheEndTextIsData()
+{
+    QFETCH(qint64, offeredSize);
+    QFETCH(qint64, left);
+    const qsizetype length = qsizetype(qMin<qint64>(left, Wire::kChunkSize));
+    QByteArray chunk = bytesOf(int(length), 11);
+    chunk.replace(length - Wire::kStop.size(), Wire::kStop.size(), Wire::kStop.toByteArray());
+    QByteArrayView message;
+    for (bool quiet : {false, true}) {
+        MessageSplitter splitter;
+        splitter.append(file(chunk));
+        QCOMPARE(splitter.next(length, quiet, &message), MessageSplitter::Result::Message);
+        QCOMPARE(message.toByteArray(), file(chunk));
+        QCOMPARE(splitter.pending(), qsizetype(0));
+    }
+    // The whole file, the sender waiting for each answer.
+    MessageSplitter splitter;
+    Receiver receiver{offeredSize};
+    QByteArray stream;
+    for (qint64 at = 0; at < offeredSize; at += Wire::kChunkSize) {
+        const qsizetype size = qsizetype(qMin<qint64>(offeredSize - at, Wire::kChunkSize));
+        QByteArray piece = bytesOf(int(size), int(at));
+        piece.replace(size - Wire::kStop.size(), Wire::kStop.size(), Wire::kStop.toByteArray());
+        stream += piece;
+        splitter.append(file(piece));
+        QCOMPARE(splitter.next(receiver.expected(), true, &message), MessageSplitter::Result::Message);
+        QCOMPARE(message.toByteArray(), file(piece));
+        receiver.handled(message);
+    }
+    QCOMPARE(receiver.written, offeredSize);
 }
 
 QTEST_APPLESS_MAIN(SplitterTest)

@@ -6,6 +6,7 @@
 
 #include "adapters/SocketControl.h"
 #include "adapters/TextCodec.h"
+#include "core/Clock.h"
 #include "core/PeerText.h"
 #include "desktop/ConnectWindow.h"
 
@@ -140,7 +141,7 @@ void HostilePeerTest::tooLongChatLineIsShownCut()
     RawSession s;
     QVERIFY(s.start());
     QVERIFY(s.arrive("Chat" + QByteArray(1 << 20, 'x') + "Namefake.txt:1"));
-    QTimer *quiet = s.session()->findChild<QTimer *>(QStringLiteral("quietTimer"));
+    Alarm *quiet = s.session()->findChild<Alarm *>(QStringLiteral("quietTimer"));
     QTRY_VERIFY(quiet && !quiet->isActive());
     QVERIFY(s.arrive("Chatafter"));
     // As written, before the transcript cut it into lines that fit the box.

@@ -69,7 +69,8 @@ struct Run
     // that never reads does: then the session's bound on unsent output shows.
     TestLink *link = new TestLink;
     // Closed, as the hand-off holds a connection before it is let in, or open.
-    Session session{link, size > 0 && (data[0] & 0x40) ? Session::Gate::Closed : Session::Gate::Open};
+    Session session{link, size > 0 && (data[0] & 0x40) ? Session::Gate::Closed : Session::Gate::Open, nullptr,
+                    &link->clock};
     ScriptedUser user{session};
     bool holding = false;
 

@@ -1,11 +1,29 @@
 #include "TestLink.h"
 
+#include "core/MessageSplitter.h"
+
 void TestLink::arrive(QByteArrayView bytes)
 {
     if (!m_connected)
         return;
     m_inbox.append(bytes.data(), bytes.size());
     emit arrived();
+}
+
+TestLink::TestLink(DrivenClock *shared, QObject *parent)
+    : Link(parent)
+    , clock(shared ? *shared : m_ownClock)
+{ }
+
+void TestLink::join(TestLink &a, TestLink &b)
+{
+    a.m_far = &b;
+    b.m_far = &a;
+}
+
+void TestLink::quiet()
+{
+    clock.advance(MessageSplitter::kEndQuietMs);
 }
 
 void TestLink::hangUp(const QString &reason)
@@ -43,6 +61,11 @@ bool TestLink::send(QByteArrayView bytes)
         return false;
     sent.append(bytes.data(), bytes.size());
     messages.append(bytes.toByteArray());
+    if (m_far) {
+        // As TCP delivers: later, in order, with no boundary of its own.
+        QMetaObject::invokeMethod(
+                m_far, [far = m_far, bytes = bytes.toByteArray()] { far->arrive(bytes); }, Qt::QueuedConnection);
+    }
     if (!m_holding)
         m_peerRead = sent.size();
     return true;

@@ -5,6 +5,7 @@
 #include "TestLink.h"
 
 #include "adapters/SocketControl.h"
+#include "core/Clock.h"
 #include "core/Session.h"
 
 #include <QList>
@@ -59,7 +60,7 @@ struct WiredSession
         return true;
     }
     QString transcript() const { return lines.join(u'\n'); }
-    QTimer *quietTimer() const { return session.findChild<QTimer *>(QStringLiteral("quietTimer")); }
+    Alarm *quietTimer() const { return session.findChild<Alarm *>(QStringLiteral("quietTimer")); }
     // Sends bytes as one arrival and waits until the session has handled them and
     // all the raw peer sent before.
     bool arrive(const QByteArray &bytes)
