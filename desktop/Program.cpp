@@ -350,11 +350,12 @@ void Program::onAttemptFailed(const QString &host, AttemptFailure failure, Attem
 {
     const QString reason = describe(failure);
     if (m_connectingAgain) {
+        if (next == AttemptNext::Stop)
+            m_rendezvous->cancel();
         if (failure == AttemptFailure::TurnedAway) {
             tellAgain(ConnectWords::turnedAway());
             stoppedAgain(QString());
         } else if (next == AttemptNext::Stop) {
-            m_rendezvous->cancel();
             stoppedAgain(ConnectWords::againNoMoreAttempts(host, reason));
         } else if (next == AttemptNext::Wait) {
             tellAgain(describeEnd(failure, host, m_port));
@@ -368,12 +369,12 @@ void Program::onAttemptFailed(const QString &host, AttemptFailure failure, Attem
     // Once the connection stands, nobody waits for word of attempts.
     if (!m_connectModel || m_active)
         return;
+    if (next == AttemptNext::Stop)
+        cancelConnecting();
     if (failure == AttemptFailure::TurnedAway)
         m_connectModel->turnedAway();
-    else if (next == AttemptNext::Stop) {
-        cancelConnecting();
+    else if (next == AttemptNext::Stop)
         m_connectModel->attemptsEnded(host, reason, failure == AttemptFailure::HostNotFound);
-    }
     else if (next == AttemptNext::Wait)
         m_connectModel->serverSilent(describeEnd(failure, host, m_port));
     else

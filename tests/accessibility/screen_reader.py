@@ -123,15 +123,18 @@ class Reader:
     def control(self, root, name, role):
         return self.wait_for(f"{role} {name!r}", lambda: self.find(root, name, role))
 
+    def button(self, root, name):
+        """A push button, or a toggle button such as a role that stays pressed."""
+        return self.find(root, name, "push button") or self.find(root, name, "toggle button")
+
     def press(self, root, name):
         # An object can go stale between finding and pressing: found afresh each try.
-        self.wait_for(f"pressing {name!r}",
-                      lambda: self.find(root, name, "push button").queryAction().doAction(0) or True)
+        self.wait_for(f"pressing {name!r}", lambda: self.button(root, name).queryAction().doAction(0) or True)
 
     def chosen(self, connect):
         """Whether the Connect window has taken a role: Connect may be pressed, the roles not."""
         def sensitive(name):
-            return self.find(connect, name, "push button").getState().contains(self.pyatspi.STATE_SENSITIVE)
+            return self.button(connect, name).getState().contains(self.pyatspi.STATE_SENSITIVE)
         return sensitive("Connect") and not sensitive("Server") and not sensitive("Client")
 
     def nameless(self, root):
