@@ -749,6 +749,8 @@ void SessionCoreTest::closedSessionHoldsEverythingUntilItOpens()
     auto *link = new TestLink;
     Session session(link, Session::Gate::Closed);
     ScriptedUser user(session);
+    // The held offer waits for its answer: what came before it is checked first.
+    user.answering = ScriptedUser::Answering::WhenTold;
     QStringList lines;
     QObject::connect(&session, &Session::notice, [&](const QString &text) { lines << QStringLiteral("*** ") + text; });
     QObject::connect(&session, &Session::chatLine,
@@ -772,9 +774,15 @@ void SessionCoreTest::closedSessionHoldsEverythingUntilItOpens()
 
     session.begin();
     QTRY_COMPARE(user.count(ScriptedUser::Kind::Ask), 1);
-    QCOMPARE(lines,
-             (QStringList{QStringLiteral("*** Connected to Eve (192.0.2.7)."),
-                          QStringLiteral("Eve:before the door opens")}));
+    const QStringList beforeTheAnswer{QStringLiteral("*** Connected to Eve (192.0.2.7)."),
+                                      QStringLiteral("Eve:before the door opens")};
+    QCOMPARE(lines, beforeTheAnswer);
+    QVERIFY(link->sent.isEmpty());
+
+    // The answer's own line comes after them.
+    user.answerOpen();
+    QCOMPARE(lines, beforeTheAnswer + QStringList{QStringLiteral("*** Not received: evil.bin (5 bytes): declined.")});
+    QTRY_COMPARE(link->sent, Wire::kDontWant.toByteArray());
 }
 
 // While the user is asked, what arrives is kept up to the bound and then no more
