@@ -4,6 +4,7 @@
 #include "core/IncomingTransfer.h"
 #include "core/PeerText.h"
 #include "core/Protocol.h"
+#include "core/QuestionWords.h"
 #include "core/RateMeter.h"
 #include "core/Units.h"
 
@@ -11,7 +12,7 @@
 #include <sys/stat.h>
 
 namespace {
-const QString kOfferTitle = QStringLiteral("File Exchange Requested");
+const QString kOfferTitle = QuestionWords::title(QuestionWords::Box::Receiving);
 const QString kRemoved = QStringLiteral("the file or its folder was removed");
 // How often a receive looks whether its file is still in a folder.
 constexpr qint64 kLinkCheckMs = 250;
@@ -91,18 +92,14 @@ bool Receiver::take(const QString &payload)
     return true;
 }
 
-void Receiver::ask(const QString &checkText)
+void Receiver::ask(bool sameFolder)
 {
     m_question = m_nextQuestionId();
     OfferQuestion question;
     question.id = m_question;
-    // The size helps the user decide.
-    question.text = m_context.peerNick() + QStringLiteral(" wants to send you [") + m_in->name + u']'
-            + QStringLiteral(" (%1)").arg(Units::size(*m_in->size))
-            + QStringLiteral(".  Do you wish to receive this file?");
-    question.title = kOfferTitle;
-    question.checkText = checkText;
+    question.offersSameFolder = sameFolder;
     question.peerName = m_context.peerName();
+    question.peerNick = m_context.peerNick();
     question.fileName = m_in->name;
     question.sizeText = QString::number(*m_in->size);
     question.size = *m_in->size;

@@ -3,14 +3,15 @@
 #include "core/Channel.h"
 #include "core/OutgoingTransfer.h"
 #include "core/Protocol.h"
+#include "core/QuestionWords.h"
 #include "core/RateMeter.h"
 #include "core/Units.h"
 
 #include <QFileInfo>
 
 namespace {
-const QString kSendTitle = QStringLiteral("Send File");
-const QString kCanceledTitle = QStringLiteral("File Transfer Canceled!");
+const QString kSendTitle = QuestionWords::title(QuestionWords::Box::Sending);
+const QString kCanceledTitle = QuestionWords::title(QuestionWords::Box::Canceled);
 } // namespace
 
 Sender::Sender(Channel &channel, Context context, QObject *parent)

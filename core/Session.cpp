@@ -6,6 +6,7 @@
 #include "core/FileList.h"
 #include "core/FileNames.h"
 #include "core/PeerText.h"
+#include "core/QuestionWords.h"
 #include "core/Units.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString kSendTitle = QStringLiteral("Send File");
+const QString kSendTitle = QuestionWords::title(QuestionWords::Box::Sending);
 
 bool isBlank(const QString &text)
 {
@@ -564,7 +565,7 @@ void Session::onOffer(const QString &payload)
         saveUnasked();
         return;
     }
-    m_receiver->ask(QStringLiteral("Save the next files from %1 in the same folder without asking").arg(peerName()));
+    m_receiver->ask(true);
 }
 
 void Session::answerOffer(quint64 id, bool yes, bool sameFolder)

@@ -3,6 +3,7 @@
 #include "core/FileList.h"
 #include "core/FileNames.h"
 #include "core/PeerText.h"
+#include "core/QuestionWords.h"
 #include "core/RateMeter.h"
 #include "core/Session.h"
 #include "core/TransferReport.h"
@@ -108,7 +109,8 @@ void PeerWindow::askAboutOffer(const OfferQuestion &question)
     dropQuestion(m_question);
     m_question = question.id;
     QPointer<Session> session = m_session;
-    m_questionBox = m_dialogs.askWithCheck(this, question.text, question.title, question.checkText,
+    m_questionBox = m_dialogs.askWithCheck(this, QuestionWords::offerText(question), QuestionWords::offerTitle(),
+                                           QuestionWords::sameFolderText(question),
                                            [this, session, id = question.id](Dialogs::Answer answer, bool checked) {
                                                if (!session)
                                                    return;
