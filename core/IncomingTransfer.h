@@ -19,6 +19,10 @@
 // name is never a truncated one, and a file it replaces stays until the new one
 // is whole. A device chosen as the target (/dev/null, say) is written directly.
 //
+// A part is marked as ours and locked while it is written: a new receive of the
+// same name takes the place of an old part of ours that nothing writes, and leaves
+// any other file of that name alone.
+//
 // Every write stays in the chosen folder: the part is made new there, relative to
 // the folder held open, never through a link, and the whole file takes the
 // target's directory entry. A link at the target is replaced as a link, never
@@ -83,6 +87,9 @@ protected:
     virtual QString partName(const QString &folder, const QString &targetName) const;
 
 private:
+    // An old part of ours for the same name, no longer written, gives way to the
+    // new one, so that parts do not pile up as "name (2).part".
+    void replaceOldPart();
     Created fail(int error, QString *why);
     bool ours(const QString &entry) const;
     void closeFolder();
@@ -93,6 +100,7 @@ private:
     QString m_folderPath;
     QString m_targetName; // the target's entry in the folder
     QString m_partName;   // the part's entry, empty once nothing is kept
+    QString m_olderPart;  // a part of that name that is not ours, kept beside ours
     dev_t m_partDevice = 0;
     ino_t m_partInode = 0;
     QString m_target;
