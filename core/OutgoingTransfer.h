@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adapters/Sha256.h"
+#include "core/FileList.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -15,9 +16,14 @@ public:
     OutgoingTransfer(const OutgoingTransfer &) = delete;
     OutgoingTransfer &operator=(const OutgoingTransfer &) = delete;
 
-    // Opens a regular file without blocking (a pipe would wait for a writer);
-    // false with the reason otherwise.
-    bool open(const QString &path, QString *why);
+    enum class Opened {
+        Open,
+        Changed, // not the entry a list chose: a link, a pipe or another file now
+        Failed,
+    };
+    // Opens a regular file without blocking (a pipe would wait for a writer), the
+    // entry listed when one is given; *why says why not otherwise.
+    Opened open(const QString &path, QString *why, const std::optional<FileList::Entry> &listed = std::nullopt);
     void close() { m_file.close(); }
 
     QString name; // as offered: the name of the file actually sent

@@ -20,6 +20,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+
 using namespace TestKit;
 using Kind = ScriptedUser::Kind;
 
@@ -103,6 +107,8 @@ private slots:
     void doubledAcknowledgementsEndTheTransfer();
     void completedOnlyOnceTheEndHasGoneOut_data();
     void completedOnlyOnceTheEndHasGoneOut();
+    void aListSendsOnlyWhatWasChosen_data();
+    void aListSendsOnlyWhatWasChosen();
 };
 
 void SessionCoreTest::quietMeansTheSocketIsEmptyToo()
@@ -1015,6 +1021,53 @@ void SessionCoreTest::theDiskKeepsItsRoomInEveryMode()
     QCOMPARE(reports.last().outcome, TransferReport::Outcome::Failed);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("big.bin.part"))));
     QVERIFY2(reports.last().reason.contains(QLatin1String("free")), qPrintable(reports.last().reason));
+}
+
+// A folder's file that becomes a link, a pipe or another file while the list runs
+// is not sent, and the notice and the list's count name it.
+void SessionCoreTest::aListSendsOnlyWhatWasChosen_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a link to a private file") << "link";
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("another file") << "other";
+}
+
+void SessionCoreTest::aListSendsOnlyWhatWasChosen()
+{
+    QFETCH(QString, change);
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+    const QString b = QDir(shared).filePath(QStringLiteral("b.txt"));
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(writeBytes(QDir(shared).filePath(QStringLiteral("a.bin")), "aaaaaaaaaa"));
+    QVERIFY(writeBytes(b, "chosen"));
+    QVERIFY(writeBytes(secret, "private"));
+    MemorySession m;
+    m.session.SendFiles({shared});
+    QCOMPARE(m.sent(), QByteArray("Namea.bin:10|"));
+
+    // While a.bin travels.
+    if (change == u"other") {
+        QVERIFY(writeBytes(b + QStringLiteral(".new"), "private"));
+        QCOMPARE(::rename(QFile::encodeName(b + QStringLiteral(".new")).constData(), QFile::encodeName(b).constData()),
+                 0);
+    } else {
+        QVERIFY(QFile::remove(b));
+        if (change == u"link")
+            QVERIFY(QFile::link(secret, b));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(b).constData(), 0600), 0);
+    }
+    m.link->arrive("OKOK i want the file");
+    m.link->arrive("OKOK keep sending!");
+    QTRY_VERIFY(!m.notices.filter(QStringLiteral("The list is through")).isEmpty());
+    QCOMPARE(m.sent(), QByteArray("Fileaaaaaaaaaa|Stop the maddness!|"));
+    QVERIFY(!m.link->sent.contains("private"));
+    QCOMPARE(m.notices.filter(QStringLiteral("b.txt is not sent: it changed after it was chosen")).size(), 1);
+    QCOMPARE(m.notices.last(),
+             QStringLiteral("The list is through: 1 of 2 files sent, b.txt changed after it was chosen."));
 }
 
 QTEST_GUILESS_MAIN(SessionCoreTest)
