@@ -1,6 +1,7 @@
 #include "IncomingTransfer.h"
 
 #include "core/FileNames.h"
+#include "core/Protocol.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -113,6 +114,8 @@ IncomingTransfer::Created IncomingTransfer::create(const QString &target, bool r
     m_roomShort.clear();
     written = 0;
     digest.reset();
+    m_pending.resize(0);
+    m_writeFailed = false;
     closeFolder();
     m_folderPath = info.absolutePath();
     m_targetName = info.fileName();
@@ -205,16 +208,40 @@ bool IncomingTransfer::write(QByteArrayView bytes)
         if (!m_roomShort.isEmpty())
             return false;
     }
+    // A block that could not be written stops the chunk after it.
+    if (m_writeFailed || (m_pending.size() + bytes.size() > kWriteBlock && !writeOut()))
+        return false;
+    if (m_pending.capacity() < kWriteBlock)
+        m_pending.reserve(kWriteBlock);
+    m_pending.append(bytes.data(), bytes.size());
+    written += bytes.size();
+    // A device takes the bytes as they come, and fails at the chunk that it cannot take.
+    return !m_direct || writeOut();
+}
+
+bool IncomingTransfer::writeOutFullBlock()
+{
+    return m_pending.size() + Wire::kChunkSize <= kWriteBlock || writeOut();
+}
+
+bool IncomingTransfer::writeOut()
+{
+    if (m_writeFailed)
+        return false;
     // A write that stops part way tells no reason; the next one for the rest does.
     qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = m_file.write(bytes.data() + done, bytes.size() - done);
+    while (done < m_pending.size()) {
+        const qint64 n = m_file.write(m_pending.constData() + done, m_pending.size() - done);
         if (n <= 0)
             break;
         done += n;
     }
-    written += done;
-    return done == bytes.size();
+    // The digest is of what is on the disk, and so is the count.
+    digest.add(QByteArrayView(m_pending).first(done));
+    written -= m_pending.size() - done;
+    m_writeFailed = done < m_pending.size();
+    m_pending.resize(0);
+    return !m_writeFailed;
 }
 
 QString IncomingTransfer::errorString() const
@@ -231,6 +258,10 @@ bool IncomingTransfer::stillThere() const
 
 bool IncomingTransfer::commit(QString *why)
 {
+    if (!writeOut()) {
+        *why = m_file.errorString();
+        return false;
+    }
     if (m_direct) {
         const bool flushed = m_file.flush();
         if (!flushed)
@@ -277,6 +308,7 @@ bool IncomingTransfer::ours(const QString &entry) const
 
 QString IncomingTransfer::setAside()
 {
+    writeOut();
     m_file.close();
     if (m_direct || m_path.isEmpty())
         return QString();
@@ -307,5 +339,7 @@ QString IncomingTransfer::setAside()
 
 void IncomingTransfer::abandon()
 {
+    if (m_file.isOpen())
+        writeOut();
     m_file.close();
 }

@@ -41,6 +41,8 @@ public:
     // The name offered (made safe) and the size it gave.
     QString name;
     std::optional<qint64> size;
+    // Bytes taken, and the digest of those on the disk: once the last block is
+    // written out (commit(), setAside()), the two tell the same bytes.
     qint64 written = 0;
     Sha256 digest;
 
@@ -58,9 +60,17 @@ public:
     // stay free of it. *why says why when the result is not Open.
     Created create(const QString &target, bool replace, QString *why);
     bool isOpen() const { return m_file.isOpen(); }
-    // Writes all of bytes; false when the write stopped (written counts what went),
-    // also when the file system's free space has fallen under its reserve.
+    // Takes all of bytes, into a block written out whole; false when the bytes
+    // cannot be taken: the file system's free space has fallen under its reserve,
+    // or a block before could not be written (written counts what went).
     bool write(QByteArrayView bytes);
+    // Writes the block out once it is full, after the answer has gone: one write for
+    // many chunks. False when it failed; the next write() fails too.
+    bool writeOutFullBlock();
+    // Writes out what was taken; false when that failed.
+    bool writeOut();
+    // The size of the blocks written out at once.
+    static constexpr qint64 kWriteBlock = qint64(256) << 10;
     QString errorString() const;
     // False once the part's name or its folder was removed.
     bool stillThere() const;
@@ -110,5 +120,7 @@ private:
     // The room's reason when it stopped a write.
     QString m_roomShort;
     QElapsedTimer m_sinceRoomCheck;
+    QByteArray m_pending; // taken, not written yet
+    bool m_writeFailed = false;
     qint64 m_bytesSinceRoomCheck = 0;
 };

@@ -46,6 +46,27 @@ OutgoingTransfer::Opened OutgoingTransfer::open(const QString &file, QString *wh
     return Opened::Open;
 }
 
+bool OutgoingTransfer::readBlock()
+{
+    // Every chunk of the block before has gone by now: the digest takes it whole.
+    digestOfSent(m_blockAt + m_block.size());
+    m_blockAt += m_block.size();
+    m_blockUsed = 0;
+    const qint64 want = qMin<qint64>(kBlockChunks * Wire::kChunkSize, strSendSize - m_blockAt);
+    if (m_block.capacity() < want)
+        m_block.reserve(want);
+    m_block.resize(want);
+    qint64 got = 0;
+    qint64 n = 0;
+    while (got < want && (n = m_file.read(m_block.data() + got, want - got)) > 0)
+        got += n;
+    m_block.resize(got);
+    if (got > 0)
+        return true;
+    m_aheadFailure = n < 0 ? m_file.errorString() : QStringLiteral("the file ended early");
+    return false;
+}
+
 void OutgoingTransfer::readAhead()
 {
     if (strChunk.size() < Wire::kTagLength) {
@@ -53,12 +74,28 @@ void OutgoingTransfer::readAhead()
         memcpy(strChunk.data(), Wire::kFileTag.data(), Wire::kTagLength);
     }
     const qint64 length = qMin<qint64>(Wire::kChunkSize, strSendSize - bytesRead);
-    // The message is read in place behind its tag: no copy of the chunk. The one
-    // sent before is the kernel's by now, so the same buffer serves.
+    // The one sent before is the kernel's by now, so the same buffer serves.
     strChunk.resize(Wire::kTagLength + length);
-    const qint64 got = length > 0 ? m_file.read(strChunk.data() + Wire::kTagLength, length) : 0;
     m_aheadLength = length;
     m_aheadFailure.clear();
-    if (got != length)
-        m_aheadFailure = got < 0 ? m_file.errorString() : QStringLiteral("the file ended early");
+    qint64 copied = 0;
+    while (copied < length) {
+        if (m_blockUsed == m_block.size() && !readBlock())
+            return;
+        const qint64 n = qMin<qint64>(length - copied, m_block.size() - m_blockUsed);
+        memcpy(strChunk.data() + Wire::kTagLength + copied, m_block.constData() + m_blockUsed, size_t(n));
+        m_blockUsed += n;
+        copied += n;
+    }
+}
+
+QByteArray OutgoingTransfer::digestOfSent(qint64 sent)
+{
+    // What has gone is still in the block: the file is read once.
+    const qint64 upTo = qBound<qint64>(m_hashed, sent, m_blockAt + m_block.size());
+    if (upTo > m_hashed && m_hashed >= m_blockAt) {
+        m_digest.add(QByteArrayView(m_block).sliced(m_hashed - m_blockAt, upTo - m_hashed));
+        m_hashed = upTo;
+    }
+    return m_digest.hex();
 }

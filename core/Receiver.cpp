@@ -52,6 +52,7 @@ void Receiver::setPhase(Phase phase)
 
 void Receiver::report(TransferReport::Outcome outcome, const QString &reason)
 {
+    m_in->writeOut(); // the report tells what is on the disk
     TransferReport ended;
     ended.direction = TransferReport::Direction::Received;
     ended.outcome = outcome;
@@ -206,10 +207,11 @@ void Receiver::chunk(QByteArrayView payload, qsizetype arrivalBytes)
     }
     // Shorter than expected only when the end text followed it: the sender ended early.
     const bool cutShort = payload.size() < qMin<qint64>(m_in->remaining(), Wire::kChunkSize);
-    const bool written = m_in->write(payload);
+    const bool lastChunk = payload.size() < Wire::kChunkSize;
+    // The last answer says the whole file is written: all of it is, before it.
+    const bool written = m_in->write(payload) && (!lastChunk || m_in->writeOut());
     // An fstat per chunk would cost a tenth of the chunk's round trip: look now and
     // then, and always at the last chunk.
-    const bool lastChunk = payload.size() < Wire::kChunkSize;
     bool removed = false;
     if (written && (lastChunk || !m_linkCheck.isValid() || m_linkCheck.elapsed() >= kLinkCheckMs)) {
         m_linkCheck.start();
@@ -225,8 +227,9 @@ void Receiver::chunk(QByteArrayView payload, qsizetype arrivalBytes)
         m_channel.send(Wire::Tag::OKOK, Wire::kKeepSending);
         m_channel.expectAnswer();
     }
-    // What nobody waits for comes after the answer: the digest and the bar.
-    m_in->digest.add(payload);
+    // What nobody waits for comes after the answer: the block's write and its
+    // digest, and the bar. A block that fails stops the next chunk.
+    m_in->writeOutFullBlock();
     emit progressChanged(m_in->written, *m_in->size);
 }
 

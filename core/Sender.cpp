@@ -90,7 +90,7 @@ TransferReport Sender::report(TransferReport::Outcome outcome, const QString &re
     report.bytes = m_out->bytesRead - (unsent ? inFlight->length : 0);
     report.size = m_out->strSendSize;
     report.elapsedMs = elapsedMs();
-    report.sha256 = unsent ? m_out->digest.hexWithoutLast() : m_out->digest.hex();
+    report.sha256 = m_out->digestOfSent(report.bytes);
     report.reason = reason;
     stopClock();
     return report;
@@ -211,7 +211,6 @@ void Sender::acknowledge(QByteArrayView message)
 
 void Sender::accepted()
 {
-    m_out->digest.reset();
     startClock();
     setPhase(Phase::Sending);
     emit progressChanged(0, m_out->strSendSize);
@@ -266,9 +265,7 @@ void Sender::sendNextChunk()
     await(AwaitedAnswer::Kind::Chunk, m_channel.send(Wire::Tag::File, m_out->strChunk), length);
     if (length == Wire::kChunkSize)
         m_channel.expectAnswer();
-    // The digest and the bar while the chunk travels. Until the chunk has left us,
-    // a report leaves it out again (hexWithoutLast).
-    m_out->digest.add(QByteArrayView(m_out->strChunk).sliced(Wire::kTagLength));
+    // The bar while the chunk travels; the digest takes in whole blocks.
     if (length < Wire::kChunkSize) {
         finish();
         return;

@@ -221,7 +221,7 @@ void IncomingTransferTest::oldPartsGiveWay()
     } else {
         first.size = 10;
         QCOMPARE(first.create(target, false, &why), Created::Open);
-        QVERIFY(first.write("old"));
+        QVERIFY(first.write("old") && first.writeOut());
         if (before == u"kept part") {
             QCOMPARE(first.setAside(), QStringLiteral("the part that arrived is kept as %1").arg(oldPart));
             if (::getxattr(QFile::encodeName(oldPart).constData(), "user.tandem.part", nullptr, 0) < 0)
@@ -339,8 +339,10 @@ void IncomingTransferTest::realFileSystemInside()
     QVERIFY(!in.write(chunk));
     QCOMPARE(in.written, before);
     QVERIFY2(in.errorString().startsWith(folder + QStringLiteral(" has only ")), qPrintable(in.errorString()));
+    // What was taken goes out as far as the disk lets it; the count is what the part holds.
     in.setAside();
-    QCOMPARE(QFileInfo(QDir(folder).filePath(QStringLiteral("in.bin.part"))).size(), before);
+    QVERIFY(in.written <= before && in.written >= before - IncomingTransfer::kWriteBlock);
+    QCOMPARE(QFileInfo(QDir(folder).filePath(QStringLiteral("in.bin.part"))).size(), in.written);
     QVERIFY(freeBytes() > 0);
     QVERIFY(QFile::remove(QDir(folder).filePath(QStringLiteral("filler"))));
     QVERIFY(QFile::remove(QDir(folder).filePath(QStringLiteral("in.bin.part"))));
