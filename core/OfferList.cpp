@@ -72,10 +72,10 @@ QString OfferList::abandon()
     if (m_length == 0)
         return QString();
     const int unsent = m_length - m_sent;
-    const QString line = QStringLiteral("%1 of the %2 of the list %3 not sent.")
-                                 .arg(unsent)
-                                 .arg(Units::count(m_length, "file", "files"),
-                                      unsent == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    QString line = QStringLiteral("%1 of the %2 of the list %3 not sent.")
+                           .arg(unsent)
+                           .arg(Units::count(m_length, "file", "files"),
+                                unsent == 1 ? QStringLiteral("was") : QStringLiteral("were"));
     clear();
     return line;
 }
