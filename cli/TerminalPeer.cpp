@@ -499,13 +499,10 @@ void TerminalPeer::askSavePath(quint64 id, const QString &suggestion, const QStr
                 path = QDir::homePath() + path.mid(1);
             // A folder typed takes the file; the name proposed is the peer's, and a
             // link planted under it must not lead the file out of the folder.
-            const QFileInfo typed(path);
-            if (typed.isDir() && !(proposed && typed.isSymLink()))
+            if (FileNames::saveTarget(path, proposed) == FileNames::SaveTarget::Folder)
                 path = QDir(path).filePath(bare);
             path = QFileInfo(path).absoluteFilePath();
-            // A link is a name in use, also one that leads nowhere.
-            const QFileInfo entry(path);
-            if (!(entry.exists() || entry.isSymLink()) || m_options.overwrite) {
+            if (FileNames::saveTarget(path, true) == FileNames::SaveTarget::Free || m_options.overwrite) {
                 m_session->chooseSaveTarget(id, path);
                 return;
             }

@@ -16,7 +16,8 @@ std::optional<FreeSpace::Reading> FileSystemSpace::read(int fd) const
     if (fd < 0 || fstatvfs(fd, &status) != 0 || status.f_frsize == 0)
         return std::nullopt;
     const auto block = qint64(status.f_frsize);
-    return Reading{qint64(status.f_bavail) * block, qint64(status.f_blocks) * block};
+    return Reading{qint64(status.f_bavail) * block, qint64(status.f_blocks) * block, qint64(status.f_favail),
+                   qint64(status.f_files)};
 }
 
 DiskRoom::DiskRoom(std::shared_ptr<const FreeSpace> space)
@@ -27,6 +28,24 @@ qint64 DiskRoom::reserve(qint64 total)
 {
     return qBound<qint64>(0, total / 100, kMaxReserve);
 }
+
+qint64 DiskRoom::inodeReserve(qint64 inodes)
+{
+    return qBound<qint64>(0, inodes / 100, kMaxInodeReserve);
+}
+
+namespace {
+// The file system can make the one more file that a received file is.
+bool inodeLeft(const FreeSpace::Reading &reading)
+{
+    return reading.inodes <= 0 || reading.freeInodes > DiskRoom::inodeReserve(reading.inodes);
+}
+// Someone else made files into the reserve.
+bool inodesExhausted(const FreeSpace::Reading &reading)
+{
+    return reading.inodes > 0 && reading.freeInodes < DiskRoom::inodeReserve(reading.inodes);
+}
+} // namespace
 
 qint64 DiskRoom::room(const FreeSpace::Reading &reading)
 {
@@ -44,11 +63,20 @@ qint64 DiskRoom::footprint(qint64 size)
 
 bool DiskRoom::fits(qint64 size, const FreeSpace::Reading &reading)
 {
-    return footprint(size) <= room(reading);
+    return footprint(size) <= room(reading) && inodeLeft(reading);
 }
 
 QString DiskRoom::shortOf(const QString &folder, const FreeSpace::Reading &reading, qint64 size)
 {
+    // The bytes first: what they say is the likelier need.
+    const bool bytesShort = size == std::numeric_limits<qint64>::max() ? reading.available < reserve(reading.total)
+                                                                       : footprint(size) > room(reading);
+    if (!bytesShort && (!inodeLeft(reading) || inodesExhausted(reading))) {
+        const qint64 free = qMax<qint64>(0, reading.freeInodes);
+        return QStringLiteral("%1 can hold only %2 more, and keeps %3 in reserve")
+                .arg(folder, Units::count(free, "file (inode)", "files (inodes)"))
+                .arg(inodeReserve(reading.inodes));
+    }
     QString free = QStringLiteral("%1 has only %2 free").arg(folder, Units::size(qMax<qint64>(0, reading.available)));
     const qint64 kept = reserve(reading.total);
     // The file alone would fit: it is the reserve that says no.
@@ -78,7 +106,7 @@ QString DiskRoom::refusal(const QString &folder, qint64 size) const
 QString DiskRoom::exhausted(int fd, const QString &folder) const
 {
     const std::optional<FreeSpace::Reading> reading = m_space->read(fd);
-    if (!reading || reading->available >= reserve(reading->total))
+    if (!reading || (reading->available >= reserve(reading->total) && !inodesExhausted(*reading)))
         return QString();
     return shortOf(folder, *reading, std::numeric_limits<qint64>::max());
 }

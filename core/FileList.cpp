@@ -71,7 +71,11 @@ QList<Offer> offers(const QStringList &paths, int *leftOut)
     for (const QString &path : paths) {
         const QFileInfo info(path);
         if (!info.isDir()) {
-            found.append({path, info.fileName()});
+            struct stat status;
+            std::optional<Entry> listed;
+            if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+                listed = Entry{status.st_dev, status.st_ino, false};
+            found.append({path, info.fileName(), listed});
             continue;
         }
         // Depth first without recursion: a deep tree cannot exhaust the stack. The
@@ -88,8 +92,12 @@ QList<Offer> offers(const QStringList &paths, int *leftOut)
                     QDir(next.folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
             QList<Pending> subFolders;
             for (const QFileInfo &entry : entries) {
-                if (entry.isFile() && !entry.isSymLink()) {
-                    found.append({entry.filePath(), flattened(next.parts + QStringList{entry.fileName()})});
+                struct stat status;
+                if (entry.isFile() && !entry.isSymLink()
+                    && ::lstat(QFile::encodeName(entry.filePath()).constData(), &status) == 0
+                    && S_ISREG(status.st_mode)) {
+                    found.append({entry.filePath(), flattened(next.parts + QStringList{entry.fileName()}),
+                                  Entry{status.st_dev, status.st_ino, true}});
                 } else if (entry.isDir() && !entry.isSymLink()) {
                     subFolders.append({entry.filePath(), next.parts + QStringList{entry.fileName()}});
                 } else {

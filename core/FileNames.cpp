@@ -108,4 +108,14 @@ QString freeName(const QString &path)
     }
 }
 
+SaveTarget saveTarget(const QString &path, bool proposed)
+{
+    const QFileInfo entry(path);
+    if (entry.isSymLink())
+        return !proposed && entry.isDir() ? SaveTarget::Folder : SaveTarget::InUse;
+    if (entry.isDir())
+        return SaveTarget::Folder;
+    return entry.exists() ? SaveTarget::InUse : SaveTarget::Free;
+}
+
 } // namespace FileNames

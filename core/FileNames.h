@@ -21,4 +21,15 @@ QString fitted(const QString &fileName, qsizetype maxBytes = kMaxNameBytes);
 // remembered, so that the thousandth copy of a name costs what the second did.
 QString freeName(const QString &path);
 
+// What the entry a user gave as the place to save a file is.
+enum class SaveTarget {
+    Free,   // nothing is there: the file takes the name
+    InUse,  // a file, a link (also one that leads nowhere) or anything else: replacing it takes a yes
+    Folder, // a folder: the file goes into it
+};
+// proposed: path is the name proposed, the peer's; a link there is a name in use,
+// never a way into the folder it names, so that a link planted under the offered
+// name cannot lead the file out of the folder. A link the user typed is followed.
+SaveTarget saveTarget(const QString &path, bool proposed);
+
 } // namespace FileNames

@@ -1,6 +1,7 @@
 #include "IncomingTransfer.h"
 
 #include "core/FileNames.h"
+#include "core/Protocol.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,13 +11,17 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
 // How often the part's name is chosen again when something took it first.
 constexpr int kPartAttempts = 16;
+// The mark of a part this program made; its value is the target's name.
+constexpr char kPartMark[] = "user.tandem.part";
 
 QString systemError(int error)
 {
@@ -64,6 +69,33 @@ QString IncomingTransfer::partName(const QString &folder, const QString &targetN
     return QFileInfo(FileNames::freeName(QDir(folder).filePath(targetName + QStringLiteral(".part")))).fileName();
 }
 
+void IncomingTransfer::replaceOldPart()
+{
+    const QString name = m_targetName + QStringLiteral(".part");
+    const QByteArray entry = QFile::encodeName(name);
+    struct stat status;
+    if (::fstatat(m_folder, entry.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (!S_ISREG(status.st_mode))
+        return; // no part: whatever it is, the new part goes beside it
+    m_olderPart = name;
+    if (status.st_uid != ::geteuid())
+        return;
+    const int fd = ::openat(m_folder, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // Ours, for this name, and no receive writes it now (it would hold the lock).
+    const QByteArray mark = QFile::encodeName(m_targetName);
+    QByteArray value(mark.size() + 1, '\0');
+    const ssize_t length = ::fgetxattr(fd, kPartMark, value.data(), size_t(value.size()));
+    struct stat opened;
+    if (length == mark.size() && value.left(length) == mark && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && ::fstat(fd, &opened) == 0 && opened.st_ino == status.st_ino && opened.st_dev == status.st_dev
+        && ::unlinkat(m_folder, entry.constData(), 0) == 0)
+        m_olderPart.clear();
+    ::close(fd);
+}
+
 IncomingTransfer::Created IncomingTransfer::fail(int error, QString *why)
 {
     *why = systemError(error);
@@ -82,6 +114,8 @@ IncomingTransfer::Created IncomingTransfer::create(const QString &target, bool r
     m_roomShort.clear();
     written = 0;
     digest.reset();
+    m_pending.resize(0);
+    m_writeFailed = false;
     closeFolder();
     m_folderPath = info.absolutePath();
     m_targetName = info.fileName();
@@ -123,6 +157,8 @@ IncomingTransfer::Created IncomingTransfer::create(const QString &target, bool r
         m_path.clear();
         return Created::NoRoom;
     }
+    m_olderPart.clear();
+    replaceOldPart();
     // Made new, never over anything that is there, not even through a link that
     // came after the name was chosen.
     int fd = -1;
@@ -140,6 +176,12 @@ IncomingTransfer::Created IncomingTransfer::create(const QString &target, bool r
         m_partDevice = made.st_dev;
         m_partInode = made.st_ino;
     }
+    // Where the file system keeps no marks, an old part is never taken for ours.
+    const QByteArray mark = QFile::encodeName(m_targetName);
+    ::fsetxattr(fd, kPartMark, mark.constData(), size_t(mark.size()), 0);
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    if (m_olderPart == m_partName)
+        m_olderPart.clear();
     if (!m_file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         ::unlinkat(m_folder, QFile::encodeName(m_partName).constData(), 0);
@@ -166,16 +208,40 @@ bool IncomingTransfer::write(QByteArrayView bytes)
         if (!m_roomShort.isEmpty())
             return false;
     }
+    // A block that could not be written stops the chunk after it.
+    if (m_writeFailed || (m_pending.size() + bytes.size() > kWriteBlock && !writeOut()))
+        return false;
+    if (m_pending.capacity() < kWriteBlock)
+        m_pending.reserve(kWriteBlock);
+    m_pending.append(bytes.data(), bytes.size());
+    written += bytes.size();
+    // A device takes the bytes as they come, and fails at the chunk that it cannot take.
+    return !m_direct || writeOut();
+}
+
+bool IncomingTransfer::writeOutFullBlock()
+{
+    return m_pending.size() + Wire::kChunkSize <= kWriteBlock || writeOut();
+}
+
+bool IncomingTransfer::writeOut()
+{
+    if (m_writeFailed)
+        return false;
     // A write that stops part way tells no reason; the next one for the rest does.
     qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = m_file.write(bytes.data() + done, bytes.size() - done);
+    while (done < m_pending.size()) {
+        const qint64 n = m_file.write(m_pending.constData() + done, m_pending.size() - done);
         if (n <= 0)
             break;
         done += n;
     }
-    written += done;
-    return done == bytes.size();
+    // The digest is of what is on the disk, and so is the count.
+    digest.add(QByteArrayView(m_pending).first(done));
+    written -= m_pending.size() - done;
+    m_writeFailed = done < m_pending.size();
+    m_pending.resize(0);
+    return !m_writeFailed;
 }
 
 QString IncomingTransfer::errorString() const
@@ -192,6 +258,10 @@ bool IncomingTransfer::stillThere() const
 
 bool IncomingTransfer::commit(QString *why)
 {
+    if (!writeOut()) {
+        *why = m_file.errorString();
+        return false;
+    }
     if (m_direct) {
         const bool flushed = m_file.flush();
         if (!flushed)
@@ -238,6 +308,7 @@ bool IncomingTransfer::ours(const QString &entry) const
 
 QString IncomingTransfer::setAside()
 {
+    writeOut();
     m_file.close();
     if (m_direct || m_path.isEmpty())
         return QString();
@@ -260,10 +331,15 @@ QString IncomingTransfer::setAside()
             return QStringLiteral("nothing arrived%1").arg(unchanged);
         return QStringLiteral("nothing arrived, so %1 was removed").arg(m_target);
     }
+    if (!m_olderPart.isEmpty())
+        return QStringLiteral("the part that arrived is kept as %1, beside the older %2%3")
+                .arg(m_path, m_olderPart, unchanged);
     return QStringLiteral("the part that arrived is kept as %1%2").arg(m_path, unchanged);
 }
 
 void IncomingTransfer::abandon()
 {
+    if (m_file.isOpen())
+        writeOut();
     m_file.close();
 }

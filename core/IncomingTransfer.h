@@ -19,6 +19,10 @@
 // name is never a truncated one, and a file it replaces stays until the new one
 // is whole. A device chosen as the target (/dev/null, say) is written directly.
 //
+// A part is marked as ours and locked while it is written: a new receive of the
+// same name takes the place of an old part of ours that nothing writes, and leaves
+// any other file of that name alone.
+//
 // Every write stays in the chosen folder: the part is made new there, relative to
 // the folder held open, never through a link, and the whole file takes the
 // target's directory entry. A link at the target is replaced as a link, never
@@ -37,6 +41,8 @@ public:
     // The name offered (made safe) and the size it gave.
     QString name;
     std::optional<qint64> size;
+    // Bytes taken, and the digest of those on the disk: once the last block is
+    // written out (commit(), setAside()), the two tell the same bytes.
     qint64 written = 0;
     Sha256 digest;
 
@@ -54,9 +60,17 @@ public:
     // stay free of it. *why says why when the result is not Open.
     Created create(const QString &target, bool replace, QString *why);
     bool isOpen() const { return m_file.isOpen(); }
-    // Writes all of bytes; false when the write stopped (written counts what went),
-    // also when the file system's free space has fallen under its reserve.
+    // Takes all of bytes, into a block written out whole; false when the bytes
+    // cannot be taken: the file system's free space has fallen under its reserve,
+    // or a block before could not be written (written counts what went).
     bool write(QByteArrayView bytes);
+    // Writes the block out once it is full, after the answer has gone: one write for
+    // many chunks. False when it failed; the next write() fails too.
+    bool writeOutFullBlock();
+    // Writes out what was taken; false when that failed.
+    bool writeOut();
+    // The size of the blocks written out at once.
+    static constexpr qint64 kWriteBlock = qint64(256) << 10;
     QString errorString() const;
     // False once the part's name or its folder was removed.
     bool stillThere() const;
@@ -83,6 +97,9 @@ protected:
     virtual QString partName(const QString &folder, const QString &targetName) const;
 
 private:
+    // An old part of ours for the same name, no longer written, gives way to the
+    // new one, so that parts do not pile up as "name (2).part".
+    void replaceOldPart();
     Created fail(int error, QString *why);
     bool ours(const QString &entry) const;
     void closeFolder();
@@ -93,6 +110,7 @@ private:
     QString m_folderPath;
     QString m_targetName; // the target's entry in the folder
     QString m_partName;   // the part's entry, empty once nothing is kept
+    QString m_olderPart;  // a part of that name that is not ours, kept beside ours
     dev_t m_partDevice = 0;
     ino_t m_partInode = 0;
     QString m_target;
@@ -102,5 +120,7 @@ private:
     // The room's reason when it stopped a write.
     QString m_roomShort;
     QElapsedTimer m_sinceRoomCheck;
+    QByteArray m_pending; // taken, not written yet
+    bool m_writeFailed = false;
     qint64 m_bytesSinceRoomCheck = 0;
 };

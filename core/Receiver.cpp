@@ -4,6 +4,7 @@
 #include "core/IncomingTransfer.h"
 #include "core/PeerText.h"
 #include "core/Protocol.h"
+#include "core/QuestionWords.h"
 #include "core/RateMeter.h"
 #include "core/Units.h"
 
@@ -11,8 +12,8 @@
 #include <sys/stat.h>
 
 namespace {
-const QString kOfferTitle = QStringLiteral("File Exchange Requested");
-const QString kNotSavedTitle = QStringLiteral("File Not Saved");
+const QString kOfferTitle = QuestionWords::title(QuestionWords::Box::Receiving);
+const QString kNotSavedTitle = QuestionWords::title(QuestionWords::Box::NotSaved);
 const QString kRemoved = QStringLiteral("the file or its folder was removed");
 // How often a receive looks whether its file is still in a folder.
 constexpr qint64 kLinkCheckMs = 250;
@@ -52,6 +53,7 @@ void Receiver::setPhase(Phase phase)
 
 void Receiver::report(TransferReport::Outcome outcome, const QString &reason)
 {
+    m_in->writeOut(); // the report tells what is on the disk
     TransferReport ended;
     ended.direction = TransferReport::Direction::Received;
     ended.outcome = outcome;
@@ -91,18 +93,14 @@ bool Receiver::take(const Wire::Offer &offer)
     return true;
 }
 
-void Receiver::ask(const QString &checkText)
+void Receiver::ask(bool sameFolder)
 {
     m_question = m_nextQuestionId();
     OfferQuestion question;
     question.id = m_question;
-    // The size helps the user decide.
-    question.text = m_context.peerNick() + QStringLiteral(" wants to send you [") + m_in->name + u']'
-            + QStringLiteral(" (%1)").arg(Units::size(*m_in->size))
-            + QStringLiteral(".  Do you wish to receive this file?");
-    question.title = kOfferTitle;
-    question.checkText = checkText;
+    question.offersSameFolder = sameFolder;
     question.peerName = m_context.peerName();
+    question.peerNick = m_context.peerNick();
     question.fileName = m_in->name;
     question.sizeText = QString::number(*m_in->size);
     question.size = *m_in->size;
@@ -209,10 +207,11 @@ void Receiver::chunk(QByteArrayView payload, qsizetype arrivalBytes)
     }
     // Shorter than expected only when the end text followed it: the sender ended early.
     const bool cutShort = payload.size() < qMin<qint64>(m_in->remaining(), Wire::kChunkSize);
-    const bool written = m_in->write(payload);
+    const bool lastChunk = payload.size() < Wire::kChunkSize;
+    // The last answer says the whole file is written: all of it is, before it.
+    const bool written = m_in->write(payload) && (!lastChunk || m_in->writeOut());
     // An fstat per chunk would cost a tenth of the chunk's round trip: look now and
     // then, and always at the last chunk.
-    const bool lastChunk = payload.size() < Wire::kChunkSize;
     bool removed = false;
     if (written && (lastChunk || !m_linkCheck.isValid() || m_linkCheck.elapsed() >= kLinkCheckMs)) {
         m_linkCheck.start();
@@ -228,8 +227,9 @@ void Receiver::chunk(QByteArrayView payload, qsizetype arrivalBytes)
         m_channel.send(Wire::kKeepSending);
         m_channel.expectAnswer();
     }
-    // What nobody waits for comes after the answer: the digest and the bar.
-    m_in->digest.add(payload);
+    // What nobody waits for comes after the answer: the block's write and its
+    // digest, and the bar. A block that fails stops the next chunk.
+    m_in->writeOutFullBlock();
     emit progressChanged(m_in->written, *m_in->size);
 }
 

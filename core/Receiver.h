@@ -52,8 +52,9 @@ public:
 
     // Takes the peer's offer; false when it was declined at once (told why).
     bool take(const Wire::Offer &offer);
-    // Asks the user about the offer taken: offerArrived().
-    void ask(const QString &checkText);
+    // Asks the user about the offer taken: offerArrived(). sameFolder: the answer
+    // may also take the next files of the run without a question.
+    void ask(bool sameFolder);
     // The user's answer; false when the question was void. Yes asks where to save
     // next: saveTargetWanted().
     bool answer(quint64 id, bool yes);

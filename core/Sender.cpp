@@ -3,14 +3,15 @@
 #include "core/Channel.h"
 #include "core/OutgoingTransfer.h"
 #include "core/Protocol.h"
+#include "core/QuestionWords.h"
 #include "core/RateMeter.h"
 #include "core/Units.h"
 
 #include <QFileInfo>
 
 namespace {
-const QString kSendTitle = QStringLiteral("Send File");
-const QString kCanceledTitle = QStringLiteral("File Transfer Canceled!");
+const QString kSendTitle = QuestionWords::title(QuestionWords::Box::Sending);
+const QString kCanceledTitle = QuestionWords::title(QuestionWords::Box::Canceled);
 } // namespace
 
 Sender::Sender(Channel &channel, Context context, QObject *parent)
@@ -89,7 +90,7 @@ TransferReport Sender::report(TransferReport::Outcome outcome, const QString &re
     report.bytes = m_out->bytesRead - (unsent ? inFlight->length : 0);
     report.size = m_out->strSendSize;
     report.elapsedMs = elapsedMs();
-    report.sha256 = unsent ? m_out->digest.hexWithoutLast() : m_out->digest.hex();
+    report.sha256 = m_out->digestOfSent(report.bytes);
     report.reason = reason;
     stopClock();
     return report;
@@ -100,20 +101,29 @@ QString Sender::sentSoFar() const
     return Units::partOf(m_out->bytesRead, m_out->strSendSize, "sent");
 }
 
-bool Sender::offer(const QString &path, const QString &place, const QString &name)
+Sender::Offered Sender::offer(const QString &path, const QString &place, const QString &name,
+                              const std::optional<FileList::Entry> &listed)
 {
     if (m_phase != Phase::Idle || path.isEmpty())
-        return false;
+        return Offered::No;
     const QFileInfo info(path);
-    if (info.isDir()) {
+    if (info.isDir() && !listed) {
         emit alert(QStringLiteral("%1 is a folder, not a file.").arg(path), kSendTitle);
-        return false;
+        return Offered::No;
     }
     auto out = std::make_unique<OutgoingTransfer>();
     QString why;
-    if (!out->open(path, &why)) {
+    switch (out->open(path, &why, listed)) {
+    case OutgoingTransfer::Opened::Open:
+        break;
+    case OutgoingTransfer::Opened::Changed:
+        // What was chosen is not there any more; what is there was never chosen.
+        emit notice(QStringLiteral("%1 is not sent: it changed after it was chosen (%2).")
+                            .arg(name.isEmpty() ? info.fileName() : name, why));
+        return Offered::Changed;
+    case OutgoingTransfer::Opened::Failed:
         emit alert(QStringLiteral("%1 cannot be offered: %2").arg(path, why), kSendTitle);
-        return false;
+        return Offered::No;
     }
     out->path = info.absoluteFilePath();
     // The name offered is that of the file actually sent, or its path in a folder sent.
@@ -124,7 +134,7 @@ bool Sender::offer(const QString &path, const QString &place, const QString &nam
         m_out.reset();
         emit alert(QStringLiteral("The offer was not sent: there is no connection to %1.").arg(m_context.peerName()),
                    kSendTitle);
-        return false;
+        return Offered::No;
     }
     await(AwaitedAnswer::Kind::Offer, end);
     // The answer arrives as an event; the window stays usable meanwhile.
@@ -134,7 +144,7 @@ bool Sender::offer(const QString &path, const QString &place, const QString &nam
     const QString to = nick.isEmpty() ? QString() : QStringLiteral(" to ") + nick;
     emit notice(QStringLiteral("You offer %1 (%2)%3%4 and wait for the answer.")
                         .arg(m_out->name, Units::size(m_out->strSendSize), place, to));
-    return true;
+    return Offered::Yes;
 }
 
 void Sender::acknowledge(QByteArrayView message)
@@ -201,7 +211,6 @@ void Sender::acknowledge(QByteArrayView message)
 
 void Sender::accepted()
 {
-    m_out->digest.reset();
     startClock();
     setPhase(Phase::Sending);
     emit progressChanged(0, m_out->strSendSize);
@@ -256,9 +265,7 @@ void Sender::sendNextChunk()
     await(AwaitedAnswer::Kind::Chunk, m_channel.send(m_out->strChunk), length);
     if (length == Wire::kChunkSize)
         m_channel.expectAnswer();
-    // The digest and the bar while the chunk travels. Until the chunk has left us,
-    // a report leaves it out again (hexWithoutLast).
-    m_out->digest.add(QByteArrayView(m_out->strChunk).sliced(Wire::kTagLength));
+    // The bar while the chunk travels; the digest takes in whole blocks.
     if (length < Wire::kChunkSize) {
         finish();
         return;

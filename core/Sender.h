@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AwaitedAnswer.h"
+#include "core/FileList.h"
 #include "core/TransferMachine.h"
 
 #include <QByteArrayView>
@@ -35,9 +36,15 @@ public:
     // The file offered or being sent, as offered; empty when idle.
     QString fileName() const;
 
+    enum class Offered {
+        Yes,
+        Changed, // not the entry listed any more: skipped, with a notice
+        No,      // it could not be offered: a box told why
+    };
     // Offers the file at path under name (its own when empty); place says where it
-    // stands in a list (", file 2 of 5,"). False when it could not be offered: told why.
-    bool offer(const QString &path, const QString &place = QString(), const QString &name = QString());
+    // stands in a list (", file 2 of 5,"), listed the entry the list chose.
+    Offered offer(const QString &path, const QString &place = QString(), const QString &name = QString(),
+                  const std::optional<FileList::Entry> &listed = std::nullopt);
     // The peer's answers: "OKOK" (either text) and "Nope".
     void acknowledge(QByteArrayView message);
     void decline();

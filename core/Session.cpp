@@ -6,6 +6,8 @@
 #include "core/FileList.h"
 #include "core/FileNames.h"
 #include "core/PeerText.h"
+#include "core/QuestionWords.h"
+#include "core/UnaskedSaving.h"
 #include "core/Units.h"
 
 #include <QDir>
@@ -17,7 +19,7 @@
 
 namespace {
 
-const QString kSendTitle = QStringLiteral("Send File");
+const QString kSendTitle = QuestionWords::title(QuestionWords::Box::Sending);
 
 bool isBlank(const QString &text)
 {
@@ -75,10 +77,19 @@ Session::Session(Link *link, Gate gate, QObject *parent, Clock *messageClock)
     });
     connect(m_receiver, &Receiver::questionVoid, this, &Session::questionVoid);
 
-    m_watchTimer = new QTimer(this);
-    m_watchTimer->setObjectName(QStringLiteral("watchTimer"));
-    m_watchTimer->setInterval(kWatchMs);
-    connect(m_watchTimer, &QTimer::timeout, this, &Session::watch);
+    m_watch = new StallWatch(
+            clock, [this] { return waitingFor(); }, [this] { return m_sender->offeredAt(); }, this);
+    connect(m_watch, &StallWatch::offerWaiting, this, &Session::offerWaiting);
+    connect(m_watch, &StallWatch::stalledFor, this, [this](qint64 silentMs) {
+        emit notice(QStringLiteral("%1 has not answered for %2 s; Stop ends the transfer.")
+                            .arg(this->peerName())
+                            .arg(silentMs / 1000));
+    });
+    connect(m_watch, &StallWatch::answersAgain, this,
+            [this] { emit notice(QStringLiteral("%1 answers again.").arg(this->peerName())); });
+
+    m_unasked = new UnaskedSaving(clock, peerName, this);
+    connect(m_unasked, &UnaskedSaving::notice, this, &Session::notice);
 }
 
 Session::~Session() = default;
@@ -131,7 +142,12 @@ void Session::setFreeSpace(std::shared_ptr<const FreeSpace> space)
 void Session::setClock(std::function<qint64()> clock)
 {
     m_clock = std::move(clock);
-    m_heardAt = now();
+    m_watch->heard();
+}
+
+QString Session::autoSaveFolder() const
+{
+    return m_unasked->folder();
 }
 
 // The gate.
@@ -292,6 +308,7 @@ void Session::onLost(const QString &reason)
     else
         emit notice(QStringLiteral("The connection to %1 was lost: %2").arg(peerName(), reason));
     const QString lost = reason.isEmpty() ? QStringLiteral("%1 left").arg(peerName()) : reason;
+    m_unasked->peerGone();
     m_sender->peerLost(lost);
     m_receiver->peerLost(lost);
     endList();
@@ -318,7 +335,7 @@ void Session::stop()
         endList();
     if (receiving) {
         m_receiver->stop();
-        stopUnasked();
+        m_unasked->stop();
     }
 }
 
@@ -365,7 +382,7 @@ void Session::onPhaseChanged()
 void Session::onTransferEnded(const TransferReport &report)
 {
     if (report.direction == TransferReport::Direction::Received)
-        unaskedFileEnded();
+        m_unasked->fileEnded();
     emit transferEnded(report);
     // The result line follows every report, on each side.
     emit notice(report.summary());
@@ -374,38 +391,16 @@ void Session::onTransferEnded(const TransferReport &report)
 
 // The stall watch.
 
-void Session::heardFromPeer()
+StallWatch::Waiting Session::waitingFor() const
 {
-    m_heardAt = now();
-    if (m_stalled) {
-        m_stalled = false;
-        if (isTransferring())
-            emit notice(QStringLiteral("%1 answers again.").arg(peerName()));
-    }
-    // The watch runs only while we wait for the peer.
-    const bool waiting = isTransferring() || sendPhase() == SendPhase::Offered;
-    if (waiting && !m_watchTimer->isActive())
-        m_watchTimer->start();
-    else if (!waiting)
-        m_watchTimer->stop();
+    if (isTransferring())
+        return StallWatch::Waiting::Transfer;
+    return sendPhase() == SendPhase::Offered ? StallWatch::Waiting::Answer : StallWatch::Waiting::Nothing;
 }
 
-void Session::watch()
+void Session::heardFromPeer()
 {
-    if (sendPhase() == SendPhase::Offered)
-        emit offerWaiting(now() - m_sender->offeredAt());
-    if (!isTransferring()) {
-        if (sendPhase() != SendPhase::Offered)
-            m_watchTimer->stop();
-        return;
-    }
-    const qint64 silent = now() - m_heardAt;
-    if (!m_stalled && silent >= kStallMs) {
-        m_stalled = true;
-        emit notice(QStringLiteral("%1 has not answered for %2 s; Stop ends the transfer.")
-                            .arg(peerName())
-                            .arg(silent / 1000));
-    }
+    m_watch->heard();
 }
 
 // Offers of ours, one file or a list.
@@ -426,18 +421,16 @@ void Session::SendFile(const QString &path)
     offer(path, QString());
 }
 
-void Session::offer(const QString &path, const QString &name)
+Sender::Offered Session::offer(const QString &path, const QString &name, const std::optional<FileList::Entry> &listed)
 {
     // One transfer at a time: a second offer would tear down the first.
     if (sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle || path.isEmpty())
-        return;
+        return Sender::Offered::No;
     if (waitsForWithdrawnAnswer())
-        return;
+        return Sender::Offered::No;
     m_strFileName.clear();
     m_strFileSize.clear();
-    const QString place =
-            m_listLength > 0 ? QStringLiteral(", file %1 of %2,").arg(m_listPosition).arg(m_listLength) : QString();
-    m_sender->offer(path, place, name);
+    return m_sender->offer(path, m_list.place(), name, listed);
 }
 
 void Session::SendFiles(const QStringList &paths)
@@ -447,70 +440,44 @@ void Session::SendFiles(const QStringList &paths)
         SendFile(paths.first());
         return;
     }
-    if (paths.isEmpty() || sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle || m_listLength > 0)
+    if (paths.isEmpty() || sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle || m_list.running())
         return;
     if (waitsForWithdrawnAnswer())
         return;
-    int leftOut = 0;
-    const QList<FileList::Offer> files = FileList::offers(paths, &leftOut);
-    if (files.isEmpty()) {
+    const std::optional<QString> announced = m_list.start(paths);
+    if (!announced) {
         emit alert(QStringLiteral("%1 holds no file to send.").arg(paths.join(QStringLiteral(", "))), kSendTitle);
         return;
     }
-    qint64 total = 0;
-    QStringList names;
-    bool deeper = false;
-    for (const FileList::Offer &file : files) {
-        total += QFileInfo(file.path).size();
-        deeper = deeper || file.name != QFileInfo(file.path).fileName();
-        if (names.size() < 10)
-            names << file.name;
-    }
-    if (files.size() > names.size())
-        names << QStringLiteral("and %1 more").arg(files.size() - names.size());
-    QString line = QStringLiteral("%1 %2, %3: %4")
-                           .arg(files.size())
-                           .arg(files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"),
-                                Units::size(total), names.join(QStringLiteral(", ")));
-    if (deeper)
-        line += QStringLiteral(" (the files of sub-folders go under their path as one name)");
-    if (leftOut > 0)
-        line += QStringLiteral(" (%1 left out)")
-                        .arg(Units::count(leftOut, "link or special file", "links and special files"));
-    emit notice(line + u'.');
-    m_listQueue = files;
-    m_listLength = int(files.size());
-    m_listPosition = 0;
-    m_listSent = 0;
+    emit notice(*announced);
     offerNextInList();
 }
 
 void Session::offerNextInList()
 {
-    while (m_listLength > 0 && !m_listQueue.isEmpty()) {
+    while (m_list.running()) {
         if (sendPhase() != SendPhase::Idle || receivePhase() != ReceivePhase::Idle)
             return; // a transfer of the peer's runs: the list goes on when it ends
-        const FileList::Offer next = m_listQueue.takeFirst();
-        ++m_listPosition;
-        offer(next.path, next.name);
-        if (sendPhase() == SendPhase::Offered)
+        const std::optional<FileList::Offer> next = m_list.next();
+        if (!next)
+            break;
+        const Sender::Offered offered = offer(next->path, next->name, next->listed);
+        if (offered == Sender::Offered::Yes && sendPhase() == SendPhase::Offered)
             return;
-        // Not offered (its box told why): on with the next.
+        if (offered == Sender::Offered::Changed)
+            m_list.changed(next->name);
+        // Not offered (its box or notice told why): on with the next.
     }
-    if (m_listLength == 0)
-        return;
-    emit notice(QStringLiteral("The list is through: %1 of %2 sent.")
-                        .arg(m_listSent)
-                        .arg(Units::count(m_listLength, "file", "files")));
-    m_listLength = m_listPosition = 0;
+    if (m_list.running())
+        emit notice(m_list.through());
 }
 
 void Session::continueList(const TransferReport &report)
 {
-    if (m_listLength == 0)
+    if (!m_list.running())
         return;
     if (report.direction == TransferReport::Direction::Sent && report.outcome == TransferReport::Outcome::Completed)
-        ++m_listSent;
+        m_list.sent();
     // After the handler that ended it has run to its end.
     QMetaObject::invokeMethod(
             this,
@@ -523,15 +490,9 @@ void Session::continueList(const TransferReport &report)
 
 void Session::endList()
 {
-    if (m_listLength == 0)
-        return;
-    const int unsent = m_listLength - m_listSent;
-    emit notice(QStringLiteral("%1 of the %2 of the list %3 not sent.")
-                        .arg(unsent)
-                        .arg(Units::count(m_listLength, "file", "files"),
-                             unsent == 1 ? QStringLiteral("was") : QStringLiteral("were")));
-    m_listQueue.clear();
-    m_listLength = m_listPosition = 0;
+    const QString unsent = m_list.abandon();
+    if (!unsent.isEmpty())
+        emit notice(unsent);
 }
 
 // Offers of the peer's.
@@ -558,11 +519,11 @@ void Session::onOffer(const Wire::Offer &offer)
         return;
     m_strFileSize = offer.sizeText;
     m_strFileName = m_receiver->fileName();
-    if (!m_autoSaveFolder.isEmpty() && takeUnasked()) {
-        saveUnasked();
+    if (const std::optional<QString> path = m_unasked->take(m_receiver->fileName())) {
+        saveUnasked(*path);
         return;
     }
-    m_receiver->ask(QStringLiteral("Save the next files from %1 in the same folder without asking").arg(peerName()));
+    m_receiver->ask(true);
 }
 
 void Session::answerOffer(quint64 id, bool yes, bool sameFolder)
@@ -580,21 +541,7 @@ void Session::chooseSaveTarget(quint64 id, const QString &path)
 {
     if (receivePhase() != ReceivePhase::Choosing || id == 0 || id != m_receiver->questionId())
         return; // void meanwhile
-    const bool runAsked = std::exchange(m_sameFolderAsked, false);
-    if (!path.isEmpty() && runAsked) {
-        m_autoSaveFolder = QFileInfo(path).absolutePath();
-        m_unasked.begin();
-        emit notice(QStringLiteral("The next files from %1 go into %2 without a question, as long as each "
-                                   "comes within %3 s of the one before, up to %4 files; a Stop ends it sooner.")
-                            .arg(peerName(), m_autoSaveFolder)
-                            .arg(UnaskedRun::kPauseMs / 1000)
-                            .arg(UnaskedRun::kMaxFiles));
-    } else if (!path.isEmpty() && m_everyRun) {
-        // Asked because a run was full, and taken: the next run begins with it.
-        m_unasked.begin();
-        m_unasked.take(now());
-        m_fullTold = false;
-    }
+    m_unasked->chosen(path, std::exchange(m_sameFolderAsked, false));
     // A name the user chose may replace a file there, as the dialog asked.
     m_receiver->saveTo(id, path, true);
     if (!asking())
@@ -603,114 +550,20 @@ void Session::chooseSaveTarget(quint64 id, const QString &path)
 
 void Session::saveEveryOfferIn(const QString &folder, bool replace)
 {
-    m_autoSaveFolder = QFileInfo(folder).absoluteFilePath();
-    m_everyRun = true;
-    m_replaceUnasked = replace;
-    m_unasked.begin();
+    m_unasked->saveEveryOfferIn(folder, replace);
 }
 
-bool Session::saveUnasked()
+void Session::saveUnasked(const QString &path)
 {
     const QString name = m_receiver->fileName();
     const qint64 size = m_receiver->size().value_or(0);
-    const QString wanted = QDir(m_autoSaveFolder).filePath(name);
-    // A name of our own choosing never replaces a file that is there.
-    const QString path = m_replaceUnasked ? wanted : FileNames::freeName(wanted);
     // The one rule for the room a received file may take, as when asked.
-    const QString why = DiskRoom(m_space).refusal(m_autoSaveFolder, size);
+    const QString why = DiskRoom(m_space).refusal(m_unasked->folder(), size);
     if (!why.isEmpty()) {
         emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.").arg(name, Units::size(size), peerName(), why));
         m_receiver->decline(why, TransferReport::Outcome::Declined);
-        return false;
+        return;
     }
     emit notice(QStringLiteral("Saving %1 from %2 as %3, without a question.").arg(name, peerName(), path));
-    return m_receiver->saveTo(0, path, m_replaceUnasked);
-}
-
-bool Session::takeUnasked()
-{
-    if (m_unasked.take(now()))
-        return true;
-    // Every file was asked for: a pause only starts a new run, while a flood of
-    // quick offers is still asked about once a run is full.
-    if (m_everyRun && !(m_unasked.state() == UnaskedRun::State::Full && !m_unasked.pausedAt(now()))) {
-        m_unasked.begin();
-        m_fullTold = false;
-        return m_unasked.take(now());
-    }
-    if (m_everyRun) {
-        // Told once for the run; the offers after it are asked about until a pause.
-        if (!std::exchange(m_fullTold, true))
-            emit notice(QStringLiteral("%1 files came from %2 in one run without a pause; this one is asked about.")
-                                .arg(UnaskedRun::kMaxFiles)
-                                .arg(peerName()));
-        return false;
-    }
-    endUnasked(true);
-    return false;
-}
-
-void Session::stopUnasked()
-{
-    // Our stop ends saving without a question, also of every offer: the next one
-    // (a list sender's, at once) is asked about.
-    if (m_everyRun) {
-        m_everyRun = false;
-        m_autoSaveFolder.clear();
-        m_unasked.stop();
-        return;
-    }
-    if (!m_unasked.running())
-        return;
-    m_unasked.stop();
-    endUnasked(false);
-}
-
-void Session::endUnasked(bool atOffer)
-{
-    m_autoSaveFolder.clear();
-    if (m_unaskedTimer)
-        m_unaskedTimer->stop();
-    QString why;
-    switch (m_unasked.state()) {
-    case UnaskedRun::State::Paused:
-        why = QStringLiteral("nothing came from %1 for %2 s").arg(peerName()).arg(UnaskedRun::kPauseMs / 1000);
-        break;
-    case UnaskedRun::State::Full:
-        why = QStringLiteral("%1 files came in one run").arg(UnaskedRun::kMaxFiles);
-        break;
-    case UnaskedRun::State::Stopped:
-        why = QStringLiteral("you stopped a transfer");
-        break;
-    case UnaskedRun::State::NotStarted:
-    case UnaskedRun::State::Running:
-        return;
-    }
-    emit notice(QStringLiteral("Saving without a question ends: %1. %2")
-                        .arg(why,
-                             atOffer ? QStringLiteral("This offer is asked about.")
-                                     : QStringLiteral("The next offer asks again.")));
-}
-
-void Session::unaskedFileEnded()
-{
-    m_unasked.fileEnded(now());
-    const std::optional<qint64> deadline = m_unasked.deadline();
-    if (!deadline || m_everyRun)
-        return;
-    // The transcript tells when the pause has ended the run, not only at the next offer.
-    if (!m_unaskedTimer) {
-        m_unaskedTimer = new QTimer(this);
-        m_unaskedTimer->setObjectName(QStringLiteral("unaskedTimer"));
-        m_unaskedTimer->setSingleShot(true);
-        connect(m_unaskedTimer, &QTimer::timeout, this, [this] {
-            if (m_peerGone)
-                return; // no more offers come
-            if (m_unasked.endIfPaused(now()))
-                endUnasked(false);
-            else if (const std::optional<qint64> later = m_unasked.deadline())
-                m_unaskedTimer->start(int(qMax<qint64>(1, *later - now() + 1))); // woken early
-        });
-    }
-    m_unaskedTimer->start(int(*deadline - now() + 1));
+    m_receiver->saveTo(0, path, m_unasked->replaces());
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/AwaitedAnswer.h"
-#include "core/FileList.h"
+#include "core/OfferList.h"
 #include "core/Protocol.h"
 #include "core/Questions.h"
 #include "core/RateMeter.h"
 #include "core/Receiver.h"
 #include "core/Sender.h"
+#include "core/StallWatch.h"
 #include "core/TransferReport.h"
 #include "core/UnaskedRun.h"
 
@@ -24,11 +25,12 @@ class Channel;
 class Clock;
 class FreeSpace;
 class Link;
-class QTimer;
+class UnaskedSaving;
 
-// One connection's conversation, without any widget: the greeting, chat, the
-// lists of files we send, saving without a question, and the two transfer
-// machines, one for each direction. It takes the user's intents and tells what
+// One connection's conversation, without any widget: the greeting and chat, and
+// the boss of the parts that do the rest: the two transfer machines (one for each
+// direction), the list being offered (OfferList), saving without a question
+// (UnaskedSaving) and the stall watch (StallWatch). It takes the user's intents and tells what
 // happens through its signals. It never waits for its user: a question is a
 // signal with an id, and its answer an intent that may come at any later time,
 // or never; while a question is open, what arrives is held, within a bound.
@@ -104,14 +106,14 @@ public:
     bool canStop() const;
     // Send File would make an offer now: nothing of ours runs or waits for an answer.
     bool readyToOffer() const;
-    int listPosition() const { return m_listPosition; }
-    int listLength() const { return m_listLength; }
+    int listPosition() const { return m_list.position(); }
+    int listLength() const { return m_list.length(); }
     // Offers are taken without a question into this folder; empty when asking.
-    QString autoSaveFolder() const { return m_autoSaveFolder; }
+    QString autoSaveFolder() const;
     // Milliseconds since the running transfer began (for the time left).
     qint64 transferElapsedMs() const;
     // The peer has not answered a running transfer for kStallMs.
-    bool peerStalled() const { return m_stalled; }
+    bool peerStalled() const { return m_watch->stalled(); }
     // The clock the stall watch and the runs read, in milliseconds; tests drive their own.
     void setClock(std::function<qint64()> clock);
     // Where the room on the disk is read, for the files received from now on; the
@@ -139,9 +141,9 @@ public:
     int quietMs() const;
 
     // How long a running transfer may go unanswered before the user is told.
-    static constexpr qint64 kStallMs = 10000;
+    static constexpr qint64 kStallMs = StallWatch::kStallMs;
     // How often the stall watch looks, and a waiting offer tells its time.
-    static constexpr int kWatchMs = 1000;
+    static constexpr int kWatchMs = StallWatch::kWatchMs;
 
 signals:
     // While closed: the peer's first message came; it and all that follows are
@@ -187,18 +189,15 @@ private:
     void onPhaseChanged();
 
     void offerNextInList();
-    void offer(const QString &path, const QString &name);
+    Sender::Offered offer(const QString &path, const QString &name,
+                          const std::optional<FileList::Entry> &listed = std::nullopt);
     // A withdrawn offer of ours still waits for its answer: told, and no new offer goes.
     bool waitsForWithdrawnAnswer();
     void continueList(const TransferReport &report);
     void endList();
-    bool saveUnasked();
-    bool takeUnasked();
-    void stopUnasked();
-    void endUnasked(bool atOffer);
-    void unaskedFileEnded();
+    void saveUnasked(const QString &path);
     void heardFromPeer();
-    void watch();
+    StallWatch::Waiting waitingFor() const;
     qint64 now() const { return m_clock(); }
 
     Channel *m_channel;
@@ -222,21 +221,8 @@ private:
     QString m_strFileName;
     QString m_strFileSize;
 
-    QTimer *m_watchTimer;
-    qint64 m_heardAt = 0; // when the peer last answered the transfer, or it began
-    bool m_stalled = false;
-
-    // A list of files being offered in turn.
-    QList<FileList::Offer> m_listQueue;
-    int m_listLength = 0;
-    int m_listPosition = 0;
-    int m_listSent = 0;
-    // The user ticked "without asking": where the next offers go, for one run.
-    QString m_autoSaveFolder;
+    StallWatch *m_watch;
+    OfferList m_list;
+    UnaskedSaving *m_unasked;
     bool m_sameFolderAsked = false; // the answer to the open question ticked it
-    bool m_everyRun = false;        // a pause starts a new run (the terminal's --yes)
-    bool m_replaceUnasked = false;
-    bool m_fullTold = false; // the full run of every offer was told
-    UnaskedRun m_unasked;
-    QTimer *m_unaskedTimer = nullptr; // tells when the pause has ended the run
 };

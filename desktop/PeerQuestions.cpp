@@ -1,5 +1,7 @@
 #include "PeerQuestions.h"
 
+#include "core/QuestionWords.h"
+
 #include "core/FileNames.h"
 #include "core/Session.h"
 #include "desktop/Remembered.h"
@@ -30,7 +32,8 @@ void PeerQuestions::askAboutOffer(const OfferQuestion &question)
     dropQuestion(m_question);
     m_question = question.id;
     QPointer<Session> session = m_session;
-    m_questionBox = m_dialogs.askWithCheck(m_boxParent, question.text, question.title, question.checkText,
+    m_questionBox = m_dialogs.askWithCheck(m_boxParent, QuestionWords::offerText(question), QuestionWords::offerTitle(),
+                                           QuestionWords::sameFolderText(question),
                                            [this, session, id = question.id](Dialogs::Answer answer, bool checked) {
                                                if (!session)
                                                    return;

@@ -1,5 +1,6 @@
 #include "QtDialogs.h"
 
+#include "core/FileNames.h"
 #include "desktop/Accessible.h"
 
 #include <QApplication>
@@ -164,10 +165,14 @@ public:
         const bool quoted = typed.contains(u'"') && !typed.contains(u'/');
         const QString path = quoted ? QDir(directory()).filePath(typed) : selectedFiles().value(0);
         const QFileInfo existing(path);
-        // A link is a name in use, also one that leads nowhere.
-        const bool taken = existing.exists() || existing.isSymLink();
-        const bool asIs = quoted || (existing.isSymLink() && isProposed(existing));
-        if (path.isEmpty() || !taken || (existing.isDir() && !asIs)) {
+        const bool proposed = isProposed(existing);
+        const FileNames::SaveTarget target = FileNames::saveTarget(path, proposed);
+        const bool asIs = quoted || (existing.isSymLink() && proposed);
+        if (target == FileNames::SaveTarget::Folder && quoted) {
+            setDirectory(path); // Qt would read the quotes as a list of names
+            return;
+        }
+        if (path.isEmpty() || target != FileNames::SaveTarget::InUse) {
             take(asIs, path);
             return;
         }

@@ -24,6 +24,8 @@ class DiskRoomTest : public QObject
 private slots:
     void rule_data();
     void rule();
+    void inodes_data();
+    void inodes();
     void words_data();
     void words();
     void nothingReadNothingRefused();
@@ -73,6 +75,45 @@ void DiskRoomTest::rule()
     gauge->reading = reading;
     const DiskRoom room(gauge);
     QCOMPARE(room.refusal(0, QStringLiteral("Downloads"), size).isEmpty(), fits);
+    QCOMPARE(!room.exhausted(0, QStringLiteral("Downloads")).isEmpty(), exhausted);
+}
+
+// Inodes keep a reserve as bytes do: 1 %, at most 4096; a file system that counts
+// none has none to run out of.
+void DiskRoomTest::inodes_data()
+{
+    QTest::addColumn<qint64>("freeInodes");
+    QTest::addColumn<qint64>("inodes");
+    QTest::addColumn<qint64>("reserve");
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<bool>("exhausted");
+    QTest::newRow("plenty") << qint64(1000) << qint64(2500) << qint64(25) << true << false;
+    QTest::newRow("one over the reserve") << qint64(26) << qint64(2500) << qint64(25) << true << false;
+    QTest::newRow("at the reserve") << qint64(25) << qint64(2500) << qint64(25) << false << false;
+    QTest::newRow("under the reserve") << qint64(3) << qint64(2500) << qint64(25) << false << true;
+    QTest::newRow("the cap") << qint64(4096) << qint64(100000000) << qint64(4096) << false << false;
+    QTest::newRow("none counted") << qint64(0) << qint64(0) << qint64(0) << true << false;
+}
+
+void DiskRoomTest::inodes()
+{
+    QFETCH(qint64, freeInodes);
+    QFETCH(qint64, inodes);
+    QFETCH(qint64, reserve);
+    QFETCH(bool, fits);
+    QFETCH(bool, exhausted);
+    QCOMPARE(DiskRoom::inodeReserve(inodes), reserve);
+    auto gauge = std::make_shared<Gauge>();
+    gauge->reading = FreeSpace::Reading{GiB, TiB, freeInodes, inodes};
+    const DiskRoom room(gauge);
+    const QString refused = room.refusal(0, QStringLiteral("Downloads"), 0);
+    QCOMPARE(refused.isEmpty(), fits);
+    if (!fits)
+        QCOMPARE(refused,
+                 QStringLiteral("Downloads can hold only %1 more, and keeps %2 in reserve")
+                         .arg(freeInodes == 1 ? QStringLiteral("1 file (inode)")
+                                              : QStringLiteral("%1 files (inodes)").arg(freeInodes))
+                         .arg(reserve));
     QCOMPARE(!room.exhausted(0, QStringLiteral("Downloads")).isEmpty(), exhausted);
 }
 

@@ -21,6 +21,8 @@ private slots:
     void takenNamesAreSkipped();
     void numberingGoesOnFromTheLastOne();
     void numberedLongNamesFit();
+    void saveTargetRule_data();
+    void saveTargetRule();
 
 private:
     QTemporaryDir m_dir;
@@ -98,6 +100,42 @@ void FileNamesTest::numberedLongNamesFit()
     QVERIFY(part.endsWith(QStringLiteral(".part")));
     QVERIFY(writeFile(part, "part"));
     QCOMPARE(readFile(folder.filePath(longest)), QByteArray("old"));
+}
+
+// The one rule both front ends follow for the place a user gives to save a file.
+void FileNamesTest::saveTargetRule_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("proposed");
+    QTest::addColumn<FileNames::SaveTarget>("expected");
+    using Target = FileNames::SaveTarget;
+    QTest::newRow("free name") << "free" << false << Target::Free;
+    QTest::newRow("free name proposed") << "free" << true << Target::Free;
+    QTest::newRow("file") << "file" << false << Target::InUse;
+    QTest::newRow("folder typed") << "folder" << false << Target::Folder;
+    QTest::newRow("folder under the proposed name") << "folder" << true << Target::Folder;
+    QTest::newRow("link to a file") << "file link" << false << Target::InUse;
+    QTest::newRow("dangling link") << "dangling" << false << Target::InUse;
+    QTest::newRow("dangling link proposed") << "dangling" << true << Target::InUse;
+    QTest::newRow("link to a folder typed") << "folder link" << false << Target::Folder;
+    // Planted under the peer's name, it must not lead the file elsewhere.
+    QTest::newRow("link to a folder proposed") << "folder link" << true << Target::InUse;
+}
+
+void FileNamesTest::saveTargetRule()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, proposed);
+    QFETCH(FileNames::SaveTarget, expected);
+    const QDir folder(m_dir.filePath(QStringLiteral("targets")));
+    if (!folder.exists()) {
+        QVERIFY(folder.mkpath(QStringLiteral("folder")));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("file")), "old"));
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("file")), folder.filePath(QStringLiteral("file link"))));
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("folder")), folder.filePath(QStringLiteral("folder link"))));
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("nowhere")), folder.filePath(QStringLiteral("dangling"))));
+    }
+    QCOMPARE(FileNames::saveTarget(folder.filePath(entry), proposed), expected);
 }
 
 QTEST_GUILESS_MAIN(FileNamesTest)

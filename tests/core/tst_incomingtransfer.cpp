@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace TestKit;
@@ -114,6 +115,8 @@ private slots:
     void linkPlantedAtThePartsName_data();
     void linkPlantedAtThePartsName();
     void offerLargerThanTheRoom();
+    void oldPartsGiveWay_data();
+    void oldPartsGiveWay();
     void roomRunsOutMidTransfer();
     void realFileSystem();
     void realFileSystemInside();
@@ -187,6 +190,61 @@ void IncomingTransferTest::linkPlantedAtThePartsName()
     QCOMPARE(in.setAside(), QStringLiteral("the part that arrived is kept as %1").arg(in.path()));
     QCOMPARE(readFile(in.path()), QByteArray("bytes"));
     QVERIFY(QFileInfo(f.in(in.planted)).isSymLink());
+}
+
+// A new part for a name takes the place of an old part of ours that nothing
+// writes; any other file of that name stays, and the words say that it does.
+void IncomingTransferTest::oldPartsGiveWay_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("partName");
+    QTest::newRow("an old part of ours") << "kept part"
+                                         << "x.bin.part";
+    QTest::newRow("the user's own file of that name") << "own file"
+                                                      << "x.bin (2).part";
+    QTest::newRow("a part still being written") << "open part"
+                                                << "x.bin (2).part";
+}
+
+void IncomingTransferTest::oldPartsGiveWay()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, partName);
+    Folders f;
+    QVERIFY(f.make());
+    const QString target = f.in(QStringLiteral("x.bin"));
+    const QString oldPart = f.in(QStringLiteral("x.bin.part"));
+    QString why;
+    IncomingTransfer first;
+    if (before == u"own file") {
+        QVERIFY(writeFile(oldPart, "mine"));
+    } else {
+        first.size = 10;
+        QCOMPARE(first.create(target, false, &why), Created::Open);
+        QVERIFY(first.write("old") && first.writeOut());
+        if (before == u"kept part") {
+            QCOMPARE(first.setAside(), QStringLiteral("the part that arrived is kept as %1").arg(oldPart));
+            if (::getxattr(QFile::encodeName(oldPart).constData(), "user.tandem.part", nullptr, 0) < 0)
+                QSKIP("this file system keeps no marks on files");
+        }
+    }
+
+    IncomingTransfer next;
+    next.size = 10;
+    QCOMPARE(next.create(target, false, &why), Created::Open);
+    QCOMPARE(next.path(), f.in(partName));
+    QVERIFY(next.write("new"));
+    const QString kept = next.setAside();
+    QCOMPARE(readFile(f.in(partName)), QByteArray("new"));
+    if (before == u"kept part") {
+        QCOMPARE(QDir(f.inbox).entryList(QDir::Files), QStringList{partName});
+        QCOMPARE(kept, QStringLiteral("the part that arrived is kept as %1").arg(f.in(partName)));
+    } else {
+        QCOMPARE(readFile(oldPart), before == u"own file" ? QByteArray("mine") : QByteArray("old"));
+        QCOMPARE(
+                kept,
+                QStringLiteral("the part that arrived is kept as %1, beside the older x.bin.part").arg(f.in(partName)));
+    }
 }
 
 void IncomingTransferTest::offerLargerThanTheRoom()
@@ -281,8 +339,10 @@ void IncomingTransferTest::realFileSystemInside()
     QVERIFY(!in.write(chunk));
     QCOMPARE(in.written, before);
     QVERIFY2(in.errorString().startsWith(folder + QStringLiteral(" has only ")), qPrintable(in.errorString()));
+    // What was taken goes out as far as the disk lets it; the count is what the part holds.
     in.setAside();
-    QCOMPARE(QFileInfo(QDir(folder).filePath(QStringLiteral("in.bin.part"))).size(), before);
+    QVERIFY(in.written <= before && in.written >= before - IncomingTransfer::kWriteBlock);
+    QCOMPARE(QFileInfo(QDir(folder).filePath(QStringLiteral("in.bin.part"))).size(), in.written);
     QVERIFY(freeBytes() > 0);
     QVERIFY(QFile::remove(QDir(folder).filePath(QStringLiteral("filler"))));
     QVERIFY(QFile::remove(QDir(folder).filePath(QStringLiteral("in.bin.part"))));

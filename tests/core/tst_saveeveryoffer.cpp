@@ -2,10 +2,28 @@
 // run and our Stop end it, on a session over a link in memory.
 #include "MemorySession.h"
 
+#include "core/DiskRoom.h"
+
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+// A file system of 2,500 inodes, of which others use all but 100 and the files
+// in folder take the rest.
+struct FewInodes : FreeSpace
+{
+    explicit FewInodes(QString path)
+        : folder(std::move(path))
+    { }
+    QString folder;
+    std::optional<Reading> read(int) const override
+    {
+        const qint64 files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size();
+        return Reading{qint64(1) << 30, qint64(100) << 30, 100 - files, 2500};
+    }
+};
 
 // A session over a link in memory whose peer has greeted.
 struct GreetedSession : MemorySession
@@ -32,6 +50,7 @@ class SaveEveryOfferTest : public QObject
 private slots:
     void aFullRunIsToldOnce();
     void stopEndsSavingEveryOffer();
+    void emptyOffersStopAtTheInodeReserve();
 };
 
 // Saving every offer (the terminal's --yes): once a run is full, each offer is
@@ -68,6 +87,33 @@ void SaveEveryOfferTest::stopEndsSavingEveryOffer()
     m.user.answers = {false};
     m.say("Nameb.bin:3"); // a list sender's next file, at once
     QCOMPARE(m.sent(), QByteArray("Nope dont want it!|"));
+}
+
+// Inodes keep their reserve as bytes do: empty offers, each a file, stop where a
+// file more would take the reserve (1 % of 2,500), declined with the reason.
+void SaveEveryOfferTest::emptyOffersStopAtTheInodeReserve()
+{
+    QTemporaryDir dir;
+    GreetedSession m;
+    m.session.setFreeSpace(std::make_shared<FewInodes>(dir.path()));
+    m.session.saveEveryOfferIn(dir.path(), false);
+    int saved = 0;
+    for (; saved < 100; ++saved) {
+        m.sent();
+        m.notices.clear();
+        m.say("Nameempty.bin:0");
+        if (m.sent() != "OKOK i want the file|")
+            break;
+        m.link->arrive("File");
+        m.say("Stop the maddness!");
+        QCOMPARE(m.sent(), QByteArray("OKOK keep sending!|"));
+    }
+    QCOMPARE(saved, 100 - 25);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), saved);
+    QVERIFY2(
+            m.notices.join(u'\n').contains(QLatin1String("empty.bin (0 bytes) from Raw is declined: "))
+                    && m.notices.join(u'\n').contains(QLatin1String("25 files (inodes) more, and keeps 25 in reserve")),
+            qPrintable(m.notices.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(SaveEveryOfferTest)

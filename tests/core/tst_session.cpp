@@ -20,6 +20,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+
 using namespace TestKit;
 using Kind = ScriptedUser::Kind;
 
@@ -103,6 +107,8 @@ private slots:
     void doubledAcknowledgementsEndTheTransfer();
     void completedOnlyOnceTheEndHasGoneOut_data();
     void completedOnlyOnceTheEndHasGoneOut();
+    void aListSendsOnlyWhatWasChosen_data();
+    void aListSendsOnlyWhatWasChosen();
 };
 
 void SessionCoreTest::quietMeansTheSocketIsEmptyToo()
@@ -355,7 +361,8 @@ void SessionCoreTest::receiveGoesIntoAPartUntilWhole()
     QVERIFY(w.raw.waitForBytes(18));
     w.raw.take(18);
     QCOMPARE(readBytes(target), replacing ? old : QByteArray("<none>"));
-    QCOMPARE(readBytes(part), bytes.left(2040));
+    // Written out in blocks: the part holds the chunk once the receive ends.
+    QVERIFY(QFile::exists(part));
 
     if (end == QLatin1String("complete")) {
         w.raw.send("File" + bytes.mid(2040) + "Stop the maddness!");
@@ -749,6 +756,8 @@ void SessionCoreTest::closedSessionHoldsEverythingUntilItOpens()
     auto *link = new TestLink;
     Session session(link, Session::Gate::Closed, nullptr, &link->clock);
     ScriptedUser user(session);
+    // The held offer waits for its answer: what came before it is checked first.
+    user.answering = ScriptedUser::Answering::WhenTold;
     QStringList lines;
     QObject::connect(&session, &Session::notice, [&](const QString &text) { lines << QStringLiteral("*** ") + text; });
     QObject::connect(&session, &Session::chatLine,
@@ -772,9 +781,15 @@ void SessionCoreTest::closedSessionHoldsEverythingUntilItOpens()
 
     session.begin();
     QTRY_COMPARE(user.count(ScriptedUser::Kind::Ask), 1);
-    QCOMPARE(lines,
-             (QStringList{QStringLiteral("*** Connected to Eve (192.0.2.7)."),
-                          QStringLiteral("Eve:before the door opens")}));
+    const QStringList beforeTheAnswer{QStringLiteral("*** Connected to Eve (192.0.2.7)."),
+                                      QStringLiteral("Eve:before the door opens")};
+    QCOMPARE(lines, beforeTheAnswer);
+    QVERIFY(link->sent.isEmpty());
+
+    // The answer's own line comes after them.
+    user.answerOpen();
+    QCOMPARE(lines, beforeTheAnswer + QStringList{QStringLiteral("*** Not received: evil.bin (5 bytes): declined.")});
+    QTRY_COMPARE(link->sent, Wire::kDontWant.toByteArray());
 }
 
 // While the user is asked, what arrives is kept up to the bound and then no more
@@ -1007,6 +1022,53 @@ void SessionCoreTest::theDiskKeepsItsRoomInEveryMode()
     QCOMPARE(reports.last().outcome, TransferReport::Outcome::Failed);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("big.bin.part"))));
     QVERIFY2(reports.last().reason.contains(QLatin1String("free")), qPrintable(reports.last().reason));
+}
+
+// A folder's file that becomes a link, a pipe or another file while the list runs
+// is not sent, and the notice and the list's count name it.
+void SessionCoreTest::aListSendsOnlyWhatWasChosen_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a link to a private file") << "link";
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("another file") << "other";
+}
+
+void SessionCoreTest::aListSendsOnlyWhatWasChosen()
+{
+    QFETCH(QString, change);
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+    const QString b = QDir(shared).filePath(QStringLiteral("b.txt"));
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(writeBytes(QDir(shared).filePath(QStringLiteral("a.bin")), "aaaaaaaaaa"));
+    QVERIFY(writeBytes(b, "chosen"));
+    QVERIFY(writeBytes(secret, "private"));
+    MemorySession m;
+    m.session.SendFiles({shared});
+    QCOMPARE(m.sent(), QByteArray("Namea.bin:10|"));
+
+    // While a.bin travels.
+    if (change == u"other") {
+        QVERIFY(writeBytes(b + QStringLiteral(".new"), "private"));
+        QCOMPARE(::rename(QFile::encodeName(b + QStringLiteral(".new")).constData(), QFile::encodeName(b).constData()),
+                 0);
+    } else {
+        QVERIFY(QFile::remove(b));
+        if (change == u"link")
+            QVERIFY(QFile::link(secret, b));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(b).constData(), 0600), 0);
+    }
+    m.link->arrive("OKOK i want the file");
+    m.link->arrive("OKOK keep sending!");
+    QTRY_VERIFY(!m.notices.filter(QStringLiteral("The list is through")).isEmpty());
+    QCOMPARE(m.sent(), QByteArray("Fileaaaaaaaaaa|Stop the maddness!|"));
+    QVERIFY(!m.link->sent.contains("private"));
+    QCOMPARE(m.notices.filter(QStringLiteral("b.txt is not sent: it changed after it was chosen")).size(), 1);
+    QCOMPARE(m.notices.last(),
+             QStringLiteral("The list is through: 1 of 2 files sent, b.txt changed after it was chosen."));
 }
 
 QTEST_GUILESS_MAIN(SessionCoreTest)

@@ -312,6 +312,9 @@ void HostilePeerTest::fullDiskNamesReasonAndBytesInFile()
         s.raw.send("File" + bytes.left(2040));
         QCOMPARE(s.next(kKeep.size()), kKeep);
         s.raw.send("File" + bytes.mid(2040, 2040));
+        QCOMPARE(s.next(kKeep.size()), kKeep);
+        // Written out in blocks: at the latest, the last chunk's answer waits for its write.
+        s.raw.send("File" + bytes.mid(4080));
         QCOMPARE(s.next(kNope.size()), kNope);
         QTRY_COMPARE(s.dialogs.count(Kind::Inform), 1);
     }

@@ -1,5 +1,6 @@
 #include "ScriptedUser.h"
 
+#include "core/QuestionWords.h"
 #include "core/Session.h"
 
 #include <QPointer>
@@ -10,7 +11,7 @@ ScriptedUser::ScriptedUser(Session &session, QObject *parent)
     , m_session(session)
 {
     connect(&session, &Session::offerArrived, this, [this](const OfferQuestion &question) {
-        shown.append({Kind::Ask, question.text, question.title});
+        shown.append({Kind::Ask, QuestionWords::offerText(question), QuestionWords::offerTitle()});
         opened(Kind::Ask, question.id);
     });
     connect(&session, &Session::saveTargetWanted, this, [this](const SaveQuestion &question) {
