@@ -1,8 +1,7 @@
 #include "PeerQuestions.h"
 
-#include "core/QuestionWords.h"
-
 #include "core/FileNames.h"
+#include "core/QuestionWords.h"
 #include "core/Session.h"
 #include "desktop/Remembered.h"
 
