@@ -109,12 +109,21 @@ void ConnectWindow::buildControls()
     cmdServer->setGeometry(Twips::rect(this, 120, 240, 975, 375));
     cmdServer->setCheckable(true);
     connect(cmdServer, &QPushButton::clicked, &m_model, &ConnectModel::chooseServer);
+    // Assistive technology toggles a checkable button rather than clicking it.
+    connect(cmdServer, &QPushButton::toggled, &m_model, [this](bool on) {
+        if (on)
+            m_model.chooseServer();
+    });
 
     cmdClient = new QPushButton(QStringLiteral("C&lient"), Frame1);
     cmdClient->setObjectName(QStringLiteral("cmdClient"));
     cmdClient->setGeometry(Twips::rect(this, 1320, 240, 975, 375));
     cmdClient->setCheckable(true);
     connect(cmdClient, &QPushButton::clicked, &m_model, &ConnectModel::chooseClient);
+    connect(cmdClient, &QPushButton::toggled, &m_model, [this](bool on) {
+        if (on)
+            m_model.chooseClient();
+    });
 
     txtIP = new QLineEdit(this);
     txtIP->setObjectName(QStringLiteral("txtIP"));

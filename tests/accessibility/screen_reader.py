@@ -124,8 +124,10 @@ class Reader:
         return self.wait_for(f"{role} {name!r}", lambda: self.find(root, name, role))
 
     def button(self, root, name):
-        """A push button, or a toggle button such as a role that stays pressed."""
-        return self.find(root, name, "push button") or self.find(root, name, "toggle button")
+        """A push button, or one that stays pressed once chosen (a role), which
+        Qt shows as a check box."""
+        return next((node for node in self.descendants(root)
+                     if node.name == name and node.getRoleName() in PRESSABLE), None)
 
     def press(self, root, name):
         # An object can go stale between finding and pressing: found afresh each try.

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 using namespace TestKit;
 
 namespace {
@@ -273,11 +275,18 @@ void StopTest::stopBetweenTwoProgramsTellsBoth()
     QVERIFY(writeFile(source, bytes));
     pair.clientDialogs.answers = {Dialogs::Yes};
     pair.clientDialogs.savePaths = {target};
+    // Stopped from the event loop once some of it has arrived, however fast the
+    // rest would come: a poll of the bar could find the file whole already.
+    PeerWindow *stopping = senderStops ? pair.server() : pair.client();
+    bool stopAsked = false;
+    connect(pair.client()->session(), &Session::progressChanged, stopping, [&](qint64 done) {
+        if (done > 100000 && !std::exchange(stopAsked, true))
+            QMetaObject::invokeMethod(
+                    stopping, [stopping] { stopping->presenter().stop(); }, Qt::QueuedConnection);
+    });
     pair.server()->presenter().setFilePath(source);
     pair.server()->presenter().sendFile();
-    QTRY_VERIFY(pair.client()->session()->receivePhase() == Session::ReceivePhase::Receiving
-                && ui(pair.client()).PBar->Value() > 100000);
-    (senderStops ? pair.server() : pair.client())->presenter().stop();
+    QTRY_VERIFY(stopAsked);
     QTRY_VERIFY(idle(pair.server()) && idle(pair.client()));
 
     const QString sent = transcript(pair.server());
