@@ -75,9 +75,14 @@ inline QStringList g_peerEnv;
 class Proc
 {
 public:
-    Proc(const QString &name, QString program, QStringList args, const QString &ns, const QStringList &env = {})
+    // outputFile: the process's standard output goes there, unread, so that a
+    // process that prints a line per file never waits for the driver.
+    Proc(const QString &name, QString program, QStringList args, const QString &ns, const QStringList &env = {},
+         const QString &outputFile = {})
         : m_name(name)
     {
+        if (!outputFile.isEmpty())
+            m_process.setStandardOutputFile(outputFile);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         for (const QString &pair : env)
@@ -458,13 +463,15 @@ inline void checkFolder(const Folder &folder, const QString &into)
     dir.removeRecursively();
 }
 
-// tandem-cli as the Server, taking every file into a folder until its peer leaves.
-inline std::unique_ptr<Proc> cliReceiver(const Netns &ns, const QString &tag, const QString &into)
+// tandem-cli as the Server, taking every file into a folder until its peer leaves;
+// quiet: its summary lines go to its log, unread.
+inline std::unique_ptr<Proc> cliReceiver(const Netns &ns, const QString &tag, const QString &into, bool quiet = false)
 {
     QDir().mkpath(into);
+    const QString name = tag + QStringLiteral("-listen");
     auto proc = std::make_unique<Proc>(
-            tag + QStringLiteral("-listen"), cliPath(),
-            QStringList{"--nick", "L", "listen", "--no-announce", "receive", "--yes", "--to", into}, ns.name);
+            name, cliPath(), QStringList{"--nick", "L", "listen", "--no-announce", "receive", "--yes", "--to", into},
+            ns.name, QStringList{}, quiet ? g_logDir + u'/' + name + QStringLiteral(".out") : QString());
     ns.waitListening(10000);
     return proc;
 }

@@ -231,10 +231,11 @@ void smallFiles(const Link &, const Options &o)
             }
             try {
                 Netns ns;
-                auto receiver = cliReceiver(ns, QStringLiteral("small-cli"), into);
+                auto receiver = cliReceiver(ns, QStringLiteral("small-cli"), into, true);
                 const int64_t t0 = bench::nowNs();
                 Proc sender(QStringLiteral("small-cli-send"), cliPath(),
-                            {"--nick", "C", "connect", "127.0.0.1", "send", folder.path}, ns.name);
+                            {"--nick", "C", "connect", "127.0.0.1", "send", folder.path}, ns.name, {},
+                            g_logDir + QStringLiteral("/small-cli-send.out"));
                 if (sender.waitExit(600000) != 0)
                     fail(QStringLiteral("tandem-cli send of a folder failed (see small-cli-send.log)"));
                 receiver->waitExit(60000);
@@ -247,7 +248,7 @@ void smallFiles(const Link &, const Options &o)
             }
             {
                 Netns ns;
-                auto receiver = cliReceiver(ns, QStringLiteral("small-desktop"), into);
+                auto receiver = cliReceiver(ns, QStringLiteral("small-desktop"), into, true);
                 const int64_t t0 = bench::nowNs();
                 Proc sender(QStringLiteral("small-desktop-send"), g_binDir + "/tandem_bench_peer",
                             {"--role", "client", "--port", "4050", "--host", "127.0.0.1"}, ns.name, g_peerEnv);
