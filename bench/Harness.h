@@ -75,9 +75,14 @@ inline QStringList g_peerEnv;
 class Proc
 {
 public:
-    Proc(const QString &name, QString program, QStringList args, const QString &ns, const QStringList &env = {})
+    // outputFile: the process's standard output goes there, unread, so that a
+    // process that prints a line per file never waits for the driver.
+    Proc(const QString &name, QString program, QStringList args, const QString &ns, const QStringList &env = {},
+         const QString &outputFile = {})
         : m_name(name)
     {
+        if (!outputFile.isEmpty())
+            m_process.setStandardOutputFile(outputFile);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         for (const QString &pair : env)
@@ -123,6 +128,14 @@ public:
                 fail(QStringLiteral("%1: no \"%2\" (see %1.log)").arg(m_name, QLatin1String(verb)));
             m_process.waitForReadyRead(int(std::min<int64_t>(left, 200)));
         }
+    }
+
+    // Until the process ends by itself; its exit status.
+    int waitExit(int timeoutMs)
+    {
+        if (!m_process.waitForFinished(timeoutMs))
+            fail(QStringLiteral("%1 did not end (see %1.log)").arg(m_name));
+        return m_process.exitCode();
     }
 
     void stop()
@@ -371,6 +384,107 @@ struct Series
         return median(values);
     }
 };
+
+// ---- the terminal peer ----
+
+inline QString cliPath()
+{
+    return g_binDir + QStringLiteral("/../cli/tandem-cli");
+}
+
+inline bool ip(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("ip"), args);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A network namespace of its own with loopback up, so that a run has port 4050 to
+// itself: the terminal peer always listens there.
+struct Netns
+{
+    QString name;
+    Netns()
+    {
+        static int count = 0;
+        name = QStringLiteral("tdsm%1-%2").arg(getpid()).arg(++count);
+        if (!ip({"netns", "add", name}) || !ip({"-n", name, "link", "set", "lo", "up"}))
+            throw Unavailable("no network namespace here (run as root)");
+    }
+    ~Netns() { ip({"netns", "del", name}); }
+    Netns(const Netns &) = delete;
+    Netns &operator=(const Netns &) = delete;
+
+    // Until something listens on port 4050 in it.
+    void waitListening(int timeoutMs) const
+    {
+        const int64_t deadline = bench::nowNs() + int64_t(timeoutMs) * 1000000;
+        while (bench::nowNs() < deadline) {
+            QProcess p;
+            p.start(QStringLiteral("ip"), {"netns", "exec", name, "ss", "-Hltn", "sport = :4050"});
+            if (p.waitForFinished(5000) && !p.readAllStandardOutput().trimmed().isEmpty())
+                return;
+            usleep(2000);
+        }
+        fail(QStringLiteral("nothing listens on 4050 in %1").arg(name));
+    }
+};
+
+// A folder of count random files of size bytes each, and their hashes by name.
+struct Folder
+{
+    QString path;
+    QMap<QString, QByteArray> hashes;
+};
+
+inline Folder makeFolder(const QString &path, int count, qint64 size)
+{
+    Folder folder{path, {}};
+    QDir().mkpath(path);
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("f%1.bin").arg(i, 4, 10, QLatin1Char('0'));
+        folder.hashes.insert(name, makeFile(path + u'/' + name, size).hash);
+    }
+    return folder;
+}
+
+// Every file of the folder arrived in into, byte for byte; into is emptied.
+inline void checkFolder(const Folder &folder, const QString &into)
+{
+    QDir dir(into);
+    for (auto it = folder.hashes.cbegin(); it != folder.hashes.cend(); ++it) {
+        const QString received = dir.filePath(it.key());
+        if (!QFileInfo::exists(received))
+            fail(QStringLiteral("%1 did not arrive").arg(received));
+        if (fileHash(received) != it.value())
+            fail(QStringLiteral("%1 arrived with another hash").arg(received));
+    }
+    dir.removeRecursively();
+}
+
+// tandem-cli as the Server, taking every file into a folder until its peer leaves;
+// quiet: its summary lines go to its log, unread.
+inline std::unique_ptr<Proc> cliReceiver(const Netns &ns, const QString &tag, const QString &into, bool quiet = false)
+{
+    QDir().mkpath(into);
+    const QString name = tag + QStringLiteral("-listen");
+    auto proc = std::make_unique<Proc>(
+            name, cliPath(), QStringList{"--nick", "L", "listen", "--no-announce", "receive", "--yes", "--to", into},
+            ns.name, QStringList{}, quiet ? g_logDir + u'/' + name + QStringLiteral(".out") : QString());
+    ns.waitListening(10000);
+    return proc;
+}
+
+// The number in a summary line's key=value, which may have decimals.
+inline double decimal(const Event &event, const char *key)
+{
+    bool ok = false;
+    const double value = event.fields.value(key).toDouble(&ok);
+    if (!ok)
+        fail(QStringLiteral("no %1 in %2 line").arg(QLatin1String(key), QString::fromLatin1(event.verb)));
+    return value;
+}
 
 // ---- the table ----
 

@@ -5,7 +5,8 @@
 //   tandem_bench_peer --role server|client --port N [--host ADDRESS] [--nick NAME]
 //
 // Commands: mark | save PATH | ask-delay MS yes|no | admit-delay MS yes|no |
-//           send PATH | idle MS | chat N | chat-report | quit
+//           send PATH | send-list N PATH | idle MS | chat N | chat-spaced N MS |
+//           chat-report | quit
 // (ask-delay and admit-delay may come before the connection stands.)
 #include "BenchDialogs.h"
 #include "BenchUtil.h"
@@ -154,6 +155,25 @@ private:
             m_chatLeft = rest.toInt();
             m_latency = bench::Histogram();
             sendChatLine("ping", 0);
+        } else if (verb == QLatin1String("chat-spaced")) {
+            // Lines that nobody answers, one every MS milliseconds.
+            const QStringList words = rest.split(u' ');
+            m_chatInitiator = true;
+            m_chatLeft = words.value(0).toInt();
+            auto *timer = new QTimer(this);
+            timer->setInterval(words.value(1).toInt());
+            connect(timer, &QTimer::timeout, this, [this, timer, sent = 0]() mutable {
+                sendChatLine("note", sent++);
+                if (--m_chatLeft == 0) {
+                    timer->deleteLater();
+                    say("chat-done n=%d", sent);
+                }
+            });
+            timer->start();
+        } else if (verb == QLatin1String("send-list")) {
+            // A folder's files offered in a run; said once count transfers ended.
+            const qsizetype space = rest.indexOf(u' ');
+            startList(rest.left(space).toInt(), rest.mid(space + 1));
         } else if (verb == QLatin1String("chat-report")) {
             say("chat %s", m_latency.summary().c_str());
         } else {
@@ -170,6 +190,21 @@ private:
         m_t0 = bench::nowNs();
         m_peer->presenter().setFilePath(path);
         m_peer->presenter().sendFile();
+    }
+
+    void startList(int count, const QString &path)
+    {
+        m_listLeft = count;
+        m_cpu0 = bench::cpuUs();
+        m_t0 = bench::nowNs();
+        connect(m_peer->session(), &Session::transferEnded, this, [this](const TransferReport &report) {
+            if (report.outcome != TransferReport::Outcome::Completed)
+                say("error list transfer of %s did not complete", qPrintable(report.fileName));
+            if (m_listLeft > 0 && --m_listLeft == 0)
+                say("sent-list t0=%lld t1=%lld cpu=%lld", (long long)m_t0, (long long)bench::nowNs(),
+                    (long long)(bench::cpuUs() - m_cpu0));
+        });
+        m_peer->session()->SendFiles({path});
     }
 
     void startReceive()
@@ -240,6 +275,11 @@ private:
             return;
         const bool ping = words[0] == QLatin1String("ping");
         const bool pong = words[0] == QLatin1String("pong");
+        if (words[0] == QLatin1String("note")) {
+            if (!m_chatInitiator)
+                m_latency.add((now - words[2].toLongLong()) / 1000);
+            return;
+        }
         // Our own lines land in our transcript too.
         if ((ping && m_chatInitiator) || (pong && !m_chatInitiator) || (!ping && !pong))
             return;
@@ -273,6 +313,7 @@ private:
 
     bool m_chatInitiator = false;
     int m_chatLeft = 0;
+    int m_listLeft = 0;
     bench::Histogram m_latency;
 };
 

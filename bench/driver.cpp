@@ -4,7 +4,7 @@
 // received file's SHA-256, and adds its figures and targets to the table printed
 // at the end.
 //
-//   tandem_bench [--only loopback,veth,idle,memory,large,chat,delay] [--large]
+//   tandem_bench [--only loopback,veth,idle,memory,large,chat,delay,small,perconn,cli] [--large]
 //                [--repeat N] [--size-mib N] [--memory-mib N] [--delay-mib N]
 //                [--delay-ms N] [--dir DIR] [--peer-env NAME=VALUE]...
 #include "Harness.h"
@@ -186,6 +186,168 @@ void chat(const Link &link, const Options &)
                  .arg(there.num("n"))
                  .arg(back.num("n"))
                  .arg(fmt(double(back.num("p50")) / 1000, 3)));
+
+    // The same lines alone, one every 200 ms, with nothing coming back.
+    progress(QStringLiteral("chat: 50 lines, one every 200 ms"));
+    Pair spaced(link, QStringLiteral("ours-chat-spaced"));
+    spaced.client->send(QStringLiteral("chat-spaced 50 200"));
+    spaced.client->expect("chat-done", 60000);
+    spaced.server->send(QStringLiteral("chat-report"));
+    const Event alone = spaced.server->expect("chat", 10000);
+    const double conversation = double(there.num("p50")), apart = double(alone.num("p50"));
+    row("a line alone (one every 200 ms), median", "ms", fmt(apart / 1000, 3), "-");
+    row("in conversation / alone", "ratio", fmt(conversation / apart, 2), {}, "<= 1.5", conversation / apart <= 1.5);
+}
+
+// Many small files over one connection: the reference pair, which waits the same
+// quiet after each offer as any receiver that finds its end by quiet must, then
+// tandem-cli and the desktop sending the folder to `tandem-cli listen receive --yes`.
+void smallFiles(const Link &, const Options &o)
+{
+    struct Set
+    {
+        const char *label;
+        int count;
+        qint64 size;
+    };
+    static const Set kSets[] = {{"1000 x 1 KiB", 1000, 1024}, {"100 x 100 KiB", 100, 100 * 1024}};
+    for (const Set &set : kSets) {
+        const Folder folder = makeFolder(g_logDir + QStringLiteral("/small-%1").arg(set.count), set.count, set.size);
+        const QString into = g_logDir + QStringLiteral("/small-into");
+        QList<double> ref, cli, desktop;
+        for (qint64 i = 0; i < o.repeat; ++i) {
+            {
+                Netns ns;
+                Proc receiver(QStringLiteral("small-ref-receive"), g_binDir + "/tandem_ref_receive",
+                              {"--port", "4050", "--save", g_logDir + "/small-ref", "--files",
+                               QString::number(set.count), "--quiet-ms", QString::number(5), "--spin"},
+                              ns.name);
+                receiver.expect("listening", 10000);
+                Proc sender(QStringLiteral("small-ref-send"), g_binDir + "/tandem_ref_send",
+                            {"--host", "127.0.0.1", "--port", "4050", "--dir", folder.path, "--spin"}, ns.name);
+                const Event sent = sender.expect("sent", 600000);
+                const Event received = receiver.expect("received", 600000);
+                ref << double(received.num("t1") - sent.num("t0")) / 1e9;
+            }
+            try {
+                Netns ns;
+                auto receiver = cliReceiver(ns, QStringLiteral("small-cli"), into, true);
+                const int64_t t0 = bench::nowNs();
+                Proc sender(QStringLiteral("small-cli-send"), cliPath(),
+                            {"--nick", "C", "connect", "127.0.0.1", "send", folder.path}, ns.name, {},
+                            g_logDir + QStringLiteral("/small-cli-send.out"));
+                if (sender.waitExit(600000) != 0)
+                    fail(QStringLiteral("tandem-cli send of a folder failed (see small-cli-send.log)"));
+                receiver->waitExit(60000);
+                cli << double(bench::nowNs() - t0) / 1e9;
+                checkFolder(folder, into);
+            } catch (const Failure &e) {
+                // A build whose terminal peer cannot send a folder: its rows stay empty.
+                progress(QString::fromStdString(e.what()));
+                QDir(into).removeRecursively();
+            }
+            {
+                Netns ns;
+                auto receiver = cliReceiver(ns, QStringLiteral("small-desktop"), into, true);
+                const int64_t t0 = bench::nowNs();
+                Proc sender(QStringLiteral("small-desktop-send"), g_binDir + "/tandem_bench_peer",
+                            {"--role", "client", "--port", "4050", "--host", "127.0.0.1"}, ns.name, g_peerEnv);
+                sender.expect("connected", 20000);
+                sender.send(QStringLiteral("send-list %1 %2").arg(set.count).arg(folder.path));
+                sender.expect("sent-list", 600000);
+                sender.stop();
+                receiver->waitExit(60000);
+                desktop << double(bench::nowNs() - t0) / 1e9;
+                checkFolder(folder, into);
+            }
+            progress(QStringLiteral("small %1 run %2/%3: reference %4 s, tandem-cli %5 s, desktop %6 s")
+                             .arg(QLatin1String(set.label))
+                             .arg(i + 1)
+                             .arg(o.repeat)
+                             .arg(fmt(ref.last(), 3), cli.isEmpty() ? QStringLiteral("-") : fmt(cli.last(), 3),
+                                  fmt(desktop.last(), 3)));
+        }
+        const QString label = QLatin1String(set.label);
+        const double r = median(ref), c = median(cli), d = median(desktop);
+        row(label + ": spinning reference, 5 ms quiet", "s", "-", fmt(r, 3));
+        if (!cli.isEmpty())
+            row(label + ": tandem-cli sends the folder", "s", fmt(c, 3), fmt(r, 3));
+        row(label + ": desktop sends the folder", "s", fmt(d, 3), fmt(r, 3));
+        if (set.count == 1000) {
+            if (!cli.isEmpty())
+                row(label + ": tandem-cli / reference", "ratio", fmt(c / r, 2), {}, "<= 1.3", c / r <= 1.3);
+            row(label + ": desktop / reference", "ratio", fmt(d / r, 2), {}, "<= 1.5", d / r <= 1.5);
+        } else if (!cli.isEmpty()) {
+            row(label + ": desktop / tandem-cli", "ratio", fmt(d / c, 2), {}, "<= 1.5", d / c <= 1.5);
+        }
+        QDir(folder.path).removeRecursively();
+    }
+    note(QStringLiteral("whole runs: from the sender's start (tandem-cli, the desktop) or its first offer "
+                        "(reference) to the last file's end"));
+}
+
+// One `tandem-cli connect ... send` of 1 KiB per connection, as a script that
+// sends a file per run; against a process that only starts and ends.
+void perConnection(const Link &, const Options &o)
+{
+    const Source source = makeFile(g_logDir + QStringLiteral("/one-kib.bin"), 1024);
+    const QString into = g_logDir + QStringLiteral("/one-into");
+    QList<double> send, start;
+    const qint64 runs = std::max<qint64>(7, o.repeat);
+    for (qint64 i = 0; i < runs; ++i) {
+        {
+            const int64_t t0 = bench::nowNs();
+            Proc version(QStringLiteral("version"), cliPath(), {"--version"}, QString());
+            version.waitExit(10000);
+            start << double(bench::nowNs() - t0) / 1e6;
+        }
+        Netns ns;
+        auto receiver = cliReceiver(ns, QStringLiteral("one"), into);
+        const int64_t t0 = bench::nowNs();
+        Proc sender(QStringLiteral("one-send"), cliPath(), {"--nick", "C", "connect", "127.0.0.1", "send", source.path},
+                    ns.name);
+        if (sender.waitExit(30000) != 0)
+            fail(QStringLiteral("tandem-cli send failed (see one-send.log)"));
+        send << double(bench::nowNs() - t0) / 1e6;
+        receiver->waitExit(30000);
+        checkReceived(source, into + QStringLiteral("/one-kib.bin"));
+    }
+    const double s = median(send), p = median(start), beyond = s - p;
+    row("connect, send 1 KiB, end: the process", "ms", fmt(s, 1), "-");
+    row("a process that starts and ends (--version)", "ms", "-", fmt(p, 1));
+    // The greeting's pause (250 ms), one offer's quiet (5 ms) and a round trip.
+    row("the same, beyond starting", "ms", fmt(beyond, 1), "-", "<= 260", beyond <= 260);
+    note(QStringLiteral("medians of %1 runs, each in a network namespace of its own").arg(runs));
+}
+
+// 256 MiB between two terminal peers, against the spinning reference pair.
+void terminalPair(const Link &, const Options &o)
+{
+    const Source &source = randomFile(o);
+    const QString into = g_logDir + QStringLiteral("/pair-into");
+    QList<double> ours, spin;
+    for (qint64 i = 0; i < o.repeat; ++i) {
+        {
+            Netns ns;
+            auto receiver = cliReceiver(ns, QStringLiteral("pair"), into);
+            Proc sender(QStringLiteral("pair-send"), cliPath(),
+                        {"--nick", "C", "connect", "127.0.0.1", "send", source.path}, ns.name);
+            const Event sent = sender.expect("sent", transferTimeoutMs(source));
+            const Event received = receiver->expect("received", transferTimeoutMs(source));
+            sender.waitExit(30000);
+            receiver->waitExit(30000);
+            ours << std::max(decimal(sent, "seconds"), decimal(received, "seconds"));
+            checkReceived(source, into + u'/' + QFileInfo(source.path).fileName());
+        }
+        spin << transferReference(Link(), source, true).seconds;
+        progress(QStringLiteral("terminal pair run %1/%2: %3 s, spinning reference %4 s")
+                         .arg(i + 1)
+                         .arg(o.repeat)
+                         .arg(fmt(ours.last(), 3), fmt(spin.last(), 3)));
+    }
+    const double mb = double(source.size) / 1e6, ratio = median(ours) / median(spin);
+    row("two terminal peers: throughput", "MB/s", fmt(mb / median(ours), 1), fmt(mb / median(spin), 1));
+    row("two terminal peers: time / spinning ref.", "ratio", fmt(ratio, 2), {}, "<= 1.10", ratio <= 1.10);
 }
 
 struct Scenario
@@ -208,6 +370,10 @@ const Scenario kScenarios[] = {
         {"chat", "6. Chat latency, 1000 lines", nullptr, nullptr, "", chat},
         {"delay", "7. A link with %1 ms of delay each way (VDE hub and wirefilter), MTU 1500, %2 MiB",
          &Options::delayMs, &Options::delayMiB, "delay", delayed},
+        {"small", "8. Many small files over one connection, to tandem-cli listen receive --yes", nullptr, nullptr, "",
+         smallFiles},
+        {"perconn", "9. One file per connection", nullptr, nullptr, "", perConnection},
+        {"cli", "10. Two terminal peers, %1 MiB random file", &Options::sizeMiB, nullptr, "", terminalPair},
 };
 
 std::unique_ptr<Link> linkFor(const Scenario &scenario, const Options &o)
@@ -228,7 +394,7 @@ int main(int argc, char *argv[])
 
     Options o;
     QString dir = QDir::tempPath();
-    QStringList chosen = {"loopback", "veth", "idle", "memory", "chat", "delay"};
+    QStringList chosen = {"loopback", "veth", "idle", "memory", "chat", "delay", "small", "perconn", "cli"};
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
