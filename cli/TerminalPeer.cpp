@@ -9,6 +9,7 @@
 #include "core/Rendezvous.h"
 #include "core/Session.h"
 #include "core/Units.h"
+#include "core/Words.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,21 +106,15 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
         }
     });
     connect(m_rendezvous, &Rendezvous::declined, this, [this](const QString &nickname, const QString &address) {
-        notice(QStringLiteral("Declined %1 (%2)").arg(forTerminal(PeerText::nicknameOrNone(nickname)), address));
+        notice(Words::declinedAdmission(nickname, address));
     });
-    connect(m_rendezvous, &Rendezvous::refusedAgain, this, [this](const QString &nickname, const QString &address) {
-        notice(QStringLiteral("%1 (%2) was turned away: declined less than a minute ago")
-                       .arg(forTerminal(PeerText::nicknameOrNone(nickname)), address));
-    });
-    connect(m_rendezvous, &Rendezvous::questionsPaused, this, [this](int declines, int seconds) {
-        notice(QStringLiteral("%1 requests declined in the last minute: new requests are ignored for %2 s")
-                       .arg(declines)
-                       .arg(seconds));
-    });
-    connect(m_rendezvous, &Rendezvous::waitingForServer, this,
-            [this] { notice(QStringLiteral("Waiting for the server to accept\u2026")); });
+    connect(m_rendezvous, &Rendezvous::refusedAgain, this,
+            [this](const QString &nickname, const QString &address) { notice(Words::turnedAway(nickname, address)); });
+    connect(m_rendezvous, &Rendezvous::questionsPaused, this,
+            [this](int declines, int seconds) { notice(Words::questionsPaused(declines, seconds)); });
+    connect(m_rendezvous, &Rendezvous::waitingForServer, this, [this] { notice(Words::waitingForServer()); });
     connect(m_rendezvous, &Rendezvous::turnedAway, this, [this] {
-        notice(QStringLiteral("The server declined, or is busy."));
+        notice(Words::serverDeclined());
         finishSoon(ExitStatus::kNoConnection);
     });
     connect(m_rendezvous, &Rendezvous::gaveUp, this, [this] {
@@ -415,8 +410,8 @@ void TerminalPeer::onPeerLeft()
 
 void TerminalPeer::askAdmission(const Rendezvous::Request &request)
 {
-    const QString prompt = forTerminal(PeerText::admissionQuestion(request.address, {}, request.nickname))
-            + QStringLiteral(" Accept? [y/N] ");
+    const QString prompt =
+            Words::admissionPrompt(forTerminal(Words::admissionQuestion(request.address, {}, request.nickname)));
     ask(Asked::Admission, request.id, prompt, [this, id = request.id](const std::optional<QString> &line) {
         m_rendezvous->admit(id, line && isYes(*line) && m_interrupts == 0);
         if (m_interrupts > 0)
@@ -426,24 +421,19 @@ void TerminalPeer::askAdmission(const Rendezvous::Request &request)
 
 // The questions of the session.
 
-QString TerminalPeer::offerText(const OfferQuestion &question) const
-{
-    // The size as offered: the user may compare it with the sender's.
-    const QString size = forTerminal(question.sizeText, PeerText::kShortChars);
-    return forTerminal(question.peerName) + QStringLiteral(" offers ")
-            + forTerminal(question.fileName, Wire::kMaxNameChars)
-            + QStringLiteral(" (%1 %2)").arg(size, size == u'1' ? QStringLiteral("byte") : QStringLiteral("bytes"));
-}
-
 void TerminalPeer::onOffer(const OfferQuestion &question)
 {
     if (m_options.mode != Options::Mode::Receive) {
-        notice(offerText(question) + QStringLiteral("; declined: this run does not receive."));
+        notice(Words::offerNotReceived(forTerminal(question.peerName),
+                                       forTerminal(question.fileName, Wire::kMaxNameChars), question.size));
         m_session->answerOffer(question.id, false);
         return;
     }
     // After Ctrl-C the question is answered with nothing as it is asked: declined.
-    ask(Asked::Offer, question.id, offerText(question) + QStringLiteral(". Receive it? [y/N] "),
+    // The size in bytes, as offered: the user may compare it with the sender's.
+    ask(Asked::Offer, question.id,
+        Words::offerPrompt(forTerminal(question.peerName), forTerminal(question.fileName, Wire::kMaxNameChars),
+                           question.size),
         [this, id = question.id](const std::optional<QString> &line) {
             if (m_session)
                 m_session->answerOffer(id, line && isYes(*line) && m_interrupts == 0);

@@ -45,8 +45,8 @@ public:
     void crossedBy(const QString &theirOffer);
     // Our user's stop: the transfer ends, or the offer is withdrawn.
     void stop();
-    // The connection ended; lost says how, for the reports.
-    void peerLost(const QString &lost);
+    // The connection ended (the peer left, or it broke); lost says how, for the reports.
+    void peerLost(TransferReport::Ending ending, const QString &lost);
     // The session closes: the file goes, nothing more is said.
     void close();
 
@@ -62,7 +62,8 @@ private:
     void setPhase(Phase phase);
     void await(AwaitedAnswer::Kind kind, qint64 end, qint64 length = 0);
     AwaitedAnswer *awaitedLast(AwaitedAnswer::Kind kind);
-    TransferReport report(TransferReport::Outcome outcome, const QString &reason = QString());
+    // Its reason the ending's own when none is given.
+    TransferReport report(TransferReport::Ending ending, const QString &reason = QString());
     QString sentSoFar() const;
 
     Phase m_phase = Phase::Idle;

@@ -7,6 +7,7 @@
 #include "core/FileNames.h"
 #include "core/PeerText.h"
 #include "core/Units.h"
+#include "core/Words.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,8 +17,6 @@
 #include <memory>
 
 namespace {
-
-const QString kSendTitle = QStringLiteral("Send File");
 
 bool isBlank(const QString &text)
 {
@@ -292,9 +291,11 @@ void Session::onLost(const QString &reason)
         emit notice(QStringLiteral("%1 has left.").arg(peerName()));
     else
         emit notice(QStringLiteral("The connection to %1 was lost: %2").arg(peerName(), reason));
-    const QString lost = reason.isEmpty() ? QStringLiteral("%1 left").arg(peerName()) : reason;
-    m_sender->peerLost(lost);
-    m_receiver->peerLost(lost);
+    const QString lost = reason.isEmpty() ? Words::peerLeft(peerName()) : reason;
+    const TransferReport::Ending ending =
+            reason.isEmpty() ? TransferReport::Ending::PeerLeft : TransferReport::Ending::ConnectionLost;
+    m_sender->peerLost(ending, lost);
+    m_receiver->peerLost(ending, lost);
     endList();
     emit peerLeft(reason);
 }
@@ -436,9 +437,7 @@ void Session::offer(const QString &path, const QString &name)
         return;
     m_strFileName.clear();
     m_strFileSize.clear();
-    const QString place =
-            m_listLength > 0 ? QStringLiteral(", file %1 of %2,").arg(m_listPosition).arg(m_listLength) : QString();
-    m_sender->offer(path, place, name);
+    m_sender->offer(path, Words::placeInList(m_listPosition, m_listLength), name);
 }
 
 void Session::SendFiles(const QStringList &paths)
@@ -455,7 +454,8 @@ void Session::SendFiles(const QStringList &paths)
     int leftOut = 0;
     const QList<FileList::Offer> files = FileList::offers(paths, &leftOut);
     if (files.isEmpty()) {
-        emit alert(QStringLiteral("%1 holds no file to send.").arg(paths.join(QStringLiteral(", "))), kSendTitle);
+        emit alert(QStringLiteral("%1 holds no file to send.").arg(paths.join(QStringLiteral(", "))),
+                   Words::sendFileTitle());
         return;
     }
     qint64 total = 0;
@@ -467,18 +467,7 @@ void Session::SendFiles(const QStringList &paths)
         if (names.size() < 10)
             names << file.name;
     }
-    if (files.size() > names.size())
-        names << QStringLiteral("and %1 more").arg(files.size() - names.size());
-    QString line = QStringLiteral("%1 %2, %3: %4")
-                           .arg(files.size())
-                           .arg(files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"),
-                                Units::size(total), names.join(QStringLiteral(", ")));
-    if (deeper)
-        line += QStringLiteral(" (the files of sub-folders go under their path as one name)");
-    if (leftOut > 0)
-        line += QStringLiteral(" (%1 left out)")
-                        .arg(Units::count(leftOut, "link or special file", "links and special files"));
-    emit notice(line + u'.');
+    emit notice(Words::listOffered(files.size(), total, names, files.size() - names.size(), deeper, leftOut));
     m_listQueue = files;
     m_listLength = int(files.size());
     m_listPosition = 0;
@@ -500,9 +489,7 @@ void Session::offerNextInList()
     }
     if (m_listLength == 0)
         return;
-    emit notice(QStringLiteral("The list is through: %1 of %2 sent.")
-                        .arg(m_listSent)
-                        .arg(Units::count(m_listLength, "file", "files")));
+    emit notice(Words::listThrough(m_listSent, m_listLength));
     m_listLength = m_listPosition = 0;
 }
 
@@ -527,10 +514,7 @@ void Session::endList()
     if (m_listLength == 0)
         return;
     const int unsent = m_listLength - m_listSent;
-    emit notice(QStringLiteral("%1 of the %2 of the list %3 not sent.")
-                        .arg(unsent)
-                        .arg(Units::count(m_listLength, "file", "files"),
-                             unsent == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+    emit notice(Words::listNotSent(unsent, m_listLength));
     m_listQueue.clear();
     m_listLength = m_listPosition = 0;
 }
@@ -564,7 +548,7 @@ void Session::onOffer(const QString &payload)
         saveUnasked();
         return;
     }
-    m_receiver->ask(QStringLiteral("Save the next files from %1 in the same folder without asking").arg(peerName()));
+    m_receiver->ask(Words::saveWithoutAskingCheck(peerName()));
 }
 
 void Session::answerOffer(quint64 id, bool yes, bool sameFolder)
@@ -621,8 +605,8 @@ bool Session::saveUnasked()
     // The one rule for the room a received file may take, as when asked.
     const QString why = DiskRoom(m_space).refusal(m_autoSaveFolder, size);
     if (!why.isEmpty()) {
-        emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.").arg(name, Units::size(size), peerName(), why));
-        m_receiver->decline(why, TransferReport::Outcome::Declined);
+        emit notice(Words::offerDeclinedForRoom(name, size, peerName(), why));
+        m_receiver->decline(why, TransferReport::Ending::Declined);
         return false;
     }
     emit notice(QStringLiteral("Saving %1 from %2 as %3, without a question.").arg(name, peerName(), path));

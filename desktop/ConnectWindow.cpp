@@ -2,7 +2,7 @@
 
 #include "adapters/SocketControl.h"
 #include "core/Rendezvous.h"
-#include "core/Units.h"
+#include "core/Words.h"
 #include "desktop/ClickLabel.h"
 #include "desktop/Dialogs.h"
 #include "desktop/Program.h"
@@ -384,8 +384,7 @@ void ConnectWindow::showHandOffNews(const QString &text)
 
 void ConnectWindow::showTurnedAway(const QString &nickname, const QString &address)
 {
-    const QString who = nickname.isEmpty() ? address : nickname;
-    showStatus(Status::Listening, QStringLiteral("%1 was turned away: declined less than a minute ago").arg(who),
+    showStatus(Status::Listening, Words::turnedAway(nickname, address),
                QStringLiteral("from %1; listening goes on").arg(address));
 }
 
@@ -406,9 +405,7 @@ void ConnectWindow::showAttemptFailed(const QString &address, const QString &rea
     }
     ++m_failedAttempts;
     showStatus(Status::Failed, QStringLiteral("Trying to reach %1\n%2").arg(address.trimmed(), reason),
-               QStringLiteral("on port %1: %2 failed so far; the attempts go on")
-                       .arg(m_program.port())
-                       .arg(Units::count(m_failedAttempts, "attempt", "attempts")));
+               Words::attemptsFailedSoFar(m_program.port(), m_failedAttempts));
 }
 
 QString ConnectWindow::nickname() const

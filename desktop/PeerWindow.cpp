@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/TransferReport.h"
 #include "core/Units.h"
+#include "core/Words.h"
 #include "desktop/Anchors.h"
 #include "desktop/Dialogs.h"
 #include "desktop/FileDrop.h"
@@ -595,29 +596,7 @@ void PeerWindow::showOfferWaiting(qint64 waitedMs)
 
 void PeerWindow::showEnd(const TransferReport &report)
 {
-    using Outcome = TransferReport::Outcome;
-    const qint64 whole = report.size.value_or(0);
-    switch (report.outcome) {
-    case Outcome::Completed:
-        m_ended = QStringLiteral("Done \u2013 %1").arg(Units::size(report.bytes));
-        break;
-    case Outcome::Declined:
-        m_ended = QStringLiteral("Declined");
-        break;
-    case Outcome::Stopped:
-    case Outcome::Failed:
-    case Outcome::Lost: {
-        const QString how = report.outcome == Outcome::Stopped ? QStringLiteral("Stopped")
-                : report.outcome == Outcome::Failed            ? QStringLiteral("Failed")
-                                                               : QStringLiteral("Connection lost");
-        m_ended = whole > 0 ? QStringLiteral("%1 at %2% \u2013 %3 of %4")
-                                      .arg(how)
-                                      .arg(percent(report.bytes, whole))
-                                      .arg(Units::size(report.bytes), Units::size(whole))
-                            : how;
-        break;
-    }
-    }
+    m_ended = Words::endingBar(report);
     if (!m_session->isTransferring())
         showProgressText();
 }

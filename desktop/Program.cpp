@@ -3,6 +3,7 @@
 #include "adapters/SocketControl.h"
 #include "core/PeerText.h"
 #include "core/Session.h"
+#include "core/Words.h"
 #include "desktop/Attention.h"
 #include "desktop/ConnectWindow.h"
 #include "desktop/Dialogs.h"
@@ -37,19 +38,15 @@ Program::Program(Dialogs &dialogs, quint16 port)
         Dialogs::dismiss(m_admissionBox);
     });
     connect(m_rendezvous, &Rendezvous::declined, this, [this](const QString &nickname, const QString &address) {
-        emit handOffNews(QStringLiteral("Declined %1 (%2)").arg(PeerText::nicknameOrNone(nickname), address));
+        emit handOffNews(Words::declinedAdmission(nickname, address));
     });
-    connect(m_rendezvous, &Rendezvous::questionsPaused, this, [this](int declines, int seconds) {
-        emit handOffNews(QStringLiteral("%1 requests declined in the last minute: new requests are ignored for %2 s")
-                                 .arg(declines)
-                                 .arg(seconds));
-    });
-    connect(m_rendezvous, &Rendezvous::waitingForServer, this,
-            [this] { emit handOffNews(QStringLiteral("Waiting for the server to accept\u2026")); });
+    connect(m_rendezvous, &Rendezvous::questionsPaused, this,
+            [this](int declines, int seconds) { emit handOffNews(Words::questionsPaused(declines, seconds)); });
+    connect(m_rendezvous, &Rendezvous::waitingForServer, this, [this] { emit handOffNews(Words::waitingForServer()); });
     connect(m_rendezvous, &Rendezvous::turnedAway, this, [this] {
         if (m_connect)
             m_connect->stopRetrying();
-        emit handOffNews(QStringLiteral("The server declined, or is busy."));
+        emit handOffNews(Words::serverDeclined());
     });
     connect(m_rendezvous, &Rendezvous::attemptFailed, this, [this](const QString &host, const QString &reason) {
         // Once the connection stands, nobody waits for word of attempts.
@@ -256,12 +253,11 @@ QString Program::admissionText(const QString &nickname, const QString &address, 
         const bool ourOwn =
                 index.data(FoundServers::PortRole).toUInt() == m_port && ours.contains(QHostAddress(listed));
         if (listed == address && !ourOwn) {
-            about << QStringLiteral("found on the network as %1")
-                             .arg(PeerText::inLine(index.data(FoundServers::NicknameRole).toString()));
+            about << Words::foundOnNetworkAs(PeerText::inLine(index.data(FoundServers::NicknameRole).toString()));
             break;
         }
     }
-    return PeerText::admissionQuestion(address, about, nickname) + QStringLiteral(" Accept?");
+    return Words::admissionBox(Words::admissionQuestion(address, about, nickname));
 }
 
 void Program::askAdmission(const Rendezvous::Request &request)
@@ -280,16 +276,15 @@ void Program::askAdmission(const Rendezvous::Request &request)
         const int seconds = int(qMax<qint64>(1, (Rendezvous::kAdmissionMs - since.elapsed() + 999) / 1000));
         // Over the window that is there: the Connect window, or the Peer window once it has gone.
         QWidget *boxParent = m_connect ? static_cast<QWidget *>(m_connect) : m_active;
-        m_admissionBox =
-                m_dialogs.askAdmission(boxParent, admissionText(request.nickname, request.address, hostName),
-                                       QStringLiteral("Connection request"), seconds,
-                                       [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
-                                           if (!self)
-                                               return;
-                                           if (self->m_admissionId == id)
-                                               self->m_admissionId = 0;
-                                           self->m_rendezvous->admit(id, answer == Dialogs::Yes);
-                                       });
+        m_admissionBox = m_dialogs.askAdmission(
+                boxParent, admissionText(request.nickname, request.address, hostName), Words::admissionTitle(), seconds,
+                [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
+                    if (!self)
+                        return;
+                    if (self->m_admissionId == id)
+                        self->m_admissionId = 0;
+                    self->m_rendezvous->admit(id, answer == Dialogs::Yes);
+                });
     };
     const int lookup = QHostInfo::lookupHost(request.address, this, [ask](const QHostInfo &info) {
         ask(info.error() == QHostInfo::NoError ? info.hostName() : QString());
@@ -334,8 +329,7 @@ void Program::followConnectingAgain()
     // What the hand-off says meanwhile goes into the Peer window's transcript.
     connect(this, &Program::handOffNews, this, &Program::tellAgain);
     connect(m_rendezvous, &Rendezvous::refusedAgain, this, [this](const QString &nickname, const QString &address) {
-        tellAgain(QStringLiteral("%1 was turned away: declined less than a minute ago")
-                          .arg(nickname.isEmpty() ? address : PeerText::inLine(nickname)));
+        tellAgain(Words::turnedAway(nickname, address));
     });
     connect(m_rendezvous, &Rendezvous::turnedAway, this, [this] { stoppedAgain(QString()); });
     connect(m_rendezvous, &Rendezvous::attemptFailed, this, [this](const QString &host, const QString &reason) {

@@ -1,0 +1,524 @@
+#include "Words.h"
+
+#include "core/PeerText.h"
+#include "core/Units.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace Words {
+
+namespace {
+
+QString tr(const char *source)
+{
+    return QCoreApplication::translate("Words", source);
+}
+
+// A text with a count in it (%n). A catalogue gives each language its own plural
+// forms; without one, Qt returns the source, and its English forms are resolved
+// here: "(s)" is the plural's ending, "(was|were)" the singular and the plural.
+// Counts past an int choose their form by their last digits, as plural rules do.
+QString counted(const char *source, qint64 n)
+{
+    constexpr qint64 kMillion = 1000000;
+    const bool fits = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+    const int chooser = fits ? int(n) : int(kMillion + n % kMillion);
+    QString text = QCoreApplication::translate("Words", source, nullptr, chooser);
+    if (!fits)
+        text.replace(QString::number(chooser), QString::number(n));
+    QString untranslated = QString::fromUtf8(source);
+    untranslated.replace(QLatin1String("%n"), QString::number(n));
+    if (text != untranslated)
+        return text;
+    const bool one = n == 1;
+    static const QRegularExpression pair(QStringLiteral("\\(([^()|]*)\\|([^()|]*)\\)"));
+    QString english;
+    qsizetype from = 0;
+    for (auto it = pair.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        english += QStringView(text).mid(from, match.capturedStart() - from);
+        english += match.captured(one ? 1 : 2);
+        from = match.capturedEnd();
+    }
+    english += QStringView(text).mid(from);
+    return english.replace(QLatin1String("(s)"), one ? QString() : QStringLiteral("s"));
+}
+
+} // namespace
+
+QString bytes(qint64 n)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words", "%n byte(s)"), n);
+}
+
+QString files(qint64 n)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words", "%n file(s)"), n);
+}
+
+QString linksOrSpecialFiles(qint64 n)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words", "%n (link or special file|links and special files)"), n);
+}
+
+QString attemptsFailedSoFar(int port, int attempts)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words", "on port %1: %n attempt(s) failed so far; the attempts go on"),
+                   attempts)
+            .arg(port);
+}
+
+QString partSent(qint64 done, qint64 whole)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words", "%n of %1 (was|were) sent"), done).arg(bytes(whole));
+}
+
+QString partReceived(qint64 done, qint64 whole)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words", "%n of %1 (was|were) received"), done).arg(bytes(whole));
+}
+
+QString charactersNotShown(qint64 n)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words",
+                                       "[%n more (character of this line is|characters of this line are) "
+                                       "not shown]"),
+                   n);
+}
+
+QString sendFileTitle()
+{
+    return tr("Send File");
+}
+
+QString canceledTitle()
+{
+    return tr("File Transfer Canceled!");
+}
+
+QString offerTitle()
+{
+    return tr("File Exchange Requested");
+}
+
+QString admissionTitle()
+{
+    return tr("Connection request");
+}
+
+// The hand-off.
+
+QString declinedAdmission(const QString &nickname, const QString &address)
+{
+    return tr("Declined %1 (%2)").arg(PeerText::nicknameOrNone(nickname), address);
+}
+
+QString turnedAway(const QString &nickname, const QString &address)
+{
+    return tr("%1 was turned away: declined less than a minute ago")
+            .arg(nickname.isEmpty() ? address : PeerText::inLine(nickname));
+}
+
+QString questionsPaused(int declines, int seconds)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words",
+                                       "%n request(s) declined in the last minute: new requests are "
+                                       "ignored for %1 s"),
+                   declines)
+            .arg(seconds);
+}
+
+QString waitingForServer()
+{
+    return tr("Waiting for the server to accept\u2026");
+}
+
+QString serverDeclined()
+{
+    return tr("The server declined, or is busy.");
+}
+
+QString admissionQuestion(const QString &address, const QStringList &about, const QString &nickname)
+{
+    const QString who = about.isEmpty() ? address : tr("%1 (%2)").arg(address, about.join(tr(", ")));
+    if (nickname.isEmpty())
+        return tr("A client at %1 wants to connect without a nickname.").arg(who);
+    return tr("A client at %1 wants to connect as \u201c%2\u201d.")
+            .arg(who, PeerText::inLine(nickname, kQuestionNickChars));
+}
+
+QString admissionBox(const QString &question)
+{
+    return tr("%1 Accept?").arg(question);
+}
+
+QString admissionPrompt(const QString &question)
+{
+    return tr("%1 Accept? [y/N] ").arg(question);
+}
+
+QString foundOnNetworkAs(const QString &nickname)
+{
+    return tr("found on the network as %1").arg(nickname);
+}
+
+// The peer's offer.
+
+QString offerQuestion(const QString &nickname, const QString &fileName, qint64 size)
+{
+    return tr("%1 wants to send you [%2] (%3).  Do you wish to receive this file?")
+            .arg(nickname, fileName, Units::size(size));
+}
+
+QString saveWithoutAskingCheck(const QString &peer)
+{
+    return tr("Save the next files from %1 in the same folder without asking").arg(peer);
+}
+
+QString offerPrompt(const QString &peer, const QString &fileName, qint64 size)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words", "%1 offers %2 (%n byte(s)). Receive it? [y/N] "), size)
+            .arg(peer, fileName);
+}
+
+QString offerNotReceived(const QString &peer, const QString &fileName, qint64 size)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words", "%1 offers %2 (%n byte(s)); declined: this run does not receive."),
+                   size)
+            .arg(peer, fileName);
+}
+
+// The endings.
+
+QString endingReason(TransferReport::Ending ending, TransferReport::Direction direction, const QString &peer)
+{
+    using Ending = TransferReport::Ending;
+    const bool sent = direction == TransferReport::Direction::Sent;
+    switch (ending) {
+    case Ending::Completed:
+        return QString();
+    case Ending::Withdrawn:
+        return sent ? tr("you withdrew the offer") : tr("%1 withdrew the offer").arg(peer);
+    case Ending::Declined:
+        return QString(); // the summary says "declined"
+    case Ending::Unanswered:
+        return tr("%1 left before the answer").arg(peer);
+    case Ending::StoppedHere:
+        return tr("stopped by you");
+    case Ending::StoppedThere:
+        return sent ? tr("%1 stopped it").arg(peer) : tr("stopped by %1").arg(peer);
+    case Ending::PeerLeft:
+        return tr("%1 left").arg(peer);
+    case Ending::ConnectionLost:
+        return tr("the connection was lost");
+    case Ending::ClosedHere:
+        return closedHere();
+    case Ending::CouldNotWrite:
+        return sent ? tr("%1 could not save the end").arg(peer) : tr("the file could not be written");
+    case Ending::CouldNotRead:
+        return tr("the file could not be read");
+    case Ending::AgainstProtocol:
+        return tr("%1 broke the protocol").arg(peer);
+    }
+    return QString();
+}
+
+QString endingBar(const TransferReport &report)
+{
+    using Ending = TransferReport::Ending;
+    const qint64 whole = report.size.value_or(0);
+    const auto at = [&](const char *how) {
+        if (whole <= 0)
+            return tr(how);
+        const qint64 percent = qMin<qint64>(100, report.bytes * 100 / whole);
+        return tr("%1 at %2% \u2013 %3 of %4")
+                .arg(tr(how))
+                .arg(percent)
+                .arg(Units::size(report.bytes), Units::size(whole));
+    };
+    switch (report.ending) {
+    case Ending::Completed:
+        return tr("Done \u2013 %1").arg(Units::size(report.bytes));
+    case Ending::Withdrawn:
+        return tr("Withdrawn");
+    case Ending::Declined:
+        return tr("Declined");
+    case Ending::Unanswered:
+        return tr("No answer: %1 left").arg(report.peer);
+    case Ending::StoppedHere:
+    case Ending::StoppedThere:
+        return at(QT_TRANSLATE_NOOP("Words", "Stopped"));
+    case Ending::CouldNotWrite:
+    case Ending::CouldNotRead:
+    case Ending::AgainstProtocol:
+        return at(QT_TRANSLATE_NOOP("Words", "Failed"));
+    case Ending::PeerLeft:
+    case Ending::ConnectionLost:
+    case Ending::ClosedHere:
+        return at(QT_TRANSLATE_NOOP("Words", "Connection lost"));
+    }
+    return QString();
+}
+
+QString summary(const TransferReport &report)
+{
+    using Outcome = TransferReport::Outcome;
+    const bool sent = report.direction == TransferReport::Direction::Sent;
+    const QString whole = report.size ? Units::size(*report.size) : tr("unknown size");
+    // A file that could not even be made: nothing was received, nothing is kept.
+    const bool neverMade = !sent && report.outcome == Outcome::Failed && report.bytes == 0 && report.path.isEmpty();
+    if (report.outcome == Outcome::Declined || neverMade) {
+        const QString why = report.reason.isEmpty() ? tr("declined") : report.reason;
+        return sent ? tr("Not sent: %1 (%2): %3.").arg(report.fileName, whole, why)
+                    : tr("Not received: %1 (%2): %3.").arg(report.fileName, whole, why);
+    }
+
+    const QString average = Units::rate(report.bytes, report.elapsedMs);
+    const QString timing = average.isEmpty() ? Units::duration(report.elapsedMs)
+                                             : tr("%1 (%2)").arg(Units::duration(report.elapsedMs), average);
+    const QString digest = QString::fromLatin1(report.sha256);
+
+    if (report.outcome == Outcome::Completed) {
+        if (sent)
+            return tr("Sent %1: %2 in %3. SHA-256 %4").arg(report.fileName, Units::size(report.bytes), timing, digest);
+        return tr("Received %1: %2 in %3, saved as %4. SHA-256 %5")
+                .arg(report.fileName, Units::size(report.bytes), timing, report.path, digest);
+    }
+
+    const bool unconfirmed = report.outcome == Outcome::Lost && sent && report.size && report.bytes == *report.size;
+    const QString why = report.reason.isEmpty() ? tr("ended early") : report.reason;
+    const QString size = Units::size(report.bytes);
+    // Each of the six: unconfirmed or incomplete; sent, kept or not kept; with a digest or without.
+    if (sent) {
+        if (!report.hasDigest())
+            return (unconfirmed ? tr("UNCONFIRMED (%1): %2, %3 of %4 in %5.")
+                                : tr("INCOMPLETE (%1): %2, %3 of %4 in %5."))
+                    .arg(why, report.fileName, size, whole, timing);
+        return (unconfirmed ? tr("UNCONFIRMED (%1): %2, %3 of %4 in %5. SHA-256 %6 of the bytes sent")
+                            : tr("INCOMPLETE (%1): %2, %3 of %4 in %5. SHA-256 %6 of the bytes sent"))
+                .arg(why, report.fileName, size, whole, timing, digest);
+    }
+    if (report.path.isEmpty()) {
+        if (!report.hasDigest())
+            return tr("INCOMPLETE (%1): %2, %3 of %4 in %5, nothing kept.")
+                    .arg(why, report.fileName, size, whole, timing);
+        return tr("INCOMPLETE (%1): %2, %3 of %4 in %5, nothing kept. SHA-256 %6 of the bytes written")
+                .arg(why, report.fileName, size, whole, timing, digest);
+    }
+    if (!report.hasDigest())
+        return tr("INCOMPLETE (%1): %2, %3 of %4 in %5, kept as %6.")
+                .arg(why, report.fileName, size, whole, timing, report.path);
+    return tr("INCOMPLETE (%1): %2, %3 of %4 in %5, kept as %6. SHA-256 %7 of the bytes written")
+            .arg(why, report.fileName, size, whole, timing, report.path, digest);
+}
+
+// The sender.
+
+QString isFolderNotFile(const QString &path)
+{
+    return tr("%1 is a folder, not a file.").arg(path);
+}
+
+QString cannotBeOffered(const QString &path, const QString &why)
+{
+    return tr("%1 cannot be offered: %2").arg(path, why);
+}
+
+QString offerNotSent(const QString &peer)
+{
+    return tr("The offer was not sent: there is no connection to %1.").arg(peer);
+}
+
+QString youOffer(const QString &fileName, qint64 size, const QString &place, const QString &nickname)
+{
+    // Before the peer's greeting has come, it has no name to give.
+    if (nickname.isEmpty())
+        return tr("You offer %1 (%2)%3 and wait for the answer.").arg(fileName, Units::size(size), place);
+    return tr("You offer %1 (%2)%3 to %4 and wait for the answer.").arg(fileName, Units::size(size), place, nickname);
+}
+
+QString transferAgainstProtocol(const QString &fileName, const QString &why)
+{
+    return tr("The transfer of %1 ended: %2, against the protocol.").arg(fileName, why);
+}
+
+QString couldNotBeRead(const QString &fileName, const QString &why, const QString &sentSoFar)
+{
+    return tr("%1 could not be read to its end (%2); %3.").arg(fileName, why, sentSoFar);
+}
+
+QString peerCouldNotSaveEnd(const QString &peer, const QString &fileName)
+{
+    return tr("%1 could not save the end of %2; the file is incomplete there.").arg(peer, fileName);
+}
+
+QString offersCrossed(const QString &ours, const QString &peer, const QString &theirs)
+{
+    return tr("Your offer of [%1] crossed %2's offer of [%3]: neither file is sent. Offer it again when you like.")
+            .arg(ours, peer, theirs);
+}
+
+QString peerDeclined(const QString &nickname)
+{
+    return tr("%1 declined your file transfer request.").arg(nickname);
+}
+
+QString peerStoppedSending(const QString &peer, const QString &fileName, const QString &sentSoFar)
+{
+    return tr("%1 stopped the transfer of %2: %3.").arg(peer, fileName, sentSoFar);
+}
+
+QString youStoppedSending(const QString &fileName, const QString &sentSoFar)
+{
+    return tr("You stopped sending %1: %2.").arg(fileName, sentSoFar);
+}
+
+QString youWithdrew(const QString &fileName, const QString &peer)
+{
+    return tr("You withdrew the offer of %1. Should %2 still accept it, the transfer ends at once, before any byte.")
+            .arg(fileName, peer);
+}
+
+QString withdrawnAccepted(const QString &peer, const QString &fileName)
+{
+    return tr("%1 accepted your withdrawn offer of %2; it was ended at once, with no byte sent.").arg(peer, fileName);
+}
+
+QString withdrawnDeclined(const QString &peer, const QString &fileName)
+{
+    return tr("%1 declined your withdrawn offer of %2.").arg(peer, fileName);
+}
+
+QString offerVoid(const QString &fileName)
+{
+    return tr("The offer of %1 is void.").arg(fileName);
+}
+
+QString sendingStopped(const QString &fileName, const QString &sentSoFar)
+{
+    return tr("The transfer of %1 stopped: %2.").arg(fileName, sentSoFar);
+}
+
+// The receiver.
+
+QString offerWithoutSize(const QString &peer, const QString &offer)
+{
+    return tr("%1 offered [%2] with no size; it was declined.").arg(peer, offer);
+}
+
+QString offerWithBadSize(const QString &peer, const QString &fileName, const QString &sizeText)
+{
+    return tr("%1 offered [%2] with the size \"%3\", which is no number of bytes; it was declined.")
+            .arg(peer, fileName, sizeText);
+}
+
+QString offerDeclinedForRoom(const QString &fileName, qint64 size, const QString &peer, const QString &why)
+{
+    return tr("%1 (%2) from %3 is declined: %4.").arg(fileName, Units::size(size), peer, why);
+}
+
+QString cannotBeCreated(const QString &path, const QString &why)
+{
+    return tr("%1 cannot be created: %2").arg(path, why);
+}
+
+QString writingFailed(const QString &name, const QString &why, const QString &receivedSoFar, const QString &kept)
+{
+    if (kept.isEmpty())
+        return tr("Writing %1 failed (%2); %3. The transfer is stopped.").arg(name, why, receivedSoFar);
+    return tr("Writing %1 failed (%2); %3. The transfer is stopped. %4").arg(name, why, receivedSoFar, kept);
+}
+
+QString receiveAgainstProtocol(const QString &fileName, const QString &why, const QString &receivedSoFar,
+                               const QString &kept)
+{
+    if (kept.isEmpty())
+        return tr("The receive of %1 ended: %2, against the protocol; %3.").arg(fileName, why, receivedSoFar);
+    return tr("The receive of %1 ended: %2, against the protocol; %3; %4.").arg(fileName, why, receivedSoFar, kept);
+}
+
+QString fileIncomplete(const QString &name, const QString &receivedSoFar, const QString &kept)
+{
+    if (kept.isEmpty())
+        return tr("The file %1 is incomplete: %2.").arg(name, receivedSoFar);
+    return tr("The file %1 is incomplete: %2; %3.").arg(name, receivedSoFar, kept);
+}
+
+QString peerStoppedReceiving(const QString &peer, const QString &fileName, const QString &receivedSoFar,
+                             const QString &kept)
+{
+    return tr("%1 stopped sending %2: the file is incomplete, %3; %4.").arg(peer, fileName, receivedSoFar, kept);
+}
+
+QString peerWithdrewReceiving(const QString &peer, const QString &fileName)
+{
+    return tr("%1 withdrew the offer of %2: nothing was sent.").arg(peer, fileName);
+}
+
+QString youStoppedReceiving(const QString &fileName, const QString &receivedSoFar, const QString &kept)
+{
+    if (kept.isEmpty())
+        return tr("You stopped receiving %1: %2.").arg(fileName, receivedSoFar);
+    return tr("You stopped receiving %1: %2; %3.").arg(fileName, receivedSoFar, kept);
+}
+
+QString wholeAndSaved(const QString &path)
+{
+    return tr("it is whole and saved as %1").arg(path);
+}
+
+QString pipeNotRegular()
+{
+    return tr("a pipe or a socket is not a regular file");
+}
+
+QString closedHere()
+{
+    return tr("the connection was closed here");
+}
+
+QString peerLeft(const QString &peer)
+{
+    return tr("%1 left").arg(peer);
+}
+
+QString peerLeftQuestion(const QString &peer)
+{
+    return peerLeft(peer);
+}
+
+// The list.
+
+QString listOffered(qint64 count, qint64 totalBytes, const QStringList &names, qint64 more, bool deeper, qint64 leftOut)
+{
+    QString shown = names.join(tr(", "));
+    if (more > 0)
+        shown = tr("%1, and %2 more").arg(shown).arg(more);
+    QString line = tr("%1, %2: %3").arg(files(count), Units::size(totalBytes), shown);
+    if (deeper)
+        line = tr("%1 (the files of sub-folders go under their path as one name)").arg(line);
+    if (leftOut > 0)
+        line = tr("%1 (%2 left out)").arg(line, linksOrSpecialFiles(leftOut));
+    return tr("%1.").arg(line);
+}
+
+QString placeInList(int position, int length)
+{
+    return length > 0 ? tr(", file %1 of %2,").arg(position).arg(length) : QString();
+}
+
+QString listThrough(int sent, int length)
+{
+    return tr("The list is through: %1 of %2 sent.").arg(sent).arg(files(length));
+}
+
+QString listNotSent(int unsent, int length)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words", "%n of the %1 of the list (was|were) not sent."), unsent)
+            .arg(files(length));
+}
+
+} // namespace Words

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/TransferReport.h"
+
+#include <QString>
+#include <QStringList>
+
+// Every sentence the user reads, made once from typed data, for both front ends.
+// Each is a whole sentence with placeholders in the "Words" context, so that a
+// catalogue can translate it; without one it reads as the English source, its
+// counts resolved for English here (see counted() in Words.cpp).
+namespace Words {
+
+// Counts with their noun: "1 byte", "0 bytes", "2 files".
+QString bytes(qint64 n);
+QString files(qint64 n);
+QString linksOrSpecialFiles(qint64 n);
+// The tooltip of a failed attempt: "on port 4050: 3 attempts failed so far; ...".
+QString attemptsFailedSoFar(int port, int attempts);
+// How much of a file passed: "1 of 5000 bytes was sent", "0 of 1 byte were received".
+QString partSent(qint64 done, qint64 whole);
+QString partReceived(qint64 done, qint64 whole);
+// The note in place of the rest of a long chat line.
+QString charactersNotShown(qint64 n);
+
+// Box titles.
+QString sendFileTitle();
+QString canceledTitle();
+QString offerTitle();
+QString admissionTitle();
+
+// The hand-off: what the attempts, the admission and the Server's answer tell.
+QString declinedAdmission(const QString &nickname, const QString &address);
+// A client whose address was declined within the minute knocked again.
+QString turnedAway(const QString &nickname, const QString &address);
+QString questionsPaused(int declines, int seconds);
+QString waitingForServer();
+QString serverDeclined();
+// Who wants to come in, as the Server user reads it: the address first, with what
+// else is known of it (about), and the nickname apart, quoted on one line and cut
+// to kQuestionNickChars, so that a nickname cannot pass for the address:
+// "A client at 192.0.2.7 (bob-laptop) wants to connect as “Bob”."
+QString admissionQuestion(const QString &address, const QStringList &about, const QString &nickname);
+inline constexpr qsizetype kQuestionNickChars = 40;
+// The question with what the user is asked, in a box and on a terminal.
+QString admissionBox(const QString &question);
+QString admissionPrompt(const QString &question);
+// What else is known of an address: the nickname it is announced under.
+QString foundOnNetworkAs(const QString &nickname);
+
+// The peer's offer, as a box asks it (its title is offerTitle()) and as a
+// terminal asks or declines it. The names come made safe for their display.
+QString offerQuestion(const QString &nickname, const QString &fileName, qint64 size);
+QString saveWithoutAskingCheck(const QString &peer);
+QString offerPrompt(const QString &peer, const QString &fileName, qint64 size);
+QString offerNotReceived(const QString &peer, const QString &fileName, qint64 size);
+
+// The endings of a transfer: one text each, for each side.
+// The reason a report carries when the ending has none of its own (an error text).
+QString endingReason(TransferReport::Ending ending, TransferReport::Direction direction, const QString &peer);
+// The progress bar's line once the transfer has ended.
+QString endingBar(const TransferReport &report);
+// The one transcript line that tells the result: name, place, size, time, rate and
+// digest; an incomplete transfer says so first.
+QString summary(const TransferReport &report);
+
+// What the sender tells.
+QString isFolderNotFile(const QString &path);
+QString cannotBeOffered(const QString &path, const QString &why);
+QString offerNotSent(const QString &peer);
+// place says where the file stands in a list: placeInList(), or empty.
+QString youOffer(const QString &fileName, qint64 size, const QString &place, const QString &nickname);
+QString transferAgainstProtocol(const QString &fileName, const QString &why);
+QString couldNotBeRead(const QString &fileName, const QString &why, const QString &sentSoFar);
+QString peerCouldNotSaveEnd(const QString &peer, const QString &fileName);
+QString offersCrossed(const QString &ours, const QString &peer, const QString &theirs);
+QString peerDeclined(const QString &nickname);
+QString peerStoppedSending(const QString &peer, const QString &fileName, const QString &sentSoFar);
+QString youStoppedSending(const QString &fileName, const QString &sentSoFar);
+QString youWithdrew(const QString &fileName, const QString &peer);
+QString withdrawnAccepted(const QString &peer, const QString &fileName);
+QString withdrawnDeclined(const QString &peer, const QString &fileName);
+QString offerVoid(const QString &fileName);
+QString sendingStopped(const QString &fileName, const QString &sentSoFar);
+
+// What the receiver tells.
+QString offerWithoutSize(const QString &peer, const QString &offer);
+QString offerWithBadSize(const QString &peer, const QString &fileName, const QString &sizeText);
+QString offerDeclinedForRoom(const QString &fileName, qint64 size, const QString &peer, const QString &why);
+QString cannotBeCreated(const QString &path, const QString &why);
+QString writingFailed(const QString &name, const QString &why, const QString &receivedSoFar, const QString &kept);
+QString receiveAgainstProtocol(const QString &fileName, const QString &why, const QString &receivedSoFar,
+                               const QString &kept);
+QString fileIncomplete(const QString &name, const QString &receivedSoFar, const QString &kept);
+QString peerStoppedReceiving(const QString &peer, const QString &fileName, const QString &receivedSoFar,
+                             const QString &kept);
+QString peerWithdrewReceiving(const QString &peer, const QString &fileName);
+QString youStoppedReceiving(const QString &fileName, const QString &receivedSoFar, const QString &kept);
+QString wholeAndSaved(const QString &path);
+QString pipeNotRegular();
+QString closedHere();
+QString peerLeft(const QString &peer);
+// Why a question went void: the peer left.
+QString peerLeftQuestion(const QString &peer);
+
+// The list of files offered one after the other.
+QString listOffered(qint64 count, qint64 totalBytes, const QStringList &names, qint64 more, bool deeper,
+                    qint64 leftOut);
+QString placeInList(int position, int length);
+QString listThrough(int sent, int length);
+QString listNotSent(int unsent, int length);
+
+} // namespace Words
