@@ -320,6 +320,12 @@ void Receiver::stop()
     report(TransferReport::Ending::StoppedHere);
 }
 
+void Receiver::refuseOwedChunk()
+{
+    if (std::exchange(m_refusedChunk, std::nullopt))
+        m_channel.send(Wire::Tag::Nope, Wire::kDontWant);
+}
+
 void Receiver::peerLost(TransferReport::Ending ending, const QString &lost)
 {
     switch (m_phase) {

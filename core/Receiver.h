@@ -67,6 +67,9 @@ public:
     void end();
     // Our user's stop.
     void stop();
+    // The refusal a stopped receive owes goes now, before the chunk on its way has
+    // come: the connection closes here.
+    void refuseOwedChunk();
     // The peer broke the protocol: the receive ends without an answer.
     void fault(const QString &what);
     // The connection ended (the peer left, or it broke); lost says how.

@@ -302,6 +302,10 @@ void Session::onLost(const QString &reason)
 
 void Session::close()
 {
+    // A refusal still owed goes before the close: the peer reads that we stopped,
+    // not that we left.
+    if (!m_peerGone && m_gate == Gate::Open)
+        m_receiver->refuseOwedChunk();
     m_channel->close();
     if (!m_peerGone && m_gate == Gate::Open)
         m_receiver->close();

@@ -257,8 +257,9 @@ QString endingBar(const TransferReport &report)
         return at(QT_TRANSLATE_NOOP("Words", "Failed"));
     case Ending::PeerLeft:
     case Ending::ConnectionLost:
-    case Ending::ClosedHere:
         return at(QT_TRANSLATE_NOOP("Words", "Connection lost"));
+    case Ending::ClosedHere:
+        return at(QT_TRANSLATE_NOOP("Words", "Closed"));
     }
     return QString();
 }
