@@ -226,6 +226,62 @@ QString endingReason(TransferReport::Ending ending, TransferReport::Direction di
     return QString();
 }
 
+QString endingNotification(const TransferReport &report, const QString &nickname)
+{
+    using Ending = TransferReport::Ending;
+    const bool sent = report.direction == TransferReport::Direction::Sent;
+    switch (report.ending) {
+    case Ending::Completed:
+        return sent ? tr("Sent to %1").arg(nickname) : tr("Received from %1").arg(nickname);
+    case Ending::Withdrawn:
+        return sent ? tr("You withdrew the file offered to %1").arg(nickname)
+                    : tr("%1 withdrew the file").arg(nickname);
+    case Ending::Declined:
+        return tr("%1 declined the file").arg(nickname);
+    case Ending::StoppedHere:
+    case Ending::StoppedThere:
+        return tr("The transfer with %1 stopped").arg(nickname);
+    case Ending::CouldNotWrite:
+    case Ending::CouldNotRead:
+    case Ending::AgainstProtocol:
+        return tr("The transfer with %1 failed").arg(nickname);
+    case Ending::Unanswered:
+    case Ending::PeerLeft:
+    case Ending::ConnectionLost:
+    case Ending::ClosedHere:
+        return tr("The transfer with %1 was cut off").arg(nickname);
+    }
+    return QString();
+}
+
+QString fileAndReason(const QString &fileName, const QString &reason)
+{
+    return reason.isEmpty() ? fileName : tr("%1: %2").arg(fileName, reason);
+}
+
+QString offersAFile(const QString &nickname)
+{
+    return tr("%1 offers a file").arg(nickname);
+}
+
+QString runSaved(const QString &nickname, int saved, const QString &folder, int notSaved)
+{
+    const QString savedIn = counted(QT_TRANSLATE_N_NOOP("Words", "%1: %n file(s) saved in %2"), saved);
+    if (notSaved == 0)
+        return savedIn.arg(nickname, folder);
+    return tr("%1, %2 not saved").arg(savedIn.arg(nickname, folder), QString::number(notSaved));
+}
+
+QString hasLeftTitle(const QString &nickname)
+{
+    return tr("%1 has left").arg(nickname);
+}
+
+QString connectionClosed()
+{
+    return tr("The connection is closed.");
+}
+
 QString endingBar(const TransferReport &report)
 {
     using Ending = TransferReport::Ending;
@@ -497,7 +553,7 @@ QString listOffered(qint64 count, qint64 totalBytes, const QStringList &names, q
 {
     QString shown = names.join(tr(", "));
     if (more > 0)
-        shown = tr("%1, and %2 more").arg(shown).arg(more);
+        shown = tr("%1, and %2 more").arg(shown, QString::number(more));
     QString line = tr("%1, %2: %3").arg(files(count), Units::size(totalBytes), shown);
     if (deeper)
         line = tr("%1 (the files of sub-folders go under their path as one name)").arg(line);

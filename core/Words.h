@@ -58,6 +58,14 @@ QString offerNotReceived(const QString &peer, const QString &fileName, qint64 si
 // The endings of a transfer: one text each, for each side.
 // The reason a report carries when the ending has none of its own (an error text).
 QString endingReason(TransferReport::Ending ending, TransferReport::Direction direction, const QString &peer);
+// The desktop notification's title once the transfer has ended, and its body.
+QString endingNotification(const TransferReport &report, const QString &nickname);
+QString fileAndReason(const QString &fileName, const QString &reason);
+// The notifications of an offer, of a run saved without a question, of a peer gone.
+QString offersAFile(const QString &nickname);
+QString runSaved(const QString &nickname, int saved, const QString &folder, int notSaved);
+QString hasLeftTitle(const QString &nickname);
+QString connectionClosed();
 // The progress bar's line once the transfer has ended.
 QString endingBar(const TransferReport &report);
 // The one transcript line that tells the result: name, place, size, time, rate and
