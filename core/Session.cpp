@@ -6,7 +6,6 @@
 #include "core/FileList.h"
 #include "core/FileNames.h"
 #include "core/PeerText.h"
-#include "core/Units.h"
 #include "core/Words.h"
 
 #include <QDir>
@@ -118,7 +117,7 @@ int Session::quietMs() const
 
 QString Session::peerName() const
 {
-    return m_strNick.isEmpty() ? QStringLiteral("The peer") : m_strNick;
+    return m_strNick.isEmpty() ? Words::thePeer() : m_strNick;
 }
 
 void Session::setFreeSpace(std::shared_ptr<const FreeSpace> space)
@@ -214,12 +213,10 @@ void Session::onNick(const QString &nickname)
     if (!m_greeted) {
         m_greeted = true;
         m_strNick = nickname;
-        const QString who = m_strNick.isEmpty() ? QStringLiteral("a peer without a nickname") : m_strNick;
-        emit notice(QStringLiteral("Connected to %1 (%2).").arg(who, m_channel->peerAddress()));
+        emit notice(Words::connectedTo(m_strNick, m_channel->peerAddress()));
     } else if (nickname != m_strNick) {
         // A new name mid-session stands, but lines under it must not pass for another person's.
-        emit notice(nickname.isEmpty() ? QStringLiteral("%1 now has no nickname.").arg(peerName())
-                                       : QStringLiteral("%1 is now called %2.").arg(peerName(), nickname));
+        emit notice(Words::nicknameChanged(peerName(), nickname));
         m_strNick = nickname;
     }
 }
@@ -243,8 +240,7 @@ void Session::onUnknown(QByteArrayView message)
         emit chatContinued(m_strNick, text);
         return;
     }
-    emit notice(QStringLiteral("%1 sent %2 that are no message of this program: \"%3\"")
-                        .arg(peerName(), Units::size(message.size()), PeerText::inLine(text, PeerText::kNameChars)));
+    emit notice(Words::noMessage(peerName(), message.size(), PeerText::inLine(text, PeerText::kNameChars)));
 }
 
 void Session::greet(const QString &nickname)
@@ -253,8 +249,7 @@ void Session::greet(const QString &nickname)
     m_strMyNick = TextCodec::fromWire(TextCodec::toWire(nickname));
     m_channel->send(Wire::Tag::Nick, Wire::nick(nickname));
     if (m_strMyNick != nickname)
-        emit notice(QStringLiteral("Some characters of your nickname cannot be sent; the peer reads it as \"%1\".")
-                            .arg(m_strMyNick));
+        emit notice(Words::nicknameNotCarried(m_strMyNick));
 }
 
 bool Session::SendChat(const QString &text)
@@ -262,15 +257,14 @@ bool Session::SendChat(const QString &text)
     if (isBlank(text))
         return false;
     if (m_channel->send(Wire::Tag::Chat, Wire::chat(text)) < 0) {
-        emit notice(QStringLiteral("Not sent: there is no connection to %1.").arg(peerName()));
+        emit notice(Words::chatNotSent(peerName()));
         return false;
     }
     // The line as the peer will read it, so that the two transcripts agree.
     const QString carried = TextCodec::fromWire(TextCodec::toWire(text));
     emit chatLine(m_strMyNick, carried);
     if (carried != text)
-        emit notice(QStringLiteral("Some characters of that line cannot be sent; %1 reads it as shown above.")
-                            .arg(peerName()));
+        emit notice(Words::lineNotCarried(peerName()));
     return true;
 }
 
@@ -288,9 +282,9 @@ void Session::onLost(const QString &reason)
     // What arrived before the end is still a message, also what a question held.
     m_channel->handOutHeld();
     if (reason.isEmpty())
-        emit notice(QStringLiteral("%1 has left.").arg(peerName()));
+        emit notice(Words::hasLeft(peerName()));
     else
-        emit notice(QStringLiteral("The connection to %1 was lost: %2").arg(peerName(), reason));
+        emit notice(Words::connectionLost(peerName(), reason));
     const QString lost = reason.isEmpty() ? Words::peerLeft(peerName()) : reason;
     const TransferReport::Ending ending =
             reason.isEmpty() ? TransferReport::Ending::PeerLeft : TransferReport::Ending::ConnectionLost;
@@ -386,7 +380,7 @@ void Session::heardFromPeer()
     if (m_stalled) {
         m_stalled = false;
         if (isTransferring())
-            emit notice(QStringLiteral("%1 answers again.").arg(peerName()));
+            emit notice(Words::answersAgain(peerName()));
     }
     // The watch runs only while we wait for the peer.
     const bool waiting = isTransferring() || sendPhase() == SendPhase::Offered;
@@ -408,9 +402,7 @@ void Session::watch()
     const qint64 silent = now() - m_heardAt;
     if (!m_stalled && silent >= kStallMs) {
         m_stalled = true;
-        emit notice(QStringLiteral("%1 has not answered for %2 s; Stop ends the transfer.")
-                            .arg(peerName())
-                            .arg(silent / 1000));
+        emit notice(Words::notAnswering(peerName(), int(silent / 1000)));
     }
 }
 
@@ -422,8 +414,7 @@ bool Session::waitsForWithdrawnAnswer()
     if (withdrawn.isEmpty())
         return false;
     // Its answer would be taken for the answer to the new offer.
-    emit notice(QStringLiteral("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
-                        .arg(peerName(), withdrawn));
+    emit notice(Words::withdrawnUnanswered(peerName(), withdrawn));
     return true;
 }
 
@@ -458,8 +449,7 @@ void Session::SendFiles(const QStringList &paths)
     int leftOut = 0;
     const QList<FileList::Offer> files = FileList::offers(paths, &leftOut);
     if (files.isEmpty()) {
-        emit alert(QStringLiteral("%1 holds no file to send.").arg(paths.join(QStringLiteral(", "))),
-                   Words::sendFileTitle());
+        emit alert(Words::noFileToSend(paths), Words::sendFileTitle());
         return;
     }
     qint64 total = 0;
@@ -535,12 +525,9 @@ void Session::onOffer(const QString &payload)
         if (sendPhase() == SendPhase::Offered && receivePhase() == ReceivePhase::Idle) {
             // Both users offered at the same moment: the peer declines ours the same way.
             m_sender->crossedBy(shownName);
-            emit notice(QStringLiteral("%1 offered [%2] just as you offered [%3]; declined, as the two cannot "
-                                       "cross.")
-                                .arg(peerName(), shownName, m_sender->fileName()));
+            emit notice(Words::offerCrossedOurs(peerName(), shownName, m_sender->fileName()));
         } else {
-            emit notice(QStringLiteral("%1 offered [%2] while a transfer was under way; it was declined.")
-                                .arg(peerName(), shownName));
+            emit notice(Words::offerDuringTransfer(peerName(), shownName));
         }
         return;
     }
@@ -574,11 +561,8 @@ void Session::chooseSaveTarget(quint64 id, const QString &path)
     if (!path.isEmpty() && runAsked) {
         m_autoSaveFolder = QFileInfo(path).absolutePath();
         m_unasked.begin();
-        emit notice(QStringLiteral("The next files from %1 go into %2 without a question, as long as each "
-                                   "comes within %3 s of the one before, up to %4 files; a Stop ends it sooner.")
-                            .arg(peerName(), m_autoSaveFolder)
-                            .arg(UnaskedRun::kPauseMs / 1000)
-                            .arg(UnaskedRun::kMaxFiles));
+        emit notice(Words::unaskedRunBegins(peerName(), m_autoSaveFolder, UnaskedRun::kPauseMs / 1000,
+                                            UnaskedRun::kMaxFiles));
     } else if (!path.isEmpty() && m_everyRun) {
         // Asked because a run was full, and taken: the next run begins with it.
         m_unasked.begin();
@@ -613,7 +597,7 @@ bool Session::saveUnasked()
         m_receiver->decline(why, TransferReport::Ending::Declined);
         return false;
     }
-    emit notice(QStringLiteral("Saving %1 from %2 as %3, without a question.").arg(name, peerName(), path));
+    emit notice(Words::savingUnasked(name, peerName(), path));
     return m_receiver->saveTo(0, path, m_replaceUnasked);
 }
 
@@ -631,9 +615,7 @@ bool Session::takeUnasked()
     if (m_everyRun) {
         // Told once for the run; the offers after it are asked about until a pause.
         if (!std::exchange(m_fullTold, true))
-            emit notice(QStringLiteral("%1 files came from %2 in one run without a pause; this one is asked about.")
-                                .arg(UnaskedRun::kMaxFiles)
-                                .arg(peerName()));
+            emit notice(Words::runFull(UnaskedRun::kMaxFiles, peerName()));
         return false;
     }
     endUnasked(true);
@@ -664,22 +646,19 @@ void Session::endUnasked(bool atOffer)
     QString why;
     switch (m_unasked.state()) {
     case UnaskedRun::State::Paused:
-        why = QStringLiteral("nothing came from %1 for %2 s").arg(peerName()).arg(UnaskedRun::kPauseMs / 1000);
+        why = Words::runPaused(peerName(), UnaskedRun::kPauseMs / 1000);
         break;
     case UnaskedRun::State::Full:
-        why = QStringLiteral("%1 files came in one run").arg(UnaskedRun::kMaxFiles);
+        why = Words::runFullReason(UnaskedRun::kMaxFiles);
         break;
     case UnaskedRun::State::Stopped:
-        why = QStringLiteral("you stopped a transfer");
+        why = Words::runStoppedReason();
         break;
     case UnaskedRun::State::NotStarted:
     case UnaskedRun::State::Running:
         return;
     }
-    emit notice(QStringLiteral("Saving without a question ends: %1. %2")
-                        .arg(why,
-                             atOffer ? QStringLiteral("This offer is asked about.")
-                                     : QStringLiteral("The next offer asks again.")));
+    emit notice(Words::unaskedRunEnds(why, atOffer));
 }
 
 void Session::unaskedFileEnded()

@@ -547,6 +547,126 @@ QString peerLeftQuestion(const QString &peer)
     return peerLeft(peer);
 }
 
+// The conversation.
+
+QString thePeer()
+{
+    return tr("The peer");
+}
+
+QString connectedTo(const QString &nickname, const QString &address)
+{
+    return tr("Connected to %1 (%2).").arg(PeerText::nicknameOrNone(nickname), address);
+}
+
+QString nicknameChanged(const QString &peer, const QString &nickname)
+{
+    return nickname.isEmpty() ? tr("%1 now has no nickname.").arg(peer)
+                              : tr("%1 is now called %2.").arg(peer, nickname);
+}
+
+QString noMessage(const QString &peer, qint64 bytes, const QString &text)
+{
+    return tr("%1 sent %2 that are no message of this program: \"%3\"").arg(peer, Units::size(bytes), text);
+}
+
+QString nicknameNotCarried(const QString &carried)
+{
+    return tr("Some characters of your nickname cannot be sent; the peer reads it as \"%1\".").arg(carried);
+}
+
+QString chatNotSent(const QString &peer)
+{
+    return tr("Not sent: there is no connection to %1.").arg(peer);
+}
+
+QString lineNotCarried(const QString &peer)
+{
+    return tr("Some characters of that line cannot be sent; %1 reads it as shown above.").arg(peer);
+}
+
+QString hasLeft(const QString &peer)
+{
+    return tr("%1 has left.").arg(peer);
+}
+
+QString connectionLost(const QString &peer, const QString &reason)
+{
+    return tr("The connection to %1 was lost: %2").arg(peer, reason);
+}
+
+QString answersAgain(const QString &peer)
+{
+    return tr("%1 answers again.").arg(peer);
+}
+
+QString notAnswering(const QString &peer, int seconds)
+{
+    return tr("%1 has not answered for %2 s; Stop ends the transfer.").arg(peer, QString::number(seconds));
+}
+
+QString withdrawnUnanswered(const QString &peer, const QString &fileName)
+{
+    return tr("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
+            .arg(peer, fileName);
+}
+
+QString noFileToSend(const QStringList &paths)
+{
+    return tr("%1 holds no file to send.").arg(paths.join(tr(", ")));
+}
+
+QString offerCrossedOurs(const QString &peer, const QString &theirs, const QString &ours)
+{
+    return tr("%1 offered [%2] just as you offered [%3]; declined, as the two cannot cross.").arg(peer, theirs, ours);
+}
+
+QString offerDuringTransfer(const QString &peer, const QString &fileName)
+{
+    return tr("%1 offered [%2] while a transfer was under way; it was declined.").arg(peer, fileName);
+}
+
+// Saving without a question.
+
+QString unaskedRunBegins(const QString &peer, const QString &folder, int pauseSeconds, int maxFiles)
+{
+    return tr("The next files from %1 go into %2 without a question, as long as each comes within %3 s of the one "
+              "before, up to %4 files; a Stop ends it sooner.")
+            .arg(peer, folder, QString::number(pauseSeconds), QString::number(maxFiles));
+}
+
+QString savingUnasked(const QString &fileName, const QString &peer, const QString &path)
+{
+    return tr("Saving %1 from %2 as %3, without a question.").arg(fileName, peer, path);
+}
+
+QString runFull(int maxFiles, const QString &peer)
+{
+    return tr("%1 files came from %2 in one run without a pause; this one is asked about.")
+            .arg(QString::number(maxFiles), peer);
+}
+
+QString runPaused(const QString &peer, int seconds)
+{
+    return tr("nothing came from %1 for %2 s").arg(peer, QString::number(seconds));
+}
+
+QString runFullReason(int maxFiles)
+{
+    return tr("%1 files came in one run").arg(maxFiles);
+}
+
+QString runStoppedReason()
+{
+    return tr("you stopped a transfer");
+}
+
+QString unaskedRunEnds(const QString &why, bool atOffer)
+{
+    return atOffer ? tr("Saving without a question ends: %1. This offer is asked about.").arg(why)
+                   : tr("Saving without a question ends: %1. The next offer asks again.").arg(why);
+}
+
 // The list.
 
 QString listOffered(qint64 count, qint64 totalBytes, const QStringList &names, qint64 more, bool deeper, qint64 leftOut)

@@ -111,6 +111,33 @@ QString peerLeft(const QString &peer);
 // Why a question went void: the peer left.
 QString peerLeftQuestion(const QString &peer);
 
+// The conversation.
+QString thePeer();
+QString connectedTo(const QString &nickname, const QString &address);
+QString nicknameChanged(const QString &peer, const QString &nickname);
+QString noMessage(const QString &peer, qint64 bytes, const QString &text);
+QString nicknameNotCarried(const QString &carried);
+QString chatNotSent(const QString &peer);
+QString lineNotCarried(const QString &peer);
+QString hasLeft(const QString &peer);
+QString connectionLost(const QString &peer, const QString &reason);
+QString answersAgain(const QString &peer);
+QString notAnswering(const QString &peer, int seconds);
+QString withdrawnUnanswered(const QString &peer, const QString &fileName);
+QString noFileToSend(const QStringList &paths);
+QString offerCrossedOurs(const QString &peer, const QString &theirs, const QString &ours);
+QString offerDuringTransfer(const QString &peer, const QString &fileName);
+
+// Saving without a question.
+QString unaskedRunBegins(const QString &peer, const QString &folder, int pauseSeconds, int maxFiles);
+QString savingUnasked(const QString &fileName, const QString &peer, const QString &path);
+QString runFull(int maxFiles, const QString &peer);
+QString runPaused(const QString &peer, int seconds);
+QString runFullReason(int maxFiles);
+QString runStoppedReason();
+// atOffer: the offer that ended it is asked about; else the next one is.
+QString unaskedRunEnds(const QString &why, bool atOffer);
+
 // The list of files offered one after the other.
 QString listOffered(qint64 count, qint64 totalBytes, const QStringList &names, qint64 more, bool deeper,
                     qint64 leftOut);
