@@ -39,11 +39,11 @@ QString unsendable(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("not found");
+        return Words::notFound();
     if (info.isDir())
-        return QStringLiteral("a folder: give one file (the desktop program also takes folders)");
+        return Words::folderNotFile();
     if (!info.isFile())
-        return QStringLiteral("not a regular file (a device, a pipe or a socket has no length to offer)");
+        return Words::notRegularFile();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
@@ -102,7 +102,7 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
     connect(m_rendezvous, &Rendezvous::admissionVoid, this, [this](quint64 id, const QString &why) {
         if (m_question && m_question->kind == Asked::Admission && m_question->id == id) {
             dropQuestion(Asked::Admission, id);
-            notice(QStringLiteral("That request is void: %1.").arg(why));
+            notice(Words::requestVoid(why));
         }
     });
     connect(m_rendezvous, &Rendezvous::declined, this, [this](const QString &nickname, const QString &address) {
@@ -140,14 +140,14 @@ void TerminalPeer::start()
     if (m_options.mode == Options::Mode::Send) {
         const QString why = unsendable(m_options.file);
         if (!why.isEmpty()) {
-            notice(QStringLiteral("Cannot send %1: %2.").arg(m_options.file, why));
+            notice(Words::cannotSend(m_options.file, why));
             finishSoon(ExitStatus::kFailed);
             return;
         }
     } else if (m_options.mode == Options::Mode::Receive) {
         const QFileInfo info(m_options.folder);
         if (!info.isDir() || !info.isWritable()) {
-            notice(QStringLiteral("%1 is no folder that can be written to.").arg(m_options.folder));
+            notice(Words::notWritableFolder(m_options.folder));
             finishSoon(ExitStatus::kFailed);
             return;
         }
@@ -158,7 +158,7 @@ void TerminalPeer::start()
         for (const QString &host : std::as_const(m_options.from)) {
             const QHostInfo info = QHostInfo::fromName(host);
             if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-                notice(QStringLiteral("Cannot find --from %1: %2").arg(host, info.errorString()));
+                notice(Words::cannotFindFrom(host, info.errorString()));
                 finishSoon(ExitStatus::kUsage);
                 return;
             }
@@ -171,16 +171,15 @@ void TerminalPeer::start()
                                                                           : Rendezvous::Admission::First);
         const QString error = m_rendezvous->listen();
         if (!error.isEmpty()) {
-            notice(QStringLiteral("Cannot listen on port %1: %2").arg(QString::number(m_options.port), error));
+            notice(Words::cannotListen(m_options.port, error));
             finishSoon(ExitStatus::kNoConnection);
             return;
         }
-        notice(QStringLiteral("Listening on port %1 as %2.").arg(QString::number(m_options.port), m_options.nickname));
+        notice(Words::listeningAs(m_options.port, m_options.nickname));
         if (m_options.announce) // found on the network while it listens
             m_announcement.start(m_options.nickname, m_options.port);
     } else {
-        notice(QStringLiteral("Connecting to %1 on port %2 as %3.")
-                       .arg(m_options.host, QString::number(m_options.port), m_options.nickname));
+        notice(Words::connectingAs(m_options.host, m_options.port, m_options.nickname));
         m_rendezvous->connectTo(m_options.host, m_options.timeoutMs.value_or(-1));
     }
 }
@@ -283,7 +282,7 @@ void TerminalPeer::takeLine(const QString &line)
     // Typed for a prompt that went void meanwhile: it must not answer the next one,
     // let the next client in, or go out as chat.
     if (std::exchange(m_lateLineDue, false)) {
-        notice(QStringLiteral("That line came too late for its question, and answers nothing."));
+        notice(Words::lineTooLate());
         return;
     }
     if (!m_options.chats()) {
@@ -447,7 +446,7 @@ void TerminalPeer::onSaveTarget(const SaveQuestion &question)
     if (m_options.yes) {
         // Never over an existing file unless asked to: the next free name instead.
         const QString path = m_options.overwrite ? suggestion : FileNames::freeName(suggestion);
-        notice(QStringLiteral("Saving to %1").arg(path));
+        notice(Words::savingTo(path));
         m_session->chooseSaveTarget(question.id, path);
         return;
     }
@@ -460,36 +459,34 @@ void TerminalPeer::askSavePath(quint64 id, const QString &suggestion, const QStr
         if (m_session)
             m_session->chooseSaveTarget(id, QString());
     };
-    ask(Asked::Save, id, QStringLiteral("Save as [%1]: ").arg(forTerminal(suggestion)),
-        [=](const std::optional<QString> &line) {
-            if (!line || m_interrupts > 0 || !m_session)
+    ask(Asked::Save, id, Words::saveAsPrompt(forTerminal(suggestion)), [=](const std::optional<QString> &line) {
+        if (!line || m_interrupts > 0 || !m_session)
+            return cancel();
+        const bool proposed = line->trimmed().isEmpty();
+        QString path = proposed ? suggestion : line->trimmed();
+        if (path == u'~' || path.startsWith(QLatin1String("~/")))
+            path = QDir::homePath() + path.mid(1);
+        // A folder typed takes the file; the name proposed is the peer's, and a
+        // link planted under it must not lead the file out of the folder.
+        const QFileInfo typed(path);
+        if (typed.isDir() && !(proposed && typed.isSymLink()))
+            path = QDir(path).filePath(bare);
+        path = QFileInfo(path).absoluteFilePath();
+        // A link is a name in use, also one that leads nowhere.
+        const QFileInfo entry(path);
+        if (!(entry.exists() || entry.isSymLink()) || m_options.overwrite) {
+            m_session->chooseSaveTarget(id, path);
+            return;
+        }
+        ask(Asked::Save, id, Words::replacePrompt(forTerminal(path)), [=](const std::optional<QString> &replace) {
+            if (!replace || m_interrupts > 0 || !m_session)
                 return cancel();
-            const bool proposed = line->trimmed().isEmpty();
-            QString path = proposed ? suggestion : line->trimmed();
-            if (path == u'~' || path.startsWith(QLatin1String("~/")))
-                path = QDir::homePath() + path.mid(1);
-            // A folder typed takes the file; the name proposed is the peer's, and a
-            // link planted under it must not lead the file out of the folder.
-            const QFileInfo typed(path);
-            if (typed.isDir() && !(proposed && typed.isSymLink()))
-                path = QDir(path).filePath(bare);
-            path = QFileInfo(path).absoluteFilePath();
-            // A link is a name in use, also one that leads nowhere.
-            const QFileInfo entry(path);
-            if (!(entry.exists() || entry.isSymLink()) || m_options.overwrite) {
+            if (isYes(*replace))
                 m_session->chooseSaveTarget(id, path);
-                return;
-            }
-            ask(Asked::Save, id, QStringLiteral("%1 exists. Replace it? [y/N] ").arg(forTerminal(path)),
-                [=](const std::optional<QString> &replace) {
-                    if (!replace || m_interrupts > 0 || !m_session)
-                        return cancel();
-                    if (isYes(*replace))
-                        m_session->chooseSaveTarget(id, path);
-                    else
-                        askSavePath(id, FileNames::freeName(path), bare);
-                });
+            else
+                askSavePath(id, FileNames::freeName(path), bare);
         });
+    });
 }
 
 void TerminalPeer::inform(const QString &text)

@@ -122,6 +122,11 @@ QString turnedAway(const QString &nickname, const QString &address)
             .arg(nickname.isEmpty() ? address : PeerText::inLine(nickname));
 }
 
+QString turnedAwayFrom(const QString &address)
+{
+    return tr("from %1; listening goes on").arg(address);
+}
+
 QString questionsPaused(int declines, int seconds)
 {
     return counted(QT_TRANSLATE_N_NOOP("Words",
@@ -665,6 +670,115 @@ QString unaskedRunEnds(const QString &why, bool atOffer)
 {
     return atOffer ? tr("Saving without a question ends: %1. This offer is asked about.").arg(why)
                    : tr("Saving without a question ends: %1. The next offer asks again.").arg(why);
+}
+
+// Listening and connecting.
+
+QString listeningAs(int port, const QString &nickname)
+{
+    return tr("Listening on port %1 as %2.").arg(QString::number(port), nickname);
+}
+
+QString connectingAs(const QString &host, int port, const QString &nickname)
+{
+    return tr("Connecting to %1 on port %2 as %3.").arg(host, QString::number(port), nickname);
+}
+
+QString cannotListen(int port, const QString &error)
+{
+    return tr("Cannot listen on port %1: %2").arg(QString::number(port), error);
+}
+
+QString notListening(int port, const QString &error)
+{
+    return tr("Not listening on port %1: %2").arg(QString::number(port), error);
+}
+
+QString listeningOnPort(int port)
+{
+    return tr("Listening on port %1\u2026").arg(port);
+}
+
+QString tryingToReach(const QString &host)
+{
+    return tr("Trying to reach %1\u2026").arg(host);
+}
+
+QString stoppedListening()
+{
+    return tr("Stopped listening.");
+}
+
+QString stoppedTrying(const QString &host)
+{
+    return tr("Stopped trying to reach %1.").arg(host);
+}
+
+QString attemptsStop(const QString &host, const QString &reason)
+{
+    return tr("%1: %2; no more attempts").arg(host, reason);
+}
+
+QString attemptsGoOn(const QString &host, const QString &reason)
+{
+    return tr("Trying to reach %1: %2; the attempts go on").arg(host, reason);
+}
+
+QString requestVoid(const QString &why)
+{
+    return tr("That request is void: %1.").arg(why);
+}
+
+// The terminal's own.
+
+QString notFound()
+{
+    return tr("not found");
+}
+
+QString folderNotFile()
+{
+    return tr("a folder: give one file (the desktop program also takes folders)");
+}
+
+QString notRegularFile()
+{
+    return tr("not a regular file (a device, a pipe or a socket has no length to offer)");
+}
+
+QString cannotSend(const QString &path, const QString &why)
+{
+    return tr("Cannot send %1: %2.").arg(path, why);
+}
+
+QString notWritableFolder(const QString &folder)
+{
+    return tr("%1 is no folder that can be written to.").arg(folder);
+}
+
+QString cannotFindFrom(const QString &host, const QString &error)
+{
+    return tr("Cannot find --from %1: %2").arg(host, error);
+}
+
+QString lineTooLate()
+{
+    return tr("That line came too late for its question, and answers nothing.");
+}
+
+QString savingTo(const QString &path)
+{
+    return tr("Saving to %1").arg(path);
+}
+
+QString saveAsPrompt(const QString &suggestion)
+{
+    return tr("Save as [%1]: ").arg(suggestion);
+}
+
+QString replacePrompt(const QString &path)
+{
+    return tr("%1 exists. Replace it? [y/N] ").arg(path);
 }
 
 // The list.

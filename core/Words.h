@@ -33,6 +33,8 @@ QString admissionTitle();
 QString declinedAdmission(const QString &nickname, const QString &address);
 // A client whose address was declined within the minute knocked again.
 QString turnedAway(const QString &nickname, const QString &address);
+// The status's second line: where it came from.
+QString turnedAwayFrom(const QString &address);
 QString questionsPaused(int declines, int seconds);
 QString waitingForServer();
 QString serverDeclined();
@@ -137,6 +139,32 @@ QString runFullReason(int maxFiles);
 QString runStoppedReason();
 // atOffer: the offer that ended it is asked about; else the next one is.
 QString unaskedRunEnds(const QString &why, bool atOffer);
+
+// Listening and connecting, and again from the Peer window.
+QString listeningAs(int port, const QString &nickname);
+QString connectingAs(const QString &host, int port, const QString &nickname);
+QString cannotListen(int port, const QString &error);
+QString notListening(int port, const QString &error);
+QString listeningOnPort(int port);
+QString tryingToReach(const QString &host);
+QString stoppedListening();
+QString stoppedTrying(const QString &host);
+// An attempt failed, for reason: the attempts stop, or go on.
+QString attemptsStop(const QString &host, const QString &reason);
+QString attemptsGoOn(const QString &host, const QString &reason);
+QString requestVoid(const QString &why);
+
+// The terminal's own checks and questions.
+QString notFound();
+QString folderNotFile();
+QString notRegularFile();
+QString cannotSend(const QString &path, const QString &why);
+QString notWritableFolder(const QString &folder);
+QString cannotFindFrom(const QString &host, const QString &error);
+QString lineTooLate();
+QString savingTo(const QString &path);
+QString saveAsPrompt(const QString &suggestion);
+QString replacePrompt(const QString &path);
 
 // The list of files offered one after the other.
 QString listOffered(qint64 count, qint64 totalBytes, const QStringList &names, qint64 more, bool deeper,

@@ -384,8 +384,7 @@ void ConnectWindow::showHandOffNews(const QString &text)
 
 void ConnectWindow::showTurnedAway(const QString &nickname, const QString &address)
 {
-    showStatus(Status::Listening, Words::turnedAway(nickname, address),
-               QStringLiteral("from %1; listening goes on").arg(address));
+    showStatus(Status::Listening, Words::turnedAway(nickname, address), Words::turnedAwayFrom(address));
 }
 
 void ConnectWindow::showAttemptFailed(const QString &address, const QString &reason)

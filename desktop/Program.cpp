@@ -337,14 +337,14 @@ void Program::followConnectingAgain()
             return;
         if (reason == QLatin1String(SocketControl::kHostNotFound)) {
             m_rendezvous->cancel();
-            stoppedAgain(QStringLiteral("%1: %2; no more attempts").arg(host, reason));
+            stoppedAgain(Words::attemptsStop(host, reason));
             return;
         }
         // Every 100 ms the same reason would drown the transcript.
         if (reason == m_lastFailure)
             return;
         m_lastFailure = reason;
-        tellAgain(QStringLiteral("Trying to reach %1: %2; the attempts go on").arg(host, reason));
+        tellAgain(Words::attemptsGoOn(host, reason));
     });
     // The end of the run ends the listening or the attempts with it.
     connect(this, &Program::ended, this, [this] {
@@ -363,17 +363,17 @@ void Program::connectAgain()
     if (m_role == PeerWindow::Role::Server) {
         const QString error = m_rendezvous->listen();
         if (!error.isEmpty()) {
-            stoppedAgain(QStringLiteral("Not listening on port %1: %2").arg(m_port).arg(error));
+            stoppedAgain(Words::notListening(m_port, error));
             return;
         }
         // Announced again for as long as it listens, as the first time.
         if (m_publisher)
             m_publisher->publish(m_nickname, m_port);
-        m_active->showConnectingAgain(true, QStringLiteral("Listening on port %1\u2026").arg(m_port));
+        m_active->showConnectingAgain(true, Words::listeningOnPort(m_port));
         return;
     }
     m_rendezvous->connectTo(m_rendezvous->host());
-    m_active->showConnectingAgain(true, QStringLiteral("Trying to reach %1\u2026").arg(m_rendezvous->host()));
+    m_active->showConnectingAgain(true, Words::tryingToReach(m_rendezvous->host()));
 }
 
 void Program::stopConnectingAgain()
@@ -381,9 +381,8 @@ void Program::stopConnectingAgain()
     if (!m_connectingAgain)
         return;
     m_rendezvous->cancel();
-    stoppedAgain(m_role == PeerWindow::Role::Server
-                         ? QStringLiteral("Stopped listening.")
-                         : QStringLiteral("Stopped trying to reach %1.").arg(m_rendezvous->host()));
+    stoppedAgain(m_role == PeerWindow::Role::Server ? Words::stoppedListening()
+                                                    : Words::stoppedTrying(m_rendezvous->host()));
 }
 
 void Program::stoppedAgain(const QString &why)
