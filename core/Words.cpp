@@ -781,6 +781,85 @@ QString replacePrompt(const QString &path)
     return tr("%1 exists. Replace it? [y/N] ").arg(path);
 }
 
+// The Peer window.
+
+QString progress(qint64 done, qint64 total, int position, int length, bool stalled, std::optional<qint64> leftMs)
+{
+    const qint64 percent = total > 0 ? qMin<qint64>(100, done * 100 / total) : 0;
+    QString text = tr("%1% \u2013 %2 of %3").arg(QString::number(percent), Units::size(done), Units::size(total));
+    if (length > 0)
+        text = tr("File %1 of %2: %3").arg(QString::number(position), QString::number(length), text);
+    if (stalled)
+        return tr("%1 \u2013 no answer").arg(text);
+    if (leftMs)
+        return tr("%1 \u2013 %2 left").arg(text, Units::duration(*leftMs));
+    return text;
+}
+
+QString waitingForAnswer(const QString &peer, qint64 waitedMs)
+{
+    return tr("Waiting for %1 to answer: %2").arg(peer, Units::duration(waitedMs));
+}
+
+QString noFolderProgram(const QString &file)
+{
+    return tr("No program to open folders was found here. The file is at %1").arg(file);
+}
+
+QString listeningEscStops()
+{
+    return tr("Listening for a peer\u2026 Esc stops");
+}
+
+QString tryingEscStops(const QString &address)
+{
+    return tr("Trying to reach %1\u2026 Esc stops").arg(address);
+}
+
+QString noPeerListensAgain()
+{
+    return tr("No peer \u2013 Ctrl+R listens again");
+}
+
+QString noPeerConnectsAgain()
+{
+    return tr("No peer \u2013 Ctrl+R connects again");
+}
+
+QString chatWaits()
+{
+    return tr("Chat waits until the transfer ends");
+}
+
+QString chatWaitsWhy()
+{
+    return tr("Chat waits until the transfer ends:\nthe other side might read a line sent between\nthe file's chunks "
+              "as part of the file.");
+}
+
+QString waitsForPeer(bool server, bool connectingAgain, const QString &address)
+{
+    if (connectingAgain)
+        return server
+                ? tr("Chat and Send File wait for a peer: listening for one.\nEscape or Ctrl+R stops.")
+                : tr("Chat and Send File wait for a peer: trying to reach %1.\nEscape or Ctrl+R stops.").arg(address);
+    return server ? tr("Chat and Send File wait for a peer.\nCtrl+R listens again for one.")
+                  : tr("Chat and Send File wait for a peer.\nCtrl+R connects again to %1.").arg(address);
+}
+
+QString closeQuestion(const QString &fileName, int percent, std::optional<qint64> leftMs)
+{
+    if (leftMs)
+        return tr("A transfer is under way (%1, %2 %, %3 left). Stop it and close?")
+                .arg(fileName, QString::number(percent), Units::duration(*leftMs));
+    return tr("A transfer is under way (%1, %2 %). Stop it and close?").arg(fileName, QString::number(percent));
+}
+
+QString closeTitle()
+{
+    return tr("Transfer under way");
+}
+
 // The list.
 
 QString listOffered(qint64 count, qint64 totalBytes, const QStringList &names, qint64 more, bool deeper, qint64 leftOut)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Every sentence the user reads, made once from typed data, for both front ends.
 // Each is a whole sentence with placeholders in the "Words" context, so that a
 // catalogue can translate it; without one it reads as the English source, its
@@ -165,6 +167,22 @@ QString lineTooLate();
 QString savingTo(const QString &path);
 QString saveAsPrompt(const QString &suggestion);
 QString replacePrompt(const QString &path);
+
+// The Peer window: the bar while a transfer runs or an offer waits, what waits
+// for a peer, and the question before closing during a transfer.
+QString progress(qint64 done, qint64 total, int position, int length, bool stalled, std::optional<qint64> leftMs);
+QString waitingForAnswer(const QString &peer, qint64 waitedMs);
+QString noFolderProgram(const QString &file);
+QString listeningEscStops();
+QString tryingEscStops(const QString &address);
+QString noPeerListensAgain();
+QString noPeerConnectsAgain();
+QString chatWaits();
+QString chatWaitsWhy();
+// Why chat and sending wait: server or client, connecting again or not.
+QString waitsForPeer(bool server, bool connectingAgain, const QString &address);
+QString closeQuestion(const QString &fileName, int percent, std::optional<qint64> leftMs);
+QString closeTitle();
 
 // The list of files offered one after the other.
 QString listOffered(qint64 count, qint64 totalBytes, const QStringList &names, qint64 more, bool deeper,

@@ -6,7 +6,6 @@
 #include "core/RateMeter.h"
 #include "core/Session.h"
 #include "core/TransferReport.h"
-#include "core/Units.h"
 #include "core/Words.h"
 #include "desktop/Anchors.h"
 #include "desktop/Dialogs.h"
@@ -417,8 +416,7 @@ void PeerWindow::OpenFolder()
         return;
     // Where nothing can show the folder, the transcript tells the path, to copy.
     if (!m_dialogs.openFolder(m_receivedFolder))
-        appendNotice(
-                QStringLiteral("No program to open folders was found here. The file is at %1").arg(m_receivedFile));
+        appendNotice(Words::noFolderProgram(m_receivedFile));
 }
 
 void PeerWindow::SendChat()
@@ -569,16 +567,9 @@ void PeerWindow::showProgressText()
 {
     const Session::SendPhase sending = m_session->sendPhase();
     if (m_session->isTransferring() && m_total > 0) {
-        QString text = QStringLiteral("%1% \u2013 %2 of %3")
-                               .arg(percent(m_done, m_total))
-                               .arg(Units::size(m_done), Units::size(m_total));
-        if (m_session->listLength() > 0 && sending != Session::SendPhase::Idle)
-            text.prepend(QStringLiteral("File %1 of %2: ").arg(m_session->listPosition()).arg(m_session->listLength()));
-        if (m_session->peerStalled())
-            text += QStringLiteral(" \u2013 no answer");
-        else if (const std::optional<qint64> left = timeLeftMs())
-            text += QStringLiteral(" \u2013 %1 left").arg(Units::duration(*left));
-        PBar->setCaption(text);
+        const bool inList = m_session->listLength() > 0 && sending != Session::SendPhase::Idle;
+        PBar->setCaption(Words::progress(m_done, m_total, inList ? m_session->listPosition() : 0,
+                                         inList ? m_session->listLength() : 0, m_session->peerStalled(), timeLeftMs()));
     } else if (sending == Session::SendPhase::Offered) {
         return; // the wait shows its own words
     } else {
@@ -590,8 +581,7 @@ void PeerWindow::showOfferWaiting(qint64 waitedMs)
 {
     if (m_session->sendPhase() != Session::SendPhase::Offered)
         return;
-    PBar->setCaption(
-            QStringLiteral("Waiting for %1 to answer: %2").arg(m_session->peerName(), Units::duration(waitedMs)));
+    PBar->setCaption(Words::waitingForAnswer(m_session->peerName(), waitedMs));
 }
 
 void PeerWindow::showEnd(const TransferReport &report)
@@ -691,15 +681,12 @@ void PeerWindow::showWhatWaits()
     if (!peer) {
         why = noPeerReason();
         if (m_connectingAgain)
-            brief = m_role == Role::Server ? QStringLiteral("Listening for a peer\u2026 Esc stops")
-                                           : QStringLiteral("Trying to reach %1\u2026 Esc stops").arg(m_againAddress);
+            brief = m_role == Role::Server ? Words::listeningEscStops() : Words::tryingEscStops(m_againAddress);
         else
-            brief = m_role == Role::Server ? QStringLiteral("No peer \u2013 Ctrl+R listens again")
-                                           : QStringLiteral("No peer \u2013 Ctrl+R connects again");
+            brief = m_role == Role::Server ? Words::noPeerListensAgain() : Words::noPeerConnectsAgain();
     } else if (m_session->isTransferring()) {
-        brief = QStringLiteral("Chat waits until the transfer ends");
-        why = QStringLiteral("Chat waits until the transfer ends:\nthe other side might read a line sent "
-                             "between\nthe file's chunks as part of the file.");
+        brief = Words::chatWaits();
+        why = Words::chatWaitsWhy();
     }
     txtSend->setPlaceholderText(brief);
     txtSend->setToolTip(why);
@@ -709,13 +696,7 @@ void PeerWindow::showWhatWaits()
 
 QString PeerWindow::noPeerReason() const
 {
-    const QString waits = QStringLiteral("Chat and Send File wait for a peer");
-    if (m_connectingAgain)
-        return m_role == Role::Server
-                ? waits + QStringLiteral(": listening for one.\nEscape or Ctrl+R stops.")
-                : waits + QStringLiteral(": trying to reach %1.\nEscape or Ctrl+R stops.").arg(m_againAddress);
-    return m_role == Role::Server ? waits + QStringLiteral(".\nCtrl+R listens again for one.")
-                                  : waits + QStringLiteral(".\nCtrl+R connects again to %1.").arg(m_againAddress);
+    return Words::waitsForPeer(m_role == Role::Server, m_connectingAgain, m_againAddress);
 }
 
 // Connecting again.
@@ -835,7 +816,7 @@ bool PeerWindow::closingWaitsForAnswer()
     }
     if (m_closeBox)
         return true; // asked already
-    m_closeBox = m_dialogs.askToClose(this, closeQuestion(), QStringLiteral("Transfer under way"),
+    m_closeBox = m_dialogs.askToClose(this, closeQuestion(), Words::closeTitle(),
                                       [self = QPointer<PeerWindow>(this)](Dialogs::Answer answer) {
                                           if (!self)
                                               return;
@@ -853,11 +834,8 @@ bool PeerWindow::closingWaitsForAnswer()
 
 QString PeerWindow::closeQuestion() const
 {
-    QStringList about{PeerText::inLine(m_session->transferFileName(), PeerText::kNameChars),
-                      QStringLiteral("%1 %").arg(percent(m_done, m_total))};
-    if (const std::optional<qint64> left = timeLeftMs())
-        about << QStringLiteral("%1 left").arg(Units::duration(*left));
-    return QStringLiteral("A transfer is under way (%1). Stop it and close?").arg(about.join(QStringLiteral(", ")));
+    return Words::closeQuestion(PeerText::inLine(m_session->transferFileName(), PeerText::kNameChars),
+                                percent(m_done, m_total), timeLeftMs());
 }
 
 void PeerWindow::closeOnceTransferEnds()
