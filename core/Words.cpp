@@ -729,6 +729,98 @@ QString requestVoid(const QString &why)
     return tr("That request is void: %1.").arg(why);
 }
 
+// The Connect window.
+
+QString welcomeTitle(const QString &nickname)
+{
+    return tr("Welcome [%1]").arg(nickname);
+}
+
+QString connectTitle()
+{
+    return tr("Connect");
+}
+
+QString noAddressGiven()
+{
+    return tr("No address given");
+}
+
+QString notAnAddress(const QString &text)
+{
+    return tr("Not an address:\n%1").arg(text);
+}
+
+QString typeServerAddress()
+{
+    return tr("Type the server's IP address or host name");
+}
+
+QString listeningForPeer(int port)
+{
+    return tr("Listening on port %1 for the peer to connect").arg(port);
+}
+
+QString cannotListenBox(int port, const QString &error)
+{
+    return tr("The program cannot listen on port %1: %2").arg(QString::number(port), error);
+}
+
+QString stoppedListeningStatus()
+{
+    return tr("Stopped listening");
+}
+
+QString stoppedTryingStatus(const QString &host)
+{
+    return tr("Stopped trying to reach %1").arg(host);
+}
+
+QString tryingToReachStatus(const QString &host)
+{
+    return tr("Trying to reach %1").arg(host);
+}
+
+QString onPort(int port)
+{
+    return tr("on port %1").arg(port);
+}
+
+QString hostFailed(const QString &host, const QString &reason)
+{
+    return tr("%1:\n%2").arg(host, reason);
+}
+
+QString nameHasNoAddress()
+{
+    return tr("The name has no address: no more attempts");
+}
+
+QString tryingFailed(const QString &host, const QString &reason)
+{
+    return tr("Trying to reach %1\n%2").arg(host, reason);
+}
+
+QString escapeStops(const QString &detail)
+{
+    return tr("%1\nEscape or Alt+A stops").arg(detail);
+}
+
+QString copyAddressHint()
+{
+    return tr("Click or press Alt+I to copy this address into the address box");
+}
+
+QString serversFound()
+{
+    return tr("Press Down for the servers found on the network.");
+}
+
+QString noDiscovery()
+{
+    return tr("No automatic discovery of servers is available here: type the server's address.");
+}
+
 // The terminal's own.
 
 QString notFound()

@@ -156,6 +156,26 @@ QString attemptsStop(const QString &host, const QString &reason);
 QString attemptsGoOn(const QString &host, const QString &reason);
 QString requestVoid(const QString &why);
 
+// The Connect window: its statuses, with what the tooltips add.
+QString welcomeTitle(const QString &nickname);
+QString connectTitle();
+QString noAddressGiven();
+QString notAnAddress(const QString &text);
+QString typeServerAddress();
+QString listeningForPeer(int port);
+QString cannotListenBox(int port, const QString &error);
+QString stoppedListeningStatus();
+QString stoppedTryingStatus(const QString &host);
+QString tryingToReachStatus(const QString &host);
+QString onPort(int port);
+QString hostFailed(const QString &host, const QString &reason);
+QString nameHasNoAddress();
+QString tryingFailed(const QString &host, const QString &reason);
+QString escapeStops(const QString &detail);
+QString copyAddressHint();
+QString serversFound();
+QString noDiscovery();
+
 // The terminal's own checks and questions.
 QString notFound();
 QString folderNotFile();

@@ -243,12 +243,12 @@ QString ConnectWindow::notAnAddress(const QString &text)
 {
     QString host = text.trimmed();
     if (host.isEmpty())
-        return QStringLiteral("No address given");
+        return Words::noAddressGiven();
     if (host.startsWith(u'[') && host.endsWith(u']'))
         host = host.mid(1, host.size() - 2);
     // Qt would read "10.0.0. 5" as an address; nobody types a blank on purpose.
     if (host.contains(QRegularExpression(QStringLiteral("\\s"))))
-        return QStringLiteral("Not an address:\n%1").arg(text.trimmed());
+        return Words::notAnAddress(text.trimmed());
     if (!QHostAddress(host).isNull())
         return QString();
     // A host name: labels of letters, digits and hyphens (international ones as
@@ -263,7 +263,7 @@ QString ConnectWindow::notAnAddress(const QString &text)
     bool named = !ace.isEmpty() && ace.size() <= 253 && !numeric.match(labels.last()).hasMatch();
     for (const QString &part : std::as_const(labels))
         named = named && label.match(part).hasMatch();
-    return named ? QString() : QStringLiteral("Not an address:\n%1").arg(text.trimmed());
+    return named ? QString() : Words::notAnAddress(text.trimmed());
 }
 
 void ConnectWindow::clickConnect()
@@ -277,25 +277,22 @@ void ConnectWindow::clickConnect()
 void ConnectWindow::Connect()
 {
     Remembered::keep(Remembered::kNickname, txtName->text());
-    const QString caption = QStringLiteral("Welcome [") + txtName->text() + u']';
+    const QString caption = Words::welcomeTitle(txtName->text());
     if (strRole == QStringLiteral("Server")) {
         const QString error = m_program.listen(caption);
         if (error.isEmpty()) {
             setStage(Stage::Listening);
-            showStatus(Status::Listening,
-                       QStringLiteral("Listening on port %1 for the peer to connect").arg(m_program.port()));
+            showStatus(Status::Listening, Words::listeningForPeer(m_program.port()));
         } else {
             setStage(Stage::Choosing);
-            showStatus(Status::Idle, QStringLiteral("Not listening on port %1: %2").arg(m_program.port()).arg(error));
-            m_program.dialogs().inform(
-                    this, QStringLiteral("The program cannot listen on port %1: %2").arg(m_program.port()).arg(error),
-                    QStringLiteral("Connect"));
+            showStatus(Status::Idle, Words::notListening(m_program.port(), error));
+            m_program.dialogs().inform(this, Words::cannotListenBox(m_program.port(), error), Words::connectTitle());
         }
     } else if (strRole == QStringLiteral("Client")) {
         // Told at once: trying it would only fail again and again.
         const QString why = notAnAddress(txtIP->text());
         if (!why.isEmpty()) {
-            showStatus(Status::Failed, why, QStringLiteral("Type the server's IP address or host name"));
+            showStatus(Status::Failed, why, Words::typeServerAddress());
             editAddress();
             return;
         }
@@ -317,9 +314,9 @@ void ConnectWindow::cancelConnecting()
     tmrClient->stop();
     setStage(Stage::Choosing);
     if (listening) {
-        showStatus(Status::Idle, QStringLiteral("Stopped listening"));
+        showStatus(Status::Idle, Words::stoppedListeningStatus());
     } else {
-        showStatus(Status::Idle, QStringLiteral("Stopped trying to reach %1").arg(m_tryingAddress.trimmed()));
+        showStatus(Status::Idle, Words::stoppedTryingStatus(m_tryingAddress.trimmed()));
         editAddress();
     }
 }
@@ -349,9 +346,9 @@ void ConnectWindow::showStatus(Status status, const QString &shown, const QStrin
     lblStatus->setText(inStatusLines(shown, lblStatus->font(), lblStatus->width()));
     lblStatus->setToolTip(detail);
     setAccessibleDescription(detail);
-    cmdConnect->setToolTip(isConnecting() ? detail + QStringLiteral("\nEscape or Alt+A stops") : detail);
+    cmdConnect->setToolTip(isConnecting() ? Words::escapeStops(detail) : detail);
     showAddressTip();
-    const QString copyHint = QStringLiteral("Click or press Alt+I to copy this address into the address box");
+    const QString copyHint = Words::copyAddressHint();
     lblIP->setToolTip(detail.isEmpty() ? copyHint : detail + u'\n' + copyHint);
     // The server's address box is disabled and empty: it tells that the window listens.
     txtIP->setPlaceholderText(status == Status::Listening ? QStringLiteral("Listening on port %1").arg(m_program.port())
@@ -369,8 +366,7 @@ void ConnectWindow::showTrying(const QString &address)
 {
     m_tryingAddress = address;
     m_failedAttempts = 0;
-    showStatus(Status::Trying, QStringLiteral("Trying to reach %1").arg(address.trimmed()),
-               QStringLiteral("on port %1").arg(m_program.port()));
+    showStatus(Status::Trying, Words::tryingToReachStatus(address.trimmed()), Words::onPort(m_program.port()));
 }
 
 void ConnectWindow::showHandOffNews(const QString &text)
@@ -397,13 +393,12 @@ void ConnectWindow::showAttemptFailed(const QString &address, const QString &rea
         m_program.cancelConnecting();
         tmrClient->stop();
         setStage(Stage::Choosing);
-        showStatus(Status::Failed, QStringLiteral("%1:\n%2").arg(address.trimmed(), reason),
-                   QStringLiteral("The name has no address: no more attempts"));
+        showStatus(Status::Failed, Words::hostFailed(address.trimmed(), reason), Words::nameHasNoAddress());
         editAddress();
         return;
     }
     ++m_failedAttempts;
-    showStatus(Status::Failed, QStringLiteral("Trying to reach %1\n%2").arg(address.trimmed(), reason),
+    showStatus(Status::Failed, Words::tryingFailed(address.trimmed(), reason),
                Words::attemptsFailedSoFar(m_program.port(), m_failedAttempts));
 }
 
@@ -449,10 +444,7 @@ void ConnectWindow::offerFoundServers(FoundServers *servers)
     connect(m_suggestionFilter, &QAbstractItemModel::modelReset, this, &ConnectWindow::fitSuggestions);
 
     auto explain = [this, servers] {
-        const QString found = QStringLiteral("Press Down for the servers found on the network.");
-        const QString none = QStringLiteral("No automatic discovery of servers is available here: "
-                                            "type the server's address.");
-        m_discoveryTip = servers->available() ? found : none;
+        m_discoveryTip = servers->available() ? Words::serversFound() : Words::noDiscovery();
         showAddressTip();
     };
     connect(servers, &FoundServers::availableChanged, this, explain);
