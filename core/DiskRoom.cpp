@@ -1,6 +1,6 @@
 #include "DiskRoom.h"
 
-#include "core/Units.h"
+#include "core/Words.h"
 
 #include <QFile>
 
@@ -49,12 +49,12 @@ bool DiskRoom::fits(qint64 size, const FreeSpace::Reading &reading)
 
 QString DiskRoom::shortOf(const QString &folder, const FreeSpace::Reading &reading, qint64 size)
 {
-    QString free = QStringLiteral("%1 has only %2 free").arg(folder, Units::size(qMax<qint64>(0, reading.available)));
+    const qint64 available = qMax<qint64>(0, reading.available);
     const qint64 kept = reserve(reading.total);
     // The file alone would fit: it is the reserve that says no.
     if (footprint(size) <= reading.available && kept > 0)
-        return free + QStringLiteral(", and keeps %1 of it in reserve").arg(Units::size(kept));
-    return free;
+        return Words::onlyFreeWithReserve(folder, available, kept);
+    return Words::onlyFree(folder, available);
 }
 
 QString DiskRoom::refusal(int fd, const QString &folder, qint64 size) const

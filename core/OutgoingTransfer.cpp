@@ -1,6 +1,7 @@
 #include "OutgoingTransfer.h"
 
 #include "core/Protocol.h"
+#include "core/Words.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,14 +14,14 @@ bool OutgoingTransfer::open(const QString &file, QString *why)
 {
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *why = errno == ENOENT ? QStringLiteral("not found") : QString::fromLocal8Bit(strerror(errno));
+        *why = errno == ENOENT ? Words::notFound() : QString::fromLocal8Bit(strerror(errno));
         return false;
     }
     // Only a regular file has a length to offer; a device or a pipe has none.
     struct stat status;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        *why = QStringLiteral("it is not a regular file (a device, a pipe or a socket has no length to offer)");
+        *why = Words::itIsNotRegularFile();
         return false;
     }
     if (!m_file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
@@ -47,5 +48,5 @@ void OutgoingTransfer::readAhead()
     m_aheadLength = length;
     m_aheadFailure.clear();
     if (got != length)
-        m_aheadFailure = got < 0 ? m_file.errorString() : QStringLiteral("the file ended early");
+        m_aheadFailure = got < 0 ? m_file.errorString() : Words::fileEndedEarly();
 }

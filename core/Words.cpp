@@ -821,6 +821,95 @@ QString noDiscovery()
     return tr("No automatic discovery of servers is available here: type the server's address.");
 }
 
+// Labels, drops and boxes.
+
+QString rateCaption(const QString &kilobytesPerSecond)
+{
+    return tr("Transfering at: %1 / KBps").arg(kilobytesPerSecond);
+}
+
+QString lastRateCaption(const QString &kilobytesPerSecond)
+{
+    return tr("Last transfer: %1 KBps on average").arg(kilobytesPerSecond);
+}
+
+QString nothingDropped()
+{
+    return tr("Nothing to send was dropped.");
+}
+
+QString dropNotLocal(const QString &url)
+{
+    return tr("Not taken: %1 is not a file on this machine.").arg(url);
+}
+
+QString dropMissing(const QString &path)
+{
+    return tr("Not taken: %1 does not exist.").arg(path);
+}
+
+QString replaceQuestion(const QString &fileName)
+{
+    return tr("%1 already exists.\nDo you want to replace it?").arg(fileName);
+}
+
+QString declinedByItselfIn(int seconds)
+{
+    return tr("Declined by itself in %1 s.").arg(seconds);
+}
+
+QString listeningPlaceholder(int port)
+{
+    return tr("Listening on port %1").arg(port);
+}
+
+QString nothingKept()
+{
+    return tr("nothing is kept");
+}
+
+QString leftEmpty(const QString &path)
+{
+    return tr("%1 is left empty").arg(path);
+}
+
+QString nothingArrived(const QString &unchanged)
+{
+    return unchanged.isEmpty() ? tr("nothing arrived") : tr("nothing arrived; %1 is as it was").arg(unchanged);
+}
+
+QString nothingArrivedRemoved(const QString &target)
+{
+    return tr("nothing arrived, so %1 was removed").arg(target);
+}
+
+QString partKept(const QString &path, const QString &unchanged)
+{
+    return unchanged.isEmpty() ? tr("the part that arrived is kept as %1").arg(path)
+                               : tr("the part that arrived is kept as %1; %2 is as it was").arg(path, unchanged);
+}
+
+QString onlyFree(const QString &folder, qint64 available)
+{
+    return tr("%1 has only %2 free").arg(folder, Units::size(available));
+}
+
+QString onlyFreeWithReserve(const QString &folder, qint64 available, qint64 reserve)
+{
+    return tr("%1 has only %2 free, and keeps %3 of it in reserve")
+            .arg(folder, Units::size(available), Units::size(reserve));
+}
+
+QString itIsNotRegularFile()
+{
+    return tr("it is not a regular file (a device, a pipe or a socket has no length to offer)");
+}
+
+QString fileEndedEarly()
+{
+    return tr("the file ended early");
+}
+
 // The terminal's own.
 
 QString notFound()

@@ -176,6 +176,31 @@ QString copyAddressHint();
 QString serversFound();
 QString noDiscovery();
 
+// The rate label; the rate comes formatted.
+QString rateCaption(const QString &kilobytesPerSecond);
+QString lastRateCaption(const QString &kilobytesPerSecond);
+// A drop that is not taken.
+QString nothingDropped();
+QString dropNotLocal(const QString &url);
+QString dropMissing(const QString &path);
+// The boxes' own words.
+QString replaceQuestion(const QString &fileName);
+QString declinedByItselfIn(int seconds);
+QString listeningPlaceholder(int port);
+// What became of a part file; unchanged names the file under the chosen name
+// when it is as it was, or is empty.
+QString nothingKept();
+QString leftEmpty(const QString &path);
+QString nothingArrived(const QString &unchanged);
+QString nothingArrivedRemoved(const QString &target);
+QString partKept(const QString &path, const QString &unchanged);
+// Why a folder has no room.
+QString onlyFree(const QString &folder, qint64 available);
+QString onlyFreeWithReserve(const QString &folder, qint64 available, qint64 reserve);
+// Why a file cannot be sent further.
+QString itIsNotRegularFile();
+QString fileEndedEarly();
+
 // The terminal's own checks and questions.
 QString notFound();
 QString folderNotFile();

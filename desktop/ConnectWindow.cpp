@@ -351,8 +351,7 @@ void ConnectWindow::showStatus(Status status, const QString &shown, const QStrin
     const QString copyHint = Words::copyAddressHint();
     lblIP->setToolTip(detail.isEmpty() ? copyHint : detail + u'\n' + copyHint);
     // The server's address box is disabled and empty: it tells that the window listens.
-    txtIP->setPlaceholderText(status == Status::Listening ? QStringLiteral("Listening on port %1").arg(m_program.port())
-                                                          : QString());
+    txtIP->setPlaceholderText(status == Status::Listening ? Words::listeningPlaceholder(m_program.port()) : QString());
     const bool marked = status == Status::Trying || status == Status::Failed;
     if (marked) {
         m_statusMark->setIcon(style()->standardIcon(status == Status::Failed ? QStyle::SP_MessageBoxWarning

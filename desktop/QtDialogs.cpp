@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "core/Words.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDBusConnection>
@@ -166,10 +168,8 @@ public:
             take(asIs, path);
             return;
         }
-        QMessageBox *box =
-                openBox(QMessageBox::Warning, this, windowTitle(),
-                        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(existing.fileName()),
-                        QMessageBox::Yes | QMessageBox::No);
+        QMessageBox *box = openBox(QMessageBox::Warning, this, windowTitle(),
+                                   Words::replaceQuestion(existing.fileName()), QMessageBox::Yes | QMessageBox::No);
         box->setDefaultButton(QMessageBox::No);
         connect(box, &QMessageBox::finished, this, [this, box, asIs, path] {
             if (box->clickedButton() == box->button(QMessageBox::Yes))
@@ -249,9 +249,7 @@ Dialogs::Open QtDialogs::askAdmission(QWidget *parent, const QString &text, cons
     box->setDefaultButton(decline);
     box->setEscapeButton(decline);
     auto left = std::make_shared<int>(seconds);
-    const auto showLeft = [box, left] {
-        box->setInformativeText(QStringLiteral("Declined by itself in %1 s.").arg(*left));
-    };
+    const auto showLeft = [box, left] { box->setInformativeText(Words::declinedByItselfIn(*left)); };
     showLeft();
     auto *countdown = new QTimer(box);
     QObject::connect(countdown, &QTimer::timeout, box, [decline, left, showLeft] {
