@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-const QString kRemoved = QStringLiteral("the file or its folder was removed");
 // How often a receive looks whether its file is still in a folder.
 constexpr qint64 kLinkCheckMs = 250;
 
@@ -159,7 +158,7 @@ bool Receiver::saveTo(quint64 id, const QString &path, bool replace)
     if (created != IncomingTransfer::Created::Open) {
         if (pipe)
             why = Words::pipeNotRegular();
-        decline(QStringLiteral("could not be saved: %1").arg(why), TransferReport::Ending::CouldNotWrite);
+        decline(Words::couldNotBeSaved(why), TransferReport::Ending::CouldNotWrite);
         emit alert(Words::cannotBeCreated(path, why), Words::offerTitle());
         return true;
     }
@@ -200,7 +199,7 @@ void Receiver::chunk(QByteArrayView payload, qsizetype arrivalBytes)
         return; // no chunk is expected: none is answered
     }
     if (m_lastChunkIn) {
-        fault(QStringLiteral("sent a chunk after the last one"));
+        fault(Words::chunkAfterLast(m_context.peerName()));
         return;
     }
     // Shorter than expected only when the end text followed it: the sender ended early.
@@ -216,7 +215,7 @@ void Receiver::chunk(QByteArrayView payload, qsizetype arrivalBytes)
     }
     if (!written || removed) {
         // Answered with "Nope" in place of the acknowledgement: the sender stops.
-        failWriting(removed ? kRemoved : m_in->errorString());
+        failWriting(removed ? Words::fileRemoved() : m_in->errorString());
         return;
     }
     m_lastChunkIn = lastChunk;
@@ -240,13 +239,12 @@ void Receiver::failWriting(const QString &why)
     emit alert(Words::writingFailed(name, why, what, kept), Words::offerTitle());
 }
 
-void Receiver::fault(const QString &what)
+void Receiver::fault(const QString &why)
 {
     if (m_phase != Phase::Receiving)
         return;
     // Never answered: an answer would only let the peer go on.
     const QString so = receivedSoFar();
-    const QString why = QStringLiteral("%1 %2").arg(m_context.peerName(), what);
     stopReceiving();
     const QString kept = m_in->setAside();
     emit notice(Words::receiveAgainstProtocol(m_in->name, why, so, kept));
@@ -271,7 +269,7 @@ void Receiver::end()
         return;
     }
     const bool removed = !m_in->stillThere();
-    QString why = kRemoved;
+    QString why = Words::fileRemoved();
     const QString name = m_in->target();
     const QString what = receivedSoFar();
     const bool whole = m_in->written == *m_in->size;

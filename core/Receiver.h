@@ -70,8 +70,8 @@ public:
     // The refusal a stopped receive owes goes now, before the chunk on its way has
     // come: the connection closes here.
     void refuseOwedChunk();
-    // The peer broke the protocol: the receive ends without an answer.
-    void fault(const QString &what);
+    // The peer broke the protocol (why, a whole reason): the receive ends without an answer.
+    void fault(const QString &why);
     // The connection ended (the peer left, or it broke); lost says how.
     void peerLost(TransferReport::Ending ending, const QString &lost);
     // The session closes here: a receive under way keeps its part.

@@ -169,7 +169,7 @@ void Sender::acknowledge(QByteArrayView message)
             TransferReport ended = *answered.report;
             ended.ending = TransferReport::Ending::ConnectionLost;
             ended.outcome = TransferReport::outcomeOf(ended.ending, ended.direction);
-            ended.reason = QStringLiteral("the end was not sent");
+            ended.reason = Words::endNotSent();
             emit transferEnded(ended);
         }
         return;
@@ -177,7 +177,7 @@ void Sender::acknowledge(QByteArrayView message)
     case Kind::Offer:
         if (!m_channel.answerable(answered.end)) {
             m_awaited.prepend(answered);
-            fault(QStringLiteral("accepted an offer that had not reached it"));
+            fault(Words::acceptedUnsentOffer(m_context.peerName()));
             return;
         }
         accepted();
@@ -185,7 +185,7 @@ void Sender::acknowledge(QByteArrayView message)
     case Kind::Chunk:
         if (!m_channel.answerable(answered.end)) {
             m_awaited.prepend(answered);
-            fault(QStringLiteral("answered a chunk that had not reached it"));
+            fault(Words::answeredUnsentChunk(m_context.peerName()));
             return;
         }
         sendNextChunk();
@@ -216,12 +216,11 @@ void Sender::onWritten()
         complete(*std::exchange(m_endUnsent, std::nullopt)->report);
 }
 
-void Sender::fault(const QString &what)
+void Sender::fault(const QString &why)
 {
     // The peer's answers no longer match what we sent: whatever it holds is not
     // known, so the transfer ends here, with the end text.
     const QString name = m_out->name;
-    const QString why = QStringLiteral("%1 %2").arg(m_context.peerName(), what);
     const TransferReport ended = report(TransferReport::Ending::AgainstProtocol, why);
     if (m_phase == Phase::Sending)
         m_channel.send(Wire::Tag::Stop, Wire::kStop);
@@ -308,8 +307,7 @@ void Sender::decline()
     case Kind::Offer:
         end();
         if (!answered.crossedBy.isEmpty()) {
-            emit transferEnded(report(TransferReport::Ending::Declined,
-                                      QStringLiteral("it crossed %1's offer").arg(m_context.peerName())));
+            emit transferEnded(report(TransferReport::Ending::Declined, Words::crossedReason(m_context.peerName())));
             emit alert(Words::offersCrossed(answered.name, m_context.peerName(), answered.crossedBy),
                        Words::canceledTitle());
             return;

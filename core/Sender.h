@@ -55,7 +55,7 @@ private:
     void sendNextChunk();
     void finish();
     void end();
-    void fault(const QString &what);
+    void fault(const QString &why);
     void complete(TransferReport report);
     void answerWithdrawn(const AwaitedAnswer &answer, bool accepted);
     void onWritten();

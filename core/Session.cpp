@@ -230,7 +230,7 @@ void Session::onChat(const QString &text)
 void Session::onUnknown(QByteArrayView message)
 {
     if (m_receiver->lastChunkIn() && receivePhase() == ReceivePhase::Receiving) {
-        m_receiver->fault(QStringLiteral("sent bytes past the offered size"));
+        m_receiver->fault(Words::bytesPastSize(peerName()));
         return;
     }
     // Nothing the peer sends is dropped without a word. Right after a chat line it

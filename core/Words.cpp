@@ -464,6 +464,48 @@ QString sendingStopped(const QString &fileName, const QString &sentSoFar)
     return tr("The transfer of %1 stopped: %2.").arg(fileName, sentSoFar);
 }
 
+// Reasons.
+
+QString acceptedUnsentOffer(const QString &peer)
+{
+    return tr("%1 accepted an offer that had not reached it").arg(peer);
+}
+
+QString answeredUnsentChunk(const QString &peer)
+{
+    return tr("%1 answered a chunk that had not reached it").arg(peer);
+}
+
+QString chunkAfterLast(const QString &peer)
+{
+    return tr("%1 sent a chunk after the last one").arg(peer);
+}
+
+QString bytesPastSize(const QString &peer)
+{
+    return tr("%1 sent bytes past the offered size").arg(peer);
+}
+
+QString endNotSent()
+{
+    return tr("the end was not sent");
+}
+
+QString crossedReason(const QString &peer)
+{
+    return tr("it crossed %1's offer").arg(peer);
+}
+
+QString couldNotBeSaved(const QString &why)
+{
+    return tr("could not be saved: %1").arg(why);
+}
+
+QString fileRemoved()
+{
+    return tr("the file or its folder was removed");
+}
+
 // The receiver.
 
 QString offerWithoutSize(const QString &peer, const QString &offer)

@@ -95,6 +95,16 @@ QString withdrawnDeclined(const QString &peer, const QString &fileName);
 QString offerVoid(const QString &fileName);
 QString sendingStopped(const QString &fileName, const QString &sentSoFar);
 
+// Why a transfer ended against the protocol, or could not end as it should.
+QString acceptedUnsentOffer(const QString &peer);
+QString answeredUnsentChunk(const QString &peer);
+QString chunkAfterLast(const QString &peer);
+QString bytesPastSize(const QString &peer);
+QString endNotSent();
+QString crossedReason(const QString &peer);
+QString couldNotBeSaved(const QString &why);
+QString fileRemoved();
+
 // What the receiver tells.
 QString offerWithoutSize(const QString &peer, const QString &offer);
 QString offerWithBadSize(const QString &peer, const QString &fileName, const QString &sizeText);
