@@ -4,7 +4,6 @@
 #include "core/Units.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 #include <limits>
 
@@ -34,17 +33,26 @@ QString counted(const char *source, qint64 n)
     if (text != untranslated)
         return text;
     const bool one = n == 1;
-    static const QRegularExpression pair(QStringLiteral("\\(([^()|]*)\\|([^()|]*)\\)"));
     QString english;
-    qsizetype from = 0;
-    for (auto it = pair.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        english += QStringView(text).mid(from, match.capturedStart() - from);
-        english += match.captured(one ? 1 : 2);
-        from = match.capturedEnd();
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype open = text.indexOf(u'(', at);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(u')', open);
+        if (close < 0) {
+            english += QStringView(text).mid(at);
+            break;
+        }
+        english += QStringView(text).mid(at, open - at);
+        const QStringView inside = QStringView(text).mid(open + 1, close - open - 1);
+        const qsizetype bar = inside.indexOf(u'|');
+        if (inside == u"s")
+            english += one ? QString() : QStringLiteral("s");
+        else if (bar >= 0)
+            english += one ? inside.left(bar) : inside.mid(bar + 1);
+        else
+            english += QStringView(text).mid(open, close - open + 1);
+        at = close + 1;
     }
-    english += QStringView(text).mid(from);
-    return english.replace(QLatin1String("(s)"), one ? QString() : QStringLiteral("s"));
+    return english;
 }
 
 } // namespace

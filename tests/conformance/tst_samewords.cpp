@@ -152,6 +152,15 @@ void SameWordsTest::offersAndEndings_data()
         QVERIFY(raw.waitForBytes(18) && raw.take(18) == "OKOK keep sending!");
         raw.send("Stop the maddness!");
     }) << QStringList{QStringLiteral("INCOMPLETE (stopped by Raw): half.bin, 2.0 KiB of 2.9 KiB in")};
+    QTest::newRow("peer left") << true << Peer([](RawPeer &raw) {
+        raw.send("Namegone.bin:3000");
+        QVERIFY(raw.waitForBytes(20) && raw.take(20) == "OKOK i want the file");
+        raw.send("File" + QByteArray(2040, 'x'));
+        QVERIFY(raw.waitForBytes(18) && raw.take(18) == "OKOK keep sending!");
+        raw.socket.disconnectFromHost();
+    })
+                               << QStringList{QStringLiteral("Raw has left."),
+                                              QStringLiteral("INCOMPLETE (Raw left): gone.bin, 2.0 KiB of 2.9 KiB in")};
 }
 
 void SameWordsTest::offersAndEndings()
