@@ -35,11 +35,17 @@ QString counted(const char *source, qint64 n)
     const bool one = n == 1;
     QString english;
     for (qsizetype at = 0; at < text.size();) {
-        const qsizetype open = text.indexOf(u'(', at);
-        const qsizetype close = open < 0 ? -1 : text.indexOf(u')', open);
+        // The innermost pair: "(%n byte(s))" marks only "(s)".
+        const qsizetype close = text.indexOf(u')', at);
+        const qsizetype open = close < 0 ? -1 : text.lastIndexOf(u'(', close);
         if (close < 0) {
             english += QStringView(text).mid(at);
             break;
+        }
+        if (open < at) { // a bracket that closes none of ours
+            english += QStringView(text).mid(at, close + 1 - at);
+            at = close + 1;
+            continue;
         }
         english += QStringView(text).mid(at, open - at);
         const QStringView inside = QStringView(text).mid(open + 1, close - open - 1);

@@ -45,6 +45,8 @@ void WordsTest::englishCounts_data()
                                << "1 request declined in the last minute: new requests are ignored for 60 s";
     QTest::newRow("1 of a list") << Words::listNotSent(1, 4) << "1 of the 4 files of the list was not sent.";
     QTest::newRow("2 of a list") << Words::listNotSent(2, 4) << "2 of the 4 files of the list were not sent.";
+    QTest::newRow("a mark inside brackets") << Words::offerPrompt(QStringLiteral("Raw"), QStringLiteral("one.bin"), 1)
+                                            << "Raw offers one.bin (1 byte). Receive it? [y/N] ";
     QTest::newRow("a byte past an int") << Words::bytes((qint64(1) << 32) + 1) << "4294967297 bytes";
     QTest::newRow("one attempt") << Words::attemptsFailedSoFar(4050, 1)
                                  << "on port 4050: 1 attempt failed so far; the attempts go on";
