@@ -371,9 +371,9 @@ void ConnectWindow::showTrying(const QString &address)
 void ConnectWindow::showHandOffNews(const QString &text)
 {
     const bool listening = strRole == QStringLiteral("Server");
-    showStatus(listening                                                                     ? Status::Listening
-                       : tmrClient->isActive() || text.startsWith(QStringLiteral("Waiting")) ? Status::Trying
-                                                                                             : Status::Failed,
+    showStatus(listening                                                            ? Status::Listening
+                       : tmrClient->isActive() || text == Words::waitingForServer() ? Status::Trying
+                                                                                    : Status::Failed,
                text);
 }
 
