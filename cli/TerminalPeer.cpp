@@ -9,6 +9,7 @@
 #include "core/Rendezvous.h"
 #include "core/Session.h"
 #include "core/Units.h"
+#include "core/Words.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,14 +41,14 @@ QString unsendable(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("not found");
+        return Words::notFound();
     if (info.isDir()) {
         if (!info.isReadable() || !info.isExecutable())
-            return QStringLiteral("a folder that cannot be read");
+            return Words::folderUnreadable();
         return QString();
     }
     if (!info.isFile())
-        return QStringLiteral("not a regular file (a device, a pipe or a socket has no length to offer)");
+        return Words::notRegularFile();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
@@ -106,34 +107,30 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
     connect(m_rendezvous, &Rendezvous::admissionVoid, this, [this](quint64 id, const QString &why) {
         if (m_question && m_question->kind == Asked::Admission && m_question->id == id) {
             dropQuestion(Asked::Admission, id);
-            notice(QStringLiteral("That request is void: %1.").arg(why));
+            notice(Words::requestVoid(why));
         }
     });
-    connect(m_rendezvous, &Rendezvous::declined, this, [this](const QString &nickname, const QString &address) {
-        notice(QStringLiteral("Declined %1 (%2)").arg(forTerminal(PeerText::nicknameOrNone(nickname)), address));
-    });
-    connect(m_rendezvous, &Rendezvous::refusedAgain, this, [this](const QString &nickname, const QString &address) {
-        notice(QStringLiteral("%1 (%2) was turned away: declined less than a minute ago")
-                       .arg(forTerminal(PeerText::nicknameOrNone(nickname)), address));
-    });
-    connect(m_rendezvous, &Rendezvous::questionsPaused, this, [this](int declines, int seconds) {
-        notice(QStringLiteral("%1 requests declined in the last minute: new requests are ignored for %2 s")
-                       .arg(declines)
-                       .arg(seconds));
-    });
-    connect(m_rendezvous, &Rendezvous::waitingForServer, this,
-            [this] { notice(QStringLiteral("Waiting for the server to accept\u2026")); });
+    connect(m_rendezvous, &Rendezvous::declined, this,
+            [this](const QString &nickname, const QString &address, Rendezvous::Decline how) {
+                notice(how == Rendezvous::Decline::Unanswered ? Words::unansweredAdmission(nickname, address)
+                                                              : Words::declinedAdmission(nickname, address));
+            });
+    connect(m_rendezvous, &Rendezvous::refusedAgain, this,
+            [this](const QString &nickname, const QString &address) { notice(Words::turnedAway(nickname, address)); });
+    connect(m_rendezvous, &Rendezvous::questionsPaused, this,
+            [this](int declines, int seconds) { notice(Words::questionsPaused(declines, seconds)); });
+    connect(m_rendezvous, &Rendezvous::waitingForServer, this, [this] { notice(Words::waitingForServer()); });
     // Each attempt that fails is tried again without a word; the end is told.
     connect(m_rendezvous, &Rendezvous::attemptFailed, this,
             [this](const QString &host, AttemptFailure failure, AttemptNext next) {
                 if (next == AttemptNext::Retry)
                     return;
-                notice(describeEnd(failure, host, m_options.port));
+                notice(Words::attemptEnded(failure, host, m_options.port));
                 if (next == AttemptNext::Stop)
                     finishSoon(ExitStatus::kNoConnection);
             });
     connect(m_rendezvous, &Rendezvous::acceptingStalled, this,
-            [this](const QString &reason) { notice(describeAcceptingStalled(reason)); });
+            [this](const QString &reason) { notice(Words::acceptingStalled(reason)); });
 }
 
 TerminalPeer::~TerminalPeer()
@@ -154,7 +151,7 @@ void TerminalPeer::start()
         for (const QString &path : std::as_const(m_options.files)) {
             const QString why = unsendable(path);
             if (!why.isEmpty()) {
-                notice(QStringLiteral("Cannot send %1: %2.").arg(path, why));
+                notice(Words::cannotSend(path, why));
                 finishSoon(ExitStatus::kFailed);
                 return;
             }
@@ -162,7 +159,7 @@ void TerminalPeer::start()
     } else if (m_options.mode == Options::Mode::Receive) {
         const QFileInfo info(m_options.folder);
         if (!info.isDir() || !info.isWritable()) {
-            notice(QStringLiteral("%1 is no folder that can be written to.").arg(m_options.folder));
+            notice(Words::notWritableFolder(m_options.folder));
             finishSoon(ExitStatus::kFailed);
             return;
         }
@@ -173,7 +170,7 @@ void TerminalPeer::start()
         for (const QString &host : std::as_const(m_options.from)) {
             const QHostInfo info = QHostInfo::fromName(host);
             if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-                notice(QStringLiteral("Cannot find --from %1: %2").arg(host, info.errorString()));
+                notice(Words::cannotFindFrom(host, info.errorString()));
                 finishSoon(ExitStatus::kUsage);
                 return;
             }
@@ -187,16 +184,15 @@ void TerminalPeer::start()
                                                                           : Rendezvous::Admission::First);
         const QString error = m_rendezvous->listen();
         if (!error.isEmpty()) {
-            notice(QStringLiteral("Cannot listen on port %1: %2").arg(QString::number(m_options.port), error));
+            notice(Words::cannotListen(m_options.port, error));
             finishSoon(ExitStatus::kNoConnection);
             return;
         }
-        notice(QStringLiteral("Listening on port %1 as %2.").arg(QString::number(m_options.port), m_options.nickname));
+        notice(Words::listeningAs(m_options.port, m_options.nickname));
         if (m_options.announce) // found on the network while it listens
             m_announcement.start(m_options.nickname, m_options.port);
     } else {
-        notice(QStringLiteral("Connecting to %1 on port %2 as %3.")
-                       .arg(m_options.host, QString::number(m_options.port), m_options.nickname));
+        notice(Words::connectingAs(m_options.host, m_options.port, m_options.nickname));
         m_rendezvous->connectTo(m_options.host, m_options.timeoutMs.value_or(-1));
     }
 }
@@ -308,7 +304,7 @@ void TerminalPeer::takeLine(const QString &line)
     // Typed for a prompt that went void meanwhile: it must not answer the next one,
     // let the next client in, or go out as chat.
     if (std::exchange(m_lateLineDue, false)) {
-        notice(QStringLiteral("That line came too late for its question, and answers nothing."));
+        notice(Words::lineTooLate());
         return;
     }
     if (!m_options.chats()) {
@@ -434,8 +430,8 @@ void TerminalPeer::onPeerLeft()
 
 void TerminalPeer::askAdmission(const Rendezvous::Request &request)
 {
-    const QString prompt = forTerminal(PeerText::admissionQuestion(request.address, {}, request.nickname))
-            + QStringLiteral(" Accept? [y/N] ");
+    const QString prompt =
+            Words::admissionPrompt(forTerminal(Words::admissionQuestion(request.address, {}, request.nickname)));
     ask(Asked::Admission, request.id, prompt, [this, id = request.id](const std::optional<QString> &line) {
         m_rendezvous->admit(id, line && isYes(*line));
         if (m_stage == Stage::Stopping)
@@ -445,24 +441,19 @@ void TerminalPeer::askAdmission(const Rendezvous::Request &request)
 
 // The questions of the session.
 
-QString TerminalPeer::offerText(const OfferQuestion &question) const
-{
-    // The size as offered: the user may compare it with the sender's.
-    const QString size = forTerminal(question.sizeText, PeerText::kShortChars);
-    return forTerminal(question.peerName) + QStringLiteral(" offers ")
-            + forTerminal(question.fileName, Wire::kMaxNameChars)
-            + QStringLiteral(" (%1 %2)").arg(size, size == u'1' ? QStringLiteral("byte") : QStringLiteral("bytes"));
-}
-
 void TerminalPeer::onOffer(const OfferQuestion &question)
 {
     if (m_options.mode != Options::Mode::Receive) {
-        notice(offerText(question) + QStringLiteral("; declined: this run does not receive."));
+        notice(Words::offerNotReceived(forTerminal(question.peerName),
+                                       forTerminal(question.fileName, Wire::kMaxNameChars), question.size));
         m_session->answerOffer(question.id, false);
         return;
     }
     // After Ctrl-C the question is answered with nothing as it is asked: declined.
-    ask(Asked::Offer, question.id, offerText(question) + QStringLiteral(". Receive it? [y/N] "),
+    // The size in bytes, as offered: the user may compare it with the sender's.
+    ask(Asked::Offer, question.id,
+        Words::offerPrompt(forTerminal(question.peerName), forTerminal(question.fileName, Wire::kMaxNameChars),
+                           question.size),
         [this, id = question.id](const std::optional<QString> &line) {
             if (m_session)
                 m_session->answerOffer(id, line && isYes(*line));
@@ -476,7 +467,7 @@ void TerminalPeer::onSaveTarget(const SaveQuestion &question)
     if (m_options.yes) {
         // Never over an existing file unless asked to: the next free name instead.
         const QString path = m_options.overwrite ? suggestion : FileNames::freeName(suggestion);
-        notice(QStringLiteral("Saving to %1").arg(path));
+        notice(Words::savingTo(path));
         m_session->chooseSaveTarget(question.id, path);
         return;
     }
@@ -489,33 +480,31 @@ void TerminalPeer::askSavePath(quint64 id, const QString &suggestion, const QStr
         if (m_session)
             m_session->chooseSaveTarget(id, QString());
     };
-    ask(Asked::Save, id, QStringLiteral("Save as [%1]: ").arg(forTerminal(suggestion)),
-        [=](const std::optional<QString> &line) {
-            if (!line || !m_session)
+    ask(Asked::Save, id, Words::saveAsPrompt(forTerminal(suggestion)), [=](const std::optional<QString> &line) {
+        if (!line || !m_session)
+            return cancel();
+        const bool proposed = line->trimmed().isEmpty();
+        QString path = proposed ? suggestion : line->trimmed();
+        if (path == u'~' || path.startsWith(QLatin1String("~/")))
+            path = QDir::homePath() + path.mid(1);
+        // A folder typed takes the file; the name proposed is the peer's, and a
+        // link planted under it must not lead the file out of the folder.
+        if (FileNames::saveTarget(path, proposed) == FileNames::SaveTarget::Folder)
+            path = QDir(path).filePath(bare);
+        path = QFileInfo(path).absoluteFilePath();
+        if (FileNames::saveTarget(path, true) == FileNames::SaveTarget::Free || m_options.overwrite) {
+            m_session->chooseSaveTarget(id, path);
+            return;
+        }
+        ask(Asked::Save, id, Words::replacePrompt(forTerminal(path)), [=](const std::optional<QString> &replace) {
+            if (!replace || !m_session)
                 return cancel();
-            const bool proposed = line->trimmed().isEmpty();
-            QString path = proposed ? suggestion : line->trimmed();
-            if (path == u'~' || path.startsWith(QLatin1String("~/")))
-                path = QDir::homePath() + path.mid(1);
-            // A folder typed takes the file; the name proposed is the peer's, and a
-            // link planted under it must not lead the file out of the folder.
-            if (FileNames::saveTarget(path, proposed) == FileNames::SaveTarget::Folder)
-                path = QDir(path).filePath(bare);
-            path = QFileInfo(path).absoluteFilePath();
-            if (FileNames::saveTarget(path, true) == FileNames::SaveTarget::Free || m_options.overwrite) {
+            if (isYes(*replace))
                 m_session->chooseSaveTarget(id, path);
-                return;
-            }
-            ask(Asked::Save, id, QStringLiteral("%1 exists. Replace it? [y/N] ").arg(forTerminal(path)),
-                [=](const std::optional<QString> &replace) {
-                    if (!replace || !m_session)
-                        return cancel();
-                    if (isYes(*replace))
-                        m_session->chooseSaveTarget(id, path);
-                    else
-                        askSavePath(id, FileNames::freeName(path), bare);
-                });
+            else
+                askSavePath(id, FileNames::freeName(path), bare);
         });
+    });
 }
 
 void TerminalPeer::inform(const QString &text)

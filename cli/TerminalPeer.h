@@ -98,7 +98,6 @@ private:
     void onSaveTarget(const SaveQuestion &question);
     void askSavePath(quint64 id, const QString &suggestion, const QString &bare);
     void askAdmission(const Rendezvous::Request &request);
-    QString offerText(const OfferQuestion &question) const;
 
     void takeLine(const QString &line);
     void pump();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMetaType>
-#include <QString>
 
 // Why a connection attempt, or the wait for the server's first word, failed; and
 // what follows from it. Decided here once, so that every front end reacts alike.
@@ -23,12 +22,7 @@ enum class AttemptNext {
 
 AttemptNext nextAfter(AttemptFailure failure);
 
-// The reason in words that fit into a sentence ("connection refused").
-QString describe(AttemptFailure failure);
-// The line that tells that the attempts ended for this reason.
-QString describeEnd(AttemptFailure failure, const QString &host, quint16 port);
-// The line that tells that the system gave no descriptor for a connection.
-QString describeAcceptingStalled(const QString &reason);
+// Its words are Words::attemptFailure() and Words::attemptEnded().
 
 Q_DECLARE_METATYPE(AttemptFailure)
 Q_DECLARE_METATYPE(AttemptNext)

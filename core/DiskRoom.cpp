@@ -1,6 +1,6 @@
 #include "DiskRoom.h"
 
-#include "core/Units.h"
+#include "core/Words.h"
 
 #include <QFile>
 
@@ -71,18 +71,14 @@ QString DiskRoom::shortOf(const QString &folder, const FreeSpace::Reading &readi
     // The bytes first: what they say is the likelier need.
     const bool bytesShort = size == std::numeric_limits<qint64>::max() ? reading.available < reserve(reading.total)
                                                                        : footprint(size) > room(reading);
-    if (!bytesShort && (!inodeLeft(reading) || inodesExhausted(reading))) {
-        const qint64 free = qMax<qint64>(0, reading.freeInodes);
-        return QStringLiteral("%1 can hold only %2 more, and keeps %3 in reserve")
-                .arg(folder, Units::count(free, "file (inode)", "files (inodes)"))
-                .arg(inodeReserve(reading.inodes));
-    }
-    QString free = QStringLiteral("%1 has only %2 free").arg(folder, Units::size(qMax<qint64>(0, reading.available)));
+    if (!bytesShort && (!inodeLeft(reading) || inodesExhausted(reading)))
+        return Words::onlyMoreFiles(folder, qMax<qint64>(0, reading.freeInodes), inodeReserve(reading.inodes));
+    const qint64 available = qMax<qint64>(0, reading.available);
     const qint64 kept = reserve(reading.total);
     // The file alone would fit: it is the reserve that says no.
     if (footprint(size) <= reading.available && kept > 0)
-        return free + QStringLiteral(", and keeps %1 of it in reserve").arg(Units::size(kept));
-    return free;
+        return Words::onlyFreeWithReserve(folder, available, kept);
+    return Words::onlyFree(folder, available);
 }
 
 QString DiskRoom::refusal(int fd, const QString &folder, qint64 size) const

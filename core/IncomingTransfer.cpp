@@ -2,6 +2,7 @@
 
 #include "core/FileNames.h"
 #include "core/Protocol.h"
+#include "core/Words.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -316,25 +317,24 @@ QString IncomingTransfer::setAside()
         // Removed, with its folder or alone: nothing is kept.
         m_partName.clear();
         m_path.clear();
-        return QStringLiteral("nothing is kept");
+        return Words::nothingKept();
     }
     struct stat status;
     const bool old =
             ::fstatat(m_folder, QFile::encodeName(m_targetName).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-    const QString unchanged = old ? QStringLiteral("; %1 is as it was").arg(m_target) : QString();
+    const QString unchanged = old ? m_target : QString();
     if (written == 0) {
         if (::unlinkat(m_folder, QFile::encodeName(m_partName).constData(), 0) != 0)
-            return QStringLiteral("%1 is left empty").arg(m_path);
+            return Words::leftEmpty(m_path);
         m_partName.clear();
         m_path.clear();
         if (old)
-            return QStringLiteral("nothing arrived%1").arg(unchanged);
-        return QStringLiteral("nothing arrived, so %1 was removed").arg(m_target);
+            return Words::nothingArrived(unchanged);
+        return Words::nothingArrivedRemoved(m_target);
     }
     if (!m_olderPart.isEmpty())
-        return QStringLiteral("the part that arrived is kept as %1, beside the older %2%3")
-                .arg(m_path, m_olderPart, unchanged);
-    return QStringLiteral("the part that arrived is kept as %1%2").arg(m_path, unchanged);
+        return Words::partKeptBesideOlder(m_path, m_olderPart, unchanged);
+    return Words::partKept(m_path, unchanged);
 }
 
 void IncomingTransfer::abandon()

@@ -1,6 +1,6 @@
 #include "OfferList.h"
 
-#include "core/Units.h"
+#include "core/Words.h"
 
 #include <QFileInfo>
 
@@ -19,26 +19,16 @@ std::optional<QString> OfferList::start(const QStringList &paths)
         if (names.size() < 10)
             names << file.name;
     }
-    if (files.size() > names.size())
-        names << QStringLiteral("and %1 more").arg(files.size() - names.size());
-    QString line = QStringLiteral("%1 %2, %3: %4")
-                           .arg(files.size())
-                           .arg(files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"),
-                                Units::size(total), names.join(QStringLiteral(", ")));
-    if (deeper)
-        line += QStringLiteral(" (the files of sub-folders go under their path as one name)");
-    if (leftOut > 0)
-        line += QStringLiteral(" (%1 left out)")
-                        .arg(Units::count(leftOut, "link or special file", "links and special files"));
+    const QString line = Words::listOffered(files.size(), total, names, files.size() - names.size(), deeper, leftOut);
     clear();
     m_queue = files;
     m_length = int(files.size());
-    return line + u'.';
+    return line;
 }
 
 QString OfferList::place() const
 {
-    return m_length > 0 ? QStringLiteral(", file %1 of %2,").arg(m_position).arg(m_length) : QString();
+    return Words::placeInList(m_position, m_length);
 }
 
 std::optional<FileList::Offer> OfferList::next()
@@ -51,31 +41,19 @@ std::optional<FileList::Offer> OfferList::next()
 
 QString OfferList::through()
 {
-    QString line = QStringLiteral("The list is through: %1 of %2 sent")
-                           .arg(m_sent)
-                           .arg(Units::count(m_length, "file", "files"));
-    if (!m_changed.isEmpty()) {
-        // Named, so that the user knows what the peer did not get, and why.
-        QStringList names = m_changed.mid(0, 3);
-        if (m_changed.size() > names.size())
-            names << QStringLiteral("%1 more").arg(m_changed.size() - names.size());
-        line += QStringLiteral(", %1 changed after %2 chosen")
-                        .arg(names.join(QStringLiteral(", ")),
-                             m_changed.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
-    }
+    // The changed ones named, so that the user knows what the peer did not get, and why.
+    const QString line = m_changed.isEmpty()
+            ? Words::listThrough(m_sent, m_length)
+            : Words::listThroughChanged(m_sent, m_length, m_changed.mid(0, 3), m_changed.size() - qMin<qsizetype>(3, m_changed.size()));
     clear();
-    return line + u'.';
+    return line;
 }
 
 QString OfferList::abandon()
 {
     if (m_length == 0)
         return QString();
-    const int unsent = m_length - m_sent;
-    QString line = QStringLiteral("%1 of the %2 of the list %3 not sent.")
-                           .arg(unsent)
-                           .arg(Units::count(m_length, "file", "files"),
-                                unsent == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    const QString line = Words::listNotSent(m_length - m_sent, m_length);
     clear();
     return line;
 }

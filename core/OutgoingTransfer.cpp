@@ -1,6 +1,7 @@
 #include "OutgoingTransfer.h"
 
 #include "core/Protocol.h"
+#include "core/Words.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,10 +18,10 @@ OutgoingTransfer::Opened OutgoingTransfer::open(const QString &file, QString *wh
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
     if (fd < 0) {
         if (noFollow && errno == ELOOP) {
-            *why = QStringLiteral("it is a link now");
+            *why = Words::linkNow();
             return Opened::Changed;
         }
-        *why = errno == ENOENT ? QStringLiteral("not found") : QString::fromLocal8Bit(strerror(errno));
+        *why = errno == ENOENT ? Words::notFound() : QString::fromLocal8Bit(strerror(errno));
         return Opened::Failed;
     }
     // Only a regular file has a length to offer; a device or a pipe has none.
@@ -28,12 +29,12 @@ OutgoingTransfer::Opened OutgoingTransfer::open(const QString &file, QString *wh
     const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     if (listed && (!regular || status.st_dev != listed->device || status.st_ino != listed->inode)) {
         ::close(fd);
-        *why = regular ? QStringLiteral("another file has its name now") : QStringLiteral("it is no regular file now");
+        *why = regular ? Words::otherFileNow() : Words::noRegularFileNow();
         return Opened::Changed;
     }
     if (!regular) {
         ::close(fd);
-        *why = QStringLiteral("it is not a regular file (a device, a pipe or a socket has no length to offer)");
+        *why = Words::itIsNotRegularFile();
         return Opened::Failed;
     }
     if (!m_file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
@@ -63,7 +64,7 @@ bool OutgoingTransfer::readBlock()
     m_block.resize(got);
     if (got > 0)
         return true;
-    m_aheadFailure = n < 0 ? m_file.errorString() : QStringLiteral("the file ended early");
+    m_aheadFailure = n < 0 ? m_file.errorString() : Words::fileEndedEarly();
     return false;
 }
 

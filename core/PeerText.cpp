@@ -1,5 +1,7 @@
 #include "PeerText.h"
 
+#include "core/Words.h"
+
 namespace PeerText {
 
 namespace {
@@ -73,8 +75,7 @@ QStringList chatLines(const QString &nick, const QString &text, qsizetype lineCh
     QString note;
     if (shown.size() > kChatChars) {
         const qsizetype more = text.size() - kChatChars;
-        note = more == 1 ? QStringLiteral("[1 more character of this line is not shown]")
-                         : QStringLiteral("[%1 more characters of this line are not shown]").arg(more);
+        note = Words::charactersNotShown(more);
         shown.truncate(kChatChars);
     }
 
@@ -125,16 +126,6 @@ QStringList continuationLines(const QString &text, qsizetype lineChars)
 QString nicknameOrNone(const QString &nickname)
 {
     return nickname.isEmpty() ? QStringLiteral("a peer without a nickname") : nickname;
-}
-
-QString admissionQuestion(const QString &address, const QStringList &about, const QString &nickname)
-{
-    QString who = QStringLiteral("A client at %1").arg(address);
-    if (!about.isEmpty())
-        who += QStringLiteral(" (%1)").arg(about.join(QStringLiteral(", ")));
-    if (nickname.isEmpty())
-        return who + QStringLiteral(" wants to connect without a nickname.");
-    return who + QStringLiteral(" wants to connect as \u201c%1\u201d.").arg(inLine(nickname, kQuestionNickChars));
 }
 
 } // namespace PeerText

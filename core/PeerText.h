@@ -48,11 +48,4 @@ QStringList continuationLines(const QString &text, qsizetype lineChars = kLineCh
 // A nickname in our own words, or what stands for none.
 QString nicknameOrNone(const QString &nickname);
 
-// Who wants to come in, as the Server user reads it: the address first, with what
-// else is known of it (about), and the nickname apart, quoted on one line and cut
-// to kQuestionNickChars, so that a nickname cannot pass for the address:
-// "A client at 192.0.2.7 (bob-laptop) wants to connect as “Bob”."
-QString admissionQuestion(const QString &address, const QStringList &about, const QString &nickname);
-inline constexpr qsizetype kQuestionNickChars = 40;
-
 } // namespace PeerText

@@ -1,11 +1,12 @@
 #include "RateMeter.h"
 
+#include "core/Words.h"
+
 QString RateMeter::caption(qint64 bytes, const QLocale &locale)
 {
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return QStringLiteral("Transfering at: ") + plain.toString(double(bytes) / 1000.0, 'f', 1)
-            + QStringLiteral(" / KBps");
+    return Words::rateCaption(plain.toString(double(bytes) / 1000.0, 'f', 1));
 }
 
 QString RateMeter::lastCaption(qint64 bytes, qint64 elapsedMs, const QLocale &locale)
@@ -14,6 +15,5 @@ QString RateMeter::lastCaption(qint64 bytes, qint64 elapsedMs, const QLocale &lo
         return QString::fromLatin1(kInitialCaption);
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    return QStringLiteral("Last transfer: ") + plain.toString(double(bytes) / double(elapsedMs), 'f', 1)
-            + QStringLiteral(" KBps on average");
+    return Words::lastRateCaption(plain.toString(double(bytes) / double(elapsedMs), 'f', 1));
 }

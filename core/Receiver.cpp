@@ -4,17 +4,14 @@
 #include "core/IncomingTransfer.h"
 #include "core/PeerText.h"
 #include "core/Protocol.h"
-#include "core/QuestionWords.h"
 #include "core/RateMeter.h"
 #include "core/Units.h"
+#include "core/Words.h"
 
 #include <QFile>
 #include <sys/stat.h>
 
 namespace {
-const QString kOfferTitle = QuestionWords::title(QuestionWords::Box::Receiving);
-const QString kNotSavedTitle = QuestionWords::title(QuestionWords::Box::NotSaved);
-const QString kRemoved = QStringLiteral("the file or its folder was removed");
 // How often a receive looks whether its file is still in a folder.
 constexpr qint64 kLinkCheckMs = 250;
 
@@ -51,19 +48,21 @@ void Receiver::setPhase(Phase phase)
     emit phaseChanged();
 }
 
-void Receiver::report(TransferReport::Outcome outcome, const QString &reason)
+void Receiver::report(TransferReport::Ending ending, const QString &reason)
 {
     m_in->writeOut(); // the report tells what is on the disk
     TransferReport ended;
     ended.direction = TransferReport::Direction::Received;
-    ended.outcome = outcome;
+    ended.ending = ending;
+    ended.outcome = TransferReport::outcomeOf(ending, ended.direction);
+    ended.peer = m_context.peerName();
     ended.fileName = m_in->name;
     ended.path = m_in->path();
     ended.bytes = m_in->written;
     ended.size = m_in->size;
     ended.elapsedMs = elapsedMs();
     ended.sha256 = m_in->digest.hex();
-    ended.reason = reason;
+    ended.reason = reason.isEmpty() ? Words::endingReason(ending, ended.direction, ended.peer) : reason;
     stopClock();
     emit transferEnded(ended);
 }
@@ -75,14 +74,12 @@ bool Receiver::take(const Wire::Offer &offer)
     if (!size) {
         m_channel.send(Wire::kDontWant);
         if (!offer.payload.contains(u':')) {
-            emit notice(QStringLiteral("%1 offered [%2] with no size; it was declined.")
-                                .arg(m_context.peerName(), PeerText::inLine(offer.payload, Wire::kMaxNameChars)));
+            emit notice(
+                    Words::offerWithoutSize(m_context.peerName(), PeerText::inLine(offer.payload, Wire::kMaxNameChars)));
             return false;
         }
-        emit notice(QStringLiteral("%1 offered [%2] with the size \"%3\", which is no number of bytes; it was "
-                                   "declined.")
-                            .arg(m_context.peerName(), PeerText::inLine(offer.fileName, Wire::kMaxNameChars),
-                                 PeerText::inLine(offer.sizeText)));
+        emit notice(Words::offerWithBadSize(m_context.peerName(), PeerText::inLine(offer.fileName, Wire::kMaxNameChars),
+                                            PeerText::inLine(offer.sizeText)));
         return false;
     }
     m_in = std::make_unique<IncomingTransfer>(m_space);
@@ -117,7 +114,7 @@ bool Receiver::answer(quint64 id, bool yes)
         m_question = 0;
         setPhase(Phase::Idle);
         m_channel.send(Wire::kDontWant);
-        report(TransferReport::Outcome::Declined);
+        report(TransferReport::Ending::Declined);
         return true;
     }
     m_question = m_nextQuestionId();
@@ -126,12 +123,12 @@ bool Receiver::answer(quint64 id, bool yes)
     return true;
 }
 
-void Receiver::decline(const QString &why, TransferReport::Outcome outcome)
+void Receiver::decline(const QString &why, TransferReport::Ending ending)
 {
     m_question = 0;
     setPhase(Phase::Idle);
     m_channel.send(Wire::kDontWant);
-    report(outcome, why);
+    report(ending, why);
 }
 
 bool Receiver::saveTo(quint64 id, const QString &path, bool replace)
@@ -142,7 +139,7 @@ bool Receiver::saveTo(quint64 id, const QString &path, bool replace)
     m_question = 0;
     if (path.isEmpty()) {
         // Without a file to write into, the peer must not send it.
-        decline(QString(), TransferReport::Outcome::Declined);
+        decline(QString(), TransferReport::Ending::Declined);
         return true;
     }
     // Into a part file beside the chosen name: nothing there changes until the
@@ -153,16 +150,15 @@ bool Receiver::saveTo(quint64 id, const QString &path, bool replace)
             pipe ? IncomingTransfer::Created::Failed : m_in->create(path, replace, &why);
     if (created == IncomingTransfer::Created::NoRoom) {
         // The disk keeps its reserve: declined, and told why.
-        emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.")
-                            .arg(m_in->name, Units::size(*m_in->size), m_context.peerName(), why));
-        decline(why, TransferReport::Outcome::Declined);
+        emit notice(Words::offerDeclinedForRoom(m_in->name, *m_in->size, m_context.peerName(), why));
+        decline(why, TransferReport::Ending::Declined);
         return true;
     }
     if (created != IncomingTransfer::Created::Open) {
         if (pipe)
-            why = QStringLiteral("a pipe or a socket is not a regular file");
-        decline(QStringLiteral("could not be saved: %1").arg(why), TransferReport::Outcome::Failed);
-        emit alert(QStringLiteral("%1 cannot be created: %2").arg(path, why), kNotSavedTitle);
+            why = Words::pipeNotRegular();
+        decline(Words::couldNotBeSaved(why), TransferReport::Ending::CouldNotWrite);
+        emit alert(Words::cannotBeCreated(path, why), Words::notSavedTitle());
         return true;
     }
     startClock();
@@ -202,7 +198,7 @@ void Receiver::chunk(QByteArrayView payload, qsizetype arrivalBytes)
         return; // no chunk is expected: none is answered
     }
     if (m_lastChunkIn) {
-        fault(QStringLiteral("sent a chunk after the last one"));
+        fault(Words::chunkAfterLast(m_context.peerName()));
         return;
     }
     // Shorter than expected only when the end text followed it: the sender ended early.
@@ -219,7 +215,7 @@ void Receiver::chunk(QByteArrayView payload, qsizetype arrivalBytes)
     }
     if (!written || removed) {
         // Answered with "Nope" in place of the acknowledgement: the sender stops.
-        failWriting(removed ? kRemoved : m_in->errorString());
+        failWriting(removed ? Words::fileRemoved() : m_in->errorString());
         return;
     }
     m_lastChunkIn = lastChunk;
@@ -240,35 +236,30 @@ void Receiver::failWriting(const QString &why)
     stopReceiving();
     m_channel.send(Wire::kDontWant);
     const QString kept = m_in->setAside();
-    report(TransferReport::Outcome::Failed, why);
-    emit alert(QStringLiteral("Writing %1 failed (%2); %3. The transfer is stopped.%4")
-                       .arg(name, why, what, kept.isEmpty() ? QString() : u' ' + kept),
-               kNotSavedTitle);
+    report(TransferReport::Ending::CouldNotWrite, why);
+    emit alert(Words::writingFailed(name, why, what, kept), Words::notSavedTitle());
 }
 
-void Receiver::fault(const QString &what)
+void Receiver::fault(const QString &why)
 {
     if (m_phase != Phase::Receiving)
         return;
     // Never answered: an answer would only let the peer go on.
     const QString so = receivedSoFar();
-    const QString why = QStringLiteral("%1 %2").arg(m_context.peerName(), what);
     stopReceiving();
     const QString kept = m_in->setAside();
-    emit notice(QStringLiteral("The receive of %1 ended: %2, against the protocol; %3%4.")
-                        .arg(m_in->name, why, so, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
-    report(TransferReport::Outcome::Failed, why);
+    emit notice(Words::receiveAgainstProtocol(m_in->name, why, so, kept));
+    report(TransferReport::Ending::AgainstProtocol, why);
 }
 
-void Receiver::endLost(const QString &lost)
+void Receiver::endLost(TransferReport::Ending ending, const QString &lost)
 {
     const QString name = m_in->target();
     const QString what = receivedSoFar();
     stopReceiving();
     const QString kept = m_in->setAside();
-    emit notice(QStringLiteral("The file %1 is incomplete: %2%3.")
-                        .arg(name, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
-    report(TransferReport::Outcome::Lost, lost);
+    emit notice(Words::fileIncomplete(name, what, kept));
+    report(ending, lost);
 }
 
 void Receiver::end()
@@ -279,7 +270,7 @@ void Receiver::end()
         return;
     }
     const bool removed = !m_in->stillThere();
-    QString why = kRemoved;
+    QString why = Words::fileRemoved();
     const QString name = m_in->target();
     const QString what = receivedSoFar();
     const bool whole = m_in->written == *m_in->size;
@@ -287,20 +278,25 @@ void Receiver::end()
     const bool saved = !removed && (!whole || m_in->commit(&why));
     if (saved && whole) {
         stopReceiving();
-        report(TransferReport::Outcome::Completed);
+        report(TransferReport::Ending::Completed);
         return;
     }
     stopReceiving();
     const QString kept = m_in->setAside();
     if (!saved) {
-        report(TransferReport::Outcome::Failed, why);
-        emit alert(QStringLiteral("Writing %1 failed (%2); %3. %4").arg(name, why, what, kept), kNotSavedTitle);
+        report(TransferReport::Ending::CouldNotWrite, why);
+        emit alert(Words::writingFailedAtEnd(name, why, what, kept), Words::notSavedTitle());
+        return;
+    }
+    // The end came before any byte: the sender withdrew its offer once we had accepted.
+    if (m_in->written == 0) {
+        emit notice(Words::peerWithdrewReceiving(m_context.peerName(), m_in->name));
+        report(TransferReport::Ending::Withdrawn);
         return;
     }
     // The end came early: the sender stopped, or could not read its file further.
-    emit notice(QStringLiteral("%1 stopped sending %2: the file is incomplete, %3; %4.")
-                        .arg(m_context.peerName(), m_in->name, what, kept));
-    report(TransferReport::Outcome::Stopped, QStringLiteral("stopped by %1").arg(m_context.peerName()));
+    emit notice(Words::peerStoppedReceiving(m_context.peerName(), m_in->name, what, kept));
+    report(TransferReport::Ending::StoppedThere);
 }
 
 void Receiver::stop()
@@ -316,26 +312,31 @@ void Receiver::stop()
     QString kept;
     QString why;
     if (whole && m_in->commit(&why))
-        kept = QStringLiteral("it is whole and saved as %1").arg(m_in->path());
+        kept = Words::wholeAndSaved(m_in->path());
     else
         kept = m_in->setAside();
-    emit notice(QStringLiteral("You stopped receiving %1: %2%3.")
-                        .arg(m_in->name, what, kept.isEmpty() ? QString() : QStringLiteral("; ") + kept));
-    report(TransferReport::Outcome::Stopped, QStringLiteral("stopped by you"));
+    emit notice(Words::youStoppedReceiving(m_in->name, what, kept));
+    report(TransferReport::Ending::StoppedHere);
 }
 
-void Receiver::peerLost(const QString &lost)
+void Receiver::refuseOwedChunk()
+{
+    if (std::exchange(m_refusedChunk, std::nullopt))
+        m_channel.send(Wire::kDontWant);
+}
+
+void Receiver::peerLost(TransferReport::Ending ending, const QString &lost)
 {
     switch (m_phase) {
     case Phase::Idle:
         break;
     case Phase::Asking:
     case Phase::Choosing:
-        voidQuestion(QStringLiteral("%1 left").arg(m_context.peerName()));
-        report(TransferReport::Outcome::Lost, QStringLiteral("%1 left before the answer").arg(m_context.peerName()));
+        voidQuestion(Words::peerLeftQuestion(m_context.peerName()));
+        report(TransferReport::Ending::Unanswered);
         break;
     case Phase::Receiving:
-        endLost(lost);
+        endLost(ending, lost);
         break;
     }
     m_refusedChunk.reset();
@@ -348,12 +349,12 @@ void Receiver::close()
         break;
     case Phase::Asking:
     case Phase::Choosing:
-        voidQuestion(QStringLiteral("the connection was closed here"));
-        report(TransferReport::Outcome::Lost, QStringLiteral("the connection was closed here"));
+        voidQuestion(Words::closedHere());
+        report(TransferReport::Ending::ClosedHere);
         break;
     case Phase::Receiving:
         // A receive under way never leaves its part under the chosen name.
-        endLost(QStringLiteral("the connection was closed here"));
+        endLost(TransferReport::Ending::ClosedHere, Words::closedHere());
         break;
     }
 }
@@ -366,5 +367,5 @@ void Receiver::stopReceiving()
 
 QString Receiver::receivedSoFar() const
 {
-    return Units::partOf(m_in->written, m_in->size.value_or(0), "received");
+    return Words::partReceived(m_in->written, m_in->size.value_or(0));
 }

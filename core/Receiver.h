@@ -63,16 +63,19 @@ public:
     // question was void.
     bool saveTo(quint64 id, const QString &path, bool replace);
     // Declines the offer taken, for why (nobody was asked).
-    void decline(const QString &why, TransferReport::Outcome outcome);
+    void decline(const QString &why, TransferReport::Ending ending);
 
     void chunk(QByteArrayView payload, qsizetype arrivalBytes);
     void end();
     // Our user's stop.
     void stop();
-    // The peer broke the protocol: the receive ends without an answer.
-    void fault(const QString &what);
-    // The connection ended; lost says how.
-    void peerLost(const QString &lost);
+    // The refusal a stopped receive owes goes now, before the chunk on its way has
+    // come: the connection closes here.
+    void refuseOwedChunk();
+    // The peer broke the protocol (why, a whole reason): the receive ends without an answer.
+    void fault(const QString &why);
+    // The connection ended (the peer left, or it broke); lost says how.
+    void peerLost(TransferReport::Ending ending, const QString &lost);
     // The session closes here: a receive under way keeps its part.
     void close();
 
@@ -86,9 +89,10 @@ private:
     void setPhase(Phase phase);
     void voidQuestion(const QString &why);
     void failWriting(const QString &why);
-    void endLost(const QString &lost);
+    void endLost(TransferReport::Ending ending, const QString &lost);
     void stopReceiving();
-    void report(TransferReport::Outcome outcome, const QString &reason = QString());
+    // Its reason the ending's own when none is given.
+    void report(TransferReport::Ending ending, const QString &reason = QString());
     QString receivedSoFar() const;
 
     std::function<quint64()> m_nextQuestionId;

@@ -3,16 +3,11 @@
 #include "core/Channel.h"
 #include "core/OutgoingTransfer.h"
 #include "core/Protocol.h"
-#include "core/QuestionWords.h"
 #include "core/RateMeter.h"
 #include "core/Units.h"
+#include "core/Words.h"
 
 #include <QFileInfo>
-
-namespace {
-const QString kSendTitle = QuestionWords::title(QuestionWords::Box::Sending);
-const QString kCanceledTitle = QuestionWords::title(QuestionWords::Box::Canceled);
-} // namespace
 
 Sender::Sender(Channel &channel, Context context, QObject *parent)
     : TransferMachine(channel, std::move(context), parent)
@@ -76,11 +71,13 @@ void Sender::setPhase(Phase phase)
     emit phaseChanged();
 }
 
-TransferReport Sender::report(TransferReport::Outcome outcome, const QString &reason)
+TransferReport Sender::report(TransferReport::Ending ending, const QString &reason)
 {
     TransferReport report;
     report.direction = TransferReport::Direction::Sent;
-    report.outcome = outcome;
+    report.ending = ending;
+    report.outcome = TransferReport::outcomeOf(ending, report.direction);
+    report.peer = m_context.peerName();
     report.fileName = m_out->name;
     report.path = m_out->path;
     // What has left us counts; a chunk still in our buffers did not go.
@@ -91,14 +88,14 @@ TransferReport Sender::report(TransferReport::Outcome outcome, const QString &re
     report.size = m_out->strSendSize;
     report.elapsedMs = elapsedMs();
     report.sha256 = m_out->digestOfSent(report.bytes);
-    report.reason = reason;
+    report.reason = reason.isEmpty() ? Words::endingReason(ending, report.direction, report.peer) : reason;
     stopClock();
     return report;
 }
 
 QString Sender::sentSoFar() const
 {
-    return Units::partOf(m_out->bytesRead, m_out->strSendSize, "sent");
+    return Words::partSent(m_out->bytesRead, m_out->strSendSize);
 }
 
 Sender::Offered Sender::offer(const QString &path, const QString &place, const QString &name,
@@ -108,7 +105,7 @@ Sender::Offered Sender::offer(const QString &path, const QString &place, const Q
         return Offered::No;
     const QFileInfo info(path);
     if (info.isDir() && !listed) {
-        emit alert(QStringLiteral("%1 is a folder, not a file.").arg(path), kSendTitle);
+        emit alert(Words::isFolderNotFile(path), Words::sendFileTitle());
         return Offered::No;
     }
     auto out = std::make_unique<OutgoingTransfer>();
@@ -118,11 +115,10 @@ Sender::Offered Sender::offer(const QString &path, const QString &place, const Q
         break;
     case OutgoingTransfer::Opened::Changed:
         // What was chosen is not there any more; what is there was never chosen.
-        emit notice(QStringLiteral("%1 is not sent: it changed after it was chosen (%2).")
-                            .arg(name.isEmpty() ? info.fileName() : name, why));
+        emit notice(Words::changedAfterChosen(name.isEmpty() ? info.fileName() : name, why));
         return Offered::Changed;
     case OutgoingTransfer::Opened::Failed:
-        emit alert(QStringLiteral("%1 cannot be offered: %2").arg(path, why), kSendTitle);
+        emit alert(Words::cannotBeOffered(path, why), Words::sendFileTitle());
         return Offered::No;
     }
     out->path = info.absoluteFilePath();
@@ -132,18 +128,13 @@ Sender::Offered Sender::offer(const QString &path, const QString &place, const Q
     const qint64 end = m_channel.send(Wire::offer(m_out->name, m_out->strSendSize));
     if (end < 0) {
         m_out.reset();
-        emit alert(QStringLiteral("The offer was not sent: there is no connection to %1.").arg(m_context.peerName()),
-                   kSendTitle);
+        emit alert(Words::offerNotSent(m_context.peerName()), Words::sendFileTitle());
         return Offered::No;
     }
     await(AwaitedAnswer::Kind::Offer, end);
     // The answer arrives as an event; the window stays usable meanwhile.
     setPhase(Phase::Offered);
-    // Before the peer's greeting has come, it has no name to give.
-    const QString nick = m_context.peerNick();
-    const QString to = nick.isEmpty() ? QString() : QStringLiteral(" to ") + nick;
-    emit notice(QStringLiteral("You offer %1 (%2)%3%4 and wait for the answer.")
-                        .arg(m_out->name, Units::size(m_out->strSendSize), place, to));
+    emit notice(Words::youOffer(m_out->name, m_out->strSendSize, place, m_context.peerNick()));
     return Offered::Yes;
 }
 
@@ -184,8 +175,9 @@ void Sender::acknowledge(QByteArrayView message)
             m_endUnsent = answered;
         } else {
             TransferReport ended = *answered.report;
-            ended.outcome = TransferReport::Outcome::Lost;
-            ended.reason = QStringLiteral("the end was not sent");
+            ended.ending = TransferReport::Ending::ConnectionLost;
+            ended.outcome = TransferReport::outcomeOf(ended.ending, ended.direction);
+            ended.reason = Words::endNotSent();
             emit transferEnded(ended);
         }
         return;
@@ -193,7 +185,7 @@ void Sender::acknowledge(QByteArrayView message)
     case Kind::Offer:
         if (!m_channel.answerable(answered.end)) {
             m_awaited.prepend(answered);
-            fault(QStringLiteral("accepted an offer that had not reached it"));
+            fault(Words::acceptedUnsentOffer(m_context.peerName()));
             return;
         }
         accepted();
@@ -201,7 +193,7 @@ void Sender::acknowledge(QByteArrayView message)
     case Kind::Chunk:
         if (!m_channel.answerable(answered.end)) {
             m_awaited.prepend(answered);
-            fault(QStringLiteral("answered a chunk that had not reached it"));
+            fault(Words::answeredUnsentChunk(m_context.peerName()));
             return;
         }
         sendNextChunk();
@@ -220,6 +212,7 @@ void Sender::accepted()
 
 void Sender::complete(TransferReport report)
 {
+    report.ending = TransferReport::Ending::Completed;
     report.outcome = TransferReport::Outcome::Completed;
     emit transferEnded(report);
 }
@@ -230,18 +223,17 @@ void Sender::onWritten()
         complete(*std::exchange(m_endUnsent, std::nullopt)->report);
 }
 
-void Sender::fault(const QString &what)
+void Sender::fault(const QString &why)
 {
     // The peer's answers no longer match what we sent: whatever it holds is not
     // known, so the transfer ends here, with the end text.
     const QString name = m_out->name;
-    const QString why = QStringLiteral("%1 %2").arg(m_context.peerName(), what);
-    const TransferReport ended = report(TransferReport::Outcome::Failed, why);
+    const TransferReport ended = report(TransferReport::Ending::AgainstProtocol, why);
     if (m_phase == Phase::Sending)
         m_channel.send(Wire::kStop);
     m_awaited.clear();
     end();
-    emit notice(QStringLiteral("The transfer of %1 ended: %2, against the protocol.").arg(name, why));
+    emit notice(Words::transferAgainstProtocol(name, why));
     emit transferEnded(ended);
 }
 
@@ -252,11 +244,10 @@ void Sender::sendNextChunk()
         const QString why = m_out->aheadFailure();
         m_channel.send(Wire::kStop);
         const QString what = sentSoFar();
-        const TransferReport ended = report(TransferReport::Outcome::Failed, why);
+        const TransferReport ended = report(TransferReport::Ending::CouldNotRead, why);
         end();
         emit transferEnded(ended);
-        emit alert(QStringLiteral("%1 could not be read to its end (%2); %3.").arg(ended.fileName, why, what),
-                   kSendTitle);
+        emit alert(Words::couldNotBeRead(ended.fileName, why, what), Words::sendFileTitle());
         return;
     }
     const qint64 length = m_out->aheadLength();
@@ -281,7 +272,7 @@ void Sender::finish()
     AwaitedAnswer &last = m_awaited.last();
     last.kind = AwaitedAnswer::Kind::LastChunk;
     last.length = 0; // counted as sent: the peer writes it before it reads the end
-    last.report = report(TransferReport::Outcome::Completed);
+    last.report = report(TransferReport::Ending::Completed);
     // The end text counts with the last chunk: completed once it has gone too.
     const qint64 endText = m_channel.send(Wire::kStop);
     m_awaited.last().end = endText;
@@ -306,12 +297,11 @@ void Sender::decline()
     case Kind::LastChunk: {
         // In place of the last chunk's answer: the peer could not write the end.
         TransferReport ended = *answered.report;
-        ended.outcome = TransferReport::Outcome::Failed;
-        ended.reason = QStringLiteral("%1 could not save the end").arg(m_context.peerName());
+        ended.ending = TransferReport::Ending::CouldNotWrite;
+        ended.outcome = TransferReport::outcomeOf(ended.ending, ended.direction);
+        ended.reason = Words::endingReason(ended.ending, ended.direction, m_context.peerName());
         emit transferEnded(ended);
-        emit alert(QStringLiteral("%1 could not save the end of %2; the file is incomplete there.")
-                           .arg(m_context.peerName(), answered.name),
-                   kCanceledTitle);
+        emit alert(Words::peerCouldNotSaveEnd(m_context.peerName(), answered.name), Words::canceledTitle());
         return;
     }
     case Kind::StoppedChunk:
@@ -322,27 +312,22 @@ void Sender::decline()
     case Kind::Offer:
         end();
         if (!answered.crossedBy.isEmpty()) {
-            emit transferEnded(report(TransferReport::Outcome::Declined,
-                                      QStringLiteral("it crossed %1's offer").arg(m_context.peerName())));
-            emit alert(QStringLiteral("Your offer of [%1] crossed %2's offer of [%3]: neither file is sent. "
-                                      "Offer it again when you like.")
-                               .arg(answered.name, m_context.peerName(), answered.crossedBy),
-                       kCanceledTitle);
+            emit transferEnded(report(TransferReport::Ending::Declined, Words::crossedReason(m_context.peerName())));
+            emit alert(Words::offersCrossed(answered.name, m_context.peerName(), answered.crossedBy),
+                       Words::canceledTitle());
             return;
         }
-        emit transferEnded(report(TransferReport::Outcome::Declined));
-        emit alert(m_context.peerNick() + QStringLiteral(" declined your file transfer request."), kCanceledTitle);
+        emit transferEnded(report(TransferReport::Ending::Declined));
+        emit alert(Words::peerDeclined(m_context.peerNick()), Words::canceledTitle());
         return;
     case Kind::Chunk: {
         // The receiver stopped the transfer, or cannot write; the chunk it refused
         // had reached it, so it counts as sent.
-        const TransferReport ended =
-                report(TransferReport::Outcome::Stopped, QStringLiteral("%1 stopped it").arg(m_context.peerName()));
-        const QString what = Units::partOf(ended.bytes, m_out->strSendSize, "sent");
+        const TransferReport ended = report(TransferReport::Ending::StoppedThere);
+        const QString what = Words::partSent(ended.bytes, m_out->strSendSize);
         end();
         // Told as a stop of ours is told there: a line, no box.
-        emit notice(
-                QStringLiteral("%1 stopped the transfer of %2: %3.").arg(m_context.peerName(), answered.name, what));
+        emit notice(Words::peerStoppedSending(m_context.peerName(), answered.name, what));
         emit transferEnded(ended);
         return;
     }
@@ -366,20 +351,17 @@ void Sender::stop()
         // The peer writes the chunk on its way before it reads the end.
         if (AwaitedAnswer *inFlight = awaitedLast(AwaitedAnswer::Kind::Chunk))
             inFlight->kind = AwaitedAnswer::Kind::StoppedChunk;
-        const TransferReport ended = report(TransferReport::Outcome::Stopped, QStringLiteral("stopped by you"));
+        const TransferReport ended = report(TransferReport::Ending::StoppedHere);
         end();
-        emit notice(QStringLiteral("You stopped sending %1: %2.").arg(ended.fileName, what));
+        emit notice(Words::youStoppedSending(ended.fileName, what));
         emit transferEnded(ended);
     } else if (m_phase == Phase::Offered) {
         // Nothing goes to the peer; its question stays open until its user answers.
         if (AwaitedAnswer *offered = awaitedLast(AwaitedAnswer::Kind::Offer))
             offered->kind = AwaitedAnswer::Kind::WithdrawnOffer;
-        const TransferReport ended =
-                report(TransferReport::Outcome::Declined, QStringLiteral("you withdrew the offer"));
+        const TransferReport ended = report(TransferReport::Ending::Withdrawn);
         end();
-        emit notice(QStringLiteral("You withdrew the offer of %1. Should %2 still accept it, the transfer ends at "
-                                   "once, before any byte.")
-                            .arg(ended.fileName, m_context.peerName()));
+        emit notice(Words::youWithdrew(ended.fileName, m_context.peerName()));
         emit transferEnded(ended);
     }
 }
@@ -389,15 +371,14 @@ void Sender::answerWithdrawn(const AwaitedAnswer &answer, bool accepted)
     if (accepted) {
         // The end at once: the peer closes its file with no byte in it.
         m_channel.send(Wire::kStop);
-        emit notice(QStringLiteral("%1 accepted your withdrawn offer of %2; it was ended at once, with no byte sent.")
-                            .arg(m_context.peerName(), answer.name));
+        emit notice(Words::withdrawnAccepted(m_context.peerName(), answer.name));
     } else {
-        emit notice(QStringLiteral("%1 declined your withdrawn offer of %2.").arg(m_context.peerName(), answer.name));
+        emit notice(Words::withdrawnDeclined(m_context.peerName(), answer.name));
     }
     emit phaseChanged(); // a new offer may go now
 }
 
-void Sender::peerLost(const QString &lost)
+void Sender::peerLost(TransferReport::Ending ending, const QString &lost)
 {
     // Nothing more will answer what we sent, stopped or withdrew.
     QList<AwaitedAnswer> unanswered = std::exchange(m_awaited, {});
@@ -408,6 +389,7 @@ void Sender::peerLost(const QString &lost)
             continue;
         // Every byte went out, but the peer never confirmed the end.
         TransferReport ended = *answer.report;
+        ended.ending = ending;
         ended.outcome = TransferReport::Outcome::Lost;
         ended.reason = lost;
         emit transferEnded(ended);
@@ -416,13 +398,14 @@ void Sender::peerLost(const QString &lost)
     if (m_phase == Phase::Sending && !unanswered.isEmpty() && unanswered.last().kind == AwaitedAnswer::Kind::Chunk)
         m_awaited.append(unanswered.last());
     if (m_phase == Phase::Offered) {
-        emit notice(QStringLiteral("The offer of %1 is void.").arg(m_out->name));
-        const TransferReport ended = report(TransferReport::Outcome::Lost, lost);
+        emit notice(Words::offerVoid(m_out->name));
+        const TransferReport ended = report(TransferReport::Ending::Unanswered,
+                                            ending == TransferReport::Ending::PeerLeft ? QString() : lost);
         end();
         emit transferEnded(ended);
     } else if (m_phase == Phase::Sending) {
-        emit notice(QStringLiteral("The transfer of %1 stopped: %2.").arg(m_out->name, sentSoFar()));
-        const TransferReport ended = report(TransferReport::Outcome::Lost, lost);
+        emit notice(Words::sendingStopped(m_out->name, sentSoFar()));
+        const TransferReport ended = report(ending, lost);
         m_awaited.clear();
         end();
         emit transferEnded(ended);

@@ -52,8 +52,8 @@ public:
     void crossedBy(const QString &theirOffer);
     // Our user's stop: the transfer ends, or the offer is withdrawn.
     void stop();
-    // The connection ended; lost says how, for the reports.
-    void peerLost(const QString &lost);
+    // The connection ended (the peer left, or it broke); lost says how, for the reports.
+    void peerLost(TransferReport::Ending ending, const QString &lost);
     // The session closes: the file goes, nothing more is said.
     void close();
 
@@ -62,14 +62,15 @@ private:
     void sendNextChunk();
     void finish();
     void end();
-    void fault(const QString &what);
+    void fault(const QString &why);
     void complete(TransferReport report);
     void answerWithdrawn(const AwaitedAnswer &answer, bool accepted);
     void onWritten();
     void setPhase(Phase phase);
     void await(AwaitedAnswer::Kind kind, qint64 end, qint64 length = 0);
     AwaitedAnswer *awaitedLast(AwaitedAnswer::Kind kind);
-    TransferReport report(TransferReport::Outcome outcome, const QString &reason = QString());
+    // Its reason the ending's own when none is given.
+    TransferReport report(TransferReport::Ending ending, const QString &reason = QString());
     QString sentSoFar() const;
 
     Phase m_phase = Phase::Idle;

@@ -6,9 +6,8 @@
 #include "core/FileList.h"
 #include "core/FileNames.h"
 #include "core/PeerText.h"
-#include "core/QuestionWords.h"
 #include "core/UnaskedSaving.h"
-#include "core/Units.h"
+#include "core/Words.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,8 +17,6 @@
 #include <memory>
 
 namespace {
-
-const QString kSendTitle = QuestionWords::title(QuestionWords::Box::Sending);
 
 bool isBlank(const QString &text)
 {
@@ -81,12 +78,10 @@ Session::Session(Link *link, Gate gate, QObject *parent, Clock *messageClock)
             clock, [this] { return waitingFor(); }, [this] { return m_sender->offeredAt(); }, this);
     connect(m_watch, &StallWatch::offerWaiting, this, &Session::offerWaiting);
     connect(m_watch, &StallWatch::stalledFor, this, [this](qint64 silentMs) {
-        emit notice(QStringLiteral("%1 has not answered for %2 s; Stop ends the transfer.")
-                            .arg(this->peerName())
-                            .arg(silentMs / 1000));
+        emit notice(Words::notAnswering(this->peerName(), int(silentMs / 1000)));
     });
     connect(m_watch, &StallWatch::answersAgain, this,
-            [this] { emit notice(QStringLiteral("%1 answers again.").arg(this->peerName())); });
+            [this] { emit notice(Words::answersAgain(this->peerName())); });
 
     m_unasked = new UnaskedSaving(clock, peerName, this);
     connect(m_unasked, &UnaskedSaving::notice, this, &Session::notice);
@@ -130,7 +125,7 @@ int Session::quietMs() const
 
 QString Session::peerName() const
 {
-    return m_strNick.isEmpty() ? QStringLiteral("The peer") : m_strNick;
+    return m_strNick.isEmpty() ? Words::thePeer() : m_strNick;
 }
 
 void Session::setFreeSpace(std::shared_ptr<const FreeSpace> space)
@@ -230,12 +225,10 @@ void Session::onNick(const QString &nickname)
     if (!m_greeted) {
         m_greeted = true;
         m_strNick = nickname;
-        const QString who = m_strNick.isEmpty() ? QStringLiteral("a peer without a nickname") : m_strNick;
-        emit notice(QStringLiteral("Connected to %1 (%2).").arg(who, m_channel->peerAddress()));
+        emit notice(Words::connectedTo(m_strNick, m_channel->peerAddress()));
     } else if (nickname != m_strNick) {
         // A new name mid-session stands, but lines under it must not pass for another person's.
-        emit notice(nickname.isEmpty() ? QStringLiteral("%1 now has no nickname.").arg(peerName())
-                                       : QStringLiteral("%1 is now called %2.").arg(peerName(), nickname));
+        emit notice(Words::nicknameChanged(peerName(), nickname));
         m_strNick = nickname;
     }
 }
@@ -249,7 +242,7 @@ void Session::onChat(const QString &text)
 void Session::onUnknown(QByteArrayView message)
 {
     if (m_receiver->lastChunkIn() && receivePhase() == ReceivePhase::Receiving) {
-        m_receiver->fault(QStringLiteral("sent bytes past the offered size"));
+        m_receiver->fault(Words::bytesPastSize(peerName()));
         return;
     }
     // Nothing the peer sends is dropped without a word. Right after a chat line it
@@ -259,8 +252,7 @@ void Session::onUnknown(QByteArrayView message)
         emit chatContinued(m_strNick, text);
         return;
     }
-    emit notice(QStringLiteral("%1 sent %2 that are no message of this program: \"%3\"")
-                        .arg(peerName(), Units::size(message.size()), PeerText::inLine(text, PeerText::kNameChars)));
+    emit notice(Words::noMessage(peerName(), message.size(), PeerText::inLine(text, PeerText::kNameChars)));
 }
 
 void Session::greet(const QString &nickname)
@@ -269,8 +261,7 @@ void Session::greet(const QString &nickname)
     m_strMyNick = TextCodec::fromWire(TextCodec::toWire(nickname));
     m_channel->send(Wire::nick(nickname));
     if (m_strMyNick != nickname)
-        emit notice(QStringLiteral("Some characters of your nickname cannot be sent; the peer reads it as \"%1\".")
-                            .arg(m_strMyNick));
+        emit notice(Words::nicknameNotCarried(m_strMyNick));
 }
 
 bool Session::SendChat(const QString &text)
@@ -278,15 +269,14 @@ bool Session::SendChat(const QString &text)
     if (isBlank(text))
         return false;
     if (m_channel->send(Wire::chat(text)) < 0) {
-        emit notice(QStringLiteral("Not sent: there is no connection to %1.").arg(peerName()));
+        emit notice(Words::chatNotSent(peerName()));
         return false;
     }
     // The line as the peer will read it, so that the two transcripts agree.
     const QString carried = TextCodec::fromWire(TextCodec::toWire(text));
     emit chatLine(m_strMyNick, carried);
     if (carried != text)
-        emit notice(QStringLiteral("Some characters of that line cannot be sent; %1 reads it as shown above.")
-                            .arg(peerName()));
+        emit notice(Words::lineNotCarried(peerName()));
     return true;
 }
 
@@ -304,19 +294,25 @@ void Session::onLost(const QString &reason)
     // What arrived before the end is still a message, also what a question held.
     m_channel->handOutHeld();
     if (reason.isEmpty())
-        emit notice(QStringLiteral("%1 has left.").arg(peerName()));
+        emit notice(Words::hasLeft(peerName()));
     else
-        emit notice(QStringLiteral("The connection to %1 was lost: %2").arg(peerName(), reason));
-    const QString lost = reason.isEmpty() ? QStringLiteral("%1 left").arg(peerName()) : reason;
+        emit notice(Words::connectionLost(peerName(), reason));
+    const QString lost = reason.isEmpty() ? Words::peerLeft(peerName()) : reason;
+    const TransferReport::Ending ending =
+            reason.isEmpty() ? TransferReport::Ending::PeerLeft : TransferReport::Ending::ConnectionLost;
     m_unasked->peerGone();
-    m_sender->peerLost(lost);
-    m_receiver->peerLost(lost);
+    m_sender->peerLost(ending, lost);
+    m_receiver->peerLost(ending, lost);
     endList();
     emit peerLeft(reason);
 }
 
 void Session::close()
 {
+    // A refusal still owed goes before the close: the peer reads that we stopped,
+    // not that we left.
+    if (!m_peerGone && m_gate == Gate::Open)
+        m_receiver->refuseOwedChunk();
     m_channel->close();
     if (!m_peerGone && m_gate == Gate::Open)
         m_receiver->close();
@@ -411,8 +407,7 @@ bool Session::waitsForWithdrawnAnswer()
     if (withdrawn.isEmpty())
         return false;
     // Its answer would be taken for the answer to the new offer.
-    emit notice(QStringLiteral("%1 has not answered your withdrawn offer of %2 yet; a new offer can go once it has.")
-                        .arg(peerName(), withdrawn));
+    emit notice(Words::withdrawnUnanswered(peerName(), withdrawn));
     return true;
 }
 
@@ -446,7 +441,7 @@ void Session::SendFiles(const QStringList &paths)
         return;
     const std::optional<QString> announced = m_list.start(paths);
     if (!announced) {
-        emit alert(QStringLiteral("%1 holds no file to send.").arg(paths.join(QStringLiteral(", "))), kSendTitle);
+        emit alert(Words::noFileToSend(paths), Words::sendFileTitle());
         return;
     }
     emit notice(*announced);
@@ -506,12 +501,9 @@ void Session::onOffer(const Wire::Offer &offer)
         if (sendPhase() == SendPhase::Offered && receivePhase() == ReceivePhase::Idle) {
             // Both users offered at the same moment: the peer declines ours the same way.
             m_sender->crossedBy(shownName);
-            emit notice(QStringLiteral("%1 offered [%2] just as you offered [%3]; declined, as the two cannot "
-                                       "cross.")
-                                .arg(peerName(), shownName, m_sender->fileName()));
+            emit notice(Words::offerCrossedOurs(peerName(), shownName, m_sender->fileName()));
         } else {
-            emit notice(QStringLiteral("%1 offered [%2] while a transfer was under way; it was declined.")
-                                .arg(peerName(), shownName));
+            emit notice(Words::offerDuringTransfer(peerName(), shownName));
         }
         return;
     }
@@ -560,10 +552,10 @@ void Session::saveUnasked(const QString &path)
     // The one rule for the room a received file may take, as when asked.
     const QString why = DiskRoom(m_space).refusal(m_unasked->folder(), size);
     if (!why.isEmpty()) {
-        emit notice(QStringLiteral("%1 (%2) from %3 is declined: %4.").arg(name, Units::size(size), peerName(), why));
-        m_receiver->decline(why, TransferReport::Outcome::Declined);
+        emit notice(Words::offerDeclinedForRoom(name, size, peerName(), why));
+        m_receiver->decline(why, TransferReport::Ending::Declined);
         return;
     }
-    emit notice(QStringLiteral("Saving %1 from %2 as %3, without a question.").arg(name, peerName(), path));
+    emit notice(Words::savingUnasked(name, peerName(), path));
     m_receiver->saveTo(0, path, m_unasked->replaces());
 }

@@ -18,9 +18,27 @@ struct TransferReport
         Failed,    // a file could not be read or written
         Lost,      // the connection ended first
     };
+    // What ended it, as it happened; the outcome follows from it (outcomeOf()).
+    enum class Ending {
+        Completed,
+        Withdrawn,       // the sender withdrew the offer before any byte
+        Declined,        // the receiver said no (its user, or a rule: no room, crossed offers)
+        Unanswered,      // the connection ended while the offer waited for its answer
+        StoppedHere,     // our user stopped it
+        StoppedThere,    // the peer's user stopped it
+        PeerLeft,        // the peer closed the connection
+        ConnectionLost,  // the connection broke
+        ClosedHere,      // our side closed the connection
+        CouldNotWrite,   // the receiver could not write the file
+        CouldNotRead,    // the sender could not read its file
+        AgainstProtocol, // the peer's messages no longer matched ours
+    };
+    static Outcome outcomeOf(Ending ending, Direction direction);
 
     Direction direction = Direction::Sent;
     Outcome outcome = Outcome::Completed;
+    Ending ending = Ending::Completed;
+    QString peer;               // the peer's name as our lines give it
     QString fileName;           // the name offered
     QString path;               // the file on this side; empty when there was none
     qint64 bytes = 0;           // bytes sent, or written to the file
@@ -34,8 +52,7 @@ struct TransferReport
     // written or sent shows none, rather than the digest of nothing.
     bool hasDigest() const { return bytes > 0 || outcome == Outcome::Completed; }
 
-    // The one transcript line that tells the result: name, place, size, time, rate and
-    // digest; an incomplete transfer says so first.
+    // The one transcript line that tells the result (Words::summary()).
     QString summary() const;
 };
 Q_DECLARE_METATYPE(TransferReport)

@@ -1,6 +1,7 @@
 #include "UnaskedSaving.h"
 
 #include "core/FileNames.h"
+#include "core/Words.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,11 +28,8 @@ void UnaskedSaving::chosen(const QString &path, bool sameFolder)
     if (sameFolder) {
         m_folder = QFileInfo(path).absolutePath();
         m_run.begin();
-        emit notice(QStringLiteral("The next files from %1 go into %2 without a question, as long as each "
-                                   "comes within %3 s of the one before, up to %4 files; a Stop ends it sooner.")
-                            .arg(m_peerName(), m_folder)
-                            .arg(UnaskedRun::kPauseMs / 1000)
-                            .arg(UnaskedRun::kMaxFiles));
+        emit notice(Words::unaskedRunBegins(m_peerName(), m_folder, UnaskedRun::kPauseMs / 1000,
+                                            UnaskedRun::kMaxFiles));
     } else if (m_everyRun) {
         // Asked because a run was full, and taken: the next run begins with it.
         m_run.begin();
@@ -64,9 +62,7 @@ bool UnaskedSaving::takeInRun()
     if (m_everyRun) {
         // Told once for the run; the offers after it are asked about until a pause.
         if (!std::exchange(m_fullTold, true))
-            emit notice(QStringLiteral("%1 files came from %2 in one run without a pause; this one is asked about.")
-                                .arg(UnaskedRun::kMaxFiles)
-                                .arg(m_peerName()));
+            emit notice(Words::runFull(UnaskedRun::kMaxFiles, m_peerName()));
         return false;
     }
     end(true);
@@ -97,22 +93,19 @@ void UnaskedSaving::end(bool atOffer)
     QString why;
     switch (m_run.state()) {
     case UnaskedRun::State::Paused:
-        why = QStringLiteral("nothing came from %1 for %2 s").arg(m_peerName()).arg(UnaskedRun::kPauseMs / 1000);
+        why = Words::runPaused(m_peerName(), UnaskedRun::kPauseMs / 1000);
         break;
     case UnaskedRun::State::Full:
-        why = QStringLiteral("%1 files came in one run").arg(UnaskedRun::kMaxFiles);
+        why = Words::runFullReason(UnaskedRun::kMaxFiles);
         break;
     case UnaskedRun::State::Stopped:
-        why = QStringLiteral("you stopped a transfer");
+        why = Words::runStoppedReason();
         break;
     case UnaskedRun::State::NotStarted:
     case UnaskedRun::State::Running:
         return;
     }
-    emit notice(QStringLiteral("Saving without a question ends: %1. %2")
-                        .arg(why,
-                             atOffer ? QStringLiteral("This offer is asked about.")
-                                     : QStringLiteral("The next offer asks again.")));
+    emit notice(Words::unaskedRunEnds(why, atOffer));
 }
 
 void UnaskedSaving::fileEnded()

@@ -1,5 +1,7 @@
 #include "Units.h"
 
+#include "core/Words.h"
+
 #include <QLocale>
 
 #include <iterator>
@@ -9,7 +11,7 @@ namespace Units {
 QString size(qint64 bytes)
 {
     if (bytes < 1024)
-        return count(bytes, "byte", "bytes");
+        return Words::bytes(bytes);
     static const char *const units[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
     double value = double(bytes) / 1024;
     int unit = 0;
@@ -19,18 +21,6 @@ QString size(qint64 bytes)
         ++unit;
     }
     return QLocale().toString(value, 'f', 1) + u' ' + QLatin1String(units[unit]);
-}
-
-QString count(qint64 n, const char *one, const char *many)
-{
-    return QString::number(n) + u' ' + QLatin1String(n == 1 ? one : many);
-}
-
-QString partOf(qint64 done, qint64 whole, const char *passed)
-{
-    return QStringLiteral("%1 of %2 %3 %4")
-            .arg(QString::number(done), count(whole, "byte", "bytes"),
-                 done == 1 ? QStringLiteral("was") : QStringLiteral("were"), QLatin1String(passed));
 }
 
 QString duration(qint64 ms)

@@ -7,10 +7,6 @@ namespace Units {
 
 // "0 bytes", "1 byte", "1023 bytes", "1.0 KiB", "4.2 MiB", "1.5 GiB", ...
 QString size(qint64 bytes);
-// A count with its noun as English wants it: "1 file", "0 files", "2 files".
-QString count(qint64 n, const char *one, const char *many);
-// How much of a file passed: "1 of 5000 bytes was sent", "0 of 1 byte were received".
-QString partOf(qint64 done, qint64 whole, const char *passed);
 // "0.4 s", "12 s", "3 min 05 s", "2 h 10 min".
 QString duration(qint64 ms);
 // The average rate, "4.1 MiB/s"; empty when no time has passed.

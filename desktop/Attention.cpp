@@ -1,5 +1,6 @@
 #include "Attention.h"
 
+#include "core/Words.h"
 #include "desktop/Notifier.h"
 #include "desktop/PeerWindow.h"
 
@@ -95,7 +96,7 @@ void Attention::onPhaseChanged()
         return;
     // A question: any run before it is over. Raised before it opens, as it waits for the user.
     m_run = {};
-    m_offerNotice = call(tr("%1 offers a file").arg(nickname()), session->strFileName(), QStringLiteral("transfer"));
+    m_offerNotice = call(Words::offersAFile(nickname()), session->strFileName(), QStringLiteral("transfer"));
 }
 
 void Attention::onUnaskedFileEnded(const TransferReport &report, const QString &folder)
@@ -110,17 +111,8 @@ void Attention::onUnaskedFileEnded(const TransferReport &report, const QString &
     if (!m_notifier || (m_run.notice != 0 && m_notifier->dismissed(m_run.notice)))
         return;
     const QString place = QFileInfo(folder).fileName().isEmpty() ? folder : QFileInfo(folder).fileName();
-    // English picks its noun here; each message's %n gives every other language its own forms.
-    const int n = m_run.saved;
-    const QString summary = m_run.notSaved == 0
-            ? (n == 1 ? tr("%1: %n file saved in %2", nullptr, n) : tr("%1: %n files saved in %2", nullptr, n))
-                      .arg(nickname(), bounded(place, kMaxNickname))
-            : (n == 1 ? tr("%1: %n file saved in %2, %3 not saved", nullptr, n)
-                      : tr("%1: %n files saved in %2, %3 not saved", nullptr, n))
-                      .arg(nickname(), bounded(place, kMaxNickname), QString::number(m_run.notSaved));
-    QString body = report.fileName;
-    if (!saved && !report.reason.isEmpty())
-        body += QStringLiteral(": ") + report.reason;
+    const QString summary = Words::runSaved(nickname(), m_run.saved, bounded(place, kMaxNickname), m_run.notSaved);
+    const QString body = saved ? report.fileName : Words::fileAndReason(report.fileName, report.reason);
     const unsigned shown = call(
             summary, body, m_run.notSaved > 0 ? QStringLiteral("transfer.error") : QStringLiteral("transfer.complete"),
             m_run.notice);
@@ -140,36 +132,16 @@ void Attention::onTransferEnded(const TransferReport &report)
     // A decline on this side was the user's own answer.
     if (!sent && report.outcome == Outcome::Declined)
         return;
-    QString summary;
-    switch (report.outcome) {
-    case Outcome::Completed:
-        summary = sent ? tr("Sent to %1") : tr("Received from %1");
-        break;
-    case Outcome::Declined:
-        summary = tr("%1 declined the file");
-        break;
-    case Outcome::Stopped:
-        summary = tr("The transfer with %1 stopped");
-        break;
-    case Outcome::Failed:
-        summary = tr("The transfer with %1 failed");
-        break;
-    case Outcome::Lost:
-        summary = tr("The transfer with %1 was cut off");
-        break;
-    }
-    QString body = report.fileName;
-    if (!report.reason.isEmpty())
-        body += QStringLiteral(": ") + report.reason;
+    const QString body = Words::fileAndReason(report.fileName, report.reason);
     const QString category = report.outcome == Outcome::Completed ? QStringLiteral("transfer.complete")
             : report.outcome == Outcome::Declined                 ? QStringLiteral("transfer")
                                                                   : QStringLiteral("transfer.error");
-    call(summary.arg(nickname()), body, category);
+    call(Words::endingNotification(report, nickname()), body, category);
 }
 
 void Attention::onPeerLeft(const QString &reason)
 {
-    call(tr("%1 has left").arg(nickname()), reason.isEmpty() ? tr("The connection is closed.") : reason,
+    call(Words::hasLeftTitle(nickname()), reason.isEmpty() ? Words::connectionClosed() : reason,
          QStringLiteral("network.disconnected"));
 }
 

@@ -1,6 +1,7 @@
 #include "ConnectModel.h"
 
 #include "core/AttemptFailure.h"
+#include "core/Words.h"
 #include "core/PeerText.h"
 #include "core/Units.h"
 #include "desktop/Remembered.h"
@@ -28,23 +29,23 @@ QString ConnectModel::status() const
 
 QString ConnectModel::connectCaption() const
 {
-    return isConnecting() ? QStringLiteral("C&ancel") : QStringLiteral("&Connect");
+    return isConnecting() ? tr("C&ancel") : tr("&Connect");
 }
 
 QString ConnectModel::connectName() const
 {
-    return isConnecting() ? QStringLiteral("Cancel") : QStringLiteral("Connect");
+    return isConnecting() ? tr("Cancel") : tr("Connect");
 }
 
 QString ConnectModel::placeholder() const
 {
     // The server's address box is disabled and empty: it tells that the window listens.
-    return m_stage == Stage::Listening ? ConnectWords::listening(m_port) : QString();
+    return m_stage == Stage::Listening ? Words::listeningPlaceholder(m_port) : QString();
 }
 
 QString ConnectModel::shortPlaceholder() const
 {
-    return m_stage == Stage::Listening ? QStringLiteral("Listening\u2026") : QString();
+    return m_stage == Stage::Listening ? Words::listeningShort() : QString();
 }
 
 QString ConnectModel::addressTip() const
@@ -55,18 +56,18 @@ QString ConnectModel::addressTip() const
     if (!status().isEmpty())
         lines << status();
     if (m_role != Role::Server)
-        lines << (m_discovery ? ConnectWords::discoveryFound() : ConnectWords::discoveryMissing());
+        lines << (m_discovery ? Words::serversFound() : Words::noDiscovery());
     return lines.join(u'\n');
 }
 
 QString ConnectModel::connectTip() const
 {
-    return isConnecting() ? status() + u'\n' + ConnectWords::cancelHint() : status();
+    return isConnecting() ? status() + u'\n' + Words::cancelHint() : status();
 }
 
 QString ConnectModel::ownAddressTip() const
 {
-    return status().isEmpty() ? ConnectWords::copyHint() : status() + u'\n' + ConnectWords::copyHint();
+    return status().isEmpty() ? Words::copyAddressHint() : status() + u'\n' + Words::copyAddressHint();
 }
 
 void ConnectModel::setDiscoveryAvailable(bool available)
@@ -79,12 +80,12 @@ QString ConnectModel::notAnAddress(const QString &text)
 {
     QString host = text.trimmed();
     if (host.isEmpty())
-        return ConnectWords::noAddress();
+        return Words::noAddressGiven();
     if (host.startsWith(u'[') && host.endsWith(u']'))
         host = host.mid(1, host.size() - 2);
     // Qt would read "10.0.0. 5" as an address; nobody types a blank on purpose.
     if (host.contains(QRegularExpression(QStringLiteral("\\s"))))
-        return ConnectWords::notAnAddress(text.trimmed());
+        return Words::notAnAddress(text.trimmed());
     if (!QHostAddress(host).isNull())
         return QString();
     // A host name: labels of letters, digits and hyphens (international ones as
@@ -99,7 +100,7 @@ QString ConnectModel::notAnAddress(const QString &text)
     bool named = !ace.isEmpty() && ace.size() <= 253 && !numeric.match(labels.last()).hasMatch();
     for (const QString &part : std::as_const(labels))
         named = named && label.match(part).hasMatch();
-    return named ? QString() : ConnectWords::notAnAddress(text.trimmed());
+    return named ? QString() : Words::notAnAddress(text.trimmed());
 }
 
 // The user's intents.
@@ -123,7 +124,7 @@ void ConnectModel::chooseClient()
     m_stage = Stage::Chosen;
     // The server's address used last, a hint the first time.
     const QString address = Remembered::text(Remembered::kServerAddress);
-    m_offeredAddress = address.isEmpty() ? ConnectWords::offeredAddress() : address;
+    m_offeredAddress = address.isEmpty() ? Words::offeredAddress() : address;
     m_address = m_offeredAddress;
     emit changed();
     // What is typed next replaces the offered address, and never the nickname.
@@ -164,7 +165,7 @@ void ConnectModel::pressConnect()
 
 QString ConnectModel::caption() const
 {
-    return QStringLiteral("Welcome [") + m_nickname + u']';
+    return Words::welcomeTitle(m_nickname);
 }
 
 void ConnectModel::connectNow()
@@ -179,7 +180,7 @@ void ConnectModel::connectNow()
     // Told at once: trying it would only fail again and again.
     const QString why = notAnAddress(m_address);
     if (!why.isEmpty()) {
-        showStatus(Mark::Warning, why, ConnectWords::typeAnAddress());
+        showStatus(Mark::Warning, why, Words::typeServerAddress());
         emit focusWanted(Focus::Address);
         return;
     }
@@ -187,7 +188,7 @@ void ConnectModel::connectNow()
     m_tryingAddress = m_address;
     m_failedAttempts = 0;
     m_stage = Stage::Trying;
-    showStatus(Mark::Trying, ConnectWords::trying(m_address), ConnectWords::onPort(m_port));
+    showStatus(Mark::Trying, Words::tryingToReachStatus(m_address), Words::onPort(m_port));
     emit connectWanted(m_address, caption());
 }
 
@@ -199,9 +200,9 @@ void ConnectModel::cancel()
     emit cancelWanted();
     m_stage = Stage::Choosing;
     if (listened) {
-        showStatus(Mark::None, ConnectWords::stoppedListening());
+        showStatus(Mark::None, Words::stoppedListeningStatus());
     } else {
-        showStatus(Mark::None, ConnectWords::stoppedTrying(m_tryingAddress));
+        showStatus(Mark::None, Words::stoppedTryingStatus(m_tryingAddress));
         emit focusWanted(Focus::Address);
     }
 }
@@ -211,14 +212,14 @@ void ConnectModel::cancel()
 void ConnectModel::listening()
 {
     m_stage = Stage::Listening;
-    showStatus(Mark::None, ConnectWords::listeningForPeer(m_port));
+    showStatus(Mark::None, Words::listeningForPeer(m_port));
 }
 
 void ConnectModel::notListening(const QString &error)
 {
     m_stage = Stage::Choosing;
-    showStatus(Mark::None, ConnectWords::notListening(m_port, error));
-    emit problem(ConnectWords::cannotListen(m_port, error));
+    showStatus(Mark::None, Words::notListening(m_port, error));
+    emit problem(Words::cannotListenBox(m_port, error));
 }
 
 void ConnectModel::attemptFailed(const QString &address, const QString &reason)
@@ -227,8 +228,8 @@ void ConnectModel::attemptFailed(const QString &address, const QString &reason)
     if (m_stage != Stage::Trying || address != m_tryingAddress)
         return;
     ++m_failedAttempts;
-    showStatus(Mark::Warning, ConnectWords::attemptFailed(address, reason),
-               ConnectWords::attemptsGoOn(m_port, m_failedAttempts));
+    showStatus(Mark::Warning, Words::tryingFailed(address, reason),
+               Words::attemptsFailedSoFar(m_port, m_failedAttempts));
 }
 
 void ConnectModel::attemptsEnded(const QString &address, const QString &reason, bool hostNotFound)
@@ -236,7 +237,7 @@ void ConnectModel::attemptsEnded(const QString &address, const QString &reason, 
     if (m_stage != Stage::Trying || address != m_tryingAddress)
         return;
     m_stage = Stage::Choosing;
-    showStatus(Mark::Warning, ConnectWords::attemptsEnded(address, reason), ConnectWords::noMoreAttempts(hostNotFound));
+    showStatus(Mark::Warning, Words::hostFailed(address, reason), Words::noMoreAttempts(hostNotFound));
     emit focusWanted(Focus::Address);
 }
 
@@ -250,14 +251,14 @@ void ConnectModel::serverSilent(const QString &text)
 
 void ConnectModel::acceptingStalled(const QString &reason)
 {
-    showStatus(Mark::None, describeAcceptingStalled(reason));
+    showStatus(Mark::None, Words::acceptingStalled(reason));
 }
 
 void ConnectModel::waitingForServer()
 {
     // The server answered: the address was right.
     rememberServer();
-    showStatus(Mark::Trying, ConnectWords::waitingForServer());
+    showStatus(Mark::Trying, Words::waitingForServer());
 }
 
 void ConnectModel::turnedAway()
@@ -265,27 +266,27 @@ void ConnectModel::turnedAway()
     rememberServer();
     m_stage = Stage::Choosing;
     // Nothing wrong with the address: no mark in its box.
-    showStatus(Mark::None, ConnectWords::turnedAway());
+    showStatus(Mark::None, Words::serverDeclined());
 }
 
 void ConnectModel::declined(const QString &nickname, const QString &address)
 {
-    showStatus(Mark::None, ConnectWords::declined(nickname, address));
+    showStatus(Mark::None, Words::declinedAdmission(nickname, address));
 }
 
 void ConnectModel::unanswered(const QString &nickname, const QString &address)
 {
-    showStatus(Mark::None, ConnectWords::unanswered(nickname, address));
+    showStatus(Mark::None, Words::unansweredAdmission(nickname, address));
 }
 
 void ConnectModel::questionsPaused(int declines, int seconds)
 {
-    showStatus(Mark::None, ConnectWords::questionsPaused(declines, seconds));
+    showStatus(Mark::None, Words::questionsPaused(declines, seconds));
 }
 
 void ConnectModel::refusedAgain(const QString &nickname, const QString &address)
 {
-    showStatus(Mark::None, ConnectWords::refusedAgain(nickname, address), ConnectWords::refusedAgainWhere(address));
+    showStatus(Mark::None, Words::turnedAway(nickname, address), Words::turnedAwayFrom(address));
 }
 
 void ConnectModel::handedOff()
@@ -308,195 +309,3 @@ void ConnectModel::showStatus(Mark mark, const QString &shown, const QString &mo
     m_more = more;
     emit changed();
 }
-
-namespace ConnectWords {
-
-QString listening(quint16 port)
-{
-    return QStringLiteral("Listening on port %1").arg(port);
-}
-
-QString listeningForPeer(quint16 port)
-{
-    return QStringLiteral("Listening on port %1 for the peer to connect").arg(port);
-}
-
-QString notListening(quint16 port, const QString &error)
-{
-    return QStringLiteral("Not listening on port %1: %2").arg(port).arg(error);
-}
-
-QString cannotListen(quint16 port, const QString &error)
-{
-    return QStringLiteral("The program cannot listen on port %1: %2").arg(port).arg(error);
-}
-
-QString stoppedListening()
-{
-    return QStringLiteral("Stopped listening");
-}
-
-QString trying(const QString &address)
-{
-    return QStringLiteral("Trying to reach %1").arg(address.trimmed());
-}
-
-QString onPort(quint16 port)
-{
-    return QStringLiteral("on port %1").arg(port);
-}
-
-QString stoppedTrying(const QString &address)
-{
-    return QStringLiteral("Stopped trying to reach %1").arg(address.trimmed());
-}
-
-QString attemptFailed(const QString &address, const QString &reason)
-{
-    return QStringLiteral("Trying to reach %1\n%2").arg(address.trimmed(), reason);
-}
-
-QString attemptsGoOn(quint16 port, int failed)
-{
-    return QStringLiteral("on port %1: %2 failed so far; the attempts go on")
-            .arg(port)
-            .arg(Units::count(failed, "attempt", "attempts"));
-}
-
-QString attemptsEnded(const QString &address, const QString &reason)
-{
-    return QStringLiteral("%1:\n%2").arg(address.trimmed(), reason);
-}
-
-QString noMoreAttempts(bool hostNotFound)
-{
-    return hostNotFound ? QStringLiteral("The name has no address: no more attempts")
-                        : QStringLiteral("No more attempts");
-}
-
-QString noAddress()
-{
-    return QStringLiteral("No address given");
-}
-
-QString notAnAddress(const QString &text)
-{
-    return QStringLiteral("Not an address:\n%1").arg(text);
-}
-
-QString typeAnAddress()
-{
-    return QStringLiteral("Type the server's IP address or host name");
-}
-
-QString waitingForServer()
-{
-    return QStringLiteral("Waiting for the server to accept\u2026");
-}
-
-QString turnedAway()
-{
-    return QStringLiteral("The server declined, or is busy.");
-}
-
-QString declined(const QString &nickname, const QString &address)
-{
-    return QStringLiteral("Declined %1 (%2)").arg(PeerText::nicknameOrNone(nickname), address);
-}
-
-QString unanswered(const QString &nickname, const QString &address)
-{
-    return QStringLiteral("%1 (%2) was not let in: nobody answered in time")
-            .arg(PeerText::nicknameOrNone(nickname), address);
-}
-
-QString questionsPaused(int declines, int seconds)
-{
-    return QStringLiteral("%1 requests declined in the last minute: new requests are ignored for %2 s")
-            .arg(declines)
-            .arg(seconds);
-}
-
-QString refusedAgain(const QString &nickname, const QString &address)
-{
-    if (nickname.isEmpty())
-        return QStringLiteral("A client at %1 was turned away: declined less than a minute ago").arg(address);
-    return QStringLiteral("%1 was turned away: declined less than a minute ago").arg(PeerText::inLine(nickname));
-}
-
-QString refusedAgainWhere(const QString &address)
-{
-    return QStringLiteral("from %1; listening goes on").arg(address);
-}
-
-QString offeredAddress()
-{
-    return QStringLiteral("Server's IP");
-}
-
-QString discoveryFound()
-{
-    return QStringLiteral("Press Down for the servers found on the network.");
-}
-
-QString discoveryMissing()
-{
-    return QStringLiteral("No automatic discovery of servers is available here: type the server's address.");
-}
-
-QString copyHint()
-{
-    return QStringLiteral("Click or press Alt+I to copy this address into the address box");
-}
-
-QString cancelHint()
-{
-    return QStringLiteral("Escape or Alt+A stops");
-}
-
-QString admissionQuestion(const QString &whoWants)
-{
-    return QStringLiteral("%1 Accept?").arg(whoWants);
-}
-
-QString admissionTitle()
-{
-    return QStringLiteral("Connection request");
-}
-
-QString foundAs(const QString &nickname)
-{
-    return QStringLiteral("found on the network as %1").arg(nickname);
-}
-
-QString againListening(quint16 port)
-{
-    return QStringLiteral("Listening on port %1\u2026").arg(port);
-}
-
-QString againTrying(const QString &address)
-{
-    return QStringLiteral("Trying to reach %1\u2026").arg(address);
-}
-
-QString againAttemptFailed(const QString &address, const QString &reason)
-{
-    return QStringLiteral("Trying to reach %1: %2; the attempts go on").arg(address, reason);
-}
-
-QString againNoMoreAttempts(const QString &address, const QString &reason)
-{
-    return QStringLiteral("%1: %2; no more attempts").arg(address, reason);
-}
-
-QString againStoppedListening()
-{
-    return QStringLiteral("Stopped listening.");
-}
-
-QString againStoppedTrying(const QString &address)
-{
-    return QStringLiteral("Stopped trying to reach %1.").arg(address);
-}
-
-} // namespace ConnectWords

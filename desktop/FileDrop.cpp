@@ -1,5 +1,7 @@
 #include "FileDrop.h"
 
+#include "core/Words.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
@@ -14,16 +16,16 @@ FileDrop FileDrop::judge(const QMimeData *mime)
 {
     const QList<QUrl> urls = carriesFiles(mime) ? mime->urls() : QList<QUrl>();
     if (urls.isEmpty())
-        return {{}, QStringLiteral("Nothing to send was dropped.")};
+        return {{}, Words::nothingDropped()};
     // Files and folders go as a list, in turn; all of them must be here.
     QStringList paths;
     for (const QUrl &url : urls) {
         if (!url.isLocalFile())
-            return {{}, QStringLiteral("Not taken: %1 is not a file on this machine.").arg(url.toDisplayString())};
+            return {{}, Words::dropNotLocal(url.toDisplayString())};
         const QFileInfo info(url.toLocalFile());
         const QString shown = QDir::toNativeSeparators(info.filePath());
         if (!info.exists())
-            return {{}, QStringLiteral("Not taken: %1 does not exist.").arg(shown)};
+            return {{}, Words::dropMissing(shown)};
         paths << shown;
     }
     return {paths, QString()};

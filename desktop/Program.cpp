@@ -3,6 +3,7 @@
 #include "adapters/SocketControl.h"
 #include "core/PeerText.h"
 #include "core/Session.h"
+#include "core/Words.h"
 #include "desktop/AccessKeys.h"
 #include "desktop/Attention.h"
 #include "desktop/ConnectModel.h"
@@ -236,11 +237,11 @@ QString Program::admissionText(const QString &nickname, const QString &address, 
         const bool ourOwn =
                 index.data(FoundServers::PortRole).toUInt() == m_port && ours.contains(QHostAddress(listed));
         if (listed == address && !ourOwn) {
-            about << ConnectWords::foundAs(PeerText::inLine(index.data(FoundServers::NicknameRole).toString()));
+            about << Words::foundOnNetworkAs(PeerText::inLine(index.data(FoundServers::NicknameRole).toString()));
             break;
         }
     }
-    return ConnectWords::admissionQuestion(PeerText::admissionQuestion(address, about, nickname));
+    return Words::admissionBox(Words::admissionQuestion(address, about, nickname));
 }
 
 void Program::askAdmission(const Rendezvous::Request &request)
@@ -260,7 +261,7 @@ void Program::askAdmission(const Rendezvous::Request &request)
         // Over the window that is there: the Connect window, or the Peer window once it has gone.
         QWidget *boxParent = m_connect ? static_cast<QWidget *>(m_connect) : m_active;
         m_admissionBox = m_dialogs.askAdmission(
-                boxParent, admissionText(request.nickname, request.address, hostName), ConnectWords::admissionTitle(),
+                boxParent, admissionText(request.nickname, request.address, hostName), Words::admissionTitle(),
                 seconds, [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
                     if (!self)
                         return;
@@ -314,28 +315,28 @@ void Program::followHandOff()
                 if (m_connectModel)
                     unanswered ? m_connectModel->unanswered(nickname, address)
                                : m_connectModel->declined(nickname, address);
-                tellAgain(unanswered ? ConnectWords::unanswered(nickname, address)
-                                     : ConnectWords::declined(nickname, address));
+                tellAgain(unanswered ? Words::unansweredAdmission(nickname, address)
+                                     : Words::declinedAdmission(nickname, address));
             });
     connect(m_rendezvous, &Rendezvous::questionsPaused, this, [this](int declines, int seconds) {
         if (m_connectModel)
             m_connectModel->questionsPaused(declines, seconds);
-        tellAgain(ConnectWords::questionsPaused(declines, seconds));
+        tellAgain(Words::questionsPaused(declines, seconds));
     });
     connect(m_rendezvous, &Rendezvous::refusedAgain, this, [this](const QString &nickname, const QString &address) {
         if (m_connectModel)
             m_connectModel->refusedAgain(nickname, address);
-        tellAgain(ConnectWords::refusedAgain(nickname, address));
+        tellAgain(Words::turnedAway(nickname, address));
     });
     connect(m_rendezvous, &Rendezvous::waitingForServer, this, [this] {
         if (m_connectModel)
             m_connectModel->waitingForServer();
-        tellAgain(ConnectWords::waitingForServer());
+        tellAgain(Words::waitingForServer());
     });
     connect(m_rendezvous, &Rendezvous::acceptingStalled, this, [this](const QString &reason) {
         if (m_connectModel)
             m_connectModel->acceptingStalled(reason);
-        tellAgain(describeAcceptingStalled(reason));
+        tellAgain(Words::acceptingStalled(reason));
     });
     connect(m_rendezvous, &Rendezvous::attemptFailed, this, &Program::onAttemptFailed);
     // The end of the run ends the listening or the attempts with it.
@@ -348,21 +349,21 @@ void Program::followHandOff()
 
 void Program::onAttemptFailed(const QString &host, AttemptFailure failure, AttemptNext next)
 {
-    const QString reason = describe(failure);
+    const QString reason = Words::attemptFailure(failure);
     if (m_connectingAgain) {
         if (next == AttemptNext::Stop)
             m_rendezvous->cancel();
         if (failure == AttemptFailure::TurnedAway) {
-            tellAgain(ConnectWords::turnedAway());
+            tellAgain(Words::serverDeclined());
             stoppedAgain(QString());
         } else if (next == AttemptNext::Stop) {
-            stoppedAgain(ConnectWords::againNoMoreAttempts(host, reason));
+            stoppedAgain(Words::attemptsStop(host, reason));
         } else if (next == AttemptNext::Wait) {
-            tellAgain(describeEnd(failure, host, m_port));
+            tellAgain(Words::attemptEnded(failure, host, m_port));
         } else if (reason != m_lastFailure) {
             // Every 100 ms the same reason would drown the transcript.
             m_lastFailure = reason;
-            tellAgain(ConnectWords::againAttemptFailed(host, reason));
+            tellAgain(Words::attemptsGoOn(host, reason));
         }
         return;
     }
@@ -376,7 +377,7 @@ void Program::onAttemptFailed(const QString &host, AttemptFailure failure, Attem
     else if (next == AttemptNext::Stop)
         m_connectModel->attemptsEnded(host, reason, failure == AttemptFailure::HostNotFound);
     else if (next == AttemptNext::Wait)
-        m_connectModel->serverSilent(describeEnd(failure, host, m_port));
+        m_connectModel->serverSilent(Words::attemptEnded(failure, host, m_port));
     else
         m_connectModel->attemptFailed(host, reason);
 }
@@ -390,17 +391,17 @@ void Program::connectAgain()
     if (m_role == PeerWindow::Role::Server) {
         const QString error = m_rendezvous->listen();
         if (!error.isEmpty()) {
-            stoppedAgain(ConnectWords::notListening(m_port, error));
+            stoppedAgain(Words::notListening(m_port, error));
             return;
         }
         // Announced again for as long as it listens, as the first time.
         if (m_publisher)
             m_publisher->publish(m_nickname, m_port);
-        m_active->showConnectingAgain(true, ConnectWords::againListening(m_port));
+        m_active->showConnectingAgain(true, Words::listeningOnPort(m_port));
         return;
     }
     m_rendezvous->connectTo(m_rendezvous->host());
-    m_active->showConnectingAgain(true, ConnectWords::againTrying(m_rendezvous->host()));
+    m_active->showConnectingAgain(true, Words::tryingToReach(m_rendezvous->host()));
 }
 
 void Program::stopConnectingAgain()
@@ -408,8 +409,8 @@ void Program::stopConnectingAgain()
     if (!m_connectingAgain)
         return;
     m_rendezvous->cancel();
-    stoppedAgain(m_role == PeerWindow::Role::Server ? ConnectWords::againStoppedListening()
-                                                    : ConnectWords::againStoppedTrying(m_rendezvous->host()));
+    stoppedAgain(m_role == PeerWindow::Role::Server ? Words::stoppedListening()
+                                                    : Words::stoppedTrying(m_rendezvous->host()));
 }
 
 void Program::stoppedAgain(const QString &why)

@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 
 #include "core/FileNames.h"
+#include "core/Words.h"
 #include "desktop/Accessible.h"
 
 #include <QApplication>
@@ -176,10 +177,8 @@ public:
             take(asIs, path);
             return;
         }
-        QMessageBox *box =
-                openBox(QMessageBox::Warning, this, windowTitle(),
-                        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(existing.fileName()),
-                        QMessageBox::Yes | QMessageBox::No);
+        QMessageBox *box = openBox(QMessageBox::Warning, this, windowTitle(),
+                                   Words::replaceQuestion(existing.fileName()), QMessageBox::Yes | QMessageBox::No);
         box->setDefaultButton(QMessageBox::No);
         connect(box, &QMessageBox::finished, this, [this, box, asIs, path] {
             if (box->clickedButton() == box->button(QMessageBox::Yes))
@@ -259,9 +258,7 @@ Dialogs::Open QtDialogs::askAdmission(QWidget *parent, const QString &text, cons
     box->setDefaultButton(decline);
     box->setEscapeButton(decline);
     auto left = std::make_shared<int>(seconds);
-    const auto showLeft = [box, left] {
-        box->setInformativeText(QStringLiteral("Declined by itself in %1 s.").arg(*left));
-    };
+    const auto showLeft = [box, left] { box->setInformativeText(Words::declinedByItselfIn(*left)); };
     showLeft();
     auto *countdown = new QTimer(box);
     QObject::connect(countdown, &QTimer::timeout, box, [decline, left, showLeft] {

@@ -9,6 +9,7 @@
 #include "cli/Options.h"
 #include "cli/TerminalPeer.h"
 #include "core/AttemptFailure.h"
+#include "core/Words.h"
 #include "core/Rendezvous.h"
 #include "desktop/ConnectWindow.h"
 #include "desktop/Program.h"
@@ -79,7 +80,7 @@ void AttemptFailuresTest::bothFrontEndsTellAndDoTheSame()
     QFETCH(QString, words);
     QFETCH(AttemptNext, next);
     QCOMPARE(nextAfter(failure), next);
-    QCOMPARE(describe(failure), words);
+    QCOMPARE(Words::attemptFailure(failure), words);
     RefusingPort nobody;
 
     // The desktop Client, trying.
@@ -103,7 +104,7 @@ void AttemptFailuresTest::bothFrontEndsTellAndDoTheSame()
     if (next == AttemptNext::Retry) {
         QVERIFY2(told.isEmpty(), told.constData()); // the attempts go on without a word each
     } else {
-        QCOMPARE(told, ("*** " + describeEnd(failure, kHost, nobody.port()) + u'\n').toUtf8());
+        QCOMPARE(told, ("*** " + Words::attemptEnded(failure, kHost, nobody.port()) + u'\n').toUtf8());
         QVERIFY(told.toLower().contains(words.toUtf8()));
     }
     if (next == AttemptNext::Stop) {
@@ -146,13 +147,13 @@ void AttemptFailuresTest::theTimeoutCoversASilentServer()
     QVERIFY(silent.waitForNewConnection(5000));
     QTRY_VERIFY_WITH_TIMEOUT(cli.peer->hasFinished(), 10000);
     QCOMPARE(cli.peer->exitStatus(), ExitStatus::kNoConnection);
-    QVERIFY2(cli.err.data().contains(describe(AttemptFailure::SilentServer).toUtf8()), cli.err.data().constData());
+    QVERIFY2(cli.err.data().contains(Words::attemptFailure(AttemptFailure::SilentServer).toUtf8()), cli.err.data().constData());
 }
 
 void AttemptFailuresTest::bothTellADescriptorShortage()
 {
     const QString reason = QStringLiteral("Too many open files");
-    const QString words = describeAcceptingStalled(reason);
+    const QString words = Words::acceptingStalled(reason);
     ScriptedDialogs dialogs;
     Program program(dialogs, freePort());
     listenAsServer(program, QStringLiteral("A"));

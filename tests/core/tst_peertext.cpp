@@ -1,5 +1,6 @@
 // What the peer's words may look like once shown: never our own lines or notices.
 #include "core/PeerText.h"
+#include "core/Words.h"
 
 #include <QTest>
 
@@ -163,8 +164,8 @@ void PeerTextTest::admissionQuestionCannotBeForged_data()
 void PeerTextTest::admissionQuestionCannotBeForged()
 {
     QFETCH(QString, nickname);
-    const QString text = PeerText::admissionQuestion(QStringLiteral("127.0.0.13"), {QStringLiteral("bob-laptop")},
-                                                     PeerText::nickname(nickname));
+    const QString text = Words::admissionQuestion(QStringLiteral("127.0.0.13"), {QStringLiteral("bob-laptop")},
+                                                  PeerText::nickname(nickname));
     QVERIFY2(text.startsWith(QLatin1String("A client at 127.0.0.13 (bob-laptop) wants to connect ")), qPrintable(text));
     QCOMPARE(text.count(QLatin1String("192.0.2.7")) > 0, nickname.contains(QLatin1String("192.0.2.7")));
     if (text.contains(QLatin1String("192.0.2.7")))

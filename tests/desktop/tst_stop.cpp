@@ -4,6 +4,7 @@
 #include "TestKit.h"
 
 #include "core/Units.h"
+#include "core/Words.h"
 #include "desktop/ProgressBar.h"
 
 #include <QCryptographicHash>
@@ -526,12 +527,17 @@ void StopTest::countsAgreeWithTheirNouns_data()
 {
     QTest::addColumn<QString>("made");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no file") << Units::count(0, "file", "files") << "0 files";
-    QTest::newRow("one file") << Units::count(1, "file", "files") << "1 file";
-    QTest::newRow("two files") << Units::count(2, "file", "files") << "2 files";
-    QTest::newRow("one byte of many") << Units::partOf(1, 5000, "sent") << "1 of 5000 bytes was sent";
-    QTest::newRow("none of one byte") << Units::partOf(0, 1, "received") << "0 of 1 byte were received";
-    QTest::newRow("many of many") << Units::partOf(4080, 5000, "sent") << "4080 of 5000 bytes were sent";
+    QTest::newRow("no file") << Words::files(0) << "0 files";
+    QTest::newRow("one file") << Words::files(1) << "1 file";
+    QTest::newRow("two files") << Words::files(2) << "2 files";
+    QTest::newRow("one byte of many") << Words::partSent(1, 5000) << "1 of 5000 bytes was sent";
+    QTest::newRow("none of one byte") << Words::partReceived(0, 1) << "0 of 1 byte were received";
+    QTest::newRow("many of many") << Words::partSent(4080, 5000) << "4080 of 5000 bytes were sent";
+    QTest::newRow("one link") << Words::linksOrSpecialFiles(1) << "1 link or special file";
+    QTest::newRow("links") << Words::linksOrSpecialFiles(3) << "3 links and special files";
+    QTest::newRow("past an int") << Words::bytes(qint64(1) << 40) << "1099511627776 bytes";
+    QTest::newRow("one line's end") << Words::charactersNotShown(1) << "[1 more character of this line is not shown]";
+    QTest::newRow("lines' ends") << Words::charactersNotShown(7) << "[7 more characters of this line are not shown]";
 }
 
 void StopTest::countsAgreeWithTheirNouns()
