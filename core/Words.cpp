@@ -1044,7 +1044,7 @@ QString onlyFreeWithReserve(const QString &folder, qint64 available, qint64 rese
 QString onlyMoreFiles(const QString &folder, qint64 freeInodes, qint64 reserve)
 {
     return counted(QT_TRANSLATE_N_NOOP("Words",
-                                       "%1 can hold only %n more (file|files) (inode(s)), and keeps %2 in reserve"),
+                                       "%1 can hold only %n (file|files) (inode(s)) more, and keeps %2 in reserve"),
                    freeInodes)
             .arg(folder, QString::number(reserve));
 }

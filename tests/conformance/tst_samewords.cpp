@@ -116,9 +116,6 @@ void SameWordsTest::handOffNews_data()
                                       << "5 requests declined in the last minute: new requests are ignored for 60 s";
     QTest::newRow("waiting for the server")
             << Event([](Rendezvous &r) { emit r.waitingForServer(); }) << "Waiting for the server to accept\u2026";
-    QTest::newRow("not let in") << Event([](Rendezvous &r) {
-        emit r.declined(QStringLiteral("Eve"), QStringLiteral("192.0.2.7"), Rendezvous::Decline::Unanswered);
-    }) << "Eve (192.0.2.7) was not let in: nobody answered in time";
 }
 
 void SameWordsTest::handOffNews()

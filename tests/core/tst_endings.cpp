@@ -181,10 +181,14 @@ void EndingsTest::eachEndingToldOnBothSides_data()
                                      << "Bob could not save the end" << Ending::CouldNotWrite
                                      << "Failed at 100% \u2013 10.0 KiB of 10.0 KiB"
                                      << "the file or its folder was removed";
-    // The file shrinks under the sender: the receiver sees an early end.
+    // The file shrinks under the sender after its offer, before it is read: the
+    // receiver sees an early end.
     QTest::newRow("could not read") << Run([](EndingPair &pair, const QString &source, const QString &) {
-        pair.exchange(roundsForChunks(1));
+        pair.bob.user.answering = ScriptedUser::Answering::WhenTold;
+        pair.exchange();
         QVERIFY(QFile::resize(source, 2 * kChunk));
+        while (pair.bob.user.questionOpen())
+            pair.bob.user.answerOpen(); // yes, and where
         pair.exchange();
     }) << Ending::CouldNotRead << "Failed at 40% \u2013 4.0 KiB of 10.0 KiB"
                                     << "the file ended early" << Ending::StoppedThere
