@@ -2,6 +2,7 @@
 
 #include "adapters/TextCodec.h"
 #include "core/FileNames.h"
+#include "core/Words.h"
 
 #include <QStringList>
 
@@ -169,11 +170,12 @@ QString safeFileName(const QString &offeredName)
 
 QString saveFilter(const QString &fileName)
 {
-    QString all = QStringLiteral("All files (*)|*");
+    // The captions are words; the patterns after each '|' are not.
+    const QString all = Words::allFilesFilter() + QStringLiteral("|*");
     const QString extension = extensionOf(fileName);
     if (extension.isEmpty())
         return all;
-    return QStringLiteral("File Type (*.") + extension + QStringLiteral(")|*.") + extension + u'|' + all;
+    return Words::fileTypeFilter(extension) + QStringLiteral("|*.") + extension + u'|' + all;
 }
 
 } // namespace Wire

@@ -256,18 +256,36 @@ QString replacePrompt(const QString &path);
 // The Peer window: the bar while a transfer runs or an offer waits, what waits
 // for a peer, and the question before closing during a transfer.
 QString progress(qint64 done, qint64 total, int position, int length, bool stalled, std::optional<qint64> leftMs);
-QString waitingForAnswer(const QString &peer, qint64 waitedMs);
-QString noFolderProgram(const QString &file);
-QString listeningEscStops();
-QString tryingEscStops(const QString &address);
-QString noPeerListensAgain();
-QString noPeerConnectsAgain();
+// position and length: where the offer stands in a list, or 0.
+QString waitingForAnswer(const QString &peer, qint64 waitedMs, int position, int length);
+// Open Folder could not show the folder, for why (empty: no program for folders).
+QString noFolderProgram(const QString &file, const QString &why);
+// The chat line's placeholder while no peer is there.
+QString noPeerBrief(bool server, bool connectingAgain, const QString &address);
 QString chatWaits();
 QString chatWaitsWhy();
 // Why chat and sending wait: server or client, connecting again or not.
 QString waitsForPeer(bool server, bool connectingAgain, const QString &address);
 QString closeQuestion(const QString &fileName, int percent, std::optional<qint64> leftMs);
 QString closeTitle();
+// Which file arrives, from whom, and where it goes (path may be empty).
+QString receiving(const QString &fileName, qint64 size, const QString &peer, const QString &path);
+// Send File with nothing in the path box.
+QString nothingToSend();
+// The mark under a chat line or nickname with letters the connection cannot carry.
+QString peerReads(const QString &carried);
+// The transcript's line that offers to connect again, and the part of it that is
+// the link; the line of connecting again, with its Stop link, after the news.
+QString listenAgainLink();
+QString listenAgainLine(const QString &link);
+QString connectAgainLink();
+QString connectAgainLine(const QString &link, const QString &address);
+QString stopLink();
+QString stopLine(const QString &news, const QString &link);
+// The file dialogs' type captions: Select File's, and the save dialog's.
+QString anyFileFilter();
+QString allFilesFilter();
+QString fileTypeFilter(const QString &extension);
 
 // The list of files offered one after the other.
 QString listOffered(qint64 count, qint64 totalBytes, const QStringList &names, qint64 more, bool deeper,

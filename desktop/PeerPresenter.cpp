@@ -1,6 +1,7 @@
 #include "PeerPresenter.h"
 
 #include "adapters/TextCodec.h"
+#include "core/Words.h"
 #include "core/FileList.h"
 #include "core/PeerText.h"
 #include "core/RateMeter.h"
@@ -8,7 +9,6 @@
 #include "core/TransferReport.h"
 #include "core/Units.h"
 #include "desktop/FileDrop.h"
-#include "desktop/PeerWords.h"
 #include "desktop/Remembered.h"
 
 #include <QDir>
@@ -125,8 +125,8 @@ void PeerPresenter::onPhase()
     // says so itself.
     const bool receiving = m_session->receivePhase() == Session::ReceivePhase::Receiving;
     if (receiving && !m_receiveTold && m_session->autoSaveFolder().isEmpty())
-        addNotice(PeerWords::receiving(m_session->transferFileName(), m_total, m_session->peerName(),
-                                       m_questions.savingTo()));
+        addNotice(Words::receiving(m_session->transferFileName(), m_total, m_session->peerName(),
+                                   m_questions.savingTo()));
     m_receiveTold = receiving;
     if (m_session->receivePhase() != Session::ReceivePhase::Choosing)
         m_questions.forgetSavingTo();
@@ -141,21 +141,8 @@ void PeerPresenter::onPhase()
 void PeerPresenter::onEnded(const TransferReport &report)
 {
     using Outcome = TransferReport::Outcome;
-    switch (report.outcome) {
-    case Outcome::Completed:
-        m_ended = PeerWords::done(report.bytes);
-        break;
-    case Outcome::Declined:
-        m_ended = PeerWords::declined();
-        break;
-    case Outcome::Stopped:
-    case Outcome::Failed:
-    case Outcome::Lost: {
-        const qint64 whole = report.size.value_or(0);
-        m_ended = PeerWords::endedAt(report.outcome, percent(report.bytes, whole), report.bytes, whole);
-        break;
-    }
-    }
+    // Told as it happened: withdrawn, stopped by either side, the peer gone...
+    m_ended = Words::endingBar(report);
     // A rate of a second that ended with the transfer would read as a transfer
     // that still runs.
     if (report.outcome != Outcome::Declined) {
@@ -251,14 +238,9 @@ QString PeerPresenter::progressText() const
     const Session::SendPhase sending = m_session->sendPhase();
     if (m_session->isTransferring() && m_total > 0) {
         // The percentage and the bytes are told from the same reading.
-        QString text = PeerWords::percentOf(percent(m_done, m_total), m_done, m_total);
-        if (m_session->listLength() > 0 && sending != Session::SendPhase::Idle)
-            text.prepend(PeerWords::fileOfList(m_session->listPosition(), m_session->listLength()));
-        if (m_session->peerStalled())
-            text += PeerWords::noAnswer();
-        else if (const std::optional<qint64> left = timeLeftMs())
-            text += PeerWords::timeLeft(*left);
-        return text;
+        const bool inList = m_session->listLength() > 0 && sending != Session::SendPhase::Idle;
+        return Words::progress(m_done, m_total, inList ? m_session->listPosition() : 0,
+                               inList ? m_session->listLength() : 0, m_session->peerStalled(), timeLeftMs());
     }
     if (sending == Session::SendPhase::Offered)
         return offerWaitingText(m_offerWaitedMs.value_or(0));
@@ -267,10 +249,9 @@ QString PeerPresenter::progressText() const
 
 QString PeerPresenter::offerWaitingText(qint64 waitedMs) const
 {
-    QString text = PeerWords::waitingForAnswer(m_session->peerName(), waitedMs);
-    if (m_session->listLength() > 0)
-        text.prepend(PeerWords::fileOfList(m_session->listPosition(), m_session->listLength()));
-    return text;
+    const bool inList = m_session->listLength() > 0;
+    return Words::waitingForAnswer(m_session->peerName(), waitedMs, inList ? m_session->listPosition() : 0,
+                                   inList ? m_session->listLength() : 0);
 }
 
 std::optional<qint64> PeerPresenter::timeLeftMs() const
@@ -293,11 +274,12 @@ PeerPresenter::Waits PeerPresenter::waits() const
     waits.chat = hasPeer();
     waits.sendFile = waits.chat && m_session->readyToOffer();
     if (!waits.chat) {
-        waits.brief = PeerWords::noPeerBrief(m_role, m_connectingAgain, m_againAddress);
-        waits.why = PeerWords::noPeerWhy(m_role, m_connectingAgain, m_againAddress);
+        const bool server = m_role == Role::Server;
+        waits.brief = Words::noPeerBrief(server, m_connectingAgain, m_againAddress);
+        waits.why = Words::waitsForPeer(server, m_connectingAgain, m_againAddress);
     } else if (m_session->isTransferring()) {
-        waits.brief = PeerWords::chatWaitsBrief();
-        waits.why = PeerWords::chatWaitsWhy();
+        waits.brief = Words::chatWaits();
+        waits.why = Words::chatWaitsWhy();
     }
     return waits;
 }
@@ -317,7 +299,7 @@ void PeerPresenter::updateChatMark()
 {
     // The line as the peer will read it, before it goes.
     const QString carried = TextCodec::fromWire(TextCodec::toWire(m_chatDraft));
-    const QString mark = carried == m_chatDraft ? QString() : PeerWords::peerReads(carried);
+    const QString mark = carried == m_chatDraft ? QString() : Words::peerReads(carried);
     if (mark == m_chatMark)
         return;
     m_chatMark = mark;
@@ -353,7 +335,7 @@ void PeerPresenter::selectFile()
         start = Remembered::folder(Remembered::kOpenFolder);
     if (start.isEmpty())
         start = QDir::homePath();
-    m_dialogs.openFiles(m_boxParent, start, QStringLiteral("All Files (*.*)|*.*"),
+    m_dialogs.openFiles(m_boxParent, start, Words::anyFileFilter() + QStringLiteral("|*.*"),
                         [self = QPointer<PeerPresenter>(this)](const QStringList &chosen) {
                             if (!self)
                                 return;
@@ -383,7 +365,7 @@ void PeerPresenter::sendFile()
         return;
     const QStringList paths = FileList::parse(m_filePath);
     if (paths.isEmpty()) {
-        m_fileMark = PeerWords::nothingToSend();
+        m_fileMark = Words::nothingToSend();
         emit marksChanged();
         return;
     }
@@ -404,7 +386,7 @@ void PeerPresenter::openFolder()
     m_dialogs.openFolder(m_receivedFolder,
                          [self = QPointer<PeerPresenter>(this), file = m_receivedFile](const QString &why) {
                              if (self)
-                                 self->addNotice(PeerWords::noFolderProgram(file, why));
+                                 self->addNotice(Words::noFolderProgram(file, why));
                          });
 }
 
@@ -432,10 +414,10 @@ void PeerPresenter::offerToConnectAgain()
     m_connectingAgain = false;
     emit waitsChanged();
     if (m_role == Role::Server)
-        addLinkLine(QString(), QStringLiteral("Listen again"), QStringLiteral(" for a new peer (Ctrl+R)"));
+        addLinkLine(Words::listenAgainLine(Words::listenAgainLink()), Words::listenAgainLink());
     else
-        addLinkLine(QString(), QStringLiteral("Connect again"),
-                    QStringLiteral(" to %1 (Ctrl+R)").arg(PeerText::inLine(m_againAddress)));
+        addLinkLine(Words::connectAgainLine(Words::connectAgainLink(), PeerText::inLine(m_againAddress)),
+                    Words::connectAgainLink());
 }
 
 void PeerPresenter::showConnectingAgain(bool running, const QString &news)
@@ -443,7 +425,7 @@ void PeerPresenter::showConnectingAgain(bool running, const QString &news)
     emit linkRetired();
     if (running) {
         m_connectingAgain = true;
-        addLinkLine(news + u' ', QStringLiteral("Stop"), QStringLiteral(" (Esc)"));
+        addLinkLine(Words::stopLine(news, Words::stopLink()), Words::stopLink());
         emit waitsChanged();
         return;
     }
@@ -457,11 +439,11 @@ void PeerPresenter::showAgainNews(const QString &text)
     addNotice(text);
 }
 
-void PeerPresenter::addLinkLine(const QString &before, const QString &link, const QString &after)
+void PeerPresenter::addLinkLine(const QString &line, const QString &link)
 {
     // One link works at a time: the one that says what Ctrl+R does now.
     showNow();
-    emit linkLineAdded(PeerText::notice(before + link + after), link);
+    emit linkLineAdded(PeerText::notice(line), link);
 }
 
 // Closing during a transfer.
@@ -476,8 +458,9 @@ bool PeerPresenter::closingWaitsForAnswer()
     if (m_closeBox)
         return true; // asked already
     const QString question =
-            PeerWords::closeQuestion(m_session->transferFileName(), percent(m_done, m_total), timeLeftMs());
-    m_closeBox = m_dialogs.askToClose(m_boxParent, question, PeerWords::closeTitle(),
+            Words::closeQuestion(PeerText::inLine(m_session->transferFileName(), PeerText::kNameChars),
+                                 percent(m_done, m_total), timeLeftMs());
+    m_closeBox = m_dialogs.askToClose(m_boxParent, question, Words::closeTitle(),
                                       [self = QPointer<PeerPresenter>(this)](Dialogs::Answer answer) {
                                           if (!self)
                                               return;

@@ -134,7 +134,8 @@ private:
     void onEnded(const TransferReport &report);
     void onPeerLeft();
     void offerToConnectAgain();
-    void addLinkLine(const QString &before, const QString &link, const QString &after);
+    // line holds link, the part that can be clicked.
+    void addLinkLine(const QString &line, const QString &link);
     void closeOnceTransferEnds();
 
     // The frame: what changed waits for the next one, unless it is due.
