@@ -395,10 +395,10 @@ void TerminalPeer::onProgress(qint64 done, qint64 total)
                            .arg(QString(filled, u'#'), QString(kWidth - filled, u'-'))
                            .arg(Units::size(done), Units::size(total));
     if (m_session->peerStalled()) {
-        line += QStringLiteral("  stalled");
+        line += QStringLiteral("  ") + Words::terminalStalled();
     } else if (elapsed > 0 && done > 0) {
         const qint64 leftMs = (total - done) * elapsed / done;
-        line += QStringLiteral("  %1  %2 left").arg(Units::rate(done, elapsed), Units::duration(leftMs));
+        line += QStringLiteral("  ") + Words::terminalRateAndLeft(Units::rate(done, elapsed), Units::duration(leftMs));
     }
     QByteArray bytes = kEraseLine.toByteArray() + line.toUtf8();
     m_err->write(bytes);

@@ -44,7 +44,8 @@ QString OfferList::through()
     // The changed ones named, so that the user knows what the peer did not get, and why.
     const QString line = m_changed.isEmpty()
             ? Words::listThrough(m_sent, m_length)
-            : Words::listThroughChanged(m_sent, m_length, m_changed.mid(0, 3), m_changed.size() - qMin<qsizetype>(3, m_changed.size()));
+            : Words::listThroughChanged(m_sent, m_length, m_changed.mid(0, 3),
+                                        m_changed.size() - qMin<qsizetype>(3, m_changed.size()));
     clear();
     return line;
 }

@@ -125,7 +125,7 @@ QStringList continuationLines(const QString &text, qsizetype lineChars)
 
 QString nicknameOrNone(const QString &nickname)
 {
-    return nickname.isEmpty() ? QStringLiteral("a peer without a nickname") : nickname;
+    return nickname.isEmpty() ? Words::peerWithoutNickname() : nickname;
 }
 
 } // namespace PeerText

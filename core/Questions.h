@@ -6,7 +6,7 @@
 // What the session asks its user. It never waits for the answer: it signals the
 // question and goes on; the answer comes back later as an intent carrying the
 // question's id, and an answer to a question that has become void is dropped.
-// A question carries data; QuestionWords makes its sentences.
+// A question carries data; Words makes its sentences.
 
 // The peer offers a file: take it? The answer is Session::answerOffer().
 struct OfferQuestion

@@ -74,8 +74,8 @@ bool Receiver::take(const Wire::Offer &offer)
     if (!size) {
         m_channel.send(Wire::kDontWant);
         if (!offer.payload.contains(u':')) {
-            emit notice(
-                    Words::offerWithoutSize(m_context.peerName(), PeerText::inLine(offer.payload, Wire::kMaxNameChars)));
+            emit notice(Words::offerWithoutSize(m_context.peerName(),
+                                                PeerText::inLine(offer.payload, Wire::kMaxNameChars)));
             return false;
         }
         emit notice(Words::offerWithBadSize(m_context.peerName(), PeerText::inLine(offer.fileName, Wire::kMaxNameChars),

@@ -1,5 +1,7 @@
 #include "Rendezvous.h"
 
+#include "core/Words.h"
+
 #include "adapters/SocketControl.h"
 #include "core/Session.h"
 
@@ -22,7 +24,7 @@ Rendezvous::Rendezvous(quint16 port, QObject *parent)
     connect(m_questionTimer, &QTimer::timeout, this, [this] {
         if (m_asked != 0) {
             const quint64 id = m_asked;
-            emit admissionVoid(id, QStringLiteral("nobody answered within %1 s").arg(m_questionLimitMs / 1000.0));
+            emit admissionVoid(id, Words::nobodyAnsweredWithin(m_questionLimitMs / 1000.0));
             decline(id, Decline::Unanswered);
         }
     });
@@ -139,7 +141,7 @@ void Rendezvous::dropAll()
     }
     m_candidates.clear();
     if (asked != 0)
-        emit admissionVoid(asked, QStringLiteral("listening ended"));
+        emit admissionVoid(asked, Words::listeningEnded());
     if (m_waitingForServer) {
         m_waitingForServer->close();
         m_waitingForServer->deleteLater();
@@ -262,7 +264,7 @@ void Rendezvous::admitConnection(int fd)
     candidate.acceptedMs = m_clock.elapsed();
     const quint64 id = candidate.id;
     connect(candidate.session, &Session::firstHeld, this, [this, id](Wire::Tag tag) { onFirstMessage(id, tag); });
-    connect(candidate.session, &Session::leftBeforeOpen, this, [this, id] { drop(id, QStringLiteral("it left")); });
+    connect(candidate.session, &Session::leftBeforeOpen, this, [this, id] { drop(id, Words::itLeft()); });
     // Its own clock, from its own accept.
     QTimer::singleShot(m_greetingLimitMs, candidate.session, [this, id] { expire(id, false); });
     m_candidates.append(candidate);
@@ -292,7 +294,7 @@ bool Rendezvous::makeRoomFor(const QString &network, bool exempt)
         });
         if (silent == m_candidates.cend())
             return false;
-        drop(silent->id, QStringLiteral("a newer connection took its place"));
+        drop(silent->id, Words::newerConnection());
     }
     return true;
 }
@@ -314,7 +316,7 @@ void Rendezvous::onFirstMessage(quint64 id, Wire::Tag tag)
     // Only a whole greeting counts: an unknown byte, a chat line or an offer first
     // is no peer of ours.
     if (tag != Wire::Tag::Nick) {
-        drop(id, QStringLiteral("it did not greet"));
+        drop(id, Words::didNotGreet());
         return;
     }
     c->greeted = true;
@@ -338,7 +340,7 @@ void Rendezvous::expire(quint64 id, bool greeted)
     Candidate *c = candidate(id);
     if (!c || c->greeted != greeted || id == m_asked)
         return;
-    drop(id, greeted ? QStringLiteral("it waited too long") : QStringLiteral("it did not greet in time"));
+    drop(id, greeted ? Words::waitedTooLong() : Words::didNotGreetInTime());
 }
 
 void Rendezvous::drop(quint64 id, const QString &why)
@@ -407,7 +409,7 @@ void Rendezvous::decline(quint64 id, Decline how)
     // The rest of its network would be turned away if it came now.
     for (const Candidate &waiting : QList<Candidate>(m_candidates)) {
         if (waiting.network == network && !exempt(waiting.address))
-            drop(waiting.id, QStringLiteral("its network was declined"));
+            drop(waiting.id, Words::networkDeclined());
     }
     // Too many networks declined: the next are not asked for a while. One network
     // counts once, so that no one network can pause the questions for all.
@@ -421,7 +423,7 @@ void Rendezvous::decline(quint64 id, Decline how)
         m_pausedUntilMs = now + kStormPauseMs;
         for (const Candidate &waiting : QList<Candidate>(m_candidates)) {
             if (!exempt(waiting.address))
-                drop(waiting.id, QStringLiteral("questions are paused"));
+                drop(waiting.id, Words::questionsArePaused());
         }
         emit questionsPaused(int(networks.size()), kStormPauseMs / 1000);
     }

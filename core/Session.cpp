@@ -77,11 +77,9 @@ Session::Session(Link *link, Gate gate, QObject *parent, Clock *messageClock)
     m_watch = new StallWatch(
             clock, [this] { return waitingFor(); }, [this] { return m_sender->offeredAt(); }, this);
     connect(m_watch, &StallWatch::offerWaiting, this, &Session::offerWaiting);
-    connect(m_watch, &StallWatch::stalledFor, this, [this](qint64 silentMs) {
-        emit notice(Words::notAnswering(this->peerName(), int(silentMs / 1000)));
-    });
-    connect(m_watch, &StallWatch::answersAgain, this,
-            [this] { emit notice(Words::answersAgain(this->peerName())); });
+    connect(m_watch, &StallWatch::stalledFor, this,
+            [this](qint64 silentMs) { emit notice(Words::notAnswering(this->peerName(), int(silentMs / 1000))); });
+    connect(m_watch, &StallWatch::answersAgain, this, [this] { emit notice(Words::answersAgain(this->peerName())); });
 
     m_unasked = new UnaskedSaving(clock, peerName, this);
     connect(m_unasked, &UnaskedSaving::notice, this, &Session::notice);

@@ -28,8 +28,8 @@ void UnaskedSaving::chosen(const QString &path, bool sameFolder)
     if (sameFolder) {
         m_folder = QFileInfo(path).absolutePath();
         m_run.begin();
-        emit notice(Words::unaskedRunBegins(m_peerName(), m_folder, UnaskedRun::kPauseMs / 1000,
-                                            UnaskedRun::kMaxFiles));
+        emit notice(
+                Words::unaskedRunBegins(m_peerName(), m_folder, UnaskedRun::kPauseMs / 1000, UnaskedRun::kMaxFiles));
     } else if (m_everyRun) {
         // Asked because a run was full, and taken: the next run begins with it.
         m_run.begin();

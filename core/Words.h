@@ -119,8 +119,7 @@ QString offerDeclinedForRoom(const QString &fileName, qint64 size, const QString
 QString cannotBeCreated(const QString &path, const QString &why);
 QString writingFailed(const QString &name, const QString &why, const QString &receivedSoFar, const QString &kept);
 // The end came, but what arrived could not be written out.
-QString writingFailedAtEnd(const QString &name, const QString &why, const QString &receivedSoFar,
-                           const QString &kept);
+QString writingFailedAtEnd(const QString &name, const QString &why, const QString &receivedSoFar, const QString &kept);
 QString receiveAgainstProtocol(const QString &fileName, const QString &why, const QString &receivedSoFar,
                                const QString &kept);
 QString fileIncomplete(const QString &name, const QString &receivedSoFar, const QString &kept);
@@ -175,6 +174,16 @@ QString stoppedTrying(const QString &host);
 QString attemptsStop(const QString &host, const QString &reason);
 QString attemptsGoOn(const QString &host, const QString &reason);
 QString requestVoid(const QString &why);
+// Why an admission question went void, or a connection that waited was let go.
+QString nobodyAnsweredWithin(double seconds);
+QString listeningEnded();
+QString itLeft();
+QString newerConnection();
+QString didNotGreet();
+QString didNotGreetInTime();
+QString waitedTooLong();
+QString networkDeclined();
+QString questionsArePaused();
 // The typed reason an attempt failed, in words that fit into a sentence ("connection refused").
 QString attemptFailure(AttemptFailure failure);
 // The line that tells that the attempts ended for this reason.
@@ -197,7 +206,6 @@ QString onPort(int port);
 QString hostFailed(const QString &host, const QString &reason);
 QString nameHasNoAddress();
 QString tryingFailed(const QString &host, const QString &reason);
-QString escapeStops(const QString &detail);
 QString copyAddressHint();
 QString serversFound();
 QString noDiscovery();
@@ -242,7 +250,6 @@ QString fileEndedEarly();
 
 // The terminal's own checks and questions.
 QString notFound();
-QString folderNotFile();
 QString folderUnreadable();
 QString notRegularFile();
 QString cannotSend(const QString &path, const QString &why);
@@ -252,6 +259,11 @@ QString lineTooLate();
 QString savingTo(const QString &path);
 QString saveAsPrompt(const QString &suggestion);
 QString replacePrompt(const QString &path);
+// The end of the terminal's progress line: no answer, or the rate and the time left.
+QString terminalStalled();
+QString terminalRateAndLeft(const QString &rate, const QString &left);
+// Who greeted without a nickname.
+QString peerWithoutNickname();
 
 // The Peer window: the bar while a transfer runs or an offer waits, what waits
 // for a peer, and the question before closing during a transfer.
@@ -282,6 +294,14 @@ QString connectAgainLink();
 QString connectAgainLine(const QString &link, const QString &address);
 QString stopLink();
 QString stopLine(const QString &news, const QString &link);
+// The note at the top of a transcript that dropped its oldest lines.
+QString earlierLinesDropped();
+// Why Open Folder could not show the folder.
+QString folderProgramCrashed();
+QString folderGone();
+QString folderProgramFailed();
+QString folderProgramStatus(int code);
+QString folderProgramNotStarted();
 // The file dialogs' type captions: Select File's, and the save dialog's.
 QString anyFileFilter();
 QString allFilesFilter();

@@ -42,10 +42,6 @@ QString noFolderProgram(const QString &file, const QString &why)
             .arg(file);
 }
 
-
-
-
-
 QString chatWaits()
 {
     return QCoreApplication::translate("Words", "Chat waits until the transfer ends");
@@ -99,16 +95,17 @@ QString closeTitle()
 
 QString receiving(const QString &fileName, qint64 size, const QString &peer, const QString &path)
 {
-    return path.isEmpty() ? QCoreApplication::translate("Words", "Receiving %1 (%2) from %3.")
-                                    .arg(fileName, Units::size(size), peer)
-                          : QCoreApplication::translate("Words", "Receiving %1 (%2) from %3 into %4.")
-                                    .arg(fileName, Units::size(size), peer, path);
+    return path.isEmpty()
+            ? QCoreApplication::translate("Words", "Receiving %1 (%2) from %3.").arg(fileName, Units::size(size), peer)
+            : QCoreApplication::translate("Words", "Receiving %1 (%2) from %3 into %4.")
+                      .arg(fileName, Units::size(size), peer, path);
 }
 
 QString nothingToSend()
 {
-    return QCoreApplication::translate("Words", "Nothing to send: type the path of a file here, drop a file on the "
-                                                "window, or use Select File.");
+    return QCoreApplication::translate("Words",
+                                       "Nothing to send: type the path of a file here, drop a file on the "
+                                       "window, or use Select File.");
 }
 
 QString peerReads(const QString &carried)
@@ -160,6 +157,53 @@ QString allFilesFilter()
 QString fileTypeFilter(const QString &extension)
 {
     return QCoreApplication::translate("Words", "File Type (*.%1)").arg(extension);
+}
+
+QString earlierLinesDropped()
+{
+    return QCoreApplication::translate("Words", "Earlier lines were dropped.");
+}
+
+// Why Open Folder could not show the folder.
+
+QString folderProgramCrashed()
+{
+    return QCoreApplication::translate("Words", "xdg-open ended unexpectedly");
+}
+
+QString folderGone()
+{
+    return QCoreApplication::translate("Words", "the folder is no longer there");
+}
+
+QString folderProgramFailed()
+{
+    return QCoreApplication::translate("Words", "the program for folders failed");
+}
+
+QString folderProgramStatus(int code)
+{
+    return QCoreApplication::translate("Words", "xdg-open ended with status %1").arg(code);
+}
+
+QString folderProgramNotStarted()
+{
+    return QCoreApplication::translate("Words", "xdg-open could not be started");
+}
+
+QString terminalStalled()
+{
+    return QCoreApplication::translate("Words", "stalled");
+}
+
+QString terminalRateAndLeft(const QString &rate, const QString &left)
+{
+    return QCoreApplication::translate("Words", "%1  %2 left").arg(rate, left);
+}
+
+QString peerWithoutNickname()
+{
+    return QCoreApplication::translate("Words", "a peer without a nickname");
 }
 
 } // namespace Words

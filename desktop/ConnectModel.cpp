@@ -1,9 +1,9 @@
 #include "ConnectModel.h"
 
 #include "core/AttemptFailure.h"
-#include "core/Words.h"
 #include "core/PeerText.h"
 #include "core/Units.h"
+#include "core/Words.h"
 #include "desktop/Remembered.h"
 
 #include <QHostAddress>

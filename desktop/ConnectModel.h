@@ -124,4 +124,3 @@ private:
     Mark m_mark = Mark::None;
     bool m_discovery = false;
 };
-

@@ -1,5 +1,6 @@
 #include "ConnectWindow.h"
 
+#include "core/Words.h"
 #include "desktop/AccessKeys.h"
 #include "desktop/Accessible.h"
 #include "desktop/ClickLabel.h"
@@ -82,7 +83,7 @@ ConnectWindow::ConnectWindow(ConnectModel &model, Dialogs &dialogs)
     , m_model(model)
     , m_dialogs(dialogs)
 {
-    setWindowTitle(QStringLiteral("Connect"));
+    setWindowTitle(Words::connectTitle());
     // Too narrow for the title in the frame Qt draws on some Wayland desktops.
     ToolTitleBar::keepTitleWhole(this);
     buildControls();
@@ -91,7 +92,7 @@ ConnectWindow::ConnectWindow(ConnectModel &model, Dialogs &dialogs)
     connect(&m_model, &ConnectModel::changed, this, &ConnectWindow::render);
     connect(&m_model, &ConnectModel::focusWanted, this, &ConnectWindow::moveFocus);
     connect(&m_model, &ConnectModel::problem, this,
-            [this](const QString &text) { m_dialogs.inform(this, text, QStringLiteral("Connect")); });
+            [this](const QString &text) { m_dialogs.inform(this, text, Words::connectTitle()); });
     // Typing replaces the address the Client button put there.
     txtIP->installEventFilter(this);
     render();
@@ -104,7 +105,7 @@ void ConnectWindow::buildControls()
     Frame1->setGeometry(Twips::rect(this, 0, 0, 2415, 735));
 
     // Checkable, so that the chosen role stays marked while both are disabled.
-    cmdServer = new QPushButton(QStringLiteral("&Server"), Frame1);
+    cmdServer = new QPushButton(tr("&Server"), Frame1);
     cmdServer->setObjectName(QStringLiteral("cmdServer"));
     cmdServer->setGeometry(Twips::rect(this, 120, 240, 975, 375));
     cmdServer->setCheckable(true);
@@ -115,7 +116,7 @@ void ConnectWindow::buildControls()
             m_model.chooseServer();
     });
 
-    cmdClient = new QPushButton(QStringLiteral("C&lient"), Frame1);
+    cmdClient = new QPushButton(tr("C&lient"), Frame1);
     cmdClient->setObjectName(QStringLiteral("cmdClient"));
     cmdClient->setGeometry(Twips::rect(this, 1320, 240, 975, 375));
     cmdClient->setCheckable(true);
@@ -151,7 +152,7 @@ void ConnectWindow::buildControls()
     lblIP->setText(m_model.ownAddress());
     connect(lblIP, &ClickLabel::clicked, &m_model, &ConnectModel::copyOwnAddress);
 
-    cmdConnect = new QPushButton(QStringLiteral("&Connect"), this);
+    cmdConnect = new QPushButton(tr("&Connect"), this);
     cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
     cmdConnect->setGeometry(Twips::rect(this, 720, 1920, 975, 375));
     connect(cmdConnect, &QPushButton::clicked, &m_model, &ConnectModel::pressConnect);

@@ -1,13 +1,13 @@
 #include "PeerPresenter.h"
 
 #include "adapters/TextCodec.h"
-#include "core/Words.h"
 #include "core/FileList.h"
 #include "core/PeerText.h"
 #include "core/RateMeter.h"
 #include "core/Session.h"
 #include "core/TransferReport.h"
 #include "core/Units.h"
+#include "core/Words.h"
 #include "desktop/FileDrop.h"
 #include "desktop/Remembered.h"
 
@@ -457,9 +457,8 @@ bool PeerPresenter::closingWaitsForAnswer()
     }
     if (m_closeBox)
         return true; // asked already
-    const QString question =
-            Words::closeQuestion(PeerText::inLine(m_session->transferFileName(), PeerText::kNameChars),
-                                 percent(m_done, m_total), timeLeftMs());
+    const QString question = Words::closeQuestion(PeerText::inLine(m_session->transferFileName(), PeerText::kNameChars),
+                                                  percent(m_done, m_total), timeLeftMs());
     m_closeBox = m_dialogs.askToClose(m_boxParent, question, Words::closeTitle(),
                                       [self = QPointer<PeerPresenter>(this)](Dialogs::Answer answer) {
                                           if (!self)

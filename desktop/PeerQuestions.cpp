@@ -1,8 +1,8 @@
 #include "PeerQuestions.h"
 
 #include "core/FileNames.h"
-#include "core/QuestionWords.h"
 #include "core/Session.h"
+#include "core/Words.h"
 #include "desktop/Remembered.h"
 
 #include <QDir>
@@ -31,8 +31,10 @@ void PeerQuestions::askAboutOffer(const OfferQuestion &question)
     dropQuestion(m_question);
     m_question = question.id;
     QPointer<Session> session = m_session;
-    m_questionBox = m_dialogs.askWithCheck(m_boxParent, QuestionWords::offerText(question), QuestionWords::offerTitle(),
-                                           QuestionWords::sameFolderText(question),
+    // The size helps the user decide; the check is there when the answer may take the next files too.
+    const QString text = Words::offerQuestion(question.peerNick, question.fileName, question.size);
+    const QString check = question.offersSameFolder ? Words::saveWithoutAskingCheck(question.peerName) : QString();
+    m_questionBox = m_dialogs.askWithCheck(m_boxParent, text, Words::offerTitle(), check,
                                            [this, session, id = question.id](Dialogs::Answer answer, bool checked) {
                                                if (!session)
                                                    return;

@@ -25,7 +25,7 @@ PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_presenter(role, dialogs, {}, this)
 {
-    setWindowTitle(role == Role::Server ? QStringLiteral("Server") : QStringLiteral("Client"));
+    setWindowTitle(role == Role::Server ? tr("Server") : tr("Client"));
     setModal(false);
     m_presenter.setBoxParent(this);
     buildControls();
@@ -73,7 +73,7 @@ void PeerWindow::buildControls()
     txtSend->setObjectName(QStringLiteral("txtSend"));
     txtSend->setGeometry(Twips::rect(this, 120, 3240, 3855, 285));
 
-    cmdSendChat = new QPushButton(QStringLiteral("Send &Chat"), form);
+    cmdSendChat = new QPushButton(tr("Send &Chat"), form);
     cmdSendChat->setObjectName(QStringLiteral("cmdSendChat"));
     cmdSendChat->setGeometry(Twips::rect(this, 4080, 3240, 1215, 255));
     cmdSendChat->setDefault(true);
@@ -86,12 +86,12 @@ void PeerWindow::buildControls()
     const QRect line = Twips::rect(this, 240, 3600, 4920, 0);
     Line1->setGeometry(line.x(), line.y() - 1, line.width(), 2);
 
-    cmdSelect = new QPushButton(QStringLiteral("&Select File"), form);
+    cmdSelect = new QPushButton(tr("&Select File"), form);
     cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
     cmdSelect->setGeometry(Twips::rect(this, 120, 3720, 1215, 495));
     connect(cmdSelect, &QPushButton::clicked, &m_presenter, &PeerPresenter::selectFile);
 
-    cmdSend = new QPushButton(QStringLiteral("Send &File"), form);
+    cmdSend = new QPushButton(tr("Send &File"), form);
     cmdSend->setObjectName(QStringLiteral("cmdSend"));
     cmdSend->setGeometry(Twips::rect(this, 1440, 3720, 1215, 495));
     connect(cmdSend, &QPushButton::clicked, &m_presenter, &PeerPresenter::sendFile);
@@ -123,17 +123,17 @@ void PeerWindow::buildControls()
     }
 
     // In the free space right of Send File; out of the tab order while hidden.
-    cmdOpenFolder = new QPushButton(QStringLiteral("&Open Folder"), this);
+    cmdOpenFolder = new QPushButton(tr("&Open Folder"), this);
     cmdOpenFolder->setObjectName(QStringLiteral("cmdOpenFolder"));
     cmdOpenFolder->setGeometry(Twips::rect(this, 2760, 3720, 1215, 495));
     cmdOpenFolder->setFocusPolicy(Qt::NoFocus);
     cmdOpenFolder->hide();
     connect(cmdOpenFolder, &QPushButton::clicked, &m_presenter, &PeerPresenter::openFolder);
 
-    cmdStop = new QPushButton(QStringLiteral("S&top"), this);
+    cmdStop = new QPushButton(tr("S&top"), this);
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
     cmdStop->setGeometry(Twips::rect(this, 4080, 3720, 1215, 495));
-    cmdStop->setToolTip(QStringLiteral("Stop the transfer or withdraw the offer (Esc)"));
+    cmdStop->setToolTip(tr("Stop the transfer or withdraw the offer (Esc)"));
     cmdStop->setFocusPolicy(Qt::NoFocus);
     cmdStop->setAutoDefault(false);
     cmdStop->hide();
@@ -206,7 +206,7 @@ void PeerWindow::describeControls()
         c.control->setAccessibleName(QString::fromLatin1(c.name));
         c.control->setAccessibleDescription(QString::fromLatin1(c.description));
     }
-    setAccessibleDescription(QStringLiteral("Chat with the peer and send each other files"));
+    setAccessibleDescription(tr("Chat with the peer and send each other files"));
     Accessible::nameInnerButtons(this);
 }
 
@@ -312,7 +312,7 @@ void PeerWindow::showMarks()
     m_chatMark->setVisible(!chatMark.isEmpty());
     m_chatMark->setToolTip(chatMark);
     txtSend->setToolTip(why.isEmpty() ? chatMark : why);
-    txtSend->setAccessibleDescription(chatMark.isEmpty() ? QStringLiteral("The line Send Chat sends") : chatMark);
+    txtSend->setAccessibleDescription(chatMark.isEmpty() ? tr("The line Send Chat sends") : chatMark);
     // Why Send File sent nothing, at the path box, at once.
     const QString fileMark = m_presenter.fileMark();
     const bool newFileMark = !fileMark.isEmpty() && !m_fileMark->isVisible();

@@ -261,8 +261,8 @@ void Program::askAdmission(const Rendezvous::Request &request)
         // Over the window that is there: the Connect window, or the Peer window once it has gone.
         QWidget *boxParent = m_connect ? static_cast<QWidget *>(m_connect) : m_active;
         m_admissionBox = m_dialogs.askAdmission(
-                boxParent, admissionText(request.nickname, request.address, hostName), Words::admissionTitle(),
-                seconds, [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
+                boxParent, admissionText(request.nickname, request.address, hostName), Words::admissionTitle(), seconds,
+                [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
                     if (!self)
                         return;
                     if (self->m_admissionId == id)

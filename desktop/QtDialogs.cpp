@@ -275,8 +275,10 @@ Dialogs::Open QtDialogs::askToClose(QWidget *parent, const QString &text, const 
 {
     QMessageBox *box = openBox(QMessageBox::Warning, parent, title, text);
     box->setObjectName(QStringLiteral("closeQuestion"));
-    QPushButton *stop = box->addButton(QStringLiteral("&Stop and close"), QMessageBox::DestructiveRole);
-    QPushButton *keep = box->addButton(QStringLiteral("&Keep the transfer"), QMessageBox::RejectRole);
+    QPushButton *stop =
+            box->addButton(QCoreApplication::translate("QtDialogs", "&Stop and close"), QMessageBox::DestructiveRole);
+    QPushButton *keep =
+            box->addButton(QCoreApplication::translate("QtDialogs", "&Keep the transfer"), QMessageBox::RejectRole);
     box->setDefaultButton(keep);
     box->setEscapeButton(keep);
     return openForReply(box, stop, std::move(reply));
@@ -343,21 +345,21 @@ void QtDialogs::openFolder(const QString &folder, FailedReply failed)
             return;
         // The exit statuses xdg-open documents.
         if (how != QProcess::NormalExit)
-            failed(QStringLiteral("xdg-open ended unexpectedly"));
+            failed(Words::folderProgramCrashed());
         else if (code == 3)
             failed(QString());
         else if (code == 2)
-            failed(QStringLiteral("the folder is no longer there"));
+            failed(Words::folderGone());
         else if (code == 4)
-            failed(QStringLiteral("the program for folders failed"));
+            failed(Words::folderProgramFailed());
         else
-            failed(QStringLiteral("xdg-open ended with status %1").arg(code));
+            failed(Words::folderProgramStatus(code));
     });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         process->deleteLater();
-        failed(QStringLiteral("xdg-open could not be started"));
+        failed(Words::folderProgramNotStarted());
     });
     process->start();
 }

@@ -1,6 +1,7 @@
 #include "TranscriptBox.h"
 
 #include "core/PeerText.h"
+#include "core/Words.h"
 
 #include <QMimeData>
 #include <QMouseEvent>
@@ -108,7 +109,7 @@ void TranscriptBox::dropEarlyLines()
     // The oldest lines go, down to three quarters of the bound so that this runs
     // seldom; a note at the top says so. A chat text goes whole, with the lines
     // its own line breaks began.
-    const QString note = PeerText::notice(QStringLiteral("Earlier lines were dropped.")) + u'\n';
+    const QString note = PeerText::notice(Words::earlierLinesDropped()) + u'\n';
     const int excess = document()->characterCount() - kTranscriptChars * 3 / 4;
     QTextBlock last = document()->findBlock(excess).next();
     while (last.isValid() && last.text().startsWith(PeerText::kContinuation))

@@ -9,8 +9,8 @@
 #include "cli/Options.h"
 #include "cli/TerminalPeer.h"
 #include "core/AttemptFailure.h"
-#include "core/Words.h"
 #include "core/Rendezvous.h"
+#include "core/Words.h"
 #include "desktop/ConnectWindow.h"
 #include "desktop/Program.h"
 
@@ -147,7 +147,8 @@ void AttemptFailuresTest::theTimeoutCoversASilentServer()
     QVERIFY(silent.waitForNewConnection(5000));
     QTRY_VERIFY_WITH_TIMEOUT(cli.peer->hasFinished(), 10000);
     QCOMPARE(cli.peer->exitStatus(), ExitStatus::kNoConnection);
-    QVERIFY2(cli.err.data().contains(Words::attemptFailure(AttemptFailure::SilentServer).toUtf8()), cli.err.data().constData());
+    QVERIFY2(cli.err.data().contains(Words::attemptFailure(AttemptFailure::SilentServer).toUtf8()),
+             cli.err.data().constData());
 }
 
 void AttemptFailuresTest::bothTellADescriptorShortage()

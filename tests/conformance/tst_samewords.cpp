@@ -103,9 +103,9 @@ void SameWordsTest::handOffNews_data()
     QTest::newRow("declined") << Event([](Rendezvous &r) {
         emit r.declined(QStringLiteral("Eve"), QStringLiteral("192.0.2.7"), Rendezvous::Decline::ByUser);
     }) << "Declined Eve (192.0.2.7)";
-    QTest::newRow("declined without a nickname")
-            << Event([](Rendezvous &r) { emit r.declined(QString(), QStringLiteral("192.0.2.7"), Rendezvous::Decline::ByUser); })
-            << "Declined a peer without a nickname (192.0.2.7)";
+    QTest::newRow("declined without a nickname") << Event([](Rendezvous &r) {
+        emit r.declined(QString(), QStringLiteral("192.0.2.7"), Rendezvous::Decline::ByUser);
+    }) << "Declined a peer without a nickname (192.0.2.7)";
     QTest::newRow("turned away") << Event([](Rendezvous &r) {
         emit r.refusedAgain(QStringLiteral("Bob"), QStringLiteral("192.0.2.7"));
     }) << "Bob was turned away: declined less than a minute ago";

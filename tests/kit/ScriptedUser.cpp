@@ -1,7 +1,7 @@
 #include "ScriptedUser.h"
 
-#include "core/QuestionWords.h"
 #include "core/Session.h"
+#include "core/Words.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -11,7 +11,8 @@ ScriptedUser::ScriptedUser(Session &session, QObject *parent)
     , m_session(session)
 {
     connect(&session, &Session::offerArrived, this, [this](const OfferQuestion &question) {
-        shown.append({Kind::Ask, QuestionWords::offerText(question), QuestionWords::offerTitle()});
+        shown.append({Kind::Ask, Words::offerQuestion(question.peerNick, question.fileName, question.size),
+                      Words::offerTitle()});
         opened(Kind::Ask, question.id);
     });
     connect(&session, &Session::saveTargetWanted, this, [this](const SaveQuestion &question) {
