@@ -42,7 +42,7 @@ std::optional<FileList::Offer> OfferList::next()
 QString OfferList::through()
 {
     // The changed ones named, so that the user knows what the peer did not get, and why.
-    const QString line = m_changed.isEmpty()
+    QString line = m_changed.isEmpty()
             ? Words::listThrough(m_sent, m_length)
             : Words::listThroughChanged(m_sent, m_length, m_changed.mid(0, 3),
                                         m_changed.size() - qMin<qsizetype>(3, m_changed.size()));
@@ -54,7 +54,7 @@ QString OfferList::abandon()
 {
     if (m_length == 0)
         return QString();
-    const QString line = Words::listNotSent(m_length - m_sent, m_length);
+    QString line = Words::listNotSent(m_length - m_sent, m_length);
     clear();
     return line;
 }

@@ -171,7 +171,7 @@ QString safeFileName(const QString &offeredName)
 QString saveFilter(const QString &fileName)
 {
     // The captions are words; the patterns after each '|' are not.
-    const QString all = Words::allFilesFilter() + QStringLiteral("|*");
+    QString all = Words::allFilesFilter() + QStringLiteral("|*");
     const QString extension = extensionOf(fileName);
     if (extension.isEmpty())
         return all;

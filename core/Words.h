@@ -69,6 +69,8 @@ QString endingNotification(const TransferReport &report, const QString &nickname
 QString fileAndReason(const QString &fileName, const QString &reason);
 // The notifications of an offer, of a run saved without a question, of a peer gone.
 QString offersAFile(const QString &nickname);
+// The notification of chat lines that came while the window was not looked at.
+QString chatNotification(const QString &nickname, int lines);
 QString runSaved(const QString &nickname, int saved, const QString &folder, int notSaved);
 QString hasLeftTitle(const QString &nickname);
 QString connectionClosed();

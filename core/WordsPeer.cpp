@@ -1,6 +1,7 @@
 #include "Words.h"
 
 #include "core/Units.h"
+#include "core/WordsCounted.h"
 
 #include <QCoreApplication>
 
@@ -25,7 +26,7 @@ QString progress(qint64 done, qint64 total, int position, int length, bool stall
 
 QString waitingForAnswer(const QString &peer, qint64 waitedMs, int position, int length)
 {
-    const QString text =
+    QString text =
             QCoreApplication::translate("Words", "Waiting for %1 to answer: %2").arg(peer, Units::duration(waitedMs));
     if (length > 0)
         return QCoreApplication::translate("Words", "File %1 of %2: %3")
@@ -204,6 +205,13 @@ QString terminalRateAndLeft(const QString &rate, const QString &left)
 QString peerWithoutNickname()
 {
     return QCoreApplication::translate("Words", "a peer without a nickname");
+}
+
+QString chatNotification(const QString &nickname, int lines)
+{
+    if (lines == 1)
+        return QCoreApplication::translate("Words", "%1 says").arg(nickname);
+    return counted(QT_TRANSLATE_N_NOOP("Words", "%1: %n new line(s)"), lines).arg(nickname);
 }
 
 } // namespace Words

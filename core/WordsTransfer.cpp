@@ -89,11 +89,10 @@ QString offersAFile(const QString &nickname)
 
 QString runSaved(const QString &nickname, int saved, const QString &folder, int notSaved)
 {
-    const QString savedIn = counted(QT_TRANSLATE_N_NOOP("Words", "%1: %n file(s) saved in %2"), saved);
     if (notSaved == 0)
-        return savedIn.arg(nickname, folder);
-    return QCoreApplication::translate("Words", "%1, %2 not saved")
-            .arg(savedIn.arg(nickname, folder), QString::number(notSaved));
+        return counted(QT_TRANSLATE_N_NOOP("Words", "%1: %n file(s) saved in %2"), saved).arg(nickname, folder);
+    return counted(QT_TRANSLATE_N_NOOP("Words", "%1: %n file(s) saved in %2, %3 not saved"), saved)
+            .arg(nickname, folder, QString::number(notSaved));
 }
 
 QString hasLeftTitle(const QString &nickname)

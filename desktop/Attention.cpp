@@ -78,8 +78,7 @@ void Attention::onPeerChat(const QString &text)
         m_chatLines = 0;
     m_lastChatAt = now;
     ++m_chatLines;
-    const QString summary = m_chatLines == 1 ? tr("%1 says").arg(nickname())
-                                             : tr("%1: %n new lines", nullptr, m_chatLines).arg(nickname());
+    const QString summary = Words::chatNotification(nickname(), m_chatLines);
     m_chatNotice = call(summary, text, QStringLiteral("im.received"), m_chatLines == 1 ? 0 : m_chatNotice);
 }
 
