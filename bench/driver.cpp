@@ -9,6 +9,8 @@
 //                [--delay-ms N] [--dir DIR] [--peer-env NAME=VALUE]...
 #include "Harness.h"
 
+#include "core/Channel.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -17,6 +19,13 @@
 using namespace harness;
 
 namespace {
+
+// Not the program's own link, which the header below names too.
+using harness::Link;
+
+// The least quiet after which a receiver takes a message of free length as
+// whole: the reference pair waits it too after each offer, as any receiver must.
+constexpr int kQuietMs = Channel::kQuietMs;
 
 struct Options
 {
@@ -220,7 +229,7 @@ void smallFiles(const Link &, const Options &o)
                 Netns ns;
                 Proc receiver(QStringLiteral("small-ref-receive"), g_binDir + "/tandem_ref_receive",
                               {"--port", "4050", "--save", g_logDir + "/small-ref", "--files",
-                               QString::number(set.count), "--quiet-ms", QString::number(5), "--spin"},
+                               QString::number(set.count), "--quiet-ms", QString::number(kQuietMs), "--spin"},
                               ns.name);
                 receiver.expect("listening", 10000);
                 Proc sender(QStringLiteral("small-ref-send"), g_binDir + "/tandem_ref_send",
@@ -269,7 +278,7 @@ void smallFiles(const Link &, const Options &o)
         }
         const QString label = QLatin1String(set.label);
         const double r = median(ref), c = median(cli), d = median(desktop);
-        row(label + ": spinning reference, 5 ms quiet", "s", "-", fmt(r, 3));
+        row(label + QStringLiteral(": spinning reference, %1 ms quiet").arg(kQuietMs), "s", "-", fmt(r, 3));
         if (!cli.isEmpty())
             row(label + ": tandem-cli sends the folder", "s", fmt(c, 3), fmt(r, 3));
         row(label + ": desktop sends the folder", "s", fmt(d, 3), fmt(r, 3));
@@ -315,8 +324,10 @@ void perConnection(const Link &, const Options &o)
     const double s = median(send), p = median(start), beyond = s - p;
     row("connect, send 1 KiB, end: the process", "ms", fmt(s, 1), "-");
     row("a process that starts and ends (--version)", "ms", "-", fmt(p, 1));
-    // The greeting's pause (250 ms), one offer's quiet (5 ms) and a round trip.
-    row("the same, beyond starting", "ms", fmt(beyond, 1), "-", "<= 260", beyond <= 260);
+    // The greeting's pause, one offer's quiet, and a few milliseconds for the round
+    // trips and the listener's turn.
+    const int bound = Channel::kGreetingPaceMs + kQuietMs + 10;
+    row("the same, beyond starting", "ms", fmt(beyond, 1), "-", QStringLiteral("<= %1").arg(bound), beyond <= bound);
     note(QStringLiteral("medians of %1 runs, each in a network namespace of its own").arg(runs));
 }
 

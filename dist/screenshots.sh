@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures the way the end-to-end test uses the program: two
 # real programs under Xvfb and openbox, driven with xdotool, in a network namespace
-# of their own (needs root). Writes doc/screenshots/{connect,chat,transfer}.png.
+# of their own (needs root). Writes every picture in doc/screenshots/.
 #   TANDEM_E2E_DISPLAY=N picks the X display (default: the first free one).
 set -euo pipefail
 TOP="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -8,9 +8,13 @@ its name holding quotes, which Ann's save dialog must keep as Save is pressed on
 the name it proposes. The received files must equal the sent ones byte for byte, and
 both programs must still run at the end; then SIGTERM, with an offer question
 open, ends each with status 0. While Ann's question is open, Bob's
-Connect window must say that it waits for her, in its status line: a screenshot
-of it is read back as text (with tesseract; without it, or without ImageMagick's
-import and convert, that check alone is skipped).
+Connect window must say that it waits for her, in its status line. Each action
+answers: Open Folder where nothing opens folders (Bob's xdg-open finds no program)
+says so in the transcript, with where the file is; Send File with an empty path
+box says "Nothing to send" at the box; a chat line with "\u2713" is marked before it
+goes with what the peer will read, and the peer reads "?" for it. What the windows
+show is read back from screenshots as text (with tesseract; without it, or
+without ImageMagick's import and convert, those checks alone are skipped).
 
 Runs in network and process namespaces of its own (port 4050 is then free and
 private, and no process outlives the test). Exit 77 (skipped) when Xvfb, xdotool,
@@ -18,8 +22,9 @@ openbox or the namespaces are not to be had.
 
   e2e.py --tandem build/tandem [--shots DIR] [--display N] [--workdir DIR]
 
---shots DIR also saves the pictures for the README into DIR (it then sends a
-larger file, so that a picture can be taken while it travels).
+--shots DIR also saves the pictures for the README and the guide into DIR (it
+then sends a larger file, and Bob first tries before Ann listens and is declined
+once; at the end Ann offers a run of four files).
 """
 
 import argparse
@@ -246,7 +251,8 @@ class Desktop:
         print(f"{what} demands attention")
 
     def shot(self, path, windows, margin=(10, 40, 10, 10)):
-        """Saves the part of the screen that holds the given windows and their frames."""
+        """Saves the part of the screen that holds the given windows and their frames
+        (and what stands over them, a tooltip too)."""
         boxes = [self.geometry(w) for w in windows]
         left = max(0, min(x for x, _, _, _ in boxes) - margin[0])
         top = max(0, min(y for _, y, _, _ in boxes) - margin[1])
@@ -256,7 +262,33 @@ class Desktop:
         subprocess.run(["import", "-window", "root", whole], env=self.env, check=True)
         subprocess.run(["convert", whole, "-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
                         path], check=True)
-        print(f"screenshot {path}")
+        if os.path.dirname(path) != self.workdir:
+            print(f"screenshot {path}")
+
+    def shows(self, what, expected, take, timeout=20.0):
+        """Waits until the picture that take(path) saves, read back by OCR, holds each
+        of expected (blanks and line breaks as one blank each, curly quotes straight).
+        Without tesseract, ImageMagick's import or convert, nothing is checked."""
+        missing = [tool for tool in ["import", "convert", "tesseract"] if not shutil.which(tool)]
+        if missing:
+            print(f"not read back from the screen ({', '.join(missing)} missing): {what} {expected!r}")
+            return
+        shot = os.path.join(self.workdir, "read.png")
+        large = os.path.join(self.workdir, "read-large.png")
+        seen = [""]
+
+        def read():
+            take(shot)
+            # Small screen text reads better larger, in grey.
+            subprocess.run(["convert", shot, "-colorspace", "Gray", "-resize", "400%", large], check=True)
+            text = subprocess.run(["tesseract", large, "-", "--psm", "6"], capture_output=True, text=True).stdout
+            seen[0] = " ".join(text.translate(str.maketrans("\u201c\u201d\u201e\u2018\u2019", "\"\"\"''")).split())
+            return all(part in seen[0] for part in expected)
+        try:
+            wait_for(f"{what} to show {expected!r}", read, timeout=timeout, interval=0.2)
+        except Failure:
+            raise Failure(f"{what} shows {seen[0]!r}, not {expected!r}")
+        print(f"{what} shows {expected!r} (read back from a screenshot)")
 
     def close(self):
         stop_processes(self.processes)
@@ -277,15 +309,19 @@ class Tandem:
         "txtSend": (120 + 3855 // 2, 3240 + 285 // 2),
         "cmdSelect": (120 + 1215 // 2, 3720 + 495 // 2),
         "cmdSend": (1440 + 1215 // 2, 3720 + 495 // 2),
+        "cmdOpenFolder": (2760 + 1215 // 2, 3720 + 495 // 2),
         "txtFile": (120 + 4695 // 2, 4320 + 285 // 2),
     }
     CONNECT_WIDTH = 2415
 
-    def __init__(self, desktop, binary, nick, home):
+    def __init__(self, desktop, binary, nick, home, programs=None):
+        """programs: a folder searched before PATH (for the programs it starts)."""
         self.desktop = desktop
         self.nick = nick
         os.makedirs(home, exist_ok=True)
         env = dict(desktop.env, HOME=home, XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb")
+        if programs:
+            env["PATH"] = programs + os.pathsep + env.get("PATH", os.defpath)
         env.pop("QT_QPA_PLATFORM_PLUGIN_PATH", None)
         self.log = open(os.path.join(home, "log.txt"), "w")
         self.process = subprocess.Popen([binary], env=env, cwd=home, stdout=self.log, stderr=subprocess.STDOUT)
@@ -314,30 +350,16 @@ class Tandem:
     def alive(self):
         return self.process.poll() is None
 
-    def status_read_back(self, expected, timeout=20.0):
-        """Waits until a screenshot of the Connect window, read back by OCR, holds
-        expected (blanks and line breaks as one blank each)."""
-        tools = ["import", "convert", "tesseract"]
-        missing = [tool for tool in tools if not shutil.which(tool)]
-        if missing:
-            print(f"not read back from the screen ({', '.join(missing)} missing): {expected!r}")
-            return
-        shot = os.path.join(self.desktop.workdir, f"{self.nick}-connect.png")
-        large = os.path.join(self.desktop.workdir, f"{self.nick}-connect-large.png")
-        seen = [""]
+    def status_read_back(self, expected):
+        """Waits until the Connect window, read back from the screen, holds expected."""
+        self.desktop.shows(f"{self.nick}'s Connect window", [expected], lambda path: subprocess.run(
+            ["import", "-window", str(self.connect_window), path], env=self.desktop.env, check=True))
 
-        def read():
-            subprocess.run(["import", "-window", str(self.connect_window), shot], env=self.desktop.env, check=True)
-            # Small screen text reads better larger, in grey.
-            subprocess.run(["convert", shot, "-colorspace", "Gray", "-resize", "400%", large], check=True)
-            text = subprocess.run(["tesseract", large, "-", "--psm", "6"], capture_output=True, text=True).stdout
-            seen[0] = " ".join(text.split())
-            return expected in seen[0]
-        try:
-            wait_for(f"{self.nick}'s Connect window to show {expected!r}", read, timeout=timeout, interval=0.2)
-        except Failure:
-            raise Failure(f"{self.nick}'s Connect window shows {seen[0]!r}, not {expected!r}")
-        print(f"{self.nick}'s Connect window shows {expected!r} (read back from a screenshot)")
+    def peer_shows(self, what, expected, below=0, right=0):
+        """Waits until the Peer window, and below and right of it what stands over the
+        screen (a tooltip), read back from the screen, holds each of expected."""
+        self.desktop.shows(what, expected, lambda path: self.desktop.shot(
+            path, [self.peer_window], margin=(0, 0, right, below)))
 
     def new_window(self, known, what):
         """The first visible window of this program that is not one of known."""
@@ -383,6 +405,8 @@ class Tandem:
         """Accept in the question that a peer wants to connect (Decline is the default)."""
         question = self.new_window({self.connect_window}, "the connection question")
         if shot:
+            # Clear of the Connect windows.
+            self.desktop.move(question, 100, 420)
             self.desktop.shot(shot, [question])
         self.desktop.activate(question)
         self.desktop.key("alt+a")
@@ -449,26 +473,63 @@ def wait_received(sent, received, who):
     print(f"{who} received {os.path.basename(sent)}: {size} bytes, equal (cmp)")
 
 
+def connect_shots(desktop, ann, bob, shots):
+    """The Connect window's pictures: Bob tries before Ann listens, gives up, and is
+    declined once she does, coming from ::1 (the network she then turns away for a
+    while), so that he can come again from 127.0.0.1."""
+    bob.click(bob.connect_window, Tandem.CONNECT, "cmdClient")
+    bob.type_into(bob.connect_window, Tandem.CONNECT, "txtIP", "127.0.0.1")
+    bob.type_into(bob.connect_window, Tandem.CONNECT, "txtName", "Bob")
+    desktop.move(bob.connect_window, 60, 60)
+    desktop.shot(os.path.join(shots, "connect.png"), [bob.connect_window])
+    bob.click(bob.connect_window, Tandem.CONNECT, "cmdConnect")
+    bob.status_read_back("connection refused")
+    desktop.shot(os.path.join(shots, "connect-trying.png"), [bob.connect_window])
+    bob.click(bob.connect_window, Tandem.CONNECT, "cmdConnect")  # Cancel
+    bob.status_read_back("Stopped trying")
+    desktop.move(bob.connect_window, 700, 300)
+    desktop.move(ann.connect_window, 60, 60)
+    ann.click(ann.connect_window, Tandem.CONNECT, "cmdServer")
+    ann.click(ann.connect_window, Tandem.CONNECT, "cmdConnect")
+    ann.status_read_back("Listening on port 4050")
+    desktop.shot(os.path.join(shots, "connect-listening.png"), [ann.connect_window])
+    bob.type_into(bob.connect_window, Tandem.CONNECT, "txtIP", "::1")
+    bob.click(bob.connect_window, Tandem.CONNECT, "cmdConnect")
+    question = ann.new_window({ann.connect_window}, "the connection question")
+    desktop.activate(question)
+    desktop.key("Return")  # Decline is the default button
+    ann.gone(question, "the connection question")
+    bob.status_read_back("declined")
+    desktop.shot(os.path.join(shots, "connect-declined.png"), [bob.connect_window])
+    bob.type_into(bob.connect_window, Tandem.CONNECT, "txtIP", "127.0.0.1")
+
+
 def session(args, work):
     desktop = Desktop(args.display, work)
     programs = []
     try:
         ann = Tandem(desktop, args.tandem, "Ann", os.path.join(work, "ann"))
         programs.append(ann)
-        bob = Tandem(desktop, args.tandem, "Bob", os.path.join(work, "bob"))
+        # Bob's desktop has no program for folders: its xdg-open says so by status 3.
+        no_opener = os.path.join(work, "no-opener")
+        os.makedirs(no_opener)
+        with open(os.path.join(no_opener, "xdg-open"), "w") as opener:
+            opener.write("#!/bin/sh\nexit 3\n")
+        os.chmod(os.path.join(no_opener, "xdg-open"), 0o755)
+        bob = Tandem(desktop, args.tandem, "Bob", os.path.join(work, "bob"), programs=no_opener)
         programs.append(bob)
         shots = args.shots
 
         # Ann serves, Bob connects to her.
         ann.type_into(ann.connect_window, Tandem.CONNECT, "txtName", "Ann")
-        ann.click(ann.connect_window, Tandem.CONNECT, "cmdServer")
-        ann.click(ann.connect_window, Tandem.CONNECT, "cmdConnect")
-        bob.click(bob.connect_window, Tandem.CONNECT, "cmdClient")
-        bob.type_into(bob.connect_window, Tandem.CONNECT, "txtIP", "127.0.0.1")
-        bob.type_into(bob.connect_window, Tandem.CONNECT, "txtName", "Bob")
         if shots:
-            desktop.move(bob.connect_window, 60, 60)
-            desktop.shot(os.path.join(shots, "connect.png"), [bob.connect_window])
+            connect_shots(desktop, ann, bob, shots)
+        else:
+            ann.click(ann.connect_window, Tandem.CONNECT, "cmdServer")
+            ann.click(ann.connect_window, Tandem.CONNECT, "cmdConnect")
+            bob.click(bob.connect_window, Tandem.CONNECT, "cmdClient")
+            bob.type_into(bob.connect_window, Tandem.CONNECT, "txtIP", "127.0.0.1")
+            bob.type_into(bob.connect_window, Tandem.CONNECT, "txtName", "Bob")
         bob.click(bob.connect_window, Tandem.CONNECT, "cmdConnect")
         # While Ann's question is open, Bob's window tells him why nothing happens,
         # in words on the screen; his window stands clear of her question.
@@ -515,7 +576,20 @@ def session(args, work):
                      lambda: os.path.exists(first_got) and os.path.getsize(first_got) > os.path.getsize(first) // 3
                      and time.monotonic() - started > 1.5, timeout=120, interval=0.02)
             desktop.shot(os.path.join(shots, "transfer.png"), [ann.peer_window, bob.peer_window])
+            desktop.shot(os.path.join(shots, "peer-receiving.png"), [bob.peer_window])
         wait_received(first, first_got, "Bob")
+
+        # Open Folder where nothing opens folders: the transcript says so, and where the file is.
+        bob.peer_shows("Bob's window", ["Open Folder"])
+        bob.click(bob.peer_window, Tandem.PEER, "cmdOpenFolder")
+        bob.peer_shows("Bob's transcript", ["No program to open folders was found here.", "The file is at",
+                                            "received-report.bin"])
+        # Send File with nothing to send says so at the path box, in a tooltip that
+        # reaches past the window.
+        bob.send_file()
+        bob.peer_shows("Bob's path box", ["Nothing to send"], below=60, right=260)
+        if shots:
+            desktop.shot(os.path.join(shots, "peer-nothing-to-send.png"), [bob.peer_window], margin=(10, 40, 210, 10))
 
         bob.type_path(second)
         bob.send_file()
@@ -533,16 +607,39 @@ def session(args, work):
         print(f"Ann saved {name!r} under the name her save dialog proposed")
 
         ann.chat("Got them, thanks.")
+        # A letter the connection cannot carry is marked before the line goes, with
+        # what the peer will read; and the peer reads just that.
+        ann.type_into(ann.peer_window, Tandem.PEER, "txtSend", "Checked \u2713")
+        ann.peer_shows("Ann's chat box", ['the peer will read "Checked ?"'], below=60, right=100)
+        if shots:
+            # Bob's window out of the picture of Ann's.
+            desktop.move(bob.peer_window, 600, 60)
+            desktop.shot(os.path.join(shots, "peer-chat-mark.png"), [ann.peer_window], margin=(10, 40, 60, 10))
+        desktop.key("Return")
+        bob.peer_shows("Bob's transcript", ["Ann: Checked ?"])
         for program in programs:
             if not program.alive():
                 raise Failure(f"{program.nick}'s program ended (exit {program.process.returncode})")
             program.welcome()
         print("both programs still run, their Peer windows up")
 
-        # SIGTERM while Bob is asked about an offer and Ann waits for his answer.
-        ann.choose_file(first)
-        ann.send_file()
-        bob.new_window({bob.peer_window}, "the offer question")
+        # SIGTERM while Bob is asked about an offer and Ann waits for his answer; for
+        # the pictures, the second offer of a run of four.
+        if shots:
+            run_files = [os.path.join(work, "ann", f"photo {number}.jpg") for number in range(1, 5)]
+            for number, path in enumerate(run_files):
+                make_file(path, 2040 * 30, 10 + number)
+            ann.choose_file(" ".join(f'"{path}"' for path in run_files))
+            ann.send_file()
+            bob.take_offer()
+            question = bob.new_window({bob.peer_window}, "the second offer question")
+            desktop.move(question, 20, 60 + desktop.geometry(ann.peer_window)[3] + 50)
+            ann.peer_shows("Ann's window", ["File 2 of 4"])
+            desktop.shot(os.path.join(shots, "peer-file-of-list.png"), [ann.peer_window, question])
+        else:
+            ann.choose_file(first)
+            ann.send_file()
+            bob.new_window({bob.peer_window}, "the offer question")
         for program in programs:
             program.end_by_signal()
         print("SIGTERM with the offer question open: both programs ended with status 0")
