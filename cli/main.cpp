@@ -62,8 +62,8 @@ int main(int argc, char *argv[])
     const QString error = options.parse(QCoreApplication::arguments().mid(1));
     if (!error.isEmpty()) {
         print(stderr,
-              QStringLiteral("tandem-cli: %1\n").arg(error) + Options::usage()
-                      + QStringLiteral("Try 'tandem-cli --help' for more.\n"));
+              QCoreApplication::translate("main", "tandem-cli: %1\n").arg(error) + Options::usage()
+                      + QCoreApplication::translate("main", "Try 'tandem-cli --help' for more.\n"));
         return ExitStatus::kUsage;
     }
     if (options.wantsHelp) {

@@ -1,5 +1,6 @@
 #include "ConnectModel.h"
 
+#include "adapters/TextCodec.h"
 #include "core/AttemptFailure.h"
 #include "core/PeerText.h"
 #include "core/Units.h"
@@ -148,6 +149,12 @@ void ConnectModel::editNickname(const QString &text)
         return;
     m_nickname = text;
     emit changed();
+}
+
+QString ConnectModel::nicknameMark() const
+{
+    const QString carried = TextCodec::fromWire(TextCodec::toWire(m_nickname));
+    return carried == m_nickname ? QString() : Words::peerReads(carried);
 }
 
 void ConnectModel::copyOwnAddress()

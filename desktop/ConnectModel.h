@@ -31,6 +31,9 @@ public:
     bool isConnecting() const { return m_stage == Stage::Listening || m_stage == Stage::Trying; }
     QString address() const { return m_address; }
     QString nickname() const { return m_nickname; }
+    // What the peer will read of the nickname when the connection cannot carry
+    // all of its letters; empty when it can.
+    QString nicknameMark() const;
     QString ownAddress() const { return m_ownAddress; }
     // What the Client button put in the address box: typing replaces it whole.
     QString offeredAddress() const { return m_offeredAddress; }

@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -140,6 +141,10 @@ void ConnectWindow::buildControls()
     m_statusMark = txtIP->addAction(QIcon(), QLineEdit::TrailingPosition);
     m_statusMark->setObjectName(QStringLiteral("statusMark"));
     m_statusMark->setVisible(false);
+    // Letters of the nickname that the connection cannot carry, told as they are typed.
+    m_nameMark = txtName->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
+    m_nameMark->setObjectName(QStringLiteral("nameMark"));
+    m_nameMark->setVisible(false);
 
     lblIP = new ClickLabel(this);
     lblIP->setObjectName(QStringLiteral("lblIP"));
@@ -188,18 +193,21 @@ void ConnectWindow::describeControls()
         const char *name;
         const char *description;
     } controls[] = {
-            {Frame1, "Role", "Server listens for the peer; Client connects to the peer's address"},
-            {cmdServer, "Server", "Wait for the peer to connect to this machine"},
-            {cmdClient, "Client", "Connect to the peer's machine"},
-            {txtIP, "Server's address", "The address or host name of the peer that listens"},
-            {txtName, "Nickname", "The name the peer sees"},
-            {lblIP, "Your address", "This machine's address; a click or Alt+I copies it into the address box"},
-            {cmdConnect, "Connect", "Listen as server, or keep trying the server's address as client"},
-            {lblStatus, "Status", "What the window is doing, and what happened last"},
+            {Frame1, QT_TR_NOOP("Role"),
+             QT_TR_NOOP("Server listens for the peer; Client connects to the peer's address")},
+            {cmdServer, QT_TR_NOOP("Server"), QT_TR_NOOP("Wait for the peer to connect to this machine")},
+            {cmdClient, QT_TR_NOOP("Client"), QT_TR_NOOP("Connect to the peer's machine")},
+            {txtIP, QT_TR_NOOP("Server's address"), QT_TR_NOOP("The address or host name of the peer that listens")},
+            {txtName, QT_TR_NOOP("Nickname"), QT_TR_NOOP("The name the peer sees")},
+            {lblIP, QT_TR_NOOP("Your address"),
+             QT_TR_NOOP("This machine's address; a click or Alt+I copies it into the address box")},
+            {cmdConnect, QT_TR_NOOP("Connect"),
+             QT_TR_NOOP("Listen as server, or keep trying the server's address as client")},
+            {lblStatus, QT_TR_NOOP("Status"), QT_TR_NOOP("What the window is doing, and what happened last")},
     };
     for (const auto &c : controls) {
-        c.control->setAccessibleName(QString::fromLatin1(c.name));
-        c.control->setAccessibleDescription(QString::fromLatin1(c.description));
+        c.control->setAccessibleName(tr(c.name));
+        c.control->setAccessibleDescription(tr(c.description));
     }
     Accessible::nameInnerButtons(this);
 
@@ -254,6 +262,14 @@ void ConnectWindow::render()
         m_statusMark->setToolTip(status);
     }
     m_statusMark->setVisible(mark != ConnectModel::Mark::None);
+
+    const QString nameMark = m_model.nicknameMark();
+    if (nameMark != m_nameMark->toolTip() && !nameMark.isEmpty() && txtName->hasFocus())
+        QToolTip::showText(txtName->mapToGlobal(txtName->rect().bottomLeft()), nameMark, txtName);
+    m_nameMark->setToolTip(nameMark);
+    m_nameMark->setVisible(!nameMark.isEmpty());
+    txtName->setToolTip(nameMark);
+    txtName->setAccessibleDescription(nameMark.isEmpty() ? tr("The name the peer sees") : nameMark);
 }
 
 void ConnectWindow::moveFocus(ConnectModel::Focus focus)

@@ -67,6 +67,7 @@ private:
     // What the window is doing, in words, under the default controls.
     QLabel *lblStatus;
     QAction *m_statusMark = nullptr;
+    QAction *m_nameMark = nullptr;
 
     QCompleter *m_suggestions = nullptr;
     FoundServersFilter *m_suggestionFilter = nullptr;

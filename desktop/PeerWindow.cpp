@@ -190,21 +190,23 @@ void PeerWindow::describeControls()
         const char *name;
         const char *description;
     } controls[] = {
-            {txtChat, "Chat transcript", "The chat lines of both sides and the program's notices"},
-            {txtSend, "Chat message", "The line Send Chat sends"},
-            {cmdSendChat, "Send Chat", "Sends the chat message to the peer"},
-            {Line1, "Separator", "Separates the chat from the file controls"},
-            {cmdSelect, "Select File", "Chooses the file to send"},
-            {cmdSend, "Send File", "Offers the file to the peer"},
-            {txtFile, "File to send", "The path of the file Send File offers; a file dropped on the window lands here"},
-            {PBar, "Transfer progress", "How much of the file has passed"},
-            {lblKBps, "Transfer rate", "Kilobytes per second, once a second"},
-            {cmdStop, "Stop", "Stops the transfer or withdraws the offer at once"},
-            {cmdOpenFolder, "Open Folder", "Opens the folder the last file was saved in"},
+            {txtChat, QT_TR_NOOP("Chat transcript"),
+             QT_TR_NOOP("The chat lines of both sides and the program's notices")},
+            {txtSend, QT_TR_NOOP("Chat message"), QT_TR_NOOP("The line Send Chat sends")},
+            {cmdSendChat, QT_TR_NOOP("Send Chat"), QT_TR_NOOP("Sends the chat message to the peer")},
+            {Line1, QT_TR_NOOP("Separator"), QT_TR_NOOP("Separates the chat from the file controls")},
+            {cmdSelect, QT_TR_NOOP("Select File"), QT_TR_NOOP("Chooses the file to send")},
+            {cmdSend, QT_TR_NOOP("Send File"), QT_TR_NOOP("Offers the file to the peer")},
+            {txtFile, QT_TR_NOOP("File to send"),
+             QT_TR_NOOP("The path of the file Send File offers; a file dropped on the window lands here")},
+            {PBar, QT_TR_NOOP("Transfer progress"), QT_TR_NOOP("How much of the file has passed")},
+            {lblKBps, QT_TR_NOOP("Transfer rate"), QT_TR_NOOP("Kilobytes per second, once a second")},
+            {cmdStop, QT_TR_NOOP("Stop"), QT_TR_NOOP("Stops the transfer or withdraws the offer at once")},
+            {cmdOpenFolder, QT_TR_NOOP("Open Folder"), QT_TR_NOOP("Opens the folder the last file was saved in")},
     };
     for (const auto &c : controls) {
-        c.control->setAccessibleName(QString::fromLatin1(c.name));
-        c.control->setAccessibleDescription(QString::fromLatin1(c.description));
+        c.control->setAccessibleName(tr(c.name));
+        c.control->setAccessibleDescription(tr(c.description));
     }
     setAccessibleDescription(tr("Chat with the peer and send each other files"));
     Accessible::nameInnerButtons(this);

@@ -253,8 +253,9 @@ Dialogs::Open QtDialogs::askAdmission(QWidget *parent, const QString &text, cons
 {
     QMessageBox *box = openBox(QMessageBox::Question, parent, title, text);
     box->setObjectName(QStringLiteral("admissionQuestion"));
-    QPushButton *accept = box->addButton(QStringLiteral("&Accept"), QMessageBox::AcceptRole);
-    QPushButton *decline = box->addButton(QStringLiteral("&Decline"), QMessageBox::RejectRole);
+    QPushButton *accept = box->addButton(QCoreApplication::translate("QtDialogs", "&Accept"), QMessageBox::AcceptRole);
+    QPushButton *decline =
+            box->addButton(QCoreApplication::translate("QtDialogs", "&Decline"), QMessageBox::RejectRole);
     box->setDefaultButton(decline);
     box->setEscapeButton(decline);
     auto left = std::make_shared<int>(seconds);

@@ -1,5 +1,6 @@
 #include "Remembered.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -25,7 +26,10 @@ void tellOnce(const QSettings &store)
     if (g_told)
         return;
     g_told = true;
-    std::fprintf(stderr, "tandem: cannot write %s; settings are not remembered\n", qPrintable(store.fileName()));
+    const QString text =
+            QCoreApplication::translate("Remembered", "tandem: cannot write %1; settings are not remembered\n")
+                    .arg(store.fileName());
+    std::fputs(text.toLocal8Bit().constData(), stderr);
 }
 
 } // namespace

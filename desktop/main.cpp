@@ -89,15 +89,22 @@ static void print(FILE *stream, const QString &text)
 // --version work without one. Qt's own options are let through, for QApplication.
 static std::optional<int> commandLineEnds(int argc, char *argv[], quint16 &port)
 {
+    // Its words in the user's language, from an application of its own that is
+    // gone before the windows' one comes.
+    QCoreApplication words(argc, argv);
+    Language::install(words);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const QString usage =
-            QStringLiteral("Usage: tandem [--port PORT] [--help | --version] [Qt's options, such as -style NAME]\n");
+            //: Only "Usage:" is for translating.
+            QCoreApplication::translate(
+                    "main", "Usage: tandem [--port PORT] [--help | --version] [Qt's options, such as -style NAME]\n");
     for (qsizetype i = 1; i < arguments.size();) {
         const qsizetype length = qtOptionLength(arguments, i);
         if (length < 0) {
-            print(stderr, QStringLiteral("tandem: %1 needs a value\n").arg(arguments.at(i)) + usage);
+            print(stderr,
+                  QCoreApplication::translate("main", "tandem: %1 needs a value\n").arg(arguments.at(i)) + usage);
             return 2;
         }
         if (length > 0)
@@ -108,30 +115,35 @@ static std::optional<int> commandLineEnds(int argc, char *argv[], quint16 &port)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
-            QStringLiteral("Chat with a peer and send each other files over one TCP connection (port %1).\n"
-                           "Qt's standard options are taken too: -style NAME, -geometry WxH+X+Y, -reverse,\n"
-                           "-platform NAME, -display DISPLAY, -qwindowgeometry, -stylesheet FILE, ...")
+            QCoreApplication::translate(
+                    "main",
+                    "Chat with a peer and send each other files over one TCP connection (port %1).\n"
+                    "Qt's standard options are taken too: -style NAME, -geometry WxH+X+Y, -reverse,\n"
+                    "-platform NAME, -display DISPLAY, -qwindowgeometry, -stylesheet FILE, ...")
                     .arg(Rendezvous::kPort));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QCoreApplication::translate("main", "Show this help."));
     const QCommandLineOption version({QStringLiteral("V"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version."));
+                                     QCoreApplication::translate("main", "Show the version."));
     const QCommandLineOption portOption(
             QStringLiteral("port"),
-            QStringLiteral("Listen on, or connect to, this TCP port instead of %1.").arg(Rendezvous::kPort),
+            QCoreApplication::translate("main", "Listen on, or connect to, this TCP port instead of %1.")
+                    .arg(Rendezvous::kPort),
             QStringLiteral("PORT"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(portOption);
     if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
         const QString why = parser.errorText().isEmpty()
-                ? QStringLiteral("unexpected \"%1\"").arg(parser.positionalArguments().value(0))
+                ? QCoreApplication::translate("main", "unexpected \"%1\"").arg(parser.positionalArguments().value(0))
                 : parser.errorText();
-        print(stderr, QStringLiteral("tandem: %1\n").arg(why) + usage);
+        print(stderr, QCoreApplication::translate("main", "tandem: %1\n").arg(why) + usage);
         return 2;
     }
     if (parser.isSet(help)) {
         QString text = parser.helpText();
-        text.replace(QRegularExpression(QStringLiteral("^Usage: \\S+")), QStringLiteral("Usage: tandem"));
+        // "Usage: /path/to/tandem" in any language: the program by its name.
+        text.replace(QRegularExpression(QStringLiteral("^([^:\\n]*: )\\S+")), QStringLiteral("\\1tandem"));
         print(stdout, text);
         return 0;
     }
@@ -144,7 +156,7 @@ static std::optional<int> commandLineEnds(int argc, char *argv[], quint16 &port)
         const uint number = parser.value(portOption).toUInt(&ok);
         if (!ok || number == 0 || number > 65535) {
             print(stderr,
-                  QStringLiteral("tandem: --port needs a number from 1 to 65535, not \"%1\"\n")
+                  QCoreApplication::translate("main", "tandem: --port needs a number from 1 to 65535, not \"%1\"\n")
                                   .arg(parser.value(portOption))
                           + usage);
             return 2;
@@ -160,9 +172,13 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = commandLineEnds(argc, argv, port))
         return *status;
     if (!haveDisplay(argc, argv)) {
-        std::fputs("tandem: there is no display to show its windows on: start it from a desktop session, "
-                   "or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display to use.\n",
-                   stderr);
+        QCoreApplication words(argc, argv);
+        Language::install(words);
+        print(stderr,
+              QCoreApplication::translate("main",
+                                          "tandem: there is no display to show its windows on: start it from a "
+                                          "desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the "
+                                          "display to use.\n"));
         return 1;
     }
     EventLoop::choose();

@@ -118,6 +118,7 @@ private slots:
     void notAnAddressIsToldAtOnce();
     void nameWithoutAddressStopsTheAttempts();
     void turnedAwayIsShown();
+    void nicknameTellsLettersTheConnectionCannotCarry();
 };
 
 void ConnectTest::startsWithNoRole()
@@ -598,6 +599,25 @@ void ConnectTest::nameWithoutAddressStopsTheAttempts()
 
 // The hand-off tells this when it closes a client whose address was declined
 // within the minute.
+// The peer reads the code page's letters alone: the box says what it will read
+// as the nickname is typed, and the mark goes with the last such letter.
+void ConnectTest::nicknameTellsLettersTheConnectionCannotCarry()
+{
+    ScriptedDialogs dialogs;
+    Program program(dialogs, freePort());
+    ConnectWindow *w = shownWindow(program);
+    const ConnectControls c(w);
+    auto *mark = control<QAction>(w, "nameMark");
+    c.txtName->setText(QStringLiteral("Zo\u00eb"));
+    QVERIFY(!mark->isVisible());
+    c.txtName->setText(QStringLiteral("Zo\u00eb \u2713"));
+    QVERIFY(mark->isVisible());
+    QVERIFY2(mark->toolTip().contains(QStringLiteral("\"Zo\u00eb ?\"")), qPrintable(mark->toolTip()));
+    QCOMPARE(c.txtName->toolTip(), mark->toolTip());
+    c.txtName->setText(QStringLiteral("Zo\u00eb"));
+    QVERIFY(!mark->isVisible());
+}
+
 void ConnectTest::turnedAwayIsShown()
 {
     ScriptedDialogs dialogs;
