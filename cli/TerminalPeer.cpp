@@ -110,9 +110,11 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
             notice(Words::requestVoid(why));
         }
     });
-    connect(m_rendezvous, &Rendezvous::declined, this, [this](const QString &nickname, const QString &address) {
-        notice(Words::declinedAdmission(nickname, address));
-    });
+    connect(m_rendezvous, &Rendezvous::declined, this,
+            [this](const QString &nickname, const QString &address, Rendezvous::Decline how) {
+                notice(how == Rendezvous::Decline::Unanswered ? Words::unansweredAdmission(nickname, address)
+                                                              : Words::declinedAdmission(nickname, address));
+            });
     connect(m_rendezvous, &Rendezvous::refusedAgain, this,
             [this](const QString &nickname, const QString &address) { notice(Words::turnedAway(nickname, address)); });
     connect(m_rendezvous, &Rendezvous::questionsPaused, this,

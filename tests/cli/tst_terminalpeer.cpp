@@ -1374,7 +1374,9 @@ void TerminalPeerTest::strangersBeforeTheRealPeer()
         QTRY_VERIFY(cli.err.data().contains("*** Declined Eve (127.0.0.1)\n"));
         break;
     case Then::DeclinedByLimit:
-        QTRY_VERIFY(cli.err.data().contains("*** Declined Eve (127.0.0.1)\n"));
+        // Nobody said no: the words say the time ran out, as the desktop's do.
+        QTRY_VERIFY(cli.err.data().contains("*** Eve (127.0.0.1) was not let in: nobody answered in time\n"));
+        QVERIFY(!cli.err.data().contains("*** Declined Eve"));
         QVERIFY(cli.err.data().contains("*** That request is void: nobody answered within"));
         cli.peer->rendezvous().setQuestionLimitMs(Rendezvous::kAdmissionMs);
         break;
