@@ -29,7 +29,7 @@ void tellOnce(const QSettings &store)
     const QString text =
             QCoreApplication::translate("Remembered", "tandem: cannot write %1; settings are not remembered\n")
                     .arg(store.fileName());
-    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fprintf(stderr, "%s", text.toLocal8Bit().constData());
 }
 
 } // namespace

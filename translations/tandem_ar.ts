@@ -9,134 +9,100 @@
     </message>
 </context>
 <context>
-    <name>Attention</name>
-    <message>
-        <source>%1 says</source>
-        <translation type="vanished">يقول %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n new lines</source>
-        <translation type="vanished">
-            <numerusform>%1: لا أسطر جديدة</numerusform>
-            <numerusform>%1: سطر جديد واحد</numerusform>
-            <numerusform>%1: سطران جديدان</numerusform>
-            <numerusform>%1: %n أسطر جديدة</numerusform>
-            <numerusform>%1: %n سطرًا جديدًا</numerusform>
-            <numerusform>%1: %n سطر جديد</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 offers a file</source>
-        <translation type="vanished">يعرض %1 ملفًا</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n file saved in %2</source>
-        <translation type="vanished">
-            <numerusform>%1: لم يُحفظ أي ملف في %2</numerusform>
-            <numerusform>%1: حُفظ ملف واحد في %2</numerusform>
-            <numerusform>%1: حُفظ ملفان في %2</numerusform>
-            <numerusform>%1: حُفظت %n ملفات في %2</numerusform>
-            <numerusform>%1: حُفظ %n ملفًا في %2</numerusform>
-            <numerusform>%1: حُفظ %n ملف في %2</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n files saved in %2</source>
-        <translation type="vanished">
-            <numerusform>%1: لم يُحفظ أي ملف في %2</numerusform>
-            <numerusform>%1: حُفظ ملف واحد في %2</numerusform>
-            <numerusform>%1: حُفظ ملفان في %2</numerusform>
-            <numerusform>%1: حُفظت %n ملفات في %2</numerusform>
-            <numerusform>%1: حُفظ %n ملفًا في %2</numerusform>
-            <numerusform>%1: حُفظ %n ملف في %2</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n file saved in %2, %3 not saved</source>
-        <translation type="vanished">
-            <numerusform>%1: لم يُحفظ أي ملف في %2، ولم يُحفظ %3</numerusform>
-            <numerusform>%1: حُفظ ملف واحد في %2، ولم يُحفظ %3</numerusform>
-            <numerusform>%1: حُفظ ملفان في %2، ولم يُحفظ %3</numerusform>
-            <numerusform>%1: حُفظت %n ملفات في %2، ولم يُحفظ %3</numerusform>
-            <numerusform>%1: حُفظ %n ملفًا في %2، ولم يُحفظ %3</numerusform>
-            <numerusform>%1: حُفظ %n ملف في %2، ولم يُحفظ %3</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n files saved in %2, %3 not saved</source>
-        <translation type="vanished">
-            <numerusform>%1: لم يُحفظ أي ملف في %2، ولم يُحفظ %3</numerusform>
-            <numerusform>%1: حُفظ ملف واحد في %2، ولم يُحفظ %3</numerusform>
-            <numerusform>%1: حُفظ ملفان في %2، ولم يُحفظ %3</numerusform>
-            <numerusform>%1: حُفظت %n ملفات في %2، ولم يُحفظ %3</numerusform>
-            <numerusform>%1: حُفظ %n ملفًا في %2، ولم يُحفظ %3</numerusform>
-            <numerusform>%1: حُفظ %n ملف في %2، ولم يُحفظ %3</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Sent to %1</source>
-        <translation type="vanished">أُرسل إلى %1</translation>
-    </message>
-    <message>
-        <source>Received from %1</source>
-        <translation type="vanished">استُلم من %1</translation>
-    </message>
-    <message>
-        <source>%1 declined the file</source>
-        <translation type="vanished">رفض %1 الملف</translation>
-    </message>
-    <message>
-        <source>The transfer with %1 stopped</source>
-        <translation type="vanished">توقف النقل مع %1</translation>
-    </message>
-    <message>
-        <source>The transfer with %1 failed</source>
-        <translation type="vanished">فشل النقل مع %1</translation>
-    </message>
-    <message>
-        <source>The transfer with %1 was cut off</source>
-        <translation type="vanished">انقطع النقل مع %1</translation>
-    </message>
-    <message>
-        <source>%1 has left</source>
-        <translation type="vanished">غادر %1</translation>
-    </message>
-    <message>
-        <source>The connection is closed.</source>
-        <translation type="vanished">أُغلق الاتصال.</translation>
-    </message>
-</context>
-<context>
     <name>ConnectModel</name>
     <message>
         <source>C&amp;ancel</source>
-        <translation type="unfinished"></translation>
+        <translation>إ&amp;لغاء</translation>
     </message>
     <message>
         <source>&amp;Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>ا&amp;تصال</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>إلغاء</translation>
     </message>
     <message>
         <source>Connect</source>
-        <translation type="unfinished">اتصال</translation>
+        <translation>اتصال</translation>
     </message>
 </context>
 <context>
     <name>ConnectWindow</name>
     <message>
         <source>&amp;Server</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;خادم</translation>
     </message>
     <message>
         <source>C&amp;lient</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;عميل</translation>
     </message>
     <message>
         <source>&amp;Connect</source>
+        <translation>ا&amp;تصال</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server listens for the peer; Client connects to the peer&apos;s address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation type="unfinished">خادم</translation>
+    </message>
+    <message>
+        <source>Wait for the peer to connect to this machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation type="unfinished">عميل</translation>
+    </message>
+    <message>
+        <source>Connect to the peer&apos;s machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server&apos;s address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The address or host name of the peer that listens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nickname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The name the peer sees</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This machine&apos;s address; a click or Alt+I copies it into the address box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation type="unfinished">اتصال</translation>
+    </message>
+    <message>
+        <source>Listen as server, or keep trying the server&apos;s address as client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What the window is doing, and what happened last</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -383,42 +349,126 @@ Exit status:
     <name>PeerWindow</name>
     <message>
         <source>Server</source>
-        <translation type="unfinished"></translation>
+        <translation>خادم</translation>
     </message>
     <message>
         <source>Client</source>
-        <translation type="unfinished"></translation>
+        <translation>عميل</translation>
     </message>
     <message>
         <source>Send &amp;Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>إ&amp;رسال</translation>
     </message>
     <message>
         <source>&amp;Select File</source>
-        <translation type="unfinished"></translation>
+        <translation>ا&amp;ختيار ملف</translation>
     </message>
     <message>
         <source>Send &amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>إرسال &amp;ملف</translation>
     </message>
     <message>
         <source>&amp;Open Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;فتح المجلد</translation>
     </message>
     <message>
         <source>S&amp;top</source>
-        <translation type="unfinished"></translation>
+        <translation>إي&amp;قاف</translation>
     </message>
     <message>
         <source>Stop the transfer or withdraw the offer (Esc)</source>
-        <translation type="unfinished"></translation>
+        <translation>إيقاف النقل أو سحب العرض (Esc)</translation>
     </message>
     <message>
         <source>Chat with the peer and send each other files</source>
-        <translation type="unfinished"></translation>
+        <translation>الدردشة مع الطرف الآخر وتبادل الملفات</translation>
     </message>
     <message>
         <source>The line Send Chat sends</source>
+        <translation>السطر الذي يرسله زر «إرسال»</translation>
+    </message>
+    <message>
+        <source>Chat transcript</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The chat lines of both sides and the program&apos;s notices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sends the chat message to the peer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Separates the chat from the file controls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chooses the file to send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send File</source>
+        <translation type="unfinished">إرسال ملف</translation>
+    </message>
+    <message>
+        <source>Offers the file to the peer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File to send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The path of the file Send File offers; a file dropped on the window lands here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfer progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How much of the file has passed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfer rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kilobytes per second, once a second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished">إيقاف</translation>
+    </message>
+    <message>
+        <source>Stops the transfer or withdraws the offer at once</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens the folder the last file was saved in</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -449,10 +499,26 @@ Exit status:
     <name>QtDialogs</name>
     <message>
         <source>&amp;Stop and close</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;إيقاف وإغلاق</translation>
     </message>
     <message>
         <source>&amp;Keep the transfer</source>
+        <translation>&amp;متابعة النقل</translation>
+    </message>
+    <message>
+        <source>&amp;Accept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Decline</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Remembered</name>
+    <message>
+        <source>tandem: cannot write %1; settings are not remembered
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -745,10 +811,6 @@ Exit status:
             <numerusform>%1: حُفظ %n ملفًا في %2</numerusform>
             <numerusform>%1: حُفظ %n ملف في %2</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>%1, %2 not saved</source>
-        <translation type="vanished">%1، ولم يُحفظ %2</translation>
     </message>
     <message>
         <source>%1 has left</source>
@@ -1225,12 +1287,6 @@ Exit status:
 %2</translation>
     </message>
     <message>
-        <source>%1
-Escape or Alt+A stops</source>
-        <translation type="vanished">%1
-للإيقاف: Escape أو Alt+A</translation>
-    </message>
-    <message>
         <source>Click or press Alt+I to copy this address into the address box</source>
         <translation>انقر أو اضغط Alt+I لنسخ هذا العنوان إلى خانة العنوان</translation>
     </message>
@@ -1323,10 +1379,6 @@ Do you want to replace it?</source>
     <message>
         <source>not found</source>
         <translation>غير موجود</translation>
-    </message>
-    <message>
-        <source>a folder: give one file (the desktop program also takes folders)</source>
-        <translation type="vanished">مجلد: حدّد ملفًا واحدًا (برنامج سطح المكتب يقبل المجلدات أيضًا)</translation>
     </message>
     <message>
         <source>not a regular file (a device, a pipe or a socket has no length to offer)</source>
@@ -1489,278 +1541,339 @@ Ctrl+R لإعادة الاتصال بـ%1.</translation>
     </message>
     <message>
         <source>File Not Saved</source>
-        <translation type="unfinished"></translation>
+        <translation>لم يُحفظ الملف</translation>
     </message>
     <message>
         <source>the part that arrived is kept as %1, beside the older %2</source>
-        <translation type="unfinished"></translation>
+        <translation>احتُفظ بالجزء الذي وصل باسم %1، إلى جانب %2 الأقدم</translation>
     </message>
     <message>
         <source>the part that arrived is kept as %1, beside the older %2; %3 is as it was</source>
-        <translation type="unfinished"></translation>
+        <translation>احتُفظ بالجزء الذي وصل باسم %1، إلى جانب %2 الأقدم؛ بقي %3 كما كان</translation>
     </message>
     <message numerus="yes">
         <source>%1 can hold only %n (file|files) (inode(s)) more, and keeps %2 in reserve</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>لا يتسع %1 إلا لـ%n ملف إضافي (inode)، ويُحتفظ بـ%2 احتياطيًا</numerusform>
+            <numerusform>لا يتسع %1 إلا لملف إضافي واحد (inode)، ويُحتفظ بـ%2 احتياطيًا</numerusform>
+            <numerusform>لا يتسع %1 إلا لملفين إضافيين (inode)، ويُحتفظ بـ%2 احتياطيًا</numerusform>
+            <numerusform>لا يتسع %1 إلا لـ%n ملفات إضافية (inode)، ويُحتفظ بـ%2 احتياطيًا</numerusform>
+            <numerusform>لا يتسع %1 إلا لـ%n ملفًا إضافيًا (inode)، ويُحتفظ بـ%2 احتياطيًا</numerusform>
+            <numerusform>لا يتسع %1 إلا لـ%n ملف إضافي (inode)، ويُحتفظ بـ%2 احتياطيًا</numerusform>
         </translation>
     </message>
     <message>
         <source>it is a link now</source>
-        <translation type="unfinished"></translation>
+        <translation>أصبح رابطًا الآن</translation>
     </message>
     <message>
         <source>another file has its name now</source>
-        <translation type="unfinished"></translation>
+        <translation>أصبح اسمه لملف آخر الآن</translation>
     </message>
     <message>
         <source>it is no regular file now</source>
-        <translation type="unfinished"></translation>
+        <translation>لم يعد ملفًا عاديًا</translation>
     </message>
     <message>
         <source>a folder that cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>مجلد تتعذّر قراءته</translation>
     </message>
     <message>
         <source>%1, %2 more</source>
-        <translation type="unfinished"></translation>
+        <translation>%1، و%2 أخرى</translation>
     </message>
     <message numerus="yes">
         <source>The list is through: %1 of %2 sent, %3 changed after (it was|they were) chosen.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>انتهت القائمة: أُرسل %1 من %2، و%3 تغيّرت بعد اختيارها.</numerusform>
+            <numerusform>انتهت القائمة: أُرسل %1 من %2، و%3 تغيّر بعد اختياره.</numerusform>
+            <numerusform>انتهت القائمة: أُرسل %1 من %2، و%3 تغيّرا بعد اختيارهما.</numerusform>
+            <numerusform>انتهت القائمة: أُرسل %1 من %2، و%3 تغيّرت بعد اختيارها.</numerusform>
+            <numerusform>انتهت القائمة: أُرسل %1 من %2، و%3 تغيّرت بعد اختيارها.</numerusform>
+            <numerusform>انتهت القائمة: أُرسل %1 من %2، و%3 تغيّرت بعد اختيارها.</numerusform>
         </translation>
     </message>
     <message>
         <source>A client at %1 was turned away: declined less than a minute ago</source>
-        <translation type="unfinished"></translation>
+        <translation>رُدّ عميل من %1: رُفض قبل أقل من دقيقة</translation>
     </message>
     <message>
         <source>connection refused</source>
-        <translation type="unfinished"></translation>
+        <translation>رُفض الاتصال</translation>
     </message>
     <message>
         <source>host not found</source>
-        <translation type="unfinished"></translation>
+        <translation>المضيف غير موجود</translation>
     </message>
     <message>
         <source>no route to the host</source>
-        <translation type="unfinished"></translation>
+        <translation>لا مسار إلى المضيف</translation>
     </message>
     <message>
         <source>no answer in time</source>
-        <translation type="unfinished"></translation>
+        <translation>لا رد في الوقت المحدد</translation>
     </message>
     <message>
         <source>connected, but the server says nothing</source>
-        <translation type="unfinished"></translation>
+        <translation>تم الاتصال، لكن الخادم لا يرد</translation>
     </message>
     <message>
         <source>the server declined, or is busy</source>
-        <translation type="unfinished"></translation>
+        <translation>رفض الخادم الاتصال، أو أنه مشغول</translation>
     </message>
     <message>
         <source>the connection failed</source>
-        <translation type="unfinished"></translation>
+        <translation>فشل الاتصال</translation>
     </message>
     <message>
         <source>%1 on port %2: %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 على المنفذ %2: %3.</translation>
     </message>
     <message>
         <source>Cannot take a connection now (%1); listening goes on.</source>
-        <translation type="unfinished"></translation>
+        <translation>يتعذّر قبول اتصال الآن (%1)؛ والاستماع مستمر.</translation>
     </message>
     <message>
         <source>No more attempts</source>
-        <translation type="unfinished"></translation>
+        <translation>لا مزيد من المحاولات</translation>
     </message>
     <message>
         <source>%1 (%2) was not let in: nobody answered in time</source>
-        <translation type="unfinished"></translation>
+        <translation>لم يُسمح لـ%1 (%2) بالدخول: لم يرد أحد في الوقت المحدد</translation>
     </message>
     <message>
         <source>Server&apos;s IP</source>
-        <translation type="unfinished"></translation>
+        <translation>عنوان IP للخادم</translation>
     </message>
     <message>
         <source>Escape or Alt+A stops</source>
-        <translation type="unfinished"></translation>
+        <translation>للإيقاف: Escape أو Alt+A</translation>
     </message>
     <message>
         <source>Listening…</source>
-        <translation type="unfinished"></translation>
+        <translation>جارٍ الاستماع…</translation>
     </message>
     <message>
         <source>nobody answered within %1 s</source>
-        <translation type="unfinished"></translation>
+        <translation>لم يرد أحد خلال %1 ث</translation>
     </message>
     <message>
         <source>listening ended</source>
-        <translation type="unfinished"></translation>
+        <translation>انتهى الاستماع</translation>
     </message>
     <message>
         <source>it left</source>
-        <translation type="unfinished"></translation>
+        <translation>غادر</translation>
     </message>
     <message>
         <source>a newer connection took its place</source>
-        <translation type="unfinished"></translation>
+        <translation>حلّ محله اتصال أحدث</translation>
     </message>
     <message>
         <source>it did not greet</source>
-        <translation type="unfinished"></translation>
+        <translation>لم يرسل التحية</translation>
     </message>
     <message>
         <source>it did not greet in time</source>
-        <translation type="unfinished"></translation>
+        <translation>لم يرسل التحية في الوقت المحدد</translation>
     </message>
     <message>
         <source>it waited too long</source>
-        <translation type="unfinished"></translation>
+        <translation>انتظر وقتًا طويلًا جدًا</translation>
     </message>
     <message>
         <source>its network was declined</source>
-        <translation type="unfinished"></translation>
+        <translation>رُفضت شبكته</translation>
     </message>
     <message>
         <source>questions are paused</source>
-        <translation type="unfinished"></translation>
+        <translation>الأسئلة متوقفة مؤقتًا</translation>
     </message>
     <message>
         <source>The folder could not be opened (%1). The file is at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>تعذّر فتح المجلد (%1). الملف في %2</translation>
     </message>
     <message>
         <source>Receiving %1 (%2) from %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>جارٍ استلام %1 (%2) من %3.</translation>
     </message>
     <message>
         <source>Receiving %1 (%2) from %3 into %4.</source>
-        <translation type="unfinished"></translation>
+        <translation>جارٍ استلام %1 (%2) من %3 إلى %4.</translation>
     </message>
     <message>
         <source>Nothing to send: type the path of a file here, drop a file on the window, or use Select File.</source>
-        <translation type="unfinished"></translation>
+        <translation>لا شيء للإرسال: اكتب مسار ملف هنا، أو أفلت ملفًا على النافذة، أو استخدم «اختيار ملف».</translation>
     </message>
     <message>
         <source>Not every letter can be sent: the peer will read &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>تعذّر إرسال بعض الأحرف: سيقرأ الطرف الآخر &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Listen again</source>
-        <translation type="unfinished"></translation>
+        <translation>إعادة الاستماع</translation>
     </message>
     <message>
         <source>%1 for a new peer (Ctrl+R)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 لطرف آخر جديد (Ctrl+R)</translation>
     </message>
     <message>
         <source>Connect again</source>
-        <translation type="unfinished"></translation>
+        <translation>إعادة الاتصال</translation>
     </message>
     <message>
         <source>%1 to %2 (Ctrl+R)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 بـ%2 (Ctrl+R)</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>إيقاف</translation>
     </message>
     <message>
         <source>%1 %2 (Esc)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 (Esc)</translation>
     </message>
     <message>
         <source>All Files (*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation>كل الملفات (*.*)</translation>
     </message>
     <message>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>كل الملفات (*)</translation>
     </message>
     <message>
         <source>File Type (*.%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>نوع الملف (*.%1)</translation>
     </message>
     <message>
         <source>Earlier lines were dropped.</source>
-        <translation type="unfinished"></translation>
+        <translation>حُذفت الأسطر السابقة.</translation>
     </message>
     <message>
         <source>xdg-open ended unexpectedly</source>
-        <translation type="unfinished"></translation>
+        <translation>انتهى xdg-open على نحو غير متوقع</translation>
     </message>
     <message>
         <source>the folder is no longer there</source>
-        <translation type="unfinished"></translation>
+        <translation>لم يعد المجلد موجودًا</translation>
     </message>
     <message>
         <source>the program for folders failed</source>
-        <translation type="unfinished"></translation>
+        <translation>فشل برنامج فتح المجلدات</translation>
     </message>
     <message>
         <source>xdg-open ended with status %1</source>
-        <translation type="unfinished"></translation>
+        <translation>انتهى xdg-open بالحالة %1</translation>
     </message>
     <message>
         <source>xdg-open could not be started</source>
-        <translation type="unfinished"></translation>
+        <translation>تعذّر تشغيل xdg-open</translation>
     </message>
     <message>
         <source>stalled</source>
-        <translation type="unfinished"></translation>
+        <translation>لا تقدّم</translation>
     </message>
     <message>
         <source>%1  %2 left</source>
-        <translation type="unfinished"></translation>
+        <translation>%1  بقي %2</translation>
     </message>
     <message>
         <source>a peer without a nickname</source>
-        <translation type="unfinished"></translation>
+        <translation>طرف آخر بلا اسم مستعار</translation>
     </message>
     <message>
         <source>%1 says</source>
-        <translation type="unfinished">يقول %1</translation>
+        <translation>يقول %1</translation>
     </message>
     <message numerus="yes">
         <source>%1: %n new line(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1: %n سطر جديد</numerusform>
+            <numerusform>%1: سطر جديد واحد</numerusform>
+            <numerusform>%1: سطران جديدان</numerusform>
+            <numerusform>%1: %n أسطر جديدة</numerusform>
+            <numerusform>%1: %n سطرًا جديدًا</numerusform>
+            <numerusform>%1: %n سطر جديد</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1: %n file(s) saved in %2, %3 not saved</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1: حُفظ %n ملف في %2، ولم يُحفظ %3</numerusform>
+            <numerusform>%1: حُفظ ملف واحد في %2، ولم يُحفظ %3</numerusform>
+            <numerusform>%1: حُفظ ملفان في %2، ولم يُحفظ %3</numerusform>
+            <numerusform>%1: حُفظت %n ملفات في %2، ولم يُحفظ %3</numerusform>
+            <numerusform>%1: حُفظ %n ملفًا في %2، ولم يُحفظ %3</numerusform>
+            <numerusform>%1: حُفظ %n ملف في %2، ولم يُحفظ %3</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 is not sent: it changed after it was chosen (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>لم يُرسل %1: تغيّر بعد اختياره (%2).</translation>
     </message>
     <message>
         <source>Writing %1 failed (%2); %3. %4</source>
+        <translation>فشلت الكتابة في %1 (%2)؛ %3. %4</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Usage: tandem [--port PORT] [--help | --version] [Qt&apos;s options, such as -style NAME]
+</source>
+        <extracomment>Only &quot;Usage:&quot; is for translating.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tandem: %1 needs a value
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat with a peer and send each other files over one TCP connection (port %1).
+Qt&apos;s standard options are taken too: -style NAME, -geometry WxH+X+Y, -reverse,
+-platform NAME, -display DISPLAY, -qwindowgeometry, -stylesheet FILE, ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listen on, or connect to, this TCP port instead of %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unexpected &quot;%1&quot;</source>
+        <translation type="unfinished">&quot;%1&quot; غير متوقع</translation>
+    </message>
+    <message>
+        <source>tandem: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tandem: --port needs a number from 1 to 65535, not &quot;%1&quot;
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tandem: there is no display to show its windows on: start it from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display to use.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tandem-cli: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &apos;tandem-cli --help&apos; for more.
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -9,114 +9,100 @@
     </message>
 </context>
 <context>
-    <name>Attention</name>
-    <message>
-        <source>%1 says</source>
-        <translation type="vanished">%1 schreibt</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n new lines</source>
-        <translation type="vanished">
-            <numerusform>%1: %n neue Zeile</numerusform>
-            <numerusform>%1: %n neue Zeilen</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 offers a file</source>
-        <translation type="vanished">%1 bietet eine Datei an</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n file saved in %2</source>
-        <translation type="vanished">
-            <numerusform>%1: %n Datei in %2 gespeichert</numerusform>
-            <numerusform>%1: %n Dateien in %2 gespeichert</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n files saved in %2</source>
-        <translation type="vanished">
-            <numerusform>%1: %n Datei in %2 gespeichert</numerusform>
-            <numerusform>%1: %n Dateien in %2 gespeichert</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n file saved in %2, %3 not saved</source>
-        <translation type="vanished">
-            <numerusform>%1: %n Datei in %2 gespeichert, %3 nicht gespeichert</numerusform>
-            <numerusform>%1: %n Dateien in %2 gespeichert, %3 nicht gespeichert</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n files saved in %2, %3 not saved</source>
-        <translation type="vanished">
-            <numerusform>%1: %n Datei in %2 gespeichert, %3 nicht gespeichert</numerusform>
-            <numerusform>%1: %n Dateien in %2 gespeichert, %3 nicht gespeichert</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Sent to %1</source>
-        <translation type="vanished">An %1 gesendet</translation>
-    </message>
-    <message>
-        <source>Received from %1</source>
-        <translation type="vanished">Von %1 empfangen</translation>
-    </message>
-    <message>
-        <source>%1 declined the file</source>
-        <translation type="vanished">%1 hat die Datei abgelehnt</translation>
-    </message>
-    <message>
-        <source>The transfer with %1 stopped</source>
-        <translation type="vanished">Die Übertragung mit %1 wurde gestoppt</translation>
-    </message>
-    <message>
-        <source>The transfer with %1 failed</source>
-        <translation type="vanished">Die Übertragung mit %1 ist fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>The transfer with %1 was cut off</source>
-        <translation type="vanished">Die Übertragung mit %1 wurde unterbrochen</translation>
-    </message>
-    <message>
-        <source>%1 has left</source>
-        <translation type="vanished">%1 ist gegangen</translation>
-    </message>
-    <message>
-        <source>The connection is closed.</source>
-        <translation type="vanished">Die Verbindung ist geschlossen.</translation>
-    </message>
-</context>
-<context>
     <name>ConnectModel</name>
     <message>
         <source>C&amp;ancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>&amp;Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verbinden</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Connect</source>
-        <translation type="unfinished">Verbinden</translation>
+        <translation>Verbinden</translation>
     </message>
 </context>
 <context>
     <name>ConnectWindow</name>
     <message>
         <source>&amp;Server</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Server</translation>
     </message>
     <message>
         <source>C&amp;lient</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Client</translation>
     </message>
     <message>
         <source>&amp;Connect</source>
+        <translation>&amp;Verbinden</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server listens for the peer; Client connects to the peer&apos;s address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation type="unfinished">Server</translation>
+    </message>
+    <message>
+        <source>Wait for the peer to connect to this machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation type="unfinished">Client</translation>
+    </message>
+    <message>
+        <source>Connect to the peer&apos;s machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server&apos;s address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The address or host name of the peer that listens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nickname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The name the peer sees</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This machine&apos;s address; a click or Alt+I copies it into the address box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation type="unfinished">Verbinden</translation>
+    </message>
+    <message>
+        <source>Listen as server, or keep trying the server&apos;s address as client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What the window is doing, and what happened last</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -198,21 +184,6 @@
         <translation>--to, --yes und --overwrite gehören zu receive</translation>
     </message>
     <message>
-        <source>Usage: tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]
-                                 | connect HOST [--timeout SECONDS])
-                  [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]
-       tandem-cli browse [--timeout SECONDS]
-       tandem-cli --help | --version
-</source>
-        <extracomment>Only &quot;Usage:&quot; is for translating: the rest is the command line, whose lines stay lined up under &quot;tandem-cli&quot;.</extracomment>
-        <translation type="vanished">Aufruf: tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]
-                                  | connect HOST [--timeout SECONDS])
-                   [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]
-        tandem-cli browse [--timeout SECONDS]
-        tandem-cli --help | --version
-</translation>
-    </message>
-    <message>
         <source>
 Chat with a peer and send each other files over one TCP connection, with the
 same protocol as the desktop program.
@@ -224,103 +195,10 @@ senden, mit demselben Protokoll wie das Desktop-Programm.
 </translation>
     </message>
     <message>
-        <source>
-  listen                wait for the peer on TCP port %1 (Server role); on a
-                        terminal, each peer is let in only after a y/N question
-                        (30 s, then no); without a terminal the first peer is
-                        let in
-  --from HOST           listen: let in only HOST (again for more), without a
-                        question; others are closed without a byte
-  --no-announce         listen without announcing it on the local network; by
-                        default the listening is announced through Avahi, under
-                        the nickname, until a peer comes (as the desktop Server)
-  connect HOST          connect to HOST on port %1, trying every 100 ms
-  --timeout SECONDS     give up connecting after this long (default: never)
-  browse                list the servers announced on the local network (through
-                        Avahi), one a line: nickname, host, address and port,
-                        separated by tabs; --timeout: look this long (default 3)
-  --nick NAME           the nickname the peer sees (default: Guest)
-  send FILE             offer FILE, send it once accepted, then end
-  receive               take the peer&apos;s files until the peer leaves
-  --to DIR              save received files in DIR (default: .)
-  --yes                 take every file without asking; an existing file is
-                        kept and the new one saved as &quot;name (2).ext&quot;; after
-                        1000 files offered without a 10 s pause, asks again
-  --overwrite           replace existing files without asking
-  --chat                chat on standard input and output (implied without
-                        send or receive); end of input ends the chat
-  -h, --help            show this help
-  -V, --version         show the version
-</source>
-        <translation type="vanished">
-  listen                auf den Partner am TCP-Port %1 warten (Server-Rolle);
-                        am Terminal wird jeder Partner erst nach einer
-                        j/N-Frage eingelassen (30 s, dann nein); ohne Terminal
-                        wird der erste Partner eingelassen
-  --from HOST           listen: nur HOST einlassen (für weitere wiederholen),
-                        ohne Frage; andere werden ohne ein Byte geschlossen
-  --no-announce         warten, ohne es im lokalen Netz bekanntzugeben;
-                        sonst wird das Warten über Avahi unter dem Spitznamen
-                        bekanntgegeben, bis ein Partner kommt (wie der Server
-                        am Desktop)
-  connect HOST          mit HOST an Port %1 verbinden, Versuch alle 100 ms
-  --timeout SECONDS     das Verbinden nach dieser Zeit aufgeben (Vorgabe: nie)
-  browse                die im lokalen Netz bekanntgegebenen Server auflisten
-                        (über Avahi), einer je Zeile: Spitzname, Host, Adresse
-                        und Port, durch Tabulatoren getrennt; --timeout: so
-                        lange suchen (Vorgabe 3)
-  --nick NAME           der Spitzname, den der Partner sieht (Vorgabe: Guest)
-  send FILE             FILE anbieten, nach Annahme senden, dann enden
-  receive               die Dateien des Partners annehmen, bis er geht
-  --to DIR              empfangene Dateien in DIR speichern (Vorgabe: .)
-  --yes                 jede Datei ohne Frage annehmen; eine vorhandene Datei
-                        bleibt, die neue wird als „name (2).ext“ gespeichert;
-                        nach 1000 Angeboten ohne 10 s Pause wird wieder gefragt
-  --overwrite           vorhandene Dateien ohne Frage ersetzen
-  --chat                über Standardein- und -ausgabe chatten (ohne send
-                        oder receive von selbst); Ende der Eingabe beendet
-                        den Chat
-  -h, --help            diese Hilfe zeigen
-  -V, --version         die Version zeigen
-</translation>
-    </message>
-    <message>
-        <source>
-Each transfer prints one line on standard output, for instance
-</source>
-        <translation type="vanished">
-Jede Übertragung gibt eine Zeile auf der Standardausgabe aus, zum Beispiel
-</translation>
-    </message>
-    <message>
         <source>Ctrl-C stops a running transfer the protocol&apos;s way; a second Ctrl-C ends at once.
 </source>
         <translation>Strg+C stoppt eine laufende Übertragung, wie es das Protokoll vorsieht; ein
 zweites Strg+C beendet sofort.
-</translation>
-    </message>
-    <message>
-        <source>
-Exit status:
-  0  every transfer it sent or took completed
-  1  a file could not be read or written
-  2  usage error
-  3  an offer was declined
-  4  a transfer was stopped (Ctrl-C here, or by the peer)
-  5  the connection ended before a transfer did
-  6  could not listen, or the server did not answer in time;
-     browse: no discovery here (no avahi-daemon or no system bus)
-</source>
-        <translation type="vanished">
-Exit-Status:
-  0  jede gesendete oder angenommene Übertragung wurde abgeschlossen
-  1  eine Datei konnte nicht gelesen oder geschrieben werden
-  2  Fehler in der Befehlszeile
-  3  ein Angebot wurde abgelehnt
-  4  eine Übertragung wurde gestoppt (hier mit Strg+C oder vom Partner)
-  5  die Verbindung endete vor einer Übertragung
-  6  Warten nicht möglich, oder der Server antwortete nicht rechtzeitig;
-     browse: hier keine Suche möglich (kein avahi-daemon oder kein Systembus)
 </translation>
     </message>
     <message>
@@ -480,42 +358,126 @@ Exit-Status:
     <name>PeerWindow</name>
     <message>
         <source>Server</source>
-        <translation type="unfinished"></translation>
+        <translation>Server</translation>
     </message>
     <message>
         <source>Client</source>
-        <translation type="unfinished"></translation>
+        <translation>Client</translation>
     </message>
     <message>
         <source>Send &amp;Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Senden</translation>
     </message>
     <message>
         <source>&amp;Select File</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei &amp;wählen</translation>
     </message>
     <message>
         <source>Send &amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Datei senden</translation>
     </message>
     <message>
         <source>&amp;Open Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum &amp;Ordner</translation>
     </message>
     <message>
         <source>S&amp;top</source>
-        <translation type="unfinished"></translation>
+        <translation>S&amp;topp</translation>
     </message>
     <message>
         <source>Stop the transfer or withdraw the offer (Esc)</source>
-        <translation type="unfinished"></translation>
+        <translation>Übertragung stoppen oder Angebot zurückziehen (Esc)</translation>
     </message>
     <message>
         <source>Chat with the peer and send each other files</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit der Gegenstelle chatten und Dateien austauschen</translation>
     </message>
     <message>
         <source>The line Send Chat sends</source>
+        <translation>Die Zeile, die „Senden“ abschickt</translation>
+    </message>
+    <message>
+        <source>Chat transcript</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The chat lines of both sides and the program&apos;s notices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sends the chat message to the peer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Separates the chat from the file controls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chooses the file to send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send File</source>
+        <translation type="unfinished">Datei senden</translation>
+    </message>
+    <message>
+        <source>Offers the file to the peer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File to send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The path of the file Send File offers; a file dropped on the window lands here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfer progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How much of the file has passed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfer rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kilobytes per second, once a second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished">Stoppen</translation>
+    </message>
+    <message>
+        <source>Stops the transfer or withdraws the offer at once</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens the folder the last file was saved in</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -546,10 +508,26 @@ Exit-Status:
     <name>QtDialogs</name>
     <message>
         <source>&amp;Stop and close</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Stoppen und schließen</translation>
     </message>
     <message>
         <source>&amp;Keep the transfer</source>
+        <translation>&amp;Weiter übertragen</translation>
+    </message>
+    <message>
+        <source>&amp;Accept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Decline</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Remembered</name>
+    <message>
+        <source>tandem: cannot write %1; settings are not remembered
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -798,10 +776,6 @@ Exit-Status:
             <numerusform>%1: %n Datei in %2 gespeichert</numerusform>
             <numerusform>%1: %n Dateien in %2 gespeichert</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>%1, %2 not saved</source>
-        <translation type="vanished">%1, %2 nicht gespeichert</translation>
     </message>
     <message>
         <source>%1 has left</source>
@@ -1278,12 +1252,6 @@ Exit-Status:
 %2</translation>
     </message>
     <message>
-        <source>%1
-Escape or Alt+A stops</source>
-        <translation type="vanished">%1
-Esc oder Alt+A beendet</translation>
-    </message>
-    <message>
         <source>Click or press Alt+I to copy this address into the address box</source>
         <translation>Klicken oder Alt+I drücken, um diese Adresse ins Adressfeld zu übernehmen</translation>
     </message>
@@ -1376,10 +1344,6 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>not found</source>
         <translation>nicht gefunden</translation>
-    </message>
-    <message>
-        <source>a folder: give one file (the desktop program also takes folders)</source>
-        <translation type="vanished">ein Ordner: bitte eine Datei angeben (das Desktop-Programm nimmt auch Ordner)</translation>
     </message>
     <message>
         <source>not a regular file (a device, a pipe or a socket has no length to offer)</source>
@@ -1491,11 +1455,11 @@ Strg+R verbindet erneut mit %1.</translation>
     </message>
     <message>
         <source>A transfer is under way (%1, %2 %, %3 left). Stop it and close?</source>
-        <translation>Eine Übertragung läuft (%1, %2 %, noch %3). Abbrechen und schließen?</translation>
+        <translation>Eine Übertragung läuft (%1, %2 %, noch %3). Stoppen und schließen?</translation>
     </message>
     <message>
         <source>A transfer is under way (%1, %2 %). Stop it and close?</source>
-        <translation>Eine Übertragung läuft (%1, %2 %). Abbrechen und schließen?</translation>
+        <translation>Eine Übertragung läuft (%1, %2 %). Stoppen und schließen?</translation>
     </message>
     <message>
         <source>Transfer under way</source>
@@ -1538,262 +1502,323 @@ Strg+R verbindet erneut mit %1.</translation>
     </message>
     <message>
         <source>File Not Saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei nicht gespeichert</translation>
     </message>
     <message>
         <source>the part that arrived is kept as %1, beside the older %2</source>
-        <translation type="unfinished"></translation>
+        <translation>der angekommene Teil bleibt als %1 erhalten, neben der älteren Datei %2</translation>
     </message>
     <message>
         <source>the part that arrived is kept as %1, beside the older %2; %3 is as it was</source>
-        <translation type="unfinished"></translation>
+        <translation>der angekommene Teil bleibt als %1 erhalten, neben der älteren Datei %2; %3 ist unverändert</translation>
     </message>
     <message numerus="yes">
         <source>%1 can hold only %n (file|files) (inode(s)) more, and keeps %2 in reserve</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 kann nur noch %n Datei (Inode) aufnehmen und hält %2 in Reserve</numerusform>
+            <numerusform>%1 kann nur noch %n Dateien (Inodes) aufnehmen und hält %2 in Reserve</numerusform>
         </translation>
     </message>
     <message>
         <source>it is a link now</source>
-        <translation type="unfinished"></translation>
+        <translation>es ist jetzt eine Verknüpfung</translation>
     </message>
     <message>
         <source>another file has its name now</source>
-        <translation type="unfinished"></translation>
+        <translation>eine andere Datei trägt jetzt seinen Namen</translation>
     </message>
     <message>
         <source>it is no regular file now</source>
-        <translation type="unfinished"></translation>
+        <translation>es ist jetzt keine reguläre Datei mehr</translation>
     </message>
     <message>
         <source>a folder that cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>ein Ordner, der nicht gelesen werden kann</translation>
     </message>
     <message>
         <source>%1, %2 more</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 und %2 weitere</translation>
     </message>
     <message numerus="yes">
         <source>The list is through: %1 of %2 sent, %3 changed after (it was|they were) chosen.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Liste abgearbeitet: %1 von %2 gesendet, %3 wurde nach der Auswahl geändert.</numerusform>
+            <numerusform>Liste abgearbeitet: %1 von %2 gesendet, %3 wurden nach der Auswahl geändert.</numerusform>
         </translation>
     </message>
     <message>
         <source>A client at %1 was turned away: declined less than a minute ago</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Client unter %1 wurde abgewiesen: vor weniger als einer Minute abgelehnt</translation>
     </message>
     <message>
         <source>connection refused</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung abgelehnt</translation>
     </message>
     <message>
         <source>host not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Host nicht gefunden</translation>
     </message>
     <message>
         <source>no route to the host</source>
-        <translation type="unfinished"></translation>
+        <translation>keine Route zum Host</translation>
     </message>
     <message>
         <source>no answer in time</source>
-        <translation type="unfinished"></translation>
+        <translation>keine rechtzeitige Antwort</translation>
     </message>
     <message>
         <source>connected, but the server says nothing</source>
-        <translation type="unfinished"></translation>
+        <translation>verbunden, aber der Server schweigt</translation>
     </message>
     <message>
         <source>the server declined, or is busy</source>
-        <translation type="unfinished"></translation>
+        <translation>der Server hat abgelehnt oder ist belegt</translation>
     </message>
     <message>
         <source>the connection failed</source>
-        <translation type="unfinished"></translation>
+        <translation>die Verbindung ist fehlgeschlagen</translation>
     </message>
     <message>
         <source>%1 on port %2: %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 an Port %2: %3.</translation>
     </message>
     <message>
         <source>Cannot take a connection now (%1); listening goes on.</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung kann gerade nicht angenommen werden (%1); das Warten geht weiter.</translation>
     </message>
     <message>
         <source>No more attempts</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine weiteren Versuche</translation>
     </message>
     <message>
         <source>%1 (%2) was not let in: nobody answered in time</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2) wurde nicht eingelassen: niemand hat rechtzeitig geantwortet</translation>
     </message>
     <message>
         <source>Server&apos;s IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP des Servers</translation>
     </message>
     <message>
         <source>Escape or Alt+A stops</source>
-        <translation type="unfinished"></translation>
+        <translation>Esc oder Alt+A bricht ab</translation>
     </message>
     <message>
         <source>Listening…</source>
-        <translation type="unfinished"></translation>
+        <translation>Warten …</translation>
     </message>
     <message>
         <source>nobody answered within %1 s</source>
-        <translation type="unfinished"></translation>
+        <translation>niemand hat innerhalb von %1 s geantwortet</translation>
     </message>
     <message>
         <source>listening ended</source>
-        <translation type="unfinished"></translation>
+        <translation>das Warten wurde beendet</translation>
     </message>
     <message>
         <source>it left</source>
-        <translation type="unfinished"></translation>
+        <translation>sie ist gegangen</translation>
     </message>
     <message>
         <source>a newer connection took its place</source>
-        <translation type="unfinished"></translation>
+        <translation>eine neuere Verbindung hat ihren Platz eingenommen</translation>
     </message>
     <message>
         <source>it did not greet</source>
-        <translation type="unfinished"></translation>
+        <translation>sie hat nicht gegrüßt</translation>
     </message>
     <message>
         <source>it did not greet in time</source>
-        <translation type="unfinished"></translation>
+        <translation>sie hat nicht rechtzeitig gegrüßt</translation>
     </message>
     <message>
         <source>it waited too long</source>
-        <translation type="unfinished"></translation>
+        <translation>sie hat zu lange gewartet</translation>
     </message>
     <message>
         <source>its network was declined</source>
-        <translation type="unfinished"></translation>
+        <translation>ihr Netz wurde abgelehnt</translation>
     </message>
     <message>
         <source>questions are paused</source>
-        <translation type="unfinished"></translation>
+        <translation>Fragen sind pausiert</translation>
     </message>
     <message>
         <source>The folder could not be opened (%1). The file is at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner konnte nicht geöffnet werden (%1). Die Datei liegt unter %2</translation>
     </message>
     <message>
         <source>Receiving %1 (%2) from %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2) wird von %3 empfangen.</translation>
     </message>
     <message>
         <source>Receiving %1 (%2) from %3 into %4.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2) wird von %3 nach %4 empfangen.</translation>
     </message>
     <message>
         <source>Nothing to send: type the path of a file here, drop a file on the window, or use Select File.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nichts zu senden: Geben Sie hier den Pfad einer Datei ein, ziehen Sie eine Datei auf das Fenster oder nutzen Sie „Datei wählen“.</translation>
     </message>
     <message>
         <source>Not every letter can be sent: the peer will read &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht jedes Zeichen kann gesendet werden: Die Gegenstelle liest „%1“.</translation>
     </message>
     <message>
         <source>Listen again</source>
-        <translation type="unfinished"></translation>
+        <translation>Erneut warten</translation>
     </message>
     <message>
         <source>%1 for a new peer (Ctrl+R)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 auf eine neue Gegenstelle (Strg+R)</translation>
     </message>
     <message>
         <source>Connect again</source>
-        <translation type="unfinished"></translation>
+        <translation>Erneut verbinden</translation>
     </message>
     <message>
         <source>%1 to %2 (Ctrl+R)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 mit %2 (Strg+R)</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Stoppen</translation>
     </message>
     <message>
         <source>%1 %2 (Esc)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 (Esc)</translation>
     </message>
     <message>
         <source>All Files (*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Dateien (*.*)</translation>
     </message>
     <message>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Dateien (*)</translation>
     </message>
     <message>
         <source>File Type (*.%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateityp (*.%1)</translation>
     </message>
     <message>
         <source>Earlier lines were dropped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Frühere Zeilen wurden verworfen.</translation>
     </message>
     <message>
         <source>xdg-open ended unexpectedly</source>
-        <translation type="unfinished"></translation>
+        <translation>xdg-open wurde unerwartet beendet</translation>
     </message>
     <message>
         <source>the folder is no longer there</source>
-        <translation type="unfinished"></translation>
+        <translation>der Ordner existiert nicht mehr</translation>
     </message>
     <message>
         <source>the program for folders failed</source>
-        <translation type="unfinished"></translation>
+        <translation>das Programm für Ordner ist fehlgeschlagen</translation>
     </message>
     <message>
         <source>xdg-open ended with status %1</source>
-        <translation type="unfinished"></translation>
+        <translation>xdg-open endete mit Status %1</translation>
     </message>
     <message>
         <source>xdg-open could not be started</source>
-        <translation type="unfinished"></translation>
+        <translation>xdg-open konnte nicht gestartet werden</translation>
     </message>
     <message>
         <source>stalled</source>
-        <translation type="unfinished"></translation>
+        <translation>stockt</translation>
     </message>
     <message>
         <source>%1  %2 left</source>
-        <translation type="unfinished"></translation>
+        <translation>%1  noch %2</translation>
     </message>
     <message>
         <source>a peer without a nickname</source>
-        <translation type="unfinished"></translation>
+        <translation>eine Gegenstelle ohne Spitznamen</translation>
     </message>
     <message>
         <source>%1 says</source>
-        <translation type="unfinished">%1 schreibt</translation>
+        <translation>%1 schreibt</translation>
     </message>
     <message numerus="yes">
         <source>%1: %n new line(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1: %n neue Zeile</numerusform>
+            <numerusform>%1: %n neue Zeilen</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1: %n file(s) saved in %2, %3 not saved</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1: %n Datei in %2 gespeichert, %3 nicht gespeichert</numerusform>
+            <numerusform>%1: %n Dateien in %2 gespeichert, %3 nicht gespeichert</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 is not sent: it changed after it was chosen (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 wird nicht gesendet: es wurde nach der Auswahl geändert (%2).</translation>
     </message>
     <message>
         <source>Writing %1 failed (%2); %3. %4</source>
+        <translation>Schreiben von %1 fehlgeschlagen (%2); %3. %4</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Usage: tandem [--port PORT] [--help | --version] [Qt&apos;s options, such as -style NAME]
+</source>
+        <extracomment>Only &quot;Usage:&quot; is for translating.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tandem: %1 needs a value
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat with a peer and send each other files over one TCP connection (port %1).
+Qt&apos;s standard options are taken too: -style NAME, -geometry WxH+X+Y, -reverse,
+-platform NAME, -display DISPLAY, -qwindowgeometry, -stylesheet FILE, ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listen on, or connect to, this TCP port instead of %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unexpected &quot;%1&quot;</source>
+        <translation type="unfinished">unerwartet: „%1“</translation>
+    </message>
+    <message>
+        <source>tandem: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tandem: --port needs a number from 1 to 65535, not &quot;%1&quot;
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tandem: there is no display to show its windows on: start it from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display to use.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tandem-cli: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &apos;tandem-cli --help&apos; for more.
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

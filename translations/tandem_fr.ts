@@ -9,114 +9,100 @@
     </message>
 </context>
 <context>
-    <name>Attention</name>
-    <message>
-        <source>%1 says</source>
-        <translation type="vanished">%1 écrit</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n new lines</source>
-        <translation type="vanished">
-            <numerusform>%1&#xa0;: %n nouvelle ligne</numerusform>
-            <numerusform>%1&#xa0;: %n nouvelles lignes</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 offers a file</source>
-        <translation type="vanished">%1 propose un fichier</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n file saved in %2</source>
-        <translation type="vanished">
-            <numerusform>%1 : %n fichier enregistré dans %2</numerusform>
-            <numerusform>%1 : %n fichiers enregistrés dans %2</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n files saved in %2</source>
-        <translation type="vanished">
-            <numerusform>%1 : %n fichier enregistré dans %2</numerusform>
-            <numerusform>%1 : %n fichiers enregistrés dans %2</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n file saved in %2, %3 not saved</source>
-        <translation type="vanished">
-            <numerusform>%1&#xa0;: %n fichier enregistré dans %2&#xa0;; non enregistrés&#xa0;: %3</numerusform>
-            <numerusform>%1&#xa0;: %n fichiers enregistrés dans %2&#xa0;; non enregistrés&#xa0;: %3</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n files saved in %2, %3 not saved</source>
-        <translation type="vanished">
-            <numerusform>%1&#xa0;: %n fichier enregistré dans %2&#xa0;; non enregistrés&#xa0;: %3</numerusform>
-            <numerusform>%1&#xa0;: %n fichiers enregistrés dans %2&#xa0;; non enregistrés&#xa0;: %3</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Sent to %1</source>
-        <translation type="vanished">Envoyé à %1</translation>
-    </message>
-    <message>
-        <source>Received from %1</source>
-        <translation type="vanished">Reçu de %1</translation>
-    </message>
-    <message>
-        <source>%1 declined the file</source>
-        <translation type="vanished">%1 a refusé le fichier</translation>
-    </message>
-    <message>
-        <source>The transfer with %1 stopped</source>
-        <translation type="vanished">Le transfert avec %1 a été arrêté</translation>
-    </message>
-    <message>
-        <source>The transfer with %1 failed</source>
-        <translation type="vanished">Le transfert avec %1 a échoué</translation>
-    </message>
-    <message>
-        <source>The transfer with %1 was cut off</source>
-        <translation type="vanished">Le transfert avec %1 a été interrompu</translation>
-    </message>
-    <message>
-        <source>%1 has left</source>
-        <translation type="vanished">%1 est parti</translation>
-    </message>
-    <message>
-        <source>The connection is closed.</source>
-        <translation type="vanished">La connexion est fermée.</translation>
-    </message>
-</context>
-<context>
     <name>ConnectModel</name>
     <message>
         <source>C&amp;ancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler</translation>
     </message>
     <message>
         <source>&amp;Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Lan&amp;cer</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Connect</source>
-        <translation type="unfinished">Se connecter</translation>
+        <translation>Lancer</translation>
     </message>
 </context>
 <context>
     <name>ConnectWindow</name>
     <message>
         <source>&amp;Server</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Serveur</translation>
     </message>
     <message>
         <source>C&amp;lient</source>
-        <translation type="unfinished"></translation>
+        <translation>C&amp;lient</translation>
     </message>
     <message>
         <source>&amp;Connect</source>
+        <translation>Lan&amp;cer</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server listens for the peer; Client connects to the peer&apos;s address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation type="unfinished">Serveur</translation>
+    </message>
+    <message>
+        <source>Wait for the peer to connect to this machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation type="unfinished">Client</translation>
+    </message>
+    <message>
+        <source>Connect to the peer&apos;s machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server&apos;s address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The address or host name of the peer that listens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nickname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The name the peer sees</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This machine&apos;s address; a click or Alt+I copies it into the address box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listen as server, or keep trying the server&apos;s address as client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What the window is doing, and what happened last</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -198,21 +184,6 @@
         <translation>--to, --yes et --overwrite vont avec receive</translation>
     </message>
     <message>
-        <source>Usage: tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]
-                                 | connect HOST [--timeout SECONDS])
-                  [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]
-       tandem-cli browse [--timeout SECONDS]
-       tandem-cli --help | --version
-</source>
-        <extracomment>Only &quot;Usage:&quot; is for translating: the rest is the command line, whose lines stay lined up under &quot;tandem-cli&quot;.</extracomment>
-        <translation type="vanished">Usage : tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]
-                                  | connect HOST [--timeout SECONDS])
-                   [send FILE | receive [--to DIR] [--yes] [--overwrite]] [--chat]
-        tandem-cli browse [--timeout SECONDS]
-        tandem-cli --help | --version
-</translation>
-    </message>
-    <message>
         <source>
 Chat with a peer and send each other files over one TCP connection, with the
 same protocol as the desktop program.
@@ -224,110 +195,10 @@ connexion TCP, avec le même protocole que le programme de bureau.
 </translation>
     </message>
     <message>
-        <source>
-  listen                wait for the peer on TCP port %1 (Server role); on a
-                        terminal, each peer is let in only after a y/N question
-                        (30 s, then no); without a terminal the first peer is
-                        let in
-  --from HOST           listen: let in only HOST (again for more), without a
-                        question; others are closed without a byte
-  --no-announce         listen without announcing it on the local network; by
-                        default the listening is announced through Avahi, under
-                        the nickname, until a peer comes (as the desktop Server)
-  connect HOST          connect to HOST on port %1, trying every 100 ms
-  --timeout SECONDS     give up connecting after this long (default: never)
-  browse                list the servers announced on the local network (through
-                        Avahi), one a line: nickname, host, address and port,
-                        separated by tabs; --timeout: look this long (default 3)
-  --nick NAME           the nickname the peer sees (default: Guest)
-  send FILE             offer FILE, send it once accepted, then end
-  receive               take the peer&apos;s files until the peer leaves
-  --to DIR              save received files in DIR (default: .)
-  --yes                 take every file without asking; an existing file is
-                        kept and the new one saved as &quot;name (2).ext&quot;; after
-                        1000 files offered without a 10 s pause, asks again
-  --overwrite           replace existing files without asking
-  --chat                chat on standard input and output (implied without
-                        send or receive); end of input ends the chat
-  -h, --help            show this help
-  -V, --version         show the version
-</source>
-        <translation type="vanished">
-  listen                attendre le correspondant sur le port TCP %1 (rôle
-                        Serveur) ; dans un terminal, chaque correspondant
-                        n&apos;entre qu&apos;après une question o/N (30 s, puis non) ;
-                        sans terminal, le premier correspondant entre
-  --from HOST           listen : ne laisser entrer que HOST (à répéter pour
-                        d&apos;autres), sans question ; les autres sont fermés
-                        sans un octet
-  --no-announce         attendre sans l&apos;annoncer sur le réseau local ; sinon
-                        l&apos;attente est annoncée par Avahi, sous le pseudo,
-                        jusqu&apos;à l&apos;arrivée d&apos;un correspondant (comme le Serveur
-                        du bureau)
-  connect HOST          se connecter à HOST sur le port %1, un essai toutes
-                        les 100 ms
-  --timeout SECONDS     renoncer à se connecter après ce délai (par défaut :
-                        jamais)
-  browse                lister les serveurs annoncés sur le réseau local (par
-                        Avahi), un par ligne : pseudo, hôte, adresse et port,
-                        séparés par des tabulations ; --timeout : chercher
-                        pendant ce délai (3 par défaut)
-  --nick NAME           le pseudo que voit le correspondant (par défaut :
-                        Guest)
-  send FILE             proposer FILE, l&apos;envoyer une fois accepté, puis finir
-  receive               recevoir les fichiers du correspondant jusqu&apos;à son
-                        départ
-  --to DIR              enregistrer les fichiers reçus dans DIR (par défaut :
-                        .)
-  --yes                 accepter chaque fichier sans demander ; un fichier
-                        existant est gardé et le nouveau enregistré sous
-                        « name (2).ext » ; après 1000 fichiers proposés sans
-                        pause de 10 s, la question revient
-  --overwrite           remplacer les fichiers existants sans demander
-  --chat                discuter sur l&apos;entrée et la sortie standard (implicite
-                        sans send ni receive) ; la fin de l&apos;entrée termine la
-                        discussion
-  -h, --help            afficher cette aide
-  -V, --version         afficher la version
-</translation>
-    </message>
-    <message>
-        <source>
-Each transfer prints one line on standard output, for instance
-</source>
-        <translation type="vanished">
-Chaque transfert écrit une ligne sur la sortie standard, par exemple
-</translation>
-    </message>
-    <message>
         <source>Ctrl-C stops a running transfer the protocol&apos;s way; a second Ctrl-C ends at once.
 </source>
         <translation>Ctrl+C arrête un transfert en cours comme le veut le protocole&#xa0;; un second
 Ctrl+C termine aussitôt.
-</translation>
-    </message>
-    <message>
-        <source>
-Exit status:
-  0  every transfer it sent or took completed
-  1  a file could not be read or written
-  2  usage error
-  3  an offer was declined
-  4  a transfer was stopped (Ctrl-C here, or by the peer)
-  5  the connection ended before a transfer did
-  6  could not listen, or the server did not answer in time;
-     browse: no discovery here (no avahi-daemon or no system bus)
-</source>
-        <translation type="vanished">
-Code de sortie :
-  0  chaque transfert envoyé ou reçu est allé à son terme
-  1  un fichier n&apos;a pu être lu ou écrit
-  2  erreur dans la ligne de commande
-  3  une proposition a été refusée
-  4  un transfert a été arrêté (Ctrl+C ici, ou par le correspondant)
-  5  la connexion a pris fin avant un transfert
-  6  impossible d&apos;attendre, ou le serveur n&apos;a pas répondu à temps ;
-     browse : pas de recherche ici (ni avahi-daemon ni bus système)
 </translation>
     </message>
     <message>
@@ -489,42 +360,126 @@ Code de sortie&#xa0;:
     <name>PeerWindow</name>
     <message>
         <source>Server</source>
-        <translation type="unfinished"></translation>
+        <translation>Serveur</translation>
     </message>
     <message>
         <source>Client</source>
-        <translation type="unfinished"></translation>
+        <translation>Client</translation>
     </message>
     <message>
         <source>Send &amp;Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Envoyer</translation>
     </message>
     <message>
         <source>&amp;Select File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Choisir…</translation>
     </message>
     <message>
         <source>Send &amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>En&amp;voyer</translation>
     </message>
     <message>
         <source>&amp;Open Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Dossier</translation>
     </message>
     <message>
         <source>S&amp;top</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Arrêter</translation>
     </message>
     <message>
         <source>Stop the transfer or withdraw the offer (Esc)</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter le transfert ou retirer la proposition (Échap)</translation>
     </message>
     <message>
         <source>Chat with the peer and send each other files</source>
-        <translation type="unfinished"></translation>
+        <translation>Discuter avec le correspondant et échanger des fichiers</translation>
     </message>
     <message>
         <source>The line Send Chat sends</source>
+        <translation>Le texte qu&apos;envoie le bouton «&#xa0;Envoyer&#xa0;» de la discussion</translation>
+    </message>
+    <message>
+        <source>Chat transcript</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The chat lines of both sides and the program&apos;s notices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sends the chat message to the peer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Separates the chat from the file controls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chooses the file to send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send File</source>
+        <translation type="unfinished">Envoyer le fichier</translation>
+    </message>
+    <message>
+        <source>Offers the file to the peer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File to send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The path of the file Send File offers; a file dropped on the window lands here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfer progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How much of the file has passed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfer rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kilobytes per second, once a second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished">Arrêter</translation>
+    </message>
+    <message>
+        <source>Stops the transfer or withdraws the offer at once</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens the folder the last file was saved in</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -555,10 +510,26 @@ Code de sortie&#xa0;:
     <name>QtDialogs</name>
     <message>
         <source>&amp;Stop and close</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Arrêter et fermer</translation>
     </message>
     <message>
         <source>&amp;Keep the transfer</source>
+        <translation>&amp;Poursuivre le transfert</translation>
+    </message>
+    <message>
+        <source>&amp;Accept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Decline</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Remembered</name>
+    <message>
+        <source>tandem: cannot write %1; settings are not remembered
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -807,10 +778,6 @@ Code de sortie&#xa0;:
             <numerusform>%1&#xa0;: %n fichier enregistré dans %2</numerusform>
             <numerusform>%1&#xa0;: %n fichiers enregistrés dans %2</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>%1, %2 not saved</source>
-        <translation type="vanished">%1&#xa0;; non enregistrés&#xa0;: %2</translation>
     </message>
     <message>
         <source>%1 has left</source>
@@ -1287,12 +1254,6 @@ Code de sortie&#xa0;:
 %2</translation>
     </message>
     <message>
-        <source>%1
-Escape or Alt+A stops</source>
-        <translation type="vanished">%1
-Échap ou Alt+A pour arrêter</translation>
-    </message>
-    <message>
         <source>Click or press Alt+I to copy this address into the address box</source>
         <translation>Cliquez ou appuyez sur Alt+I pour copier cette adresse dans le champ d&apos;adresse</translation>
     </message>
@@ -1385,10 +1346,6 @@ Voulez-vous le remplacer&#xa0;?</translation>
     <message>
         <source>not found</source>
         <translation>introuvable</translation>
-    </message>
-    <message>
-        <source>a folder: give one file (the desktop program also takes folders)</source>
-        <translation type="vanished">un dossier&#xa0;: indiquez un fichier (le programme de bureau accepte aussi les dossiers)</translation>
     </message>
     <message>
         <source>not a regular file (a device, a pipe or a socket has no length to offer)</source>
@@ -1547,262 +1504,323 @@ Ctrl+R relance la connexion à %1.</translation>
     </message>
     <message>
         <source>File Not Saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier non enregistré</translation>
     </message>
     <message>
         <source>the part that arrived is kept as %1, beside the older %2</source>
-        <translation type="unfinished"></translation>
+        <translation>la partie reçue est conservée sous %1, à côté de l&apos;ancien %2</translation>
     </message>
     <message>
         <source>the part that arrived is kept as %1, beside the older %2; %3 is as it was</source>
-        <translation type="unfinished"></translation>
+        <translation>la partie reçue est conservée sous %1, à côté de l&apos;ancien %2&#xa0;; %3 est inchangé</translation>
     </message>
     <message numerus="yes">
         <source>%1 can hold only %n (file|files) (inode(s)) more, and keeps %2 in reserve</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 ne peut plus contenir que %n fichier (inode), et garde %2 en réserve</numerusform>
+            <numerusform>%1 ne peut plus contenir que %n fichiers (inodes), et garde %2 en réserve</numerusform>
         </translation>
     </message>
     <message>
         <source>it is a link now</source>
-        <translation type="unfinished"></translation>
+        <translation>c&apos;est maintenant un lien</translation>
     </message>
     <message>
         <source>another file has its name now</source>
-        <translation type="unfinished"></translation>
+        <translation>un autre fichier porte maintenant son nom</translation>
     </message>
     <message>
         <source>it is no regular file now</source>
-        <translation type="unfinished"></translation>
+        <translation>ce n&apos;est plus un fichier ordinaire</translation>
     </message>
     <message>
         <source>a folder that cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>un dossier illisible</translation>
     </message>
     <message>
         <source>%1, %2 more</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 et %2 de plus</translation>
     </message>
     <message numerus="yes">
         <source>The list is through: %1 of %2 sent, %3 changed after (it was|they were) chosen.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Fin de la liste&#xa0;; envoyés&#xa0;: %1 sur %2&#xa0;; %3 modifié après avoir été choisi.</numerusform>
+            <numerusform>Fin de la liste&#xa0;; envoyés&#xa0;: %1 sur %2&#xa0;; %3 modifiés après avoir été choisis.</numerusform>
         </translation>
     </message>
     <message>
         <source>A client at %1 was turned away: declined less than a minute ago</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion d&apos;un client à l&apos;adresse %1 rejetée&#xa0;: refusée il y a moins d&apos;une minute</translation>
     </message>
     <message>
         <source>connection refused</source>
-        <translation type="unfinished"></translation>
+        <translation>connexion refusée</translation>
     </message>
     <message>
         <source>host not found</source>
-        <translation type="unfinished"></translation>
+        <translation>hôte introuvable</translation>
     </message>
     <message>
         <source>no route to the host</source>
-        <translation type="unfinished"></translation>
+        <translation>aucune route vers l&apos;hôte</translation>
     </message>
     <message>
         <source>no answer in time</source>
-        <translation type="unfinished"></translation>
+        <translation>pas de réponse à temps</translation>
     </message>
     <message>
         <source>connected, but the server says nothing</source>
-        <translation type="unfinished"></translation>
+        <translation>connecté, mais le serveur ne dit rien</translation>
     </message>
     <message>
         <source>the server declined, or is busy</source>
-        <translation type="unfinished"></translation>
+        <translation>le serveur a refusé, ou il est occupé</translation>
     </message>
     <message>
         <source>the connection failed</source>
-        <translation type="unfinished"></translation>
+        <translation>la connexion a échoué</translation>
     </message>
     <message>
         <source>%1 on port %2: %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 sur le port %2&#xa0;: %3.</translation>
     </message>
     <message>
         <source>Cannot take a connection now (%1); listening goes on.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;accepter une connexion pour l&apos;instant (%1)&#xa0;; l&apos;écoute continue.</translation>
     </message>
     <message>
         <source>No more attempts</source>
-        <translation type="unfinished"></translation>
+        <translation>Fin des tentatives</translation>
     </message>
     <message>
         <source>%1 (%2) was not let in: nobody answered in time</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2) n&apos;a pas pu entrer&#xa0;: personne n&apos;a répondu à temps</translation>
     </message>
     <message>
         <source>Server&apos;s IP</source>
-        <translation type="unfinished"></translation>
+        <translation>IP du serveur</translation>
     </message>
     <message>
         <source>Escape or Alt+A stops</source>
-        <translation type="unfinished"></translation>
+        <translation>Échap ou Alt+A pour arrêter</translation>
     </message>
     <message>
         <source>Listening…</source>
-        <translation type="unfinished"></translation>
+        <translation>En écoute…</translation>
     </message>
     <message>
         <source>nobody answered within %1 s</source>
-        <translation type="unfinished"></translation>
+        <translation>personne n&apos;a répondu dans les %1 s</translation>
     </message>
     <message>
         <source>listening ended</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;écoute a pris fin</translation>
     </message>
     <message>
         <source>it left</source>
-        <translation type="unfinished"></translation>
+        <translation>il est parti</translation>
     </message>
     <message>
         <source>a newer connection took its place</source>
-        <translation type="unfinished"></translation>
+        <translation>une connexion plus récente a pris sa place</translation>
     </message>
     <message>
         <source>it did not greet</source>
-        <translation type="unfinished"></translation>
+        <translation>il ne s&apos;est pas présenté</translation>
     </message>
     <message>
         <source>it did not greet in time</source>
-        <translation type="unfinished"></translation>
+        <translation>il ne s&apos;est pas présenté à temps</translation>
     </message>
     <message>
         <source>it waited too long</source>
-        <translation type="unfinished"></translation>
+        <translation>il a attendu trop longtemps</translation>
     </message>
     <message>
         <source>its network was declined</source>
-        <translation type="unfinished"></translation>
+        <translation>son réseau a été refusé</translation>
     </message>
     <message>
         <source>questions are paused</source>
-        <translation type="unfinished"></translation>
+        <translation>les questions sont suspendues</translation>
     </message>
     <message>
         <source>The folder could not be opened (%1). The file is at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Le dossier n&apos;a pas pu être ouvert (%1). Le fichier se trouve à l&apos;emplacement %2</translation>
     </message>
     <message>
         <source>Receiving %1 (%2) from %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>Réception de %1 (%2) depuis %3.</translation>
     </message>
     <message>
         <source>Receiving %1 (%2) from %3 into %4.</source>
-        <translation type="unfinished"></translation>
+        <translation>Réception de %1 (%2) depuis %3 dans %4.</translation>
     </message>
     <message>
         <source>Nothing to send: type the path of a file here, drop a file on the window, or use Select File.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rien à envoyer&#xa0;: saisissez ici le chemin d&apos;un fichier, déposez un fichier sur la fenêtre, ou utilisez «&#xa0;Choisir…&#xa0;».</translation>
     </message>
     <message>
         <source>Not every letter can be sent: the peer will read &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Certains caractères ne peuvent pas être envoyés&#xa0;: le correspondant lira «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>Listen again</source>
-        <translation type="unfinished"></translation>
+        <translation>Relancer l&apos;écoute</translation>
     </message>
     <message>
         <source>%1 for a new peer (Ctrl+R)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 pour un nouveau correspondant (Ctrl+R)</translation>
     </message>
     <message>
         <source>Connect again</source>
-        <translation type="unfinished"></translation>
+        <translation>Se reconnecter</translation>
     </message>
     <message>
         <source>%1 to %2 (Ctrl+R)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 à %2 (Ctrl+R)</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter</translation>
     </message>
     <message>
         <source>%1 %2 (Esc)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2 (Échap)</translation>
     </message>
     <message>
         <source>All Files (*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les fichiers (*.*)</translation>
     </message>
     <message>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les fichiers (*)</translation>
     </message>
     <message>
         <source>File Type (*.%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Type de fichier (*.%1)</translation>
     </message>
     <message>
         <source>Earlier lines were dropped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les lignes précédentes ont été supprimées.</translation>
     </message>
     <message>
         <source>xdg-open ended unexpectedly</source>
-        <translation type="unfinished"></translation>
+        <translation>xdg-open s&apos;est arrêté de façon inattendue</translation>
     </message>
     <message>
         <source>the folder is no longer there</source>
-        <translation type="unfinished"></translation>
+        <translation>le dossier n&apos;existe plus</translation>
     </message>
     <message>
         <source>the program for folders failed</source>
-        <translation type="unfinished"></translation>
+        <translation>le programme d&apos;ouverture des dossiers a échoué</translation>
     </message>
     <message>
         <source>xdg-open ended with status %1</source>
-        <translation type="unfinished"></translation>
+        <translation>xdg-open s&apos;est terminé avec le code %1</translation>
     </message>
     <message>
         <source>xdg-open could not be started</source>
-        <translation type="unfinished"></translation>
+        <translation>xdg-open n&apos;a pas pu être lancé</translation>
     </message>
     <message>
         <source>stalled</source>
-        <translation type="unfinished"></translation>
+        <translation>bloqué</translation>
     </message>
     <message>
         <source>%1  %2 left</source>
-        <translation type="unfinished"></translation>
+        <translation>%1  encore %2</translation>
     </message>
     <message>
         <source>a peer without a nickname</source>
-        <translation type="unfinished"></translation>
+        <translation>un correspondant sans pseudo</translation>
     </message>
     <message>
         <source>%1 says</source>
-        <translation type="unfinished">%1 écrit</translation>
+        <translation>%1 écrit</translation>
     </message>
     <message numerus="yes">
         <source>%1: %n new line(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1&#xa0;: %n nouvelle ligne</numerusform>
+            <numerusform>%1&#xa0;: %n nouvelles lignes</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1: %n file(s) saved in %2, %3 not saved</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1&#xa0;: %n fichier enregistré dans %2&#xa0;; non enregistrés&#xa0;: %3</numerusform>
+            <numerusform>%1&#xa0;: %n fichiers enregistrés dans %2&#xa0;; non enregistrés&#xa0;: %3</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 is not sent: it changed after it was chosen (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 n&apos;est pas envoyé&#xa0;: il a été modifié après avoir été choisi (%2).</translation>
     </message>
     <message>
         <source>Writing %1 failed (%2); %3. %4</source>
+        <translation>L&apos;écriture de %1 a échoué (%2)&#xa0;; %3. %4</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Usage: tandem [--port PORT] [--help | --version] [Qt&apos;s options, such as -style NAME]
+</source>
+        <extracomment>Only &quot;Usage:&quot; is for translating.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tandem: %1 needs a value
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat with a peer and send each other files over one TCP connection (port %1).
+Qt&apos;s standard options are taken too: -style NAME, -geometry WxH+X+Y, -reverse,
+-platform NAME, -display DISPLAY, -qwindowgeometry, -stylesheet FILE, ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listen on, or connect to, this TCP port instead of %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unexpected &quot;%1&quot;</source>
+        <translation type="unfinished">inattendu&#xa0;: «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>tandem: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tandem: --port needs a number from 1 to 65535, not &quot;%1&quot;
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tandem: there is no display to show its windows on: start it from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display to use.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tandem-cli: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &apos;tandem-cli --help&apos; for more.
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

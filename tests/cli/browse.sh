@@ -8,6 +8,10 @@ fail() {
     failures=$((failures + 1))
 }
 tab=$(printf '\t')
+# Each wait below is bounded by time, not by a count of looks: a look takes what
+# the machine gives it, and a loaded one (the sanitizers) gives little.
+deadline() { end=$(($(date +%s) + $1)); }
+late() { [ "$(date +%s)" -ge "$end" ]; }
 
 avahi-publish -s Ann _tandem._tcp 4050 proto=tandem1 > /dev/null 2>&1 &
 ann=$!
@@ -19,10 +23,9 @@ dora=""
 trap 'kill $ann $eve $cleo $dan $dora 2> /dev/null' EXIT
 
 # Both are announced before we look.
-tries=0
+deadline 30
 until [ "$(avahi-browse -rtp _tandem._tcp | grep -c '^=')" -ge 2 ]; do
-    tries=$((tries + 1))
-    [ $tries -lt 100 ] || { fail "avahi never resolved both services"; exit 1; }
+    late && { fail "avahi never resolved both services"; exit 1; }
 done
 
 out=$("$cli" browse --timeout 3)
@@ -43,20 +46,18 @@ listed() { avahi-browse -rtp _tandem._tcp | grep -q "^=;[^;]*;[^;]*;$1;"; }
 mkdir -p cleo.in dan.in
 "$cli" --nick Cleo listen receive --to cleo.in < /dev/null > /dev/null 2>&1 &
 cleo=$!
-tries=0
+deadline 30
 until listed Cleo; do
-    tries=$((tries + 1))
-    [ $tries -lt 100 ] || { fail "a listening tandem-cli is never announced"; break; }
+    late && { fail "a listening tandem-cli is never announced"; break; }
 done
 out=$("$cli" browse --timeout 3)
 echo "$out"
 echo "$out" | grep -q "^Cleo${tab}[^${tab}]*${tab}[0-9.:a-f%]*${tab}4050\$" || fail "browse does not list tandem-cli listen"
 "$cli" --nick Dan connect 127.0.0.1 --timeout 10 receive --to dan.in < /dev/null > /dev/null 2> dan.err &
 dan=$!
-tries=0
+deadline 30
 until grep -q "Connected to Cleo" dan.err 2> /dev/null && ! listed Cleo; do
-    tries=$((tries + 1))
-    [ $tries -lt 100 ] || { fail "the announcement outlived the hand-off"; break; }
+    late && { fail "the announcement outlived the hand-off"; break; }
 done
 kill $cleo $dan 2> /dev/null
 wait $cleo $dan 2> /dev/null
@@ -64,10 +65,9 @@ cleo=""
 dan=""
 "$cli" --nick Dora listen --no-announce receive --to cleo.in < /dev/null > /dev/null 2> dora.err &
 dora=$!
-tries=0
+deadline 30
 until grep -q "Listening on port" dora.err 2> /dev/null; do
-    tries=$((tries + 1))
-    [ $tries -lt 500 ] || { fail "tandem-cli listen --no-announce never listened"; break; }
+    late && { fail "tandem-cli listen --no-announce never listened"; break; }
     sleep 0.01
 done
 # Long enough for an announcement to be probed and listed (under a second).

@@ -37,11 +37,11 @@ same LC_ALL=C
 same LANG=C.UTF-8
 same LANG=en_US.UTF-8
 same LANGUAGE=en_GB:de LANG=de_DE.UTF-8
-speaks 'Aufruf: tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]' LANGUAGE=de LANG=C.UTF-8
-speaks 'Aufruf: tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]' LANG=de_DE.UTF-8
-speaks 'Aufruf: tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]' LANG=C.UTF-8 LC_MESSAGES=de_AT.UTF-8
-speaks 'Usage : tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]' LANG=fr_FR.UTF-8
-speaks 'Usage : tandem-cli [--nick NAME] (listen [--from HOST]... [--no-announce]' LANGUAGE=es:fr LANG=C.UTF-8
+speaks 'Aufruf: tandem-cli [--nick NAME] [--port PORT] (listen [--from HOST]... [--no-announce]' LANGUAGE=de LANG=C.UTF-8
+speaks 'Aufruf: tandem-cli [--nick NAME] [--port PORT] (listen [--from HOST]... [--no-announce]' LANG=de_DE.UTF-8
+speaks 'Aufruf: tandem-cli [--nick NAME] [--port PORT] (listen [--from HOST]... [--no-announce]' LANG=C.UTF-8 LC_MESSAGES=de_AT.UTF-8
+speaks 'Usage : tandem-cli [--nick NAME] [--port PORT] (listen [--from HOST]... [--no-announce]' LANG=fr_FR.UTF-8
+speaks 'Usage : tandem-cli [--nick NAME] [--port PORT] (listen [--from HOST]... [--no-announce]' LANGUAGE=es:fr LANG=C.UTF-8
 # What scripts read stays as it is in every language.
 run_in LANG=de_DE.UTF-8
 grep -q '^  sent name="a.iso" outcome=completed bytes=5000 size=5000 seconds=0.012 rate=416666 sha256=...$' "$out" \

@@ -1,3 +1,4 @@
+#include "core/Words.h"
 #include "translations/Language.h"
 
 #include <QApplication>
@@ -73,11 +74,11 @@ void TestLanguage::pluralForms_data()
             {"de", 2, "Bob: 2 Dateien in Downloads gespeichert"},
             {"de", 5, "Bob: 5 Dateien in Downloads gespeichert"},
             {"de", 21, "Bob: 21 Dateien in Downloads gespeichert"},
-            {"fr", 0, "Bob : 0 fichier enregistré dans Downloads"},
-            {"fr", 1, "Bob : 1 fichier enregistré dans Downloads"},
-            {"fr", 2, "Bob : 2 fichiers enregistrés dans Downloads"},
-            {"fr", 5, "Bob : 5 fichiers enregistrés dans Downloads"},
-            {"fr", 21, "Bob : 21 fichiers enregistrés dans Downloads"},
+            {"fr", 0, "Bob\u00a0: 0 fichier enregistré dans Downloads"},
+            {"fr", 1, "Bob\u00a0: 1 fichier enregistré dans Downloads"},
+            {"fr", 2, "Bob\u00a0: 2 fichiers enregistrés dans Downloads"},
+            {"fr", 5, "Bob\u00a0: 5 fichiers enregistrés dans Downloads"},
+            {"fr", 21, "Bob\u00a0: 21 fichiers enregistrés dans Downloads"},
             {"ar", 0, "Bob: لم يُحفظ أي ملف في Downloads"},
             {"ar", 1, "Bob: حُفظ ملف واحد في Downloads"},
             {"ar", 2, "Bob: حُفظ ملفان في Downloads"},
@@ -107,12 +108,10 @@ void TestLanguage::pluralForms()
         QVERIFY(catalogue.load(QStringLiteral(":/i18n/tandem_%1.qm").arg(language)));
         QCoreApplication::installTranslator(&catalogue);
     }
-    // As Attention picks the message: English chooses its noun in the code.
-    const QString text = count == 1
-            ? QCoreApplication::translate("Attention", "%1: %n file saved in %2", nullptr, count)
-            : QCoreApplication::translate("Attention", "%1: %n files saved in %2", nullptr, count);
+    // The notification of a run saved, as the program words it.
+    const QString text = Words::runSaved(QStringLiteral("Bob"), count, QStringLiteral("Downloads"), 0);
     QCoreApplication::removeTranslator(&catalogue);
-    QCOMPARE(text.arg(QStringLiteral("Bob"), QStringLiteral("Downloads")), shown);
+    QCOMPARE(text, shown);
 }
 
 int main(int argc, char *argv[])
