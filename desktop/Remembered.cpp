@@ -27,9 +27,9 @@ void tellOnce(const QSettings &store)
         return;
     g_told = true;
     const QString text =
-            QCoreApplication::translate("Remembered", "tandem: cannot write %1; settings are not remembered\n")
+            QCoreApplication::translate("Remembered", "tandem: cannot write %1; settings are not remembered")
                     .arg(store.fileName());
-    std::fprintf(stderr, "%s", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
 } // namespace

@@ -517,10 +517,8 @@ Exit status:
 <context>
     <name>Remembered</name>
     <message>
-        <source>tandem: cannot write %1; settings are not remembered
-</source>
-        <translation>tandem: تعذّرت كتابة %1؛ لن تُحفظ الإعدادات
-</translation>
+        <source>tandem: cannot write %1; settings are not remembered</source>
+        <translation>tandem: تعذّرت كتابة %1؛ لن تُحفظ الإعدادات</translation>
     </message>
 </context>
 <context>

@@ -526,10 +526,8 @@ Exit-Status:
 <context>
     <name>Remembered</name>
     <message>
-        <source>tandem: cannot write %1; settings are not remembered
-</source>
-        <translation>tandem: %1 kann nicht geschrieben werden; Einstellungen werden nicht gespeichert
-</translation>
+        <source>tandem: cannot write %1; settings are not remembered</source>
+        <translation>tandem: %1 kann nicht geschrieben werden; Einstellungen werden nicht gespeichert</translation>
     </message>
 </context>
 <context>

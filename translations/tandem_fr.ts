@@ -528,10 +528,8 @@ Code de sortie&#xa0;:
 <context>
     <name>Remembered</name>
     <message>
-        <source>tandem: cannot write %1; settings are not remembered
-</source>
-        <translation>tandem: impossible d&apos;écrire %1 ; les réglages ne sont pas mémorisés
-</translation>
+        <source>tandem: cannot write %1; settings are not remembered</source>
+        <translation>tandem: impossible d&apos;écrire %1 ; les réglages ne sont pas mémorisés</translation>
     </message>
 </context>
 <context>
