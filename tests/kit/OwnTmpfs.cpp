@@ -53,6 +53,9 @@ TmpfsRun runOnOwnTmpfs(const char *insideFunction, int sizeMiB, int timeoutMs)
     run.passed = run.passed && finished && inside.exitCode() == 0;
     if (run.output.contains("mount: ") && !run.passed)
         run.skipped = QStringLiteral("no tmpfs here: ") + QString::fromLocal8Bit(run.output.trimmed());
+    // A root that is no mount point of its own (a bare chroot) has no private copy.
+    else if (run.output.startsWith("unshare: ") && !run.passed)
+        run.skipped = QStringLiteral("no mount namespace here: ") + QString::fromLocal8Bit(run.output.trimmed());
     return run;
 }
 
