@@ -125,7 +125,10 @@ class Sway:
         return self.as_user(["swaymsg", *args], check=check)
 
     def inputs(self):
-        return json.loads(self.msg("-t", "get_inputs", "--raw").stdout)
+        # A busy compositor may drop one IPC answer while it sets up a new device:
+        # no inputs seen this time, and the wait asks again.
+        result = self.msg("-t", "get_inputs", "--raw", check=False)
+        return json.loads(result.stdout) if result.returncode == 0 else []
 
     def views(self):
         """Every window sway shows: id, pid, app_id, name (title), urgent, focused, rect."""
