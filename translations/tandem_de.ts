@@ -1656,7 +1656,7 @@ Strg+R verbindet erneut mit %1.</translation>
     </message>
     <message>
         <source>Nothing to send: type the path of a file here, drop a file on the window, or use Select File.</source>
-        <translation>Nichts zu senden: Dateipfad hier eingeben, Datei aufs Fenster ziehen oder „Datei wählen“ nutzen.</translation>
+        <translation>Nichts zu senden: Pfad eingeben, Datei aufs Fenster ziehen oder „Datei wählen“.</translation>
     </message>
     <message>
         <source>Not every letter can be sent: the peer will read &quot;%1&quot;.</source>
