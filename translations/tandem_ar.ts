@@ -43,67 +43,67 @@
     </message>
     <message>
         <source>Role</source>
-        <translation type="unfinished"></translation>
+        <translation>الدور</translation>
     </message>
     <message>
         <source>Server listens for the peer; Client connects to the peer&apos;s address</source>
-        <translation type="unfinished"></translation>
+        <translation>الخادم ينتظر الطرف الآخر؛ والعميل يتصل بعنوان الطرف الآخر</translation>
     </message>
     <message>
         <source>Server</source>
-        <translation type="unfinished">خادم</translation>
+        <translation>خادم</translation>
     </message>
     <message>
         <source>Wait for the peer to connect to this machine</source>
-        <translation type="unfinished"></translation>
+        <translation>انتظار اتصال الطرف الآخر بهذا الجهاز</translation>
     </message>
     <message>
         <source>Client</source>
-        <translation type="unfinished">عميل</translation>
+        <translation>عميل</translation>
     </message>
     <message>
         <source>Connect to the peer&apos;s machine</source>
-        <translation type="unfinished"></translation>
+        <translation>الاتصال بجهاز الطرف الآخر</translation>
     </message>
     <message>
         <source>Server&apos;s address</source>
-        <translation type="unfinished"></translation>
+        <translation>عنوان الخادم</translation>
     </message>
     <message>
         <source>The address or host name of the peer that listens</source>
-        <translation type="unfinished"></translation>
+        <translation>عنوان الطرف الآخر الذي يستمع أو اسم مضيفه</translation>
     </message>
     <message>
         <source>Nickname</source>
-        <translation type="unfinished"></translation>
+        <translation>الاسم المستعار</translation>
     </message>
     <message>
         <source>The name the peer sees</source>
-        <translation type="unfinished"></translation>
+        <translation>الاسم الذي يراه الطرف الآخر</translation>
     </message>
     <message>
         <source>Your address</source>
-        <translation type="unfinished"></translation>
+        <translation>عنوانك</translation>
     </message>
     <message>
         <source>This machine&apos;s address; a click or Alt+I copies it into the address box</source>
-        <translation type="unfinished"></translation>
+        <translation>عنوان هذا الجهاز؛ النقر أو Alt+I ينسخه إلى خانة العنوان</translation>
     </message>
     <message>
         <source>Connect</source>
-        <translation type="unfinished">اتصال</translation>
+        <translation>اتصال</translation>
     </message>
     <message>
         <source>Listen as server, or keep trying the server&apos;s address as client</source>
-        <translation type="unfinished"></translation>
+        <translation>الاستماع بصفة خادم، أو مواصلة محاولة الوصول إلى عنوان الخادم بصفة عميل</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>الحالة</translation>
     </message>
     <message>
         <source>What the window is doing, and what happened last</source>
-        <translation type="unfinished"></translation>
+        <translation>ما تفعله النافذة الآن، وآخر ما حدث</translation>
     </message>
 </context>
 <context>
@@ -389,87 +389,87 @@ Exit status:
     </message>
     <message>
         <source>Chat transcript</source>
-        <translation type="unfinished"></translation>
+        <translation>سجل الدردشة</translation>
     </message>
     <message>
         <source>The chat lines of both sides and the program&apos;s notices</source>
-        <translation type="unfinished"></translation>
+        <translation>أسطر الدردشة من الطرفين وإشعارات البرنامج</translation>
     </message>
     <message>
         <source>Chat message</source>
-        <translation type="unfinished"></translation>
+        <translation>رسالة الدردشة</translation>
     </message>
     <message>
         <source>Send Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>إرسال</translation>
     </message>
     <message>
         <source>Sends the chat message to the peer</source>
-        <translation type="unfinished"></translation>
+        <translation>يرسل رسالة الدردشة إلى الطرف الآخر</translation>
     </message>
     <message>
         <source>Separator</source>
-        <translation type="unfinished"></translation>
+        <translation>فاصل</translation>
     </message>
     <message>
         <source>Separates the chat from the file controls</source>
-        <translation type="unfinished"></translation>
+        <translation>يفصل الدردشة عن عناصر التحكم بالملفات</translation>
     </message>
     <message>
         <source>Select File</source>
-        <translation type="unfinished"></translation>
+        <translation>اختيار ملف</translation>
     </message>
     <message>
         <source>Chooses the file to send</source>
-        <translation type="unfinished"></translation>
+        <translation>يختار الملف المراد إرساله</translation>
     </message>
     <message>
         <source>Send File</source>
-        <translation type="unfinished">إرسال ملف</translation>
+        <translation>إرسال ملف</translation>
     </message>
     <message>
         <source>Offers the file to the peer</source>
-        <translation type="unfinished"></translation>
+        <translation>يعرض الملف على الطرف الآخر</translation>
     </message>
     <message>
         <source>File to send</source>
-        <translation type="unfinished"></translation>
+        <translation>الملف المراد إرساله</translation>
     </message>
     <message>
         <source>The path of the file Send File offers; a file dropped on the window lands here</source>
-        <translation type="unfinished"></translation>
+        <translation>مسار الملف الذي يعرضه زر «إرسال ملف»؛ وأي ملف يُفلَت على النافذة يظهر هنا</translation>
     </message>
     <message>
         <source>Transfer progress</source>
-        <translation type="unfinished"></translation>
+        <translation>تقدّم النقل</translation>
     </message>
     <message>
         <source>How much of the file has passed</source>
-        <translation type="unfinished"></translation>
+        <translation>مقدار ما نُقل من الملف</translation>
     </message>
     <message>
         <source>Transfer rate</source>
-        <translation type="unfinished"></translation>
+        <translation>معدّل النقل</translation>
     </message>
     <message>
         <source>Kilobytes per second, once a second</source>
-        <translation type="unfinished"></translation>
+        <translation>كيلوبايت في الثانية، يُحدَّث كل ثانية</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished">إيقاف</translation>
+        <translation>إيقاف</translation>
     </message>
     <message>
         <source>Stops the transfer or withdraws the offer at once</source>
-        <translation type="unfinished"></translation>
+        <translation>يوقف النقل أو يسحب العرض فورًا</translation>
     </message>
     <message>
         <source>Open Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>فتح المجلد</translation>
     </message>
     <message>
         <source>Opens the folder the last file was saved in</source>
-        <translation type="unfinished"></translation>
+        <translation>يفتح المجلد الذي حُفظ فيه آخر ملف</translation>
     </message>
 </context>
 <context>
@@ -507,19 +507,18 @@ Exit status:
     </message>
     <message>
         <source>&amp;Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;قبول</translation>
     </message>
     <message>
         <source>&amp;Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;رفض</translation>
     </message>
 </context>
 <context>
     <name>Remembered</name>
     <message>
-        <source>tandem: cannot write %1; settings are not remembered
-</source>
-        <translation type="unfinished"></translation>
+        <source>tandem: cannot write %1; settings are not remembered</source>
+        <translation>tandem: تعذّرت كتابة %1؛ لن تُحفظ الإعدادات</translation>
     </message>
 </context>
 <context>
@@ -1822,59 +1821,68 @@ Ctrl+R لإعادة الاتصال بـ%1.</translation>
         <source>Usage: tandem [--port PORT] [--help | --version] [Qt&apos;s options, such as -style NAME]
 </source>
         <extracomment>Only &quot;Usage:&quot; is for translating.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>الاستخدام: tandem [--port PORT] [--help | --version] [Qt&apos;s options, such as -style NAME]
+</translation>
     </message>
     <message>
         <source>tandem: %1 needs a value
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem: يحتاج %1 إلى قيمة
+</translation>
     </message>
     <message>
         <source>Chat with a peer and send each other files over one TCP connection (port %1).
 Qt&apos;s standard options are taken too: -style NAME, -geometry WxH+X+Y, -reverse,
 -platform NAME, -display DISPLAY, -qwindowgeometry, -stylesheet FILE, ...</source>
-        <translation type="unfinished"></translation>
+        <translation>الدردشة مع طرف آخر وتبادل الملفات عبر اتصال TCP واحد (المنفذ %1).
+تُقبل أيضًا خيارات Qt القياسية: -style NAME، -geometry WxH+X+Y، -reverse،
+-platform NAME، -display DISPLAY، -qwindowgeometry، -stylesheet FILE، ...</translation>
     </message>
     <message>
         <source>Show this help.</source>
-        <translation type="unfinished"></translation>
+        <translation>عرض هذه المساعدة.</translation>
     </message>
     <message>
         <source>Show the version.</source>
-        <translation type="unfinished"></translation>
+        <translation>عرض الإصدار.</translation>
     </message>
     <message>
         <source>Listen on, or connect to, this TCP port instead of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>الاستماع على منفذ TCP هذا أو الاتصال به بدلًا من %1.</translation>
     </message>
     <message>
         <source>unexpected &quot;%1&quot;</source>
-        <translation type="unfinished">&quot;%1&quot; غير متوقع</translation>
+        <translation>&quot;%1&quot; غير متوقع</translation>
     </message>
     <message>
         <source>tandem: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem: %1
+</translation>
     </message>
     <message>
         <source>tandem: --port needs a number from 1 to 65535, not &quot;%1&quot;
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem: يحتاج --port إلى رقم من 1 إلى 65535، لا &quot;%1&quot;
+</translation>
     </message>
     <message>
         <source>tandem: there is no display to show its windows on: start it from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display to use.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem: لا توجد شاشة تُعرض عليها نوافذه: شغّله من جلسة سطح مكتب، أو اضبط DISPLAY (X11) أو WAYLAND_DISPLAY (Wayland) على الشاشة المراد استخدامها.
+</translation>
     </message>
     <message>
         <source>tandem-cli: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem-cli: %1
+</translation>
     </message>
     <message>
         <source>Try &apos;tandem-cli --help&apos; for more.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>جرّب &apos;tandem-cli --help&apos; لمزيد من المعلومات.
+</translation>
     </message>
 </context>
 </TS>

@@ -43,67 +43,67 @@
     </message>
     <message>
         <source>Role</source>
-        <translation type="unfinished"></translation>
+        <translation>Rolle</translation>
     </message>
     <message>
         <source>Server listens for the peer; Client connects to the peer&apos;s address</source>
-        <translation type="unfinished"></translation>
+        <translation>Server wartet auf die Gegenstelle; Client verbindet sich mit der Adresse der Gegenstelle</translation>
     </message>
     <message>
         <source>Server</source>
-        <translation type="unfinished">Server</translation>
+        <translation>Server</translation>
     </message>
     <message>
         <source>Wait for the peer to connect to this machine</source>
-        <translation type="unfinished"></translation>
+        <translation>Warten, bis sich die Gegenstelle mit diesem Rechner verbindet</translation>
     </message>
     <message>
         <source>Client</source>
-        <translation type="unfinished">Client</translation>
+        <translation>Client</translation>
     </message>
     <message>
         <source>Connect to the peer&apos;s machine</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit dem Rechner der Gegenstelle verbinden</translation>
     </message>
     <message>
         <source>Server&apos;s address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse des Servers</translation>
     </message>
     <message>
         <source>The address or host name of the peer that listens</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse oder Rechnername der Gegenstelle, die wartet</translation>
     </message>
     <message>
         <source>Nickname</source>
-        <translation type="unfinished"></translation>
+        <translation>Spitzname</translation>
     </message>
     <message>
         <source>The name the peer sees</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name, den die Gegenstelle sieht</translation>
     </message>
     <message>
         <source>Your address</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre Adresse</translation>
     </message>
     <message>
         <source>This machine&apos;s address; a click or Alt+I copies it into the address box</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse dieses Rechners; ein Klick oder Alt+I übernimmt sie ins Adressfeld</translation>
     </message>
     <message>
         <source>Connect</source>
-        <translation type="unfinished">Verbinden</translation>
+        <translation>Verbinden</translation>
     </message>
     <message>
         <source>Listen as server, or keep trying the server&apos;s address as client</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Server warten oder als Client die Adresse des Servers immer wieder versuchen</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>What the window is doing, and what happened last</source>
-        <translation type="unfinished"></translation>
+        <translation>Was das Fenster gerade tut und was zuletzt geschah</translation>
     </message>
 </context>
 <context>
@@ -398,87 +398,87 @@ Exit-Status:
     </message>
     <message>
         <source>Chat transcript</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatverlauf</translation>
     </message>
     <message>
         <source>The chat lines of both sides and the program&apos;s notices</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Chatzeilen beider Seiten und die Hinweise des Programms</translation>
     </message>
     <message>
         <source>Chat message</source>
-        <translation type="unfinished"></translation>
+        <translation>Chatnachricht</translation>
     </message>
     <message>
         <source>Send Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden</translation>
     </message>
     <message>
         <source>Sends the chat message to the peer</source>
-        <translation type="unfinished"></translation>
+        <translation>Sendet die Chatnachricht an die Gegenstelle</translation>
     </message>
     <message>
         <source>Separator</source>
-        <translation type="unfinished"></translation>
+        <translation>Trennlinie</translation>
     </message>
     <message>
         <source>Separates the chat from the file controls</source>
-        <translation type="unfinished"></translation>
+        <translation>Trennt den Chat von den Bedienelementen für Dateien</translation>
     </message>
     <message>
         <source>Select File</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei wählen</translation>
     </message>
     <message>
         <source>Chooses the file to send</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählt die zu sendende Datei</translation>
     </message>
     <message>
         <source>Send File</source>
-        <translation type="unfinished">Datei senden</translation>
+        <translation>Datei senden</translation>
     </message>
     <message>
         <source>Offers the file to the peer</source>
-        <translation type="unfinished"></translation>
+        <translation>Bietet der Gegenstelle die Datei an</translation>
     </message>
     <message>
         <source>File to send</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu sendende Datei</translation>
     </message>
     <message>
         <source>The path of the file Send File offers; a file dropped on the window lands here</source>
-        <translation type="unfinished"></translation>
+        <translation>Pfad der Datei, die „Datei senden“ anbietet; eine auf das Fenster gezogene Datei landet hier</translation>
     </message>
     <message>
         <source>Transfer progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Übertragungsfortschritt</translation>
     </message>
     <message>
         <source>How much of the file has passed</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie viel der Datei schon übertragen ist</translation>
     </message>
     <message>
         <source>Transfer rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Übertragungsrate</translation>
     </message>
     <message>
         <source>Kilobytes per second, once a second</source>
-        <translation type="unfinished"></translation>
+        <translation>Kilobyte pro Sekunde, jede Sekunde aktualisiert</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished">Stoppen</translation>
+        <translation>Stopp</translation>
     </message>
     <message>
         <source>Stops the transfer or withdraws the offer at once</source>
-        <translation type="unfinished"></translation>
+        <translation>Stoppt die Übertragung oder zieht das Angebot sofort zurück</translation>
     </message>
     <message>
         <source>Open Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Ordner</translation>
     </message>
     <message>
         <source>Opens the folder the last file was saved in</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnet den Ordner, in dem die letzte Datei gespeichert wurde</translation>
     </message>
 </context>
 <context>
@@ -516,19 +516,18 @@ Exit-Status:
     </message>
     <message>
         <source>&amp;Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annehmen</translation>
     </message>
     <message>
         <source>&amp;Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>A&amp;blehnen</translation>
     </message>
 </context>
 <context>
     <name>Remembered</name>
     <message>
-        <source>tandem: cannot write %1; settings are not remembered
-</source>
-        <translation type="unfinished"></translation>
+        <source>tandem: cannot write %1; settings are not remembered</source>
+        <translation>tandem: %1 kann nicht geschrieben werden; Einstellungen werden nicht gespeichert</translation>
     </message>
 </context>
 <context>
@@ -1767,59 +1766,68 @@ Strg+R verbindet erneut mit %1.</translation>
         <source>Usage: tandem [--port PORT] [--help | --version] [Qt&apos;s options, such as -style NAME]
 </source>
         <extracomment>Only &quot;Usage:&quot; is for translating.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: tandem [--port PORT] [--help | --version] [Qt&apos;s options, such as -style NAME]
+</translation>
     </message>
     <message>
         <source>tandem: %1 needs a value
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem: %1 benötigt einen Wert
+</translation>
     </message>
     <message>
         <source>Chat with a peer and send each other files over one TCP connection (port %1).
 Qt&apos;s standard options are taken too: -style NAME, -geometry WxH+X+Y, -reverse,
 -platform NAME, -display DISPLAY, -qwindowgeometry, -stylesheet FILE, ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit einer Gegenstelle chatten und Dateien über eine einzige TCP-Verbindung austauschen (Port %1).
+Auch die Standardoptionen von Qt werden angenommen: -style NAME, -geometry WxH+X+Y, -reverse,
+-platform NAME, -display DISPLAY, -qwindowgeometry, -stylesheet FILE, ...</translation>
     </message>
     <message>
         <source>Show this help.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Hilfe anzeigen.</translation>
     </message>
     <message>
         <source>Show the version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Version anzeigen.</translation>
     </message>
     <message>
         <source>Listen on, or connect to, this TCP port instead of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diesen TCP-Port statt %1 zum Warten oder Verbinden verwenden.</translation>
     </message>
     <message>
         <source>unexpected &quot;%1&quot;</source>
-        <translation type="unfinished">unerwartet: „%1“</translation>
+        <translation>unerwartet: „%1“</translation>
     </message>
     <message>
         <source>tandem: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem: %1
+</translation>
     </message>
     <message>
         <source>tandem: --port needs a number from 1 to 65535, not &quot;%1&quot;
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem: --port erwartet eine Zahl von 1 bis 65535, nicht „%1“
+</translation>
     </message>
     <message>
         <source>tandem: there is no display to show its windows on: start it from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display to use.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem: Es gibt keine Anzeige für die Fenster: Starten Sie das Programm aus einer Desktop-Sitzung oder setzen Sie DISPLAY (X11) bzw. WAYLAND_DISPLAY (Wayland) auf die zu verwendende Anzeige.
+</translation>
     </message>
     <message>
         <source>tandem-cli: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem-cli: %1
+</translation>
     </message>
     <message>
         <source>Try &apos;tandem-cli --help&apos; for more.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Mehr dazu mit „tandem-cli --help“.
+</translation>
     </message>
 </context>
 </TS>

@@ -43,67 +43,67 @@
     </message>
     <message>
         <source>Role</source>
-        <translation type="unfinished"></translation>
+        <translation>Rôle</translation>
     </message>
     <message>
         <source>Server listens for the peer; Client connects to the peer&apos;s address</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur attend le correspondant ; le client se connecte à l&apos;adresse du correspondant</translation>
     </message>
     <message>
         <source>Server</source>
-        <translation type="unfinished">Serveur</translation>
+        <translation>Serveur</translation>
     </message>
     <message>
         <source>Wait for the peer to connect to this machine</source>
-        <translation type="unfinished"></translation>
+        <translation>Attendre que le correspondant se connecte à cette machine</translation>
     </message>
     <message>
         <source>Client</source>
-        <translation type="unfinished">Client</translation>
+        <translation>Client</translation>
     </message>
     <message>
         <source>Connect to the peer&apos;s machine</source>
-        <translation type="unfinished"></translation>
+        <translation>Se connecter à la machine du correspondant</translation>
     </message>
     <message>
         <source>Server&apos;s address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse du serveur</translation>
     </message>
     <message>
         <source>The address or host name of the peer that listens</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;adresse ou le nom d&apos;hôte du correspondant en écoute</translation>
     </message>
     <message>
         <source>Nickname</source>
-        <translation type="unfinished"></translation>
+        <translation>Pseudo</translation>
     </message>
     <message>
         <source>The name the peer sees</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nom que voit le correspondant</translation>
     </message>
     <message>
         <source>Your address</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre adresse</translation>
     </message>
     <message>
         <source>This machine&apos;s address; a click or Alt+I copies it into the address box</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;adresse de cette machine ; un clic ou Alt+I la copie dans le champ d&apos;adresse</translation>
     </message>
     <message>
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Lancer</translation>
     </message>
     <message>
         <source>Listen as server, or keep trying the server&apos;s address as client</source>
-        <translation type="unfinished"></translation>
+        <translation>Écouter en tant que serveur, ou tenter sans relâche l&apos;adresse du serveur en tant que client</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>État</translation>
     </message>
     <message>
         <source>What the window is doing, and what happened last</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce que fait la fenêtre, et ce qui s&apos;est passé en dernier</translation>
     </message>
 </context>
 <context>
@@ -400,87 +400,87 @@ Code de sortie&#xa0;:
     </message>
     <message>
         <source>Chat transcript</source>
-        <translation type="unfinished"></translation>
+        <translation>Historique de la discussion</translation>
     </message>
     <message>
         <source>The chat lines of both sides and the program&apos;s notices</source>
-        <translation type="unfinished"></translation>
+        <translation>Les lignes de discussion des deux côtés et les messages du programme</translation>
     </message>
     <message>
         <source>Chat message</source>
-        <translation type="unfinished"></translation>
+        <translation>Message de discussion</translation>
     </message>
     <message>
         <source>Send Chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoyer</translation>
     </message>
     <message>
         <source>Sends the chat message to the peer</source>
-        <translation type="unfinished"></translation>
+        <translation>Envoie le message de discussion au correspondant</translation>
     </message>
     <message>
         <source>Separator</source>
-        <translation type="unfinished"></translation>
+        <translation>Séparateur</translation>
     </message>
     <message>
         <source>Separates the chat from the file controls</source>
-        <translation type="unfinished"></translation>
+        <translation>Sépare la discussion des commandes de fichier</translation>
     </message>
     <message>
         <source>Select File</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir</translation>
     </message>
     <message>
         <source>Chooses the file to send</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisit le fichier à envoyer</translation>
     </message>
     <message>
         <source>Send File</source>
-        <translation type="unfinished">Envoyer le fichier</translation>
+        <translation>Envoyer</translation>
     </message>
     <message>
         <source>Offers the file to the peer</source>
-        <translation type="unfinished"></translation>
+        <translation>Propose le fichier au correspondant</translation>
     </message>
     <message>
         <source>File to send</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier à envoyer</translation>
     </message>
     <message>
         <source>The path of the file Send File offers; a file dropped on the window lands here</source>
-        <translation type="unfinished"></translation>
+        <translation>Le chemin du fichier que propose le bouton « Envoyer » des fichiers ; un fichier déposé sur la fenêtre arrive ici</translation>
     </message>
     <message>
         <source>Transfer progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Progression du transfert</translation>
     </message>
     <message>
         <source>How much of the file has passed</source>
-        <translation type="unfinished"></translation>
+        <translation>La part du fichier déjà transférée</translation>
     </message>
     <message>
         <source>Transfer rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Débit du transfert</translation>
     </message>
     <message>
         <source>Kilobytes per second, once a second</source>
-        <translation type="unfinished"></translation>
+        <translation>Kilo-octets par seconde, mis à jour chaque seconde</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished">Arrêter</translation>
+        <translation>Arrêter</translation>
     </message>
     <message>
         <source>Stops the transfer or withdraws the offer at once</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrête aussitôt le transfert ou retire la proposition</translation>
     </message>
     <message>
         <source>Open Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier</translation>
     </message>
     <message>
         <source>Opens the folder the last file was saved in</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvre le dossier où le dernier fichier a été enregistré</translation>
     </message>
 </context>
 <context>
@@ -518,19 +518,18 @@ Code de sortie&#xa0;:
     </message>
     <message>
         <source>&amp;Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Accepter</translation>
     </message>
     <message>
         <source>&amp;Decline</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Refuser</translation>
     </message>
 </context>
 <context>
     <name>Remembered</name>
     <message>
-        <source>tandem: cannot write %1; settings are not remembered
-</source>
-        <translation type="unfinished"></translation>
+        <source>tandem: cannot write %1; settings are not remembered</source>
+        <translation>tandem: impossible d&apos;écrire %1 ; les réglages ne sont pas mémorisés</translation>
     </message>
 </context>
 <context>
@@ -1769,59 +1768,68 @@ Ctrl+R relance la connexion à %1.</translation>
         <source>Usage: tandem [--port PORT] [--help | --version] [Qt&apos;s options, such as -style NAME]
 </source>
         <extracomment>Only &quot;Usage:&quot; is for translating.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Usage : tandem [--port PORT] [--help | --version] [Qt&apos;s options, such as -style NAME]
+</translation>
     </message>
     <message>
         <source>tandem: %1 needs a value
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem: %1 demande une valeur
+</translation>
     </message>
     <message>
         <source>Chat with a peer and send each other files over one TCP connection (port %1).
 Qt&apos;s standard options are taken too: -style NAME, -geometry WxH+X+Y, -reverse,
 -platform NAME, -display DISPLAY, -qwindowgeometry, -stylesheet FILE, ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Discuter avec un correspondant et échanger des fichiers sur une seule connexion TCP (port %1).
+Les options standard de Qt sont aussi acceptées : -style NAME, -geometry WxH+X+Y, -reverse,
+-platform NAME, -display DISPLAY, -qwindowgeometry, -stylesheet FILE, ...</translation>
     </message>
     <message>
         <source>Show this help.</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher cette aide.</translation>
     </message>
     <message>
         <source>Show the version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher la version.</translation>
     </message>
     <message>
         <source>Listen on, or connect to, this TCP port instead of %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Écouter sur ce port TCP, ou s&apos;y connecter, au lieu de %1.</translation>
     </message>
     <message>
         <source>unexpected &quot;%1&quot;</source>
-        <translation type="unfinished">inattendu&#xa0;: «&#xa0;%1&#xa0;»</translation>
+        <translation>inattendu : « %1 »</translation>
     </message>
     <message>
         <source>tandem: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem: %1
+</translation>
     </message>
     <message>
         <source>tandem: --port needs a number from 1 to 65535, not &quot;%1&quot;
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem: --port demande un nombre de 1 à 65535, pas « %1 »
+</translation>
     </message>
     <message>
         <source>tandem: there is no display to show its windows on: start it from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display to use.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem: aucun écran où afficher ses fenêtres : lancez-le depuis une session de bureau, ou réglez DISPLAY (X11) ou WAYLAND_DISPLAY (Wayland) sur l&apos;écran à utiliser.
+</translation>
     </message>
     <message>
         <source>tandem-cli: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>tandem-cli: %1
+</translation>
     </message>
     <message>
         <source>Try &apos;tandem-cli --help&apos; for more.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Essayez « tandem-cli --help » pour en savoir plus.
+</translation>
     </message>
 </context>
 </TS>
