@@ -1394,7 +1394,7 @@ Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>Waiting for %1 to answer: %2</source>
-        <translation>Warten auf Antwort von %1: %2</translation>
+        <translation>Warten auf %1: %2</translation>
     </message>
     <message>
         <source>No program to open folders was found here. The file is at %1</source>
@@ -1655,11 +1655,11 @@ Strg+R verbindet erneut mit %1.</translation>
     </message>
     <message>
         <source>Nothing to send: type the path of a file here, drop a file on the window, or use Select File.</source>
-        <translation>Nichts zu senden: Geben Sie hier den Pfad einer Datei ein, ziehen Sie eine Datei auf das Fenster oder nutzen Sie „Datei wählen“.</translation>
+        <translation>Nichts zu senden: Pfad eingeben, Datei aufs Fenster ziehen oder „Datei wählen“.</translation>
     </message>
     <message>
         <source>Not every letter can be sent: the peer will read &quot;%1&quot;.</source>
-        <translation>Nicht jedes Zeichen kann gesendet werden: Die Gegenstelle liest „%1“.</translation>
+        <translation>Nicht alle Zeichen sendbar: Die Gegenstelle liest „%1“.</translation>
     </message>
     <message>
         <source>Listen again</source>

@@ -20,11 +20,14 @@ Runs in network and process namespaces of its own (port 4050 is then free and
 private, and no process outlives the test). Exit 77 (skipped) when Xvfb, xdotool,
 openbox or the namespaces are not to be had.
 
-  e2e.py --tandem build/tandem [--shots DIR] [--display N] [--workdir DIR]
+  e2e.py --tandem build/tandem [--shots DIR [--language LANG]] [--display N] [--workdir DIR]
 
 --shots DIR also saves the pictures for the README and the guide into DIR (it
 then sends a larger file, and Bob first tries before Ann listens and is declined
-once; at the end Ann offers a run of four files).
+once; at the end Ann offers a run of four files). --language LANG runs both
+programs in that language (de, fr, ar) and saves the pictures into DIR/LANG; what
+the windows say is then not read back: a status, a transcript or a tooltip is
+waited for as the first steady picture of it that differs from the one before.
 """
 
 import argparse
@@ -64,6 +67,8 @@ PACKAGES = {"Xvfb": "xvfb", "xdotool": "xdotool", "openbox": "openbox", "import"
 NAMESPACE_TOOLS = ["unshare", "ip"]
 X11_TOOLS = ["Xvfb", "xdotool", "openbox"]
 SHOT_TOOLS = ["import", "convert"]
+# The locale each language's run gives the programs.
+LOCALES = {"de": "de_DE.UTF-8", "fr": "fr_FR.UTF-8", "ar": "ar_EG.UTF-8"}
 
 
 def need_tools(tools):
@@ -314,22 +319,35 @@ class Tandem:
     }
     CONNECT_WIDTH = 2415
 
-    def __init__(self, desktop, binary, nick, home, programs=None):
-        """programs: a folder searched before PATH (for the programs it starts)."""
+    def __init__(self, desktop, binary, nick, home, programs=None, language=None):
+        """programs: a folder searched before PATH (for the programs it starts);
+        language: the one the program speaks (English without)."""
         self.desktop = desktop
         self.nick = nick
+        self.language = language
         os.makedirs(home, exist_ok=True)
         env = dict(desktop.env, HOME=home, XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb")
+        if language:
+            # The keyboard as in the English run: under a locale that is not
+            # installed, a letter xdotool types through a borrowed key gets lost.
+            env.update(LANGUAGE=language, LANG=LOCALES[language], LC_CTYPE="C.UTF-8")
+            env.pop("LC_ALL", None)
+            env.pop("LC_MESSAGES", None)
         if programs:
             env["PATH"] = programs + os.pathsep + env.get("PATH", os.defpath)
         env.pop("QT_QPA_PLATFORM_PLUGIN_PATH", None)
         self.log = open(os.path.join(home, "log.txt"), "w")
         self.process = subprocess.Popen([binary], env=env, cwd=home, stdout=self.log, stderr=subprocess.STDOUT)
         self.pid = self.process.pid
-        self.connect_window = desktop.window(self.pid, "^Connect$")
+        # In another language the title is another word; the window is still the
+        # program's only one.
+        self.connect_window = desktop.window(self.pid, "" if language else "^Connect$")
         # Pixels per twip, from the window's width, whatever the DPI.
         self.scale = desktop.geometry(self.connect_window)[2] / self.CONNECT_WIDTH
         self.peer_window = None
+        # In a language run: the pictures of the status line and of the Peer
+        # window seen so far, so that a change is told from what was there.
+        self.seen = {"status": [self.status_picture()] if language else [], "peer": []}
 
     def at(self, twips):
         return round(twips[0] * self.scale), round(twips[1] * self.scale)
@@ -344,6 +362,8 @@ class Tandem:
 
     def welcome(self):
         title = "^Welcome \\[" + re.escape(self.nick) + "\\]$"
+        if self.language:
+            title = "\\[" + re.escape(self.nick) + "\\]"
         self.peer_window = self.desktop.window(self.pid, title)
         return self.peer_window
 
@@ -351,15 +371,78 @@ class Tandem:
         return self.process.poll() is None
 
     def status_read_back(self, expected):
-        """Waits until the Connect window, read back from the screen, holds expected."""
+        """Waits until the Connect window, read back from the screen, holds expected;
+        in a language run, until its status line shows something new."""
+        if self.language:
+            self.changed(f"{self.nick}'s status line ({expected!r} in English)", "status", self.status_picture)
+            return
         self.desktop.shows(f"{self.nick}'s Connect window", [expected], lambda path: subprocess.run(
             ["import", "-window", str(self.connect_window), path], env=self.desktop.env, check=True))
 
     def peer_shows(self, what, expected, below=0, right=0):
         """Waits until the Peer window, and below and right of it what stands over the
-        screen (a tooltip), read back from the screen, holds each of expected."""
+        screen (a tooltip), read back from the screen, holds each of expected; in a
+        language run, until that picture shows something new (see look_at_peer)."""
+        if self.language:
+            if below or right:
+                # A tooltip: a window of its own, which the picture must hold.
+                self.new_window({self.peer_window}, f"the tooltip of {what}")
+            self.changed(f"{what} ({expected!r} in English)", "peer", lambda: self.peer_picture(below, right))
+            return
         self.desktop.shows(what, expected, lambda path: self.desktop.shot(
             path, [self.peer_window], margin=(0, 0, right, below)))
+
+    def look_at_peer(self, below=0, right=0):
+        """In a language run, notes what the Peer window shows before an action whose
+        answer peer_shows then waits for."""
+        if self.language:
+            self.seen["peer"].append(self.peer_picture(below, right))
+
+    def pixels(self, take, hidden=()):
+        """The picture take(path) saves, as raw pixels, the rectangles hidden blacked out."""
+        path = os.path.join(self.desktop.workdir, f"look-{self.nick}.png")
+        take(path)
+        blacked = [arg for left, top, right, bottom in hidden
+                   for arg in ("-draw", f"rectangle {left},{top},{right},{bottom}")]
+        return subprocess.run(["convert", path, "-fill", "black", *blacked, "rgb:-"], capture_output=True,
+                              check=True).stdout
+
+    def status_picture(self):
+        """The Connect window's status line, below its default client area."""
+        _, _, width, height = self.desktop.geometry(self.connect_window)
+        top = round(2385 * self.scale)
+        return self.pixels(lambda path: subprocess.run(
+            ["import", "-window", str(self.connect_window), "-crop", f"{width}x{height - top}+0+{top}", "+repage",
+             path], env=self.desktop.env, check=True))
+
+    def peer_picture(self, below=0, right=0):
+        """The Peer window and what stands over it, its two line edits (whose cursor
+        blinks) left out."""
+        x, y, _, _ = self.desktop.geometry(self.peer_window)
+        # The shot's margin above the window holds the frame's title bar.
+        left, top = max(0, x - 10), max(0, y - 40)
+        hidden = []
+        for name, width in (("txtSend", 3855), ("txtFile", 4695)):
+            centre_x, centre_y = self.at(self.PEER[name])
+            half_width, half_height = round(width * self.scale / 2), round(285 * self.scale / 2)
+            hidden.append((x + centre_x - half_width - left, y + centre_y - half_height - top,
+                           x + centre_x + half_width - left, y + centre_y + half_height - top))
+        return self.pixels(lambda path: self.desktop.shot(path, [self.peer_window], margin=(10, 40, right, below)),
+                           hidden)
+
+    def changed(self, what, kind, picture):
+        """Waits until picture() is none seen before of its kind, and the same twice
+        running (drawn whole), and keeps it as seen."""
+        last = [None]
+
+        def steady_and_new():
+            now = picture()
+            settled = now == last[0] and now not in self.seen[kind]
+            last[0] = now
+            return settled
+        wait_for(f"{what} to change", steady_and_new, timeout=30, interval=0.2)
+        self.seen[kind].append(last[0])
+        print(f"{what} changed")
 
     def new_window(self, known, what):
         """The first visible window of this program that is not one of known."""
@@ -409,7 +492,9 @@ class Tandem:
             self.desktop.move(question, 100, 420)
             self.desktop.shot(shot, [question])
         self.desktop.activate(question)
-        self.desktop.key("alt+a")
+        # Accept's access key is another letter in another language: Tab from
+        # Decline to it.
+        self.desktop.key(*(["Tab", "space"] if self.language else ["alt+a"]))
         self.gone(question, "the connection question")
 
     def take_offer(self, save_as=None):
@@ -496,6 +581,9 @@ def connect_shots(desktop, ann, bob, shots):
     bob.type_into(bob.connect_window, Tandem.CONNECT, "txtIP", "::1")
     bob.click(bob.connect_window, Tandem.CONNECT, "cmdConnect")
     question = ann.new_window({ann.connect_window}, "the connection question")
+    if bob.language:
+        # Unread, it is told from the answer by being there before it.
+        bob.status_read_back("Waiting for the server to accept")
     desktop.activate(question)
     desktop.key("Return")  # Decline is the default button
     ann.gone(question, "the connection question")
@@ -508,7 +596,7 @@ def session(args, work):
     desktop = Desktop(args.display, work)
     programs = []
     try:
-        ann = Tandem(desktop, args.tandem, "Ann", os.path.join(work, "ann"))
+        ann = Tandem(desktop, args.tandem, "Ann", os.path.join(work, "ann"), language=args.language)
         programs.append(ann)
         # Bob's desktop has no program for folders: its xdg-open says so by status 3.
         no_opener = os.path.join(work, "no-opener")
@@ -516,7 +604,8 @@ def session(args, work):
         with open(os.path.join(no_opener, "xdg-open"), "w") as opener:
             opener.write("#!/bin/sh\nexit 3\n")
         os.chmod(os.path.join(no_opener, "xdg-open"), 0o755)
-        bob = Tandem(desktop, args.tandem, "Bob", os.path.join(work, "bob"), programs=no_opener)
+        bob = Tandem(desktop, args.tandem, "Bob", os.path.join(work, "bob"), programs=no_opener,
+                     language=args.language)
         programs.append(bob)
         shots = args.shots
 
@@ -535,7 +624,8 @@ def session(args, work):
         # in words on the screen; his window stands clear of her question.
         ann.new_window({ann.connect_window}, "the connection question")
         desktop.move(bob.connect_window, 700, 300)
-        bob.status_read_back("Waiting for the server to accept")
+        if not bob.language:  # the same picture as before Ann declined him
+            bob.status_read_back("Waiting for the server to accept")
         ann.accept_peer(os.path.join(shots, "question.png") if shots else None)
         print("accepted: Ann let Bob in")
         ann.welcome()
@@ -577,15 +667,18 @@ def session(args, work):
                      and time.monotonic() - started > 1.5, timeout=120, interval=0.02)
             desktop.shot(os.path.join(shots, "transfer.png"), [ann.peer_window, bob.peer_window])
             desktop.shot(os.path.join(shots, "peer-receiving.png"), [bob.peer_window])
+            bob.look_at_peer()
         wait_received(first, first_got, "Bob")
 
         # Open Folder where nothing opens folders: the transcript says so, and where the file is.
         bob.peer_shows("Bob's window", ["Open Folder"])
+        bob.look_at_peer()
         bob.click(bob.peer_window, Tandem.PEER, "cmdOpenFolder")
         bob.peer_shows("Bob's transcript", ["No program to open folders was found here.", "The file is at",
                                             "received-report.bin"])
         # Send File with nothing to send says so at the path box, in a tooltip that
         # reaches past the window.
+        bob.look_at_peer(below=60, right=260)
         bob.send_file()
         bob.peer_shows("Bob's path box", ["Nothing to send"], below=60, right=260)
         if shots:
@@ -609,12 +702,14 @@ def session(args, work):
         ann.chat("Got them, thanks.")
         # A letter the connection cannot carry is marked before the line goes, with
         # what the peer will read; and the peer reads just that.
+        ann.look_at_peer(below=60, right=100)
         ann.type_into(ann.peer_window, Tandem.PEER, "txtSend", "Checked \u2713")
         ann.peer_shows("Ann's chat box", ['the peer will read "Checked ?"'], below=60, right=100)
         if shots:
             # Bob's window out of the picture of Ann's.
             desktop.move(bob.peer_window, 600, 60)
             desktop.shot(os.path.join(shots, "peer-chat-mark.png"), [ann.peer_window], margin=(10, 40, 60, 10))
+        bob.look_at_peer()
         desktop.key("Return")
         bob.peer_shows("Bob's transcript", ["Ann: Checked ?"])
         for program in programs:
@@ -630,6 +725,7 @@ def session(args, work):
             for number, path in enumerate(run_files):
                 make_file(path, 2040 * 30, 10 + number)
             ann.choose_file(" ".join(f'"{path}"' for path in run_files))
+            ann.look_at_peer()
             ann.send_file()
             bob.take_offer()
             question = bob.new_window({bob.peer_window}, "the second offer question")
@@ -655,13 +751,17 @@ def main():
     parser.add_argument("--tandem", required=True,
                         help="the program to run (or a wrapper that execs it, keeping its process id)")
     parser.add_argument("--shots", help="also save the README's screenshots into this folder")
+    parser.add_argument("--language", choices=sorted(LOCALES),
+                        help="with --shots: run both programs in this language, the pictures into DIR/LANGUAGE")
     parser.add_argument("--workdir", help="scratch folder to use and keep (default: a new one, removed after)")
     parser.add_argument("--display", default=os.environ.get("TANDEM_E2E_DISPLAY"),
                         help="X display number to use (default: the first free one)")
     args = parser.parse_args()
     args.tandem = os.path.abspath(args.tandem)
+    if args.language and not args.shots:
+        parser.error("--language needs --shots")
     if args.shots:
-        args.shots = os.path.abspath(args.shots)
+        args.shots = os.path.abspath(os.path.join(args.shots, args.language or ""))
         os.makedirs(args.shots, exist_ok=True)
 
     need_tools(NAMESPACE_TOOLS + X11_TOOLS + (SHOT_TOOLS if args.shots else []))
