@@ -21,6 +21,14 @@ void Anchors::place(QSize size) const
             rect.setWidth(rect.width() + wider);
         if (placed.anchors & Taller)
             rect.setHeight(rect.height() + taller);
-        placed.control->setGeometry(rect);
+        placed.control->setGeometry(mirrored(placed.control, rect));
     }
+}
+
+QRect Anchors::mirrored(const QWidget *control, QRect rect)
+{
+    const QWidget *parent = control->parentWidget();
+    if (parent && parent->isRightToLeft())
+        rect.moveLeft(parent->width() - rect.x() - rect.width());
+    return rect;
 }

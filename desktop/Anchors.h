@@ -29,6 +29,10 @@ public:
     void add(QWidget *control, int anchors);
     // Places every control for a window of this size (never smaller than the default).
     void place(QSize size) const;
+    // Places given from the left, as seen in a language written from the right:
+    // the same distance from the other edge of the control's parent. Layouts do
+    // this by themselves; controls placed by hand need it said.
+    static QRect mirrored(const QWidget *control, QRect rect);
 
 private:
     struct Placed

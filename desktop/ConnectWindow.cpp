@@ -3,6 +3,7 @@
 #include "core/Words.h"
 #include "desktop/AccessKeys.h"
 #include "desktop/Accessible.h"
+#include "desktop/Anchors.h"
 #include "desktop/ClickLabel.h"
 #include "desktop/Dialogs.h"
 #include "desktop/ToolTitleBar.h"
@@ -173,6 +174,10 @@ void ConnectWindow::buildControls()
     lblStatus->setGeometry(across.x(), client.height(), across.width(),
                            kStatusLines * lblStatus->fontMetrics().lineSpacing());
     setFixedSize(client.width(), lblStatus->geometry().bottom() + 1 + Twips::size(this, 0, 120).height());
+    // In a language written from the right the window reads from the right too.
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{Frame1, cmdServer, cmdClient, txtIP, txtName, lblIP, cmdConnect, lblStatus})
+        control->setGeometry(Anchors::mirrored(control, control->geometry()));
 
     // Enter presses Connect alone, and only while it is enabled.
     for (QPushButton *button : {cmdServer, cmdClient, cmdConnect})

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -113,6 +114,7 @@ private slots:
     void everyControlIsDescribed();
     void peerAccessKeys_data();
     void peerAccessKeys();
+    void windowsReadFromTheRightInSuchALanguage();
     void accessKeysOfDisabledControlsDoNothing_data();
     void accessKeysOfDisabledControlsDoNothing();
     void ownAddressByKeyboard();
@@ -180,6 +182,38 @@ void DesktopTest::peerAccessKeys_data()
     QTest::addColumn<bool>("server");
     QTest::newRow("server role") << true;
     QTest::newRow("client role") << false;
+}
+
+// A language written from the right mirrors both windows: what stands first from
+// the left stands first from the right, each control as wide as ever.
+void DesktopTest::windowsReadFromTheRightInSuchALanguage()
+{
+    const auto leftToRight = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+    struct Places
+    {
+        QRect server, client, select, sendChat;
+        int connectWidth = 0, peerWidth = 0;
+    };
+    const auto placesIn = [](Qt::LayoutDirection direction) {
+        QGuiApplication::setLayoutDirection(direction);
+        ScriptedDialogs dialogs;
+        Program program(dialogs, freePort());
+        program.start();
+        const ConnectControls c(program.frmConnect());
+        PeerWindow peer(PeerWindow::Role::Server, dialogs);
+        peer.show();
+        Places places{c.cmdServer->geometry(),           c.cmdClient->geometry(), ui(&peer).cmdSelect->geometry(),
+                      ui(&peer).cmdSendChat->geometry(), c.Frame1->width(),       peer.width()};
+        return places;
+    };
+    const Places ltr = placesIn(Qt::LeftToRight);
+    const Places rtl = placesIn(Qt::RightToLeft);
+    QVERIFY(ltr.server.x() < ltr.client.x());
+    QCOMPARE(rtl.server.x(), ltr.connectWidth - ltr.server.right() - 1);
+    QCOMPARE(rtl.client.x(), ltr.connectWidth - ltr.client.right() - 1);
+    QCOMPARE(rtl.server.size(), ltr.server.size());
+    QVERIFY(rtl.select.x() > rtl.sendChat.x());
+    QCOMPARE(rtl.select.x(), ltr.peerWidth - ltr.select.right() - 1);
 }
 
 void DesktopTest::peerAccessKeys()

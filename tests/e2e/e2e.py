@@ -379,7 +379,7 @@ class Tandem:
         self.desktop.shows(f"{self.nick}'s Connect window", [expected], lambda path: subprocess.run(
             ["import", "-window", str(self.connect_window), path], env=self.desktop.env, check=True))
 
-    def peer_shows(self, what, expected, below=0, right=0):
+    def peer_shows(self, what, expected, below=0, right=0, timeout=20.0):
         """Waits until the Peer window, and below and right of it what stands over the
         screen (a tooltip), read back from the screen, holds each of expected; in a
         language run, until that picture shows something new (see look_at_peer)."""
@@ -390,7 +390,7 @@ class Tandem:
             self.changed(f"{what} ({expected!r} in English)", "peer", lambda: self.peer_picture(below, right))
             return
         self.desktop.shows(what, expected, lambda path: self.desktop.shot(
-            path, [self.peer_window], margin=(0, 0, right, below)))
+            path, [self.peer_window], margin=(0, 0, right, below)), timeout=timeout)
 
     def look_at_peer(self, below=0, right=0):
         """In a language run, notes what the Peer window shows before an action whose
@@ -703,8 +703,17 @@ def session(args, work):
         # A letter the connection cannot carry is marked before the line goes, with
         # what the peer will read; and the peer reads just that.
         ann.look_at_peer(below=60, right=100)
-        ann.type_into(ann.peer_window, Tandem.PEER, "txtSend", "Checked \u2713")
-        ann.peer_shows("Ann's chat box", ['the peer will read "Checked ?"'], below=60, right=100)
+        for attempt in range(3):
+            ann.type_into(ann.peer_window, Tandem.PEER, "txtSend", "Checked \u2713")
+            try:
+                ann.peer_shows("Ann's chat box", ['the peer will read "Checked ?"'], below=60, right=100,
+                               timeout=10.0)
+                break
+            except Failure:
+                # xdotool types a letter off the keyboard's map by remapping a key for
+                # a moment, which a busy X server can miss: the line is typed again.
+                if attempt == 2 or ann.language:
+                    raise
         if shots:
             # Bob's window out of the picture of Ann's.
             desktop.move(bob.peer_window, 600, 60)
