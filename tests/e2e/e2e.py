@@ -318,6 +318,9 @@ class Tandem:
         "txtFile": (120 + 4695 // 2, 4320 + 285 // 2),
     }
     CONNECT_WIDTH = 2415
+    PEER_WIDTH = 5385
+    # Languages written from the right, whose windows are mirrored.
+    RIGHT_TO_LEFT = {"ar", "he"}
 
     def __init__(self, desktop, binary, nick, home, programs=None, language=None):
         """programs: a folder searched before PATH (for the programs it starts);
@@ -353,7 +356,11 @@ class Tandem:
         return round(twips[0] * self.scale), round(twips[1] * self.scale)
 
     def click(self, window, places, name):
-        self.desktop.click(window, *self.at(places[name]))
+        x, y = places[name]
+        if self.language in self.RIGHT_TO_LEFT:
+            # As far from the right edge as it stands from the left in English.
+            x = (self.CONNECT_WIDTH if places is self.CONNECT else self.PEER_WIDTH) - x
+        self.desktop.click(window, *self.at((x, y)))
 
     def type_into(self, window, places, name, text):
         self.click(window, places, name)
