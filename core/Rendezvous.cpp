@@ -104,6 +104,33 @@ QString Rendezvous::localAddress()
     return SocketControl::LocalIP();
 }
 
+void Rendezvous::setMaxPeers(int maxPeers)
+{
+    m_maxPeers = qMax(1, maxPeers);
+}
+
+int Rendezvous::peersIn() const
+{
+    return int(std::count_if(m_peers.cbegin(), m_peers.cend(),
+                             [](const QPointer<Session> &peer) { return peer && peer->isConnected(); }));
+}
+
+bool Rendezvous::full() const
+{
+    return m_maxPeers > 1 && peersIn() >= m_maxPeers;
+}
+
+void Rendezvous::refuseFull(quint64 id)
+{
+    Candidate *c = candidate(id);
+    if (!c)
+        return;
+    const QString nickname = c->session->pendingNickname();
+    const QString address = c->address;
+    drop(id, Words::peersFull(m_maxPeers));
+    emit refusedFull(nickname, address, m_maxPeers);
+}
+
 int Rendezvous::greetedCount() const
 {
     return int(std::count_if(m_candidates.cbegin(), m_candidates.cend(),
@@ -320,13 +347,19 @@ void Rendezvous::onFirstMessage(quint64 id, Wire::Tag tag)
         return;
     }
     c->greeted = true;
+    if (full()) {
+        refuseFull(id);
+        return;
+    }
     QTimer::singleShot(kQueueLimitMs, c->session, [this, id] { expire(id, true); });
     if (m_admission == Admission::First || !m_allowed.isEmpty()) {
         // From the event loop: not inside the session's own signal.
         QMetaObject::invokeMethod(
                 this,
                 [this, id] {
-                    if (Candidate *first = candidate(id))
+                    if (full())
+                        refuseFull(id);
+                    else if (Candidate *first = candidate(id))
                         handOff(first->session, true);
                 },
                 Qt::QueuedConnection);
@@ -369,6 +402,13 @@ void Rendezvous::askNext()
     for (const Candidate &candidate : std::as_const(m_candidates)) {
         if (!candidate.greeted || paused(candidate.address))
             continue;
+        if (full()) {
+            // Its turn came while the room filled; no question for a place not there.
+            const quint64 id = candidate.id;
+            refuseFull(id);
+            QMetaObject::invokeMethod(this, &Rendezvous::askNext, Qt::QueuedConnection);
+            return;
+        }
         m_asked = candidate.id;
         m_questionTimer->start(m_questionLimitMs);
         emit admissionWanted({candidate.id, candidate.session->pendingNickname(), candidate.address});
@@ -389,8 +429,15 @@ void Rendezvous::admit(quint64 id, bool yes)
         return;
     }
     m_asked = 0;
+    if (full()) {
+        // Filled while the question was open (an allowed address, say).
+        refuseFull(id);
+        QMetaObject::invokeMethod(this, &Rendezvous::askNext, Qt::QueuedConnection);
+        return;
+    }
     m_letIn.insert(c->address);
     handOff(c->session, true);
+    QMetaObject::invokeMethod(this, &Rendezvous::askNext, Qt::QueuedConnection);
 }
 
 void Rendezvous::decline(quint64 id, Decline how)
@@ -443,21 +490,28 @@ void Rendezvous::handOff(Session *session, bool greetNow)
     }
     if (m_waitingForServer == session)
         m_waitingForServer = nullptr;
-    m_state = State::HandedOff;
-    m_deadline->stop();
-    if (m_listener)
-        m_listener->StopListening();
-    dropAll();
+    m_peers.removeAll(nullptr);
+    m_peers.append(session);
+    // With room for more, the listening goes on behind it.
+    const bool goOn = m_state == State::Listening && m_maxPeers > 1;
+    if (!goOn) {
+        m_state = State::HandedOff;
+        m_deadline->stop();
+        if (m_listener)
+            m_listener->StopListening();
+        dropAll();
+    }
     if (greetNow)
         session->greet(m_nickname());
-    m_handed = session;
+    m_handed.append(session);
     emit connected();
 }
 
 Session *Rendezvous::takeSession()
 {
-    Session *session = m_handed;
-    m_handed = nullptr;
+    Session *session = nullptr;
+    while (!session && !m_handed.isEmpty())
+        session = m_handed.takeFirst();
     if (!session)
         return nullptr;
     session->setParent(nullptr);

@@ -71,6 +71,9 @@ public:
     static constexpr int kStormDeclines = 3;
     static constexpr int kStormWindowMs = 60000;
     static constexpr int kStormPauseMs = 60000;
+    // How many peers one listening program holds at once, when asked to hold more
+    // than one; each is a session with its own bounds.
+    static constexpr int kMaxPeers = 8;
 
     // Who is let in, in the Server role.
     enum class Admission {
@@ -101,6 +104,15 @@ public:
     void setGreetingLimitMs(int ms) { m_greetingLimitMs = ms; }
     // How long the user has to answer a question; then it is declined.
     void setQuestionLimitMs(int ms) { m_questionLimitMs = ms; }
+    // Server role: how many peers may be in at once. With 1, the default, the
+    // first hand-off ends the listening; with more, listening goes on behind the
+    // peers handed over, every newcomer passes the same admission, and one that
+    // greets while the peers in (those whose connection stands) are this many is
+    // closed without a byte (refusedFull). Takes effect at once.
+    void setMaxPeers(int maxPeers);
+    int maxPeers() const { return m_maxPeers; }
+    // Sessions handed over whose connection stands, taken or not.
+    int peersIn() const;
     // Read when the greeting leaves, so that the latest text goes out.
     void setNickname(std::function<QString()> nickname);
     // The timer whose ticks make the attempts, when the owner shows one of its own;
@@ -117,6 +129,7 @@ public:
     // The owner's answer to admissionWanted(); one for a request that has gone is dropped.
     void admit(quint64 id, bool yes);
     // After connected(): the session, now the caller's, opened from the event loop.
+    // With several peers each connected() hands over one, oldest first.
     Session *takeSession();
 
     // The network whose share of the waiting room address counts against.
@@ -158,6 +171,9 @@ signals:
     // without a question and without a byte; nickname is the one it greeted with,
     // empty when it did not greet within the greeting limit.
     void refusedAgain(const QString &nickname, const QString &address);
+    // Server role: a connection that greeted was closed without a byte and
+    // without a question, since maxPeers peers are in.
+    void refusedFull(const QString &nickname, const QString &address, int maxPeers);
     // Server role: so many were declined that questions stop for a while.
     void questionsPaused(int declines, int seconds);
     // Server role: the system gave no descriptor for a connection (reason in its
@@ -192,6 +208,8 @@ private:
     void drop(quint64 id, const QString &why);
     void askNext();
     void decline(quint64 id, Decline how);
+    bool full() const;
+    void refuseFull(quint64 id);
     void turnAwayAgain(int fd, const QString &address);
     bool exempt(const QString &address) const;
     // Whether address is turned away without a question; tell is set when the
@@ -236,6 +254,8 @@ private:
     QList<RecentDecline> m_recentDeclines; // within the storm window
     qint64 m_pausedUntilMs = -1;
     QSet<QString> m_letIn; // addresses the user let in before
+    int m_maxPeers = 1;
+    QList<QPointer<Session>> m_peers; // handed over, while they last
 
     // Client role.
     SocketControl *m_attempt = nullptr;
@@ -247,7 +267,7 @@ private:
     std::optional<AttemptFailure> m_lastFailure; // of this run of attempts
     Session *m_waitingForServer = nullptr;       // greeted, the server's word to come
 
-    // The one handed over, until the owner takes it.
-    QPointer<Session> m_handed;
+    // Those handed over, until the owner takes them.
+    QList<QPointer<Session>> m_handed;
 };
 Q_DECLARE_METATYPE(Rendezvous::Request)

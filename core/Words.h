@@ -40,6 +40,8 @@ QString turnedAway(const QString &nickname, const QString &address);
 // The status's second line: where it came from.
 QString turnedAwayFrom(const QString &address);
 QString questionsPaused(int declines, int seconds);
+// A client that greeted while as many peers as allowed were in.
+QString refusedFull(const QString &nickname, const QString &address, int maxPeers);
 QString waitingForServer();
 QString serverDeclined();
 // Who wants to come in, as the Server user reads it: the address first, with what
@@ -186,6 +188,7 @@ QString didNotGreetInTime();
 QString waitedTooLong();
 QString networkDeclined();
 QString questionsArePaused();
+QString peersFull(int maxPeers);
 // The typed reason an attempt failed, in words that fit into a sentence ("connection refused").
 QString attemptFailure(AttemptFailure failure);
 // The line that tells that the attempts ended for this reason.

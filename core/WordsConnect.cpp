@@ -31,6 +31,13 @@ QString turnedAwayFrom(const QString &address)
     return QCoreApplication::translate("Words", "from %1; listening goes on").arg(address);
 }
 
+QString refusedFull(const QString &nickname, const QString &address, int maxPeers)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words", "%1 (%2) was turned away: %n peer(s) are in, as many as may be"),
+                   maxPeers)
+            .arg(PeerText::nicknameOrNone(nickname), address);
+}
+
 QString questionsPaused(int declines, int seconds)
 {
     return counted(QT_TRANSLATE_N_NOOP("Words",
@@ -300,6 +307,11 @@ QString listeningEnded()
 QString itLeft()
 {
     return QCoreApplication::translate("Words", "it left");
+}
+
+QString peersFull(int maxPeers)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words", "%n peer(s) are in, as many as may be"), maxPeers);
 }
 
 QString newerConnection()

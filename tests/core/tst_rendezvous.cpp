@@ -44,8 +44,10 @@ struct Server
     QStringList declined;
     QStringList refused;
     QList<int> paused;
-    std::unique_ptr<Session> session;
+    std::unique_ptr<Session> session; // the latest handed over
+    std::vector<std::unique_ptr<Session>> earlier;
     QStringList lines;
+    QStringList full;
 
     explicit Server(Rendezvous::Admission admission = Rendezvous::Admission::Ask)
     {
@@ -59,7 +61,11 @@ struct Server
         QObject::connect(&rendezvous, &Rendezvous::refusedAgain,
                          [this](const QString &nick, const QString &address) { refused << nick + u'@' + address; });
         QObject::connect(&rendezvous, &Rendezvous::questionsPaused, [this](int declines) { paused << declines; });
+        QObject::connect(&rendezvous, &Rendezvous::refusedFull,
+                         [this](const QString &nick, const QString &address) { full << nick + u'@' + address; });
         QObject::connect(&rendezvous, &Rendezvous::connected, [this] {
+            if (session)
+                earlier.push_back(std::move(session));
             session.reset(rendezvous.takeSession());
             QObject::connect(session.get(), &Session::notice,
                              [this](const QString &text) { lines << QStringLiteral("*** ") + text; });
@@ -95,10 +101,12 @@ bool closedWithoutAByte(RawPeer &raw)
 }
 
 // A real peer comes in after whatever went before: asked, let in, greeted, and
-// its chat line shown.
-bool realPeerGetsIn(Server &server, const QString &from = QString())
+// its chat line shown. kept, when given, keeps the connection.
+bool realPeerGetsIn(Server &server, const QString &from = QString(), std::unique_ptr<RawPeer> *kept = nullptr)
 {
-    std::unique_ptr<RawPeer> bob = greeter(server.port, QStringLiteral("Bob"), from);
+    std::unique_ptr<RawPeer> own;
+    std::unique_ptr<RawPeer> &bob = kept ? *kept : own;
+    bob = greeter(server.port, QStringLiteral("Bob"), from);
     if (!bob || !server.askedAbout(QStringLiteral("Bob")))
         return false;
     server.answer(true);
@@ -257,6 +265,7 @@ private slots:
     void networksAreIPv6PrefixesAndIPv4Addresses_data();
     void networksAreIPv6PrefixesAndIPv4Addresses();
     void acceptingSurvivesADescriptorShortage();
+    void severalPeersComeInUpToTheBound();
 };
 
 // A connection that sends anything but its greeting first is no peer: it goes
@@ -613,6 +622,40 @@ void RendezvousTest::acceptingSurvivesADescriptorShortage()
         ::close(fd);
     QVERIFY(realPeerGetsIn(server));
     QCOMPARE(stalled.count(), 1);
+}
+
+// With room for several, listening goes on behind each peer let in; each newcomer
+// is asked as the first was, one greeting while the room is full goes without a
+// byte and without a question, and a peer that leaves frees its place.
+void RendezvousTest::severalPeersComeInUpToTheBound()
+{
+    Server server;
+    server.rendezvous.setMaxPeers(2);
+    QVERIFY(server.listen());
+    std::unique_ptr<RawPeer> bob, carol, erin;
+    QVERIFY(realPeerGetsIn(server, QString(), &bob));
+    QVERIFY(server.rendezvous.listening());
+    QVERIFY(realPeerGetsIn(server, QStringLiteral("127.0.0.3"), &carol));
+    QCOMPARE(server.rendezvous.peersIn(), 2);
+
+    std::unique_ptr<RawPeer> dave = greeter(server.port, QStringLiteral("Dave"), QStringLiteral("127.0.0.4"));
+    QVERIFY(closedWithoutAByte(*dave));
+    QCOMPARE(server.full, QStringList{QStringLiteral("Dave@127.0.0.4")});
+    QCOMPARE(server.asked.size(), 2);
+
+    // A decline still holds for the next knock of that network.
+    server.session->close();
+    QTRY_COMPARE(server.rendezvous.peersIn(), 1);
+    std::unique_ptr<RawPeer> eve = greeter(server.port, QStringLiteral("Eve"), QStringLiteral("127.0.0.66"));
+    QVERIFY(server.askedAbout(QStringLiteral("Eve")));
+    server.answer(false);
+    QVERIFY(closedWithoutAByte(*eve));
+    std::unique_ptr<RawPeer> eveAgain = greeter(server.port, QStringLiteral("Eve"), QStringLiteral("127.0.0.66"));
+    QVERIFY(closedWithoutAByte(*eveAgain));
+    QTRY_COMPARE(server.refused.size(), 1);
+
+    QVERIFY(realPeerGetsIn(server, QStringLiteral("127.0.0.5"), &erin));
+    QCOMPARE(server.rendezvous.peersIn(), 2);
 }
 
 QTEST_GUILESS_MAIN(RendezvousTest)
