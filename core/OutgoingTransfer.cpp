@@ -50,7 +50,7 @@ OutgoingTransfer::Opened OutgoingTransfer::open(const QString &file, QString *wh
 bool OutgoingTransfer::readBlock()
 {
     // Every chunk of the block before has gone by now: the digest takes it whole.
-    digestOfSent(m_blockAt + m_block.size());
+    hashSent(m_blockAt + m_block.size());
     m_blockAt += m_block.size();
     m_blockUsed = 0;
     const qint64 want = qMin<qint64>(kBlockChunks * Wire::kChunkSize, strSendSize - m_blockAt);
@@ -90,7 +90,7 @@ void OutgoingTransfer::readAhead()
     }
 }
 
-QByteArray OutgoingTransfer::digestOfSent(qint64 sent)
+void OutgoingTransfer::hashSent(qint64 sent)
 {
     // What has gone is still in the block: the file is read once.
     const qint64 upTo = qBound<qint64>(m_hashed, sent, m_blockAt + m_block.size());
@@ -98,5 +98,10 @@ QByteArray OutgoingTransfer::digestOfSent(qint64 sent)
         m_digest.add(QByteArrayView(m_block).sliced(m_hashed - m_blockAt, upTo - m_hashed));
         m_hashed = upTo;
     }
+}
+
+QByteArray OutgoingTransfer::digestOfSent(qint64 sent)
+{
+    hashSent(sent);
     return m_digest.hex();
 }

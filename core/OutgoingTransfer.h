@@ -50,6 +50,8 @@ public:
 
 private:
     bool readBlock();
+    // Takes the first sent bytes of the file into the digest, without making its text.
+    void hashSent(qint64 sent);
 
     QFile m_file;
     qint64 m_aheadLength = 0;
