@@ -114,7 +114,8 @@ QString listeningOnPort(int port)
 QString listeningForAnother(int port)
 {
     return QCoreApplication::translate(
-                   "Words", "Listening on port %1 for another peer: each one let in gets a window of its own (Ctrl+N stops)")
+                   "Words",
+                   "Listening on port %1 for another peer: each one let in gets a window of its own (Ctrl+N stops)")
             .arg(port);
 }
 
@@ -125,7 +126,8 @@ QString stoppedListeningForAnother()
 
 QString peerWindowTitle(const QString &caption, const QString &nickname, const QString &address)
 {
-    return QCoreApplication::translate("Words", "%1 \u2013 %2 (%3)").arg(caption, PeerText::nicknameOrNone(nickname), address);
+    return QCoreApplication::translate("Words", "%1 \u2013 %2 (%3)")
+            .arg(caption, PeerText::nicknameOrNone(nickname), address);
 }
 
 QString tryingToReach(const QString &host)

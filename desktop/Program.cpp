@@ -492,7 +492,9 @@ void Program::attachAgain(PeerWindow *peer, Session *session)
     // "Connected to ..." marks where the new one begins.
     m_waiting.removeAll(peer);
     if (m_others.contains(peer))
-        peer->setWindowTitle(Words::peerWindowTitle(m_caption, session->strNick().isEmpty() ? session->pendingNickname() : session->strNick(), session->peerAddress()));
+        peer->setWindowTitle(Words::peerWindowTitle(
+                m_caption, session->strNick().isEmpty() ? session->pendingNickname() : session->strNick(),
+                session->peerAddress()));
     peer->attach(session);
     keepListening();
 }

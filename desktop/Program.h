@@ -155,7 +155,7 @@ private:
     AvahiPublisher *m_publisher = nullptr;
 
     // Connecting again after the Connect window has gone.
-    QString m_nickname; // the one greeted with at the first hand-off
+    QString m_nickname;                    // the one greeted with at the first hand-off
     QList<QPointer<PeerWindow>> m_waiting; // windows that listen or try again, oldest first
     QString m_lastFailure;                 // of the attempts: told once until it changes
 

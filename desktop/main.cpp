@@ -2,9 +2,9 @@
 #include "core/Rendezvous.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/EndSignals.h"
-#include "desktop/Runs.h"
 #include "desktop/QtDialogs.h"
 #include "desktop/Remembered.h"
+#include "desktop/Runs.h"
 #include "translations/Language.h"
 
 #include <QApplication>
