@@ -77,6 +77,7 @@ private slots:
     void eachPeerHasAWindowOfItsOwn();
     void listeningForAnotherStops();
     void theNinthIsTurnedAwayWithAWord();
+    void aWindowThatListensAgainComesFirst();
     void connectToAnotherServerRunsApart();
 
 private:
@@ -233,6 +234,30 @@ void ManyPeersTest::theNinthIsTurnedAwayWithAWord()
     QCOMPARE(windowWith(*s.program, QStringLiteral("Tenth")), left);
     QVERIFY(left->windowTitle().contains(QStringLiteral("Tenth")));
     QVERIFY(s.sync());
+}
+
+// While listening for another peer, a window whose peer left and that listens
+// again takes the next peer; the one after gets a window of its own.
+void ManyPeersTest::aWindowThatListensAgainComesFirst()
+{
+    RawSession s;
+    QVERIFY(s.start());
+    s.program->listenForAnother(true);
+    s.raw.socket.close();
+    QVERIFY(spin([&] { return !s.peer()->hasPeer(); }));
+    s.peer()->presenter().connectAgain();
+    QVERIFY(s.program->connectingAgain());
+    QVERIFY(s.program->rendezvous()->listening());
+
+    std::unique_ptr<RawPeer> next = rawComesIn(*s.program, s.port, QStringLiteral("Next"), 12);
+    QVERIFY(next);
+    QCOMPARE(windowWith(*s.program, QStringLiteral("Next")), s.peer());
+    QCOMPARE(s.program->peers().size(), 1);
+    QVERIFY(!s.program->connectingAgain());
+    QVERIFY(s.program->rendezvous()->listening());
+    std::unique_ptr<RawPeer> after = rawComesIn(*s.program, s.port, QStringLiteral("After"), 13);
+    QVERIFY(after);
+    QCOMPARE(s.program->peers().size(), 2);
 }
 
 // A Client's Peer window opens another Connect window, a run of its own, whose
