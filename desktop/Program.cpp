@@ -512,7 +512,7 @@ QString Program::keepListening()
     // With one peer wanted, the hand-off ends the listening, as the first time.
     m_rendezvous->setMaxPeers(m_room == Room::ManyPeers ? Rendezvous::kMaxPeers : 1);
     if (!m_rendezvous->listening()) {
-        const QString error = m_rendezvous->listen();
+        QString error = m_rendezvous->listen();
         if (!error.isEmpty()) {
             if (m_publisher)
                 m_publisher->withdraw();
