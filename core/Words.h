@@ -195,6 +195,8 @@ QString peersFull(int maxPeers);
 QString listeningForAnother(int port);
 QString stoppedListeningForAnother();
 QString peerWindowTitle(const QString &caption, const QString &nickname, const QString &address);
+// Another Connect window was asked for while as many runs as may be are open.
+QString runsFull(int maxRuns);
 // The typed reason an attempt failed, in words that fit into a sentence ("connection refused").
 QString attemptFailure(AttemptFailure failure);
 // The line that tells that the attempts ended for this reason.

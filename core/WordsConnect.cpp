@@ -130,6 +130,12 @@ QString peerWindowTitle(const QString &caption, const QString &nickname, const Q
             .arg(caption, PeerText::nicknameOrNone(nickname), address);
 }
 
+QString runsFull(int maxRuns)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words", "No other Connect window: %n run(s) are open, as many as may be"),
+                   maxRuns);
+}
+
 QString tryingToReach(const QString &host)
 {
     return QCoreApplication::translate("Words", "Trying to reach %1\u2026").arg(host);

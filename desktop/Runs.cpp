@@ -1,5 +1,6 @@
 #include "Runs.h"
 
+#include "core/Words.h"
 #include "desktop/ConnectModel.h"
 #include "desktop/Program.h"
 
@@ -28,7 +29,10 @@ Program *Runs::add()
     auto *program = new Program(m_dialogs, m_port);
     program->setNotifier(m_notifier);
     m_programs.append(program);
-    connect(program, &Program::connectToAnotherWanted, this, &Runs::startAnother);
+    connect(program, &Program::connectToAnotherWanted, this, [this, program](const QString &nickname) {
+        if (!startAnother(nickname) && program->activePeer())
+            program->activePeer()->showAgainNews(Words::runsFull(kMaxRuns));
+    });
     connect(program, &Program::ended, this, [this, program] {
         // Not from inside its own signal.
         m_programs.removeAll(program);
@@ -47,8 +51,8 @@ void Runs::start()
 
 Program *Runs::startAnother(const QString &nickname)
 {
-    // Bounded as the windows are: one Connect window more per Peer window's wish,
-    // and the runs end with their windows.
+    if (m_programs.size() >= kMaxRuns)
+        return nullptr;
     Program *program = add();
     program->start();
     ConnectModel *model = program->connectModel();

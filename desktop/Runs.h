@@ -23,7 +23,10 @@ public:
     void setNotifier(Notifier *notifier);
     // Shows the first run's Connect window.
     void start();
-    // Another run, its Connect window in the Client role, greeting as nickname.
+    // Runs open at once: each holds a Connect window or the Peer windows it led to.
+    static constexpr int kMaxRuns = Rendezvous::kMaxPeers;
+    // Another run, its Connect window in the Client role, greeting as nickname;
+    // none while kMaxRuns are open.
     Program *startAnother(const QString &nickname);
     // The runs that have not ended, the first first.
     QList<Program *> programs() const { return m_programs; }

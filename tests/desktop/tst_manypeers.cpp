@@ -291,6 +291,17 @@ void ManyPeersTest::connectToAnotherServerRunsApart()
     QVERIFY(talks(secondRun->activePeer(), server.peers().last(), QStringLiteral("from the second run")));
     QVERIFY(talks(firstPeer, server.peers().first(), QStringLiteral("from the first run")));
     QVERIFY(!fullTranscript(server.peers().first()).contains(QStringLiteral("from the second run")));
+    // The runs are bounded: past the bound the window says so.
+    for (int open = 2; open < Runs::kMaxRuns; ++open)
+        firstPeer->anotherPeerAction()->trigger();
+    QCOMPARE(runs.programs().size(), Runs::kMaxRuns);
+    QVERIFY(!fullTranscript(firstPeer).contains(Words::runsFull(Runs::kMaxRuns)));
+    firstPeer->anotherPeerAction()->trigger();
+    QCOMPARE(runs.programs().size(), Runs::kMaxRuns);
+    QVERIFY(says(firstPeer, Words::runsFull(Runs::kMaxRuns)));
+    for (Program *extra : runs.programs().mid(2))
+        extra->frmConnect()->close();
+    QTRY_COMPARE(runs.programs().size(), 2);
 
     QVERIFY(secondRun->activePeer()->close());
     QTRY_COMPARE(runs.programs().size(), 1);
