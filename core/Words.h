@@ -189,6 +189,14 @@ QString waitedTooLong();
 QString networkDeclined();
 QString questionsArePaused();
 QString peersFull(int maxPeers);
+// Several peers at once, from the Server's Peer window: listening goes on behind
+// the conversation, and each peer let in gets a window of its own, whose title
+// adds who it is with to the run's caption.
+QString listeningForAnother(int port);
+QString stoppedListeningForAnother();
+QString peerWindowTitle(const QString &caption, const QString &nickname, const QString &address);
+// Another Connect window was asked for while as many runs as may be are open.
+QString runsFull(int maxRuns);
 // The typed reason an attempt failed, in words that fit into a sentence ("connection refused").
 QString attemptFailure(AttemptFailure failure);
 // The line that tells that the attempts ended for this reason.

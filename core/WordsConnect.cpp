@@ -111,6 +111,31 @@ QString listeningOnPort(int port)
     return QCoreApplication::translate("Words", "Listening on port %1\u2026").arg(port);
 }
 
+QString listeningForAnother(int port)
+{
+    return QCoreApplication::translate(
+                   "Words",
+                   "Listening on port %1 for another peer: each one let in gets a window of its own (Ctrl+N stops)")
+            .arg(port);
+}
+
+QString stoppedListeningForAnother()
+{
+    return QCoreApplication::translate("Words", "Stopped listening for another peer; the peers in go on.");
+}
+
+QString peerWindowTitle(const QString &caption, const QString &nickname, const QString &address)
+{
+    return QCoreApplication::translate("Words", "%1 \u2013 %2 (%3)")
+            .arg(caption, PeerText::nicknameOrNone(nickname), address);
+}
+
+QString runsFull(int maxRuns)
+{
+    return counted(QT_TRANSLATE_N_NOOP("Words", "No other Connect window: %n run(s) are open, as many as may be"),
+                   maxRuns);
+}
+
 QString tryingToReach(const QString &host)
 {
     return QCoreApplication::translate("Words", "Trying to reach %1\u2026").arg(host);

@@ -1,11 +1,13 @@
 #include "EndSignals.h"
 
 #include "desktop/Program.h"
+#include "desktop/Runs.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -22,9 +24,7 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
 }
 
-} // namespace
-
-void endOnSignals(Program &program)
+void endOnSignals(QObject &ender, const std::function<void()> &endAtOnce)
 {
     if (g_signalPipe[0] < 0) {
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
@@ -36,13 +36,25 @@ void endOnSignals(Program &program)
         ::sigaction(SIGINT, &action, nullptr);
         ::sigaction(SIGTERM, &action, nullptr);
     }
-    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &program);
-    QObject::connect(notifier, &QSocketNotifier::activated, &program, [&program] {
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &ender);
+    QObject::connect(notifier, &QSocketNotifier::activated, &ender, [endAtOnce] {
         char bytes[16];
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], bytes, sizeof bytes);
-        program.endAtOnce();
+        endAtOnce();
         // The boxes that stand alone go too.
         QApplication::closeAllWindows();
         QCoreApplication::exit(0);
     });
+}
+
+} // namespace
+
+void endOnSignals(Program &program)
+{
+    endOnSignals(program, [&program] { program.endAtOnce(); });
+}
+
+void endOnSignals(Runs &runs)
+{
+    endOnSignals(runs, [&runs] { runs.endAtOnce(); });
 }

@@ -11,10 +11,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -37,6 +39,7 @@ PeerWindow::PeerWindow(Role role, Dialogs &dialogs, QWidget *parent)
     auto *again = new QShortcut(kConnectAgainKey, this);
     connect(again, &QShortcut::activated, &m_presenter, &PeerPresenter::connectAgain);
     connect(txtChat, &TranscriptBox::linkClicked, &m_presenter, &PeerPresenter::connectAgain);
+    offerAnotherPeer();
 }
 
 PeerWindow::~PeerWindow() = default;
@@ -48,6 +51,35 @@ void PeerWindow::attach(Session *session)
     m_presenter.attach(session);
     if (again && focusWidget() != txtFile)
         focusChatLine();
+}
+
+void PeerWindow::offerAnotherPeer()
+{
+    // A menu moves no control: the window keeps its default layout.
+    const bool server = role() == Role::Server;
+    m_another = new QAction(server ? tr("Listen for a&nother peer") : tr("Connect to a&nother server"), this);
+    m_another->setObjectName(server ? QStringLiteral("actListenForAnother") : QStringLiteral("actConnectToAnother"));
+    m_another->setShortcut(server ? QKeySequence(kListenForAnotherKey) : QKeySequence(kConnectToAnotherKey));
+    m_another->setCheckable(server);
+    addAction(m_another);
+    if (server)
+        connect(m_another, &QAction::triggered, this, &PeerWindow::listenForAnotherWanted);
+    else
+        connect(m_another, &QAction::triggered, this, &PeerWindow::connectToAnotherWanted);
+    txtChat->setMenuActions({m_another});
+}
+
+void PeerWindow::showListeningForAnother(bool on)
+{
+    if (m_another->isCheckable())
+        m_another->setChecked(on);
+}
+
+void PeerWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    menu.addAction(m_another);
+    menu.exec(event->globalPos());
 }
 
 void PeerWindow::buildControls()

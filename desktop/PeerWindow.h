@@ -56,6 +56,16 @@ public:
     // What the hand-off says while it runs, as a transcript line.
     void showAgainNews(const QString &text) { m_presenter.showAgainNews(text); }
 
+    // Server role: listening goes on behind the conversation, for more peers, each
+    // in a window of its own; the entry toggles it. Client role: another Connect
+    // window, for another server. Both in the window's context menu and the
+    // transcript's, with a key.
+    static constexpr QKeyCombination kListenForAnotherKey{Qt::ControlModifier, Qt::Key_N};
+    static constexpr QKeyCombination kConnectToAnotherKey{Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_N};
+    QAction *anotherPeerAction() const { return m_another; }
+    // The program's word on that listening, shown by the entry's check.
+    void showListeningForAnother(bool on);
+
     // Closing during a transfer asks first, unless the run ends at once (a signal,
     // logging out): then it never asks.
     void setClosingAsks(bool asks) { m_presenter.setClosingAsks(asks); }
@@ -63,15 +73,20 @@ public:
     bool askingToClose() const { return m_presenter.askingToClose(); }
 
 signals:
-    // The user closed the window: the program ends.
+    // The user closed the window: its conversation ends, and the run with its last window.
     void closedByUser();
     // A session was attached.
     void sessionAttached(Session *session);
     // The user asks to listen or connect again (true), or to stop that (false).
     void connectAgainWanted(bool connect);
+    // Server role: the user turns the listening for another peer on or off.
+    void listenForAnotherWanted(bool on);
+    // Client role: the user wants another Connect window.
+    void connectToAnotherWanted();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -81,6 +96,7 @@ protected:
 
 private:
     void buildControls();
+    void offerAnotherPeer();
     void placeControls();
     void setTabOrder();
     void describeControls();
@@ -115,4 +131,5 @@ private:
     // The warning marks in the two text boxes.
     QAction *m_chatMark;
     QAction *m_fileMark;
+    QAction *m_another = nullptr;
 };

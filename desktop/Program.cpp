@@ -29,7 +29,7 @@ Program::Program(Dialogs &dialogs, quint16 port)
 {
     // The nickname as the Connect window holds it when the greeting leaves; once
     // it has gone, the one of the first hand-off.
-    m_rendezvous->setNickname([this] { return m_connectModel ? m_connectModel->nickname() : m_nickname; });
+    m_rendezvous->setNickname([this] { return nickname(); });
     connect(m_rendezvous, &Rendezvous::connected, this, &Program::handOff);
     m_rendezvous->setAdmission(Rendezvous::Admission::Ask);
     connect(m_rendezvous, &Rendezvous::admissionWanted, this, &Program::askAdmission);
@@ -45,16 +45,34 @@ Program::Program(Dialogs &dialogs, quint16 port)
 Program::~Program()
 {
     delete m_connect;
-    delete m_server;
-    delete m_client;
+    qDeleteAll(allWindows());
+}
+
+QList<PeerWindow *> Program::allWindows() const
+{
+    QList<PeerWindow *> windows;
+    for (PeerWindow *peer : {m_server, m_client}) {
+        if (peer)
+            windows << peer;
+    }
+    return windows + m_others;
+}
+
+QList<PeerWindow *> Program::peers() const
+{
+    return m_active ? QList<PeerWindow *>{m_active} + m_others : QList<PeerWindow *>();
+}
+
+QString Program::nickname() const
+{
+    return m_connectModel ? m_connectModel->nickname() : m_nickname;
 }
 
 void Program::setNotifier(Notifier *notifier)
 {
     m_notifier = notifier;
-    for (PeerWindow *peer : {m_server, m_client})
-        if (peer)
-            peer->findChild<Attention *>()->setNotifier(notifier);
+    for (PeerWindow *peer : allWindows())
+        peer->findChild<Attention *>()->setNotifier(notifier);
 }
 
 void Program::start()
@@ -137,9 +155,11 @@ PeerWindow *Program::frmClient()
 PeerWindow *Program::makePeer(PeerWindow::Role role)
 {
     auto *peer = new PeerWindow(role, m_dialogs);
-    connect(peer, &PeerWindow::closedByUser, this, &Program::endProgram);
+    connect(peer, &PeerWindow::closedByUser, this, [this, peer] { peerClosed(peer); });
     connect(peer, &PeerWindow::connectAgainWanted, this,
-            [this](bool again) { again ? connectAgain() : stopConnectingAgain(); });
+            [this, peer](bool again) { again ? connectAgain(peer) : stopConnectingAgain(peer); });
+    connect(peer, &PeerWindow::listenForAnotherWanted, this, [this, peer](bool on) { listenForAnother(on, peer); });
+    connect(peer, &PeerWindow::connectToAnotherWanted, this, [this] { emit connectToAnotherWanted(nickname()); });
     new Attention(*peer, m_notifier);
     AccessKeys::keepOutOfTyping(peer);
     return peer;
@@ -210,8 +230,15 @@ void Program::handOff()
     Session *session = m_rendezvous->takeSession();
     if (!session)
         return;
-    if (m_active && m_connectingAgain) {
-        attachAgain(session);
+    // The oldest window that waits for a peer takes it; else, while listening for
+    // another peer, a window of its own.
+    m_waiting.removeAll(nullptr);
+    if (m_active && !m_waiting.isEmpty()) {
+        attachAgain(m_waiting.first(), session);
+        return;
+    }
+    if (m_active && m_room == Room::ManyPeers) {
+        showAnotherPeer(session);
         return;
     }
     if (m_active || !m_connect) {
@@ -259,7 +286,7 @@ void Program::askAdmission(const Rendezvous::Request &request)
         // The time limit runs from the question, the lookup's wait included.
         const int seconds = int(qMax<qint64>(1, (Rendezvous::kAdmissionMs - since.elapsed() + 999) / 1000));
         // Over the window that is there: the Connect window, or the Peer window once it has gone.
-        QWidget *boxParent = m_connect ? static_cast<QWidget *>(m_connect) : m_active;
+        QWidget *boxParent = m_connect ? static_cast<QWidget *>(m_connect) : newsWindow();
         m_admissionBox = m_dialogs.askAdmission(
                 boxParent, admissionText(request.nickname, request.address, hostName), Words::admissionTitle(), seconds,
                 [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
@@ -285,6 +312,7 @@ void Program::showPeer(PeerWindow *peer)
     stopDiscovery();
     // What connecting again needs once the Connect window has gone.
     m_nickname = m_connectModel->nickname();
+    m_caption = peer->windowTitle();
     peer->setAgainAddress(m_rendezvous->host());
     peer->show();
     m_connectModel->handedOff();
@@ -328,6 +356,10 @@ void Program::followHandOff()
             m_connectModel->refusedAgain(nickname, address);
         tellAgain(Words::turnedAway(nickname, address));
     });
+    connect(m_rendezvous, &Rendezvous::refusedFull, this,
+            [this](const QString &nickname, const QString &address, int maxPeers) {
+                tellAgain(Words::refusedFull(nickname, address, maxPeers));
+            });
     connect(m_rendezvous, &Rendezvous::waitingForServer, this, [this] {
         if (m_connectModel)
             m_connectModel->waitingForServer();
@@ -341,23 +373,26 @@ void Program::followHandOff()
     connect(m_rendezvous, &Rendezvous::attemptFailed, this, &Program::onAttemptFailed);
     // The end of the run ends the listening or the attempts with it.
     connect(this, &Program::ended, this, [this] {
-        if (m_connectingAgain)
+        if (!m_waiting.isEmpty() || m_room == Room::ManyPeers)
             m_rendezvous->cancel();
-        m_connectingAgain = false;
+        m_waiting.clear();
+        m_room = Room::OnePeer;
     });
 }
 
 void Program::onAttemptFailed(const QString &host, AttemptFailure failure, AttemptNext next)
 {
     const QString reason = Words::attemptFailure(failure);
-    if (m_connectingAgain) {
+    m_waiting.removeAll(nullptr);
+    if (m_role == PeerWindow::Role::Client && !m_waiting.isEmpty()) {
+        PeerWindow *again = m_waiting.first();
         if (next == AttemptNext::Stop)
             m_rendezvous->cancel();
         if (failure == AttemptFailure::TurnedAway) {
             tellAgain(Words::serverDeclined());
-            stoppedAgain(QString());
+            stoppedAgain(again, QString());
         } else if (next == AttemptNext::Stop) {
-            stoppedAgain(Words::attemptsStop(host, reason));
+            stoppedAgain(again, Words::attemptsStop(host, reason));
         } else if (next == AttemptNext::Wait) {
             tellAgain(Words::attemptEnded(failure, host, m_port));
         } else if (reason != m_lastFailure) {
@@ -382,72 +417,209 @@ void Program::onAttemptFailed(const QString &host, AttemptFailure failure, Attem
         m_connectModel->attemptFailed(host, reason);
 }
 
-void Program::connectAgain()
+void Program::connectAgain(PeerWindow *peer)
 {
-    if (!m_active || m_ended || m_connectingAgain || m_active->hasPeer())
+    if (!peer)
+        peer = m_active;
+    if (!peer || m_ended || peer->hasPeer() || m_waiting.contains(peer))
         return;
     m_lastFailure.clear();
-    m_connectingAgain = true;
+    m_waiting.append(peer);
     if (m_role == PeerWindow::Role::Server) {
-        const QString error = m_rendezvous->listen();
+        // Announced again for as long as it listens, as the first time.
+        const QString error = keepListening();
         if (!error.isEmpty()) {
-            stoppedAgain(Words::notListening(m_port, error));
+            stoppedAgain(peer, Words::notListening(m_port, error));
             return;
         }
-        // Announced again for as long as it listens, as the first time.
-        if (m_publisher)
-            m_publisher->publish(m_nickname, m_port);
-        m_active->showConnectingAgain(true, Words::listeningOnPort(m_port));
+        peer->showConnectingAgain(true, Words::listeningOnPort(m_port));
         return;
     }
     m_rendezvous->connectTo(m_rendezvous->host());
-    m_active->showConnectingAgain(true, Words::tryingToReach(m_rendezvous->host()));
+    peer->showConnectingAgain(true, Words::tryingToReach(m_rendezvous->host()));
 }
 
-void Program::stopConnectingAgain()
+void Program::stopConnectingAgain(PeerWindow *peer)
 {
-    if (!m_connectingAgain)
+    if (!peer)
+        peer = m_active;
+    if (!m_waiting.contains(peer))
         return;
-    m_rendezvous->cancel();
-    stoppedAgain(m_role == PeerWindow::Role::Server ? Words::stoppedListening()
-                                                    : Words::stoppedTrying(m_rendezvous->host()));
+    const bool server = m_role == PeerWindow::Role::Server;
+    if (!server)
+        m_rendezvous->cancel();
+    stoppedAgain(peer, server ? Words::stoppedListening() : Words::stoppedTrying(m_rendezvous->host()));
 }
 
-void Program::stoppedAgain(const QString &why)
+void Program::stoppedAgain(PeerWindow *peer, const QString &why)
 {
-    if (!m_connectingAgain)
+    if (!peer || !m_waiting.contains(peer))
         return;
-    m_connectingAgain = false;
-    if (m_publisher)
-        m_publisher->withdraw();
-    if (m_active)
-        m_active->showConnectingAgain(false, why);
+    m_waiting.removeAll(peer);
+    keepListening();
+    peer->showConnectingAgain(false, why);
 }
 
 void Program::tellAgain(const QString &text)
 {
-    if (m_connectingAgain && m_active)
-        m_active->showAgainNews(text);
+    // The windows that wait for a peer, and the one that listens for another.
+    QList<PeerWindow *> told;
+    for (const QPointer<PeerWindow> &peer : std::as_const(m_waiting)) {
+        if (peer)
+            told << peer;
+    }
+    PeerWindow *news = newsWindow();
+    if (m_room == Room::ManyPeers && news && !told.contains(news))
+        told << news;
+    for (PeerWindow *peer : std::as_const(told))
+        peer->showAgainNews(text);
 }
 
-void Program::attachAgain(Session *session)
+PeerWindow *Program::newsWindow() const
+{
+    if (m_room == Room::ManyPeers && m_roomTold)
+        return m_roomTold;
+    for (const QPointer<PeerWindow> &peer : m_waiting) {
+        if (peer)
+            return peer;
+    }
+    return m_active;
+}
+
+void Program::attachAgain(PeerWindow *peer, Session *session)
 {
     // The same window, its transcript carried on; the session's own notice
     // "Connected to ..." marks where the new one begins.
-    m_connectingAgain = false;
+    m_waiting.removeAll(peer);
+    if (m_others.contains(peer))
+        peer->setWindowTitle(Words::peerWindowTitle(
+                m_caption, session->strNick().isEmpty() ? session->pendingNickname() : session->strNick(),
+                session->peerAddress()));
+    peer->attach(session);
+    keepListening();
+}
+
+QString Program::keepListening()
+{
+    const bool wanted = m_role == PeerWindow::Role::Server && (m_room == Room::ManyPeers || !m_waiting.isEmpty());
+    if (!wanted) {
+        if (m_role == PeerWindow::Role::Server && m_rendezvous->listening())
+            m_rendezvous->cancel();
+        if (m_publisher)
+            m_publisher->withdraw();
+        return QString();
+    }
+    // With one peer wanted, the hand-off ends the listening, as the first time.
+    m_rendezvous->setMaxPeers(m_room == Room::ManyPeers ? Rendezvous::kMaxPeers : 1);
+    if (!m_rendezvous->listening()) {
+        QString error = m_rendezvous->listen();
+        if (!error.isEmpty()) {
+            if (m_publisher)
+                m_publisher->withdraw();
+            return error;
+        }
+    }
     if (m_publisher)
-        m_publisher->withdraw();
-    m_active->attach(session);
+        m_publisher->publish(m_nickname, m_port);
+    return QString();
+}
+
+// Several peers at once.
+
+void Program::listenForAnother(bool on, PeerWindow *told)
+{
+    const bool many = m_room == Room::ManyPeers;
+    if (m_role != PeerWindow::Role::Server || !m_active || m_ended || on == many) {
+        showRoom();
+        return;
+    }
+    if (!told)
+        told = newsWindow();
+    if (on) {
+        m_room = Room::ManyPeers;
+        m_roomTold = told;
+        const QString error = keepListening();
+        if (!error.isEmpty()) {
+            m_room = Room::OnePeer;
+            keepListening();
+            told->showAgainNews(Words::notListening(m_port, error));
+        } else {
+            told->showAgainNews(Words::listeningForAnother(m_port));
+        }
+    } else {
+        // Whoever waits for a question goes without a byte; the peers in stay.
+        m_room = Room::OnePeer;
+        keepListening();
+        told->showAgainNews(Words::stoppedListeningForAnother());
+    }
+    showRoom();
+}
+
+void Program::showRoom()
+{
+    for (PeerWindow *peer : peers())
+        peer->showListeningForAnother(m_room == Room::ManyPeers);
+}
+
+void Program::showAnotherPeer(Session *session)
+{
+    PeerWindow *peer = nullptr;
+    if (peers().size() >= Rendezvous::kMaxPeers) {
+        // As many windows as peers may be in: the oldest whose peer has gone
+        // carries on with the newcomer, as if it had listened again.
+        for (PeerWindow *open : peers()) {
+            if (!open->hasPeer() && !m_waiting.contains(open)) {
+                peer = open;
+                break;
+            }
+        }
+        if (!peer) {
+            session->close();
+            session->deleteLater();
+            return;
+        }
+    } else {
+        peer = makePeer(PeerWindow::Role::Server);
+        m_others.append(peer);
+    }
+    if (!m_others.contains(peer))
+        m_others.append(peer);
+    attachAgain(peer, session);
+    peer->showListeningForAnother(true);
+    peer->show();
+}
+
+void Program::peerClosed(PeerWindow *peer)
+{
+    if (m_closingAll)
+        return;
+    QList<PeerWindow *> open = peers();
+    open.removeAll(peer);
+    if (open.isEmpty()) {
+        endProgram();
+        return;
+    }
+    // That conversation only: the others go on.
+    m_waiting.removeAll(peer);
+    if (peer == m_active) {
+        m_active = m_others.takeFirst();
+        if (m_server == peer)
+            m_server = m_active;
+    } else {
+        m_others.removeAll(peer);
+    }
+    if (m_roomTold == peer)
+        m_roomTold = m_active;
+    keepListening();
+    peer->deleteLater();
 }
 
 // Ending without a question.
 
 void Program::closeWithoutQuestions()
 {
-    for (PeerWindow *peer : {m_server, m_client}) {
-        if (peer)
-            peer->setClosingAsks(false);
-    }
+    for (PeerWindow *peer : allWindows())
+        peer->setClosingAsks(false);
 }
 
 void Program::endAtOnce()
@@ -455,8 +627,9 @@ void Program::endAtOnce()
     if (m_ended)
         return;
     closeWithoutQuestions();
-    if (m_active)
-        m_active->close();
+    m_closingAll = true;
+    for (PeerWindow *peer : peers())
+        peer->close();
     if (m_connect)
         m_connect->close();
     endProgram();

@@ -19,6 +19,12 @@ class ServiceSource;
 // listens or connects as the Connect window's model asks, tells it and the Peer
 // windows the hand-off's news, hands the session over, and ends the run. Two runs
 // can live in one process and talk over loopback on a port of their own.
+//
+// In the Server role the run may hold more peers (listening for another peer):
+// each one let in gets a Peer window of its own, and the run ends with its last
+// Peer window. A session handed over goes to the oldest window that listens again
+// for a new peer, if one does; else, while listening for another peer is on, to a
+// new window, or, with kMaxPeers windows open, to the one whose peer left first.
 class Program : public QObject
 {
     Q_OBJECT
@@ -45,8 +51,10 @@ public:
     // Each Peer window comes into being, hidden, when first used.
     PeerWindow *frmServer();
     PeerWindow *frmClient();
-    // The Peer window that took over at hand-off, if any.
+    // The Peer window that took over at hand-off, if any; the next one once it closed.
     PeerWindow *activePeer() const { return m_active; }
+    // Every Peer window that shows a conversation, in the order they came.
+    QList<PeerWindow *> peers() const;
 
     // This machine's address, as the Connect window offers it.
     QString localIP();
@@ -56,9 +64,19 @@ public:
     // over, in its role, as the same nickname, to the same address. The next
     // hand-off attaches the new session to that window. Stopped by the user, or
     // by the end of the run.
-    void connectAgain();
-    void stopConnectingAgain();
-    bool connectingAgain() const { return m_connectingAgain; }
+    void connectAgain(PeerWindow *peer = nullptr);
+    void stopConnectingAgain(PeerWindow *peer = nullptr);
+    // Some window listens or tries again.
+    bool connectingAgain() const { return !m_waiting.isEmpty(); }
+
+    // Server role, once handed off: listening goes on behind the conversations, up
+    // to Rendezvous::kMaxPeers peers in, each in a Peer window of its own. Off, the
+    // listening stops (unless a window listens again) and only connections not
+    // let in go. told is the window the listening's news goes to.
+    void listenForAnother(bool on, PeerWindow *told = nullptr);
+    bool listeningForAnother() const { return m_room == Room::ManyPeers; }
+    // The nickname the run greets with.
+    QString nickname() const;
 
     // The run is about to end without its user (logging out): closing asks nothing.
     void closeWithoutQuestions();
@@ -77,6 +95,8 @@ public:
 
 signals:
     void ended();
+    // Client role: the user wants another Connect window, for another server.
+    void connectToAnotherWanted(const QString &nickname);
 
 private:
     // What the Connect window asks of the run.
@@ -99,9 +119,19 @@ private:
     void stopBrowsing();
     void resumeBrowsing();
     void stopDiscovery();
-    void attachAgain(Session *session);
+    void attachAgain(PeerWindow *peer, Session *session);
     void tellAgain(const QString &text);
-    void stoppedAgain(const QString &why);
+    void stoppedAgain(PeerWindow *peer, const QString &why);
+    // Another peer let in: its own window, within the bound.
+    void showAnotherPeer(Session *session);
+    void peerClosed(PeerWindow *peer);
+    // Listens while a window waits for a peer or listening for another is on;
+    // announces the server for as long.
+    QString keepListening();
+    void showRoom();
+    // Where the listening's news and questions go once the Connect window has gone.
+    PeerWindow *newsWindow() const;
+    QList<PeerWindow *> allWindows() const;
 
     Dialogs &m_dialogs;
     quint16 m_port;
@@ -110,6 +140,7 @@ private:
     PeerWindow *m_server = nullptr;
     PeerWindow *m_client = nullptr;
     PeerWindow *m_active = nullptr;
+    QList<PeerWindow *> m_others; // the Peer windows after the first, in the order they came
     Rendezvous *m_rendezvous;
     PeerWindow::Role m_role = PeerWindow::Role::Server; // the role that listens or connects
     // The admission question that is open, and its box.
@@ -124,7 +155,13 @@ private:
     AvahiPublisher *m_publisher = nullptr;
 
     // Connecting again after the Connect window has gone.
-    QString m_nickname; // the one greeted with at the first hand-off
-    bool m_connectingAgain = false;
-    QString m_lastFailure; // of the attempts: told once until it changes
+    QString m_nickname;                    // the one greeted with at the first hand-off
+    QList<QPointer<PeerWindow>> m_waiting; // windows that listen or try again, oldest first
+    QString m_lastFailure;                 // of the attempts: told once until it changes
+
+    enum class Room { OnePeer, ManyPeers };
+    Room m_room = Room::OnePeer;
+    QString m_caption;               // the first Peer window's, which the others add to
+    QPointer<PeerWindow> m_roomTold; // the window that turned listening for another on
+    bool m_closingAll = false;       // every window closes: none ends alone
 };

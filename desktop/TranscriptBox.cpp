@@ -3,6 +3,8 @@
 #include "core/PeerText.h"
 #include "core/Words.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +16,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+
+#include <memory>
 
 class TranscriptBox::Strip : public QWidget
 {
@@ -170,6 +174,16 @@ void TranscriptBox::mouseMoveEvent(QMouseEvent *event)
 {
     viewport()->setCursor(onLink(event) ? Qt::PointingHandCursor : Qt::IBeamCursor);
     QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void TranscriptBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (!m_menuActions.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(m_menuActions);
+    }
+    menu->exec(event->globalPos());
 }
 
 void TranscriptBox::mousePressEvent(QMouseEvent *event)

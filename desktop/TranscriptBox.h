@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTextCursor>
 
+class QAction;
+
 // The chat transcript: a locked plain-text box that holds each line as it was said,
 // up to a bound, and wraps long lines itself. Every row it wraps is marked in a
 // strip on its left, where no text can reach, so that a row the box began never
@@ -38,6 +40,8 @@ public:
     // The rows now on screen that the box began by wrapping, in viewport coordinates.
     QList<QRectF> wrappedRows() const;
     QWidget *markStrip() const { return m_strip; }
+    // The window's own entries, after the box's own in its context menu.
+    void setMenuActions(const QList<QAction *> &actions) { m_menuActions = actions; }
 
 signals:
     // The working link was clicked.
@@ -48,6 +52,7 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -59,4 +64,5 @@ private:
     QWidget *m_strip;
     QTextCursor m_liveLink; // the link that still works, if any
     bool m_linkPressed = false;
+    QList<QAction *> m_menuActions;
 };

@@ -2,9 +2,9 @@
 #include "core/Rendezvous.h"
 #include "desktop/DesktopNotifier.h"
 #include "desktop/EndSignals.h"
-#include "desktop/Program.h"
 #include "desktop/QtDialogs.h"
 #include "desktop/Remembered.h"
+#include "desktop/Runs.h"
 #include "translations/Language.h"
 
 #include <QApplication>
@@ -191,22 +191,22 @@ int main(int argc, char *argv[])
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/tandem-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
-    // The program ends when its Peer window, or the Connect window before a
+    // The program ends when its last Peer window, or Connect window before a
     // connection stands, is closed; a hidden window never keeps it alive.
     QApplication::setQuitOnLastWindowClosed(false);
 
     Remembered::enable();
     QtDialogs dialogs;
     DesktopNotifier notifier;
-    Program program(dialogs, port);
-    program.setNotifier(&notifier);
-    QObject::connect(&program, &Program::ended, &app, [] { QCoreApplication::exit(0); });
-    endOnSignals(program);
+    Runs runs(dialogs, port);
+    runs.setNotifier(&notifier);
+    QObject::connect(&runs, &Runs::ended, &app, [] { QCoreApplication::exit(0); });
+    endOnSignals(runs);
     // Logging out never asks either: the session's end closes the windows as a
     // signal does.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &program,
-                     [&program](QSessionManager &) { program.closeWithoutQuestions(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &program, &Program::endAtOnce);
-    program.start();
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &runs,
+                     [&runs](QSessionManager &) { runs.closeWithoutQuestions(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &runs, &Runs::endAtOnce);
+    runs.start();
     return app.exec();
 }
