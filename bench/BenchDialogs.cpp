@@ -37,7 +37,7 @@ Dialogs::Open BenchDialogs::askWithCheck(QWidget *parent, const QString &, const
     return replyLater(parent, delay, [this, reply = std::move(reply)] { reply(takeAnswer(), false); });
 }
 
-Dialogs::Open BenchDialogs::askAdmission(QWidget *parent, const QString &, const QString &, int, Reply reply)
+Dialogs::Open BenchDialogs::askAdmission(QWidget *parent, const QString &, const QString &, int, bool, Reply reply)
 {
     const int delay = std::exchange(admitDelayMs, 0);
     const Answer given = std::exchange(admission, Yes);

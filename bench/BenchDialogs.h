@@ -25,7 +25,8 @@ public:
     Open ask(QWidget *parent, const QString &text, const QString &title, Reply reply) override;
     Open askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &checkText,
                       CheckedReply reply) override;
-    Open askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds, Reply reply) override;
+    Open askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds, bool alongside,
+                      Reply reply) override;
     Open askToClose(QWidget *parent, const QString &text, const QString &title, Reply reply) override;
     Open inform(QWidget *parent, const QString &text, const QString &title) override;
     Open openFiles(QWidget *parent, const QString &startName, const QString &filter, PathsReply reply) override;

@@ -37,8 +37,10 @@ public:
     virtual Open askWithCheck(QWidget *parent, const QString &text, const QString &title, const QString &checkText,
                               CheckedReply reply) = 0;
     // Whether to let a peer in: Accept and Decline, Decline the default; after
-    // seconds without an answer, Decline. Yes is Accept.
-    virtual Open askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds, Reply reply) = 0;
+    // seconds without an answer, Decline. Yes is Accept. Over a window whose
+    // conversation goes on (alongside), the box leaves that window free to use.
+    virtual Open askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds, bool alongside,
+                              Reply reply) = 0;
     // Whether to stop what runs and close: "Stop and close" (Yes) and "Keep the
     // transfer", the default.
     virtual Open askToClose(QWidget *parent, const QString &text, const QString &title, Reply reply) = 0;

@@ -285,11 +285,12 @@ void Program::askAdmission(const Rendezvous::Request &request)
         m_admissionId = request.id;
         // The time limit runs from the question, the lookup's wait included.
         const int seconds = int(qMax<qint64>(1, (Rendezvous::kAdmissionMs - since.elapsed() + 999) / 1000));
-        // Over the window that is there: the Connect window, or the Peer window once it has gone.
+        // Over the window that is there: the Connect window, or the Peer window once it
+        // has gone, whose conversation goes on meanwhile.
         QWidget *boxParent = m_connect ? static_cast<QWidget *>(m_connect) : newsWindow();
         m_admissionBox = m_dialogs.askAdmission(
                 boxParent, admissionText(request.nickname, request.address, hostName), Words::admissionTitle(), seconds,
-                [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
+                !m_connect, [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
                     if (!self)
                         return;
                     if (self->m_admissionId == id)

@@ -123,14 +123,20 @@ void later(Function function)
     QMetaObject::invokeMethod(qApp, std::move(function), Qt::QueuedConnection);
 }
 
+enum class Shown { WindowModal, Free };
+
 // Opens the box; its reply is Yes when it was closed with yes, No however else.
-Dialogs::Open openForReply(QMessageBox *box, QAbstractButton *yes, Dialogs::Reply reply)
+Dialogs::Open openForReply(QMessageBox *box, QAbstractButton *yes, Dialogs::Reply reply,
+                           Shown shown = Shown::WindowModal)
 {
     QObject::connect(box, &QMessageBox::finished, box, [box, yes, reply = std::move(reply)] {
         const Dialogs::Answer answer = box->clickedButton() == yes ? Dialogs::Yes : Dialogs::No;
         later([reply, answer] { reply(answer); });
     });
-    box->open();
+    if (shown == Shown::Free)
+        box->show();
+    else
+        box->open();
     return box;
 }
 
@@ -249,7 +255,7 @@ Dialogs::Open QtDialogs::askWithCheck(QWidget *parent, const QString &text, cons
 }
 
 Dialogs::Open QtDialogs::askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds,
-                                      Reply reply)
+                                      bool alongside, Reply reply)
 {
     QMessageBox *box = openBox(QMessageBox::Question, parent, title, text);
     box->setObjectName(QStringLiteral("admissionQuestion"));
@@ -269,7 +275,10 @@ Dialogs::Open QtDialogs::askAdmission(QWidget *parent, const QString &text, cons
             showLeft();
     });
     countdown->start(1000);
-    return openForReply(box, accept, std::move(reply));
+    // A newcomer's question must not stop the conversation under it.
+    if (alongside)
+        box->setWindowModality(Qt::NonModal);
+    return openForReply(box, accept, std::move(reply), alongside ? Shown::Free : Shown::WindowModal);
 }
 
 Dialogs::Open QtDialogs::askToClose(QWidget *parent, const QString &text, const QString &title, Reply reply)

@@ -7,9 +7,12 @@
 
 #include "core/Rendezvous.h"
 #include "core/Words.h"
+#include "desktop/QtDialogs.h"
 #include "desktop/Runs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +79,7 @@ private slots:
     void initTestCase();
     void eachPeerHasAWindowOfItsOwn();
     void listeningForAnotherStops();
+    void aNewcomersQuestionLeavesTheConversationFree();
     void theNinthIsTurnedAwayWithAWord();
     void aWindowThatListensAgainComesFirst();
     void connectToAnotherServerRunsApart();
@@ -197,6 +201,29 @@ void ManyPeersTest::listeningForAnotherStops()
     RawPeer later;
     QVERIFY(!later.connectTo(s.port, QStringLiteral("127.0.0.10")));
     QCOMPARE(s.program->peers().size(), 1);
+    QVERIFY(s.sync());
+}
+
+// The question about a newcomer stands beside the conversation under it: that
+// window stays its user's while the question waits.
+void ManyPeersTest::aNewcomersQuestionLeavesTheConversationFree()
+{
+    RawSession s;
+    QVERIFY(s.start());
+    QtDialogs qt;
+    s.dialogs.boxes = &qt;
+    s.peer()->anotherPeerAction()->trigger();
+    RawPeer late;
+    QVERIFY(late.connectTo(s.port, QStringLiteral("127.0.0.9")));
+    late.send("NickLate");
+    QMessageBox *box = nullptr;
+    QVERIFY(spin([&] { return (box = s.peer()->findChild<QMessageBox *>(QStringLiteral("admissionQuestion"))); }));
+    QVERIFY(box->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(s.peer()->isEnabled());
+    box->escapeButton()->click(); // Decline
+    QVERIFY(late.waitForClose());
+    QVERIFY(late.received.isEmpty());
     QVERIFY(s.sync());
 }
 

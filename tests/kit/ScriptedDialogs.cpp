@@ -95,14 +95,14 @@ Dialogs::Open ScriptedDialogs::askWithCheck(QWidget *parent, const QString &text
 }
 
 Dialogs::Open ScriptedDialogs::askAdmission(QWidget *parent, const QString &text, const QString &title, int seconds,
-                                            Reply reply)
+                                            bool alongside, Reply reply)
 {
     shown.append({Kind::Admission, text, title});
     admissionTexts << text;
     admissionSeconds = seconds;
     reply = counted(Kind::Admission, std::move(reply));
     if (boxes)
-        return boxes->askAdmission(parent, text, title, seconds, std::move(reply));
+        return boxes->askAdmission(parent, text, title, seconds, alongside, std::move(reply));
     return hold(parent, [this, reply] {
         if (whileAdmitting)
             whileAdmitting();
