@@ -48,6 +48,7 @@ QString Options::parse(const QStringList &arguments)
     bool quietGiven = false;
     bool portGiven = false;
     bool answerGiven = false;
+    bool maxPeersGiven = false;
 
     while (!cursor.atEnd()) {
         QString word = cursor.take();
@@ -108,6 +109,19 @@ QString Options::parse(const QStringList &arguments)
                 answerWithinMs = ms.value_or(0);
             }
             answerGiven = true;
+        } else if (word == QLatin1String("--many")) {
+            error = flag();
+            many = true;
+        } else if (word == QLatin1String("--max-peers")) {
+            QString text;
+            error = value(&text);
+            if (error.isEmpty()) {
+                bool ok = false;
+                maxPeers = text.toInt(&ok);
+                if (!ok || maxPeers < 1 || maxPeers > kMostPeers)
+                    error = tr("--max-peers needs a number from 1 to %1, not \"%2\"").arg(kMostPeers).arg(text);
+            }
+            maxPeersGiven = true;
         } else if (word == QLatin1String("--from")) {
             QString host;
             error = value(&host);
@@ -183,6 +197,13 @@ QString Options::parse(const QStringList &arguments)
         return tr("--port goes with listen or connect");
     if (timeoutGiven && role == Role::Listen)
         return tr("--timeout goes with connect or browse");
+    if (maxPeersGiven && !many)
+        return tr("--max-peers goes with --many");
+    // Several peers can only bring files: one terminal cannot chat with, or send
+    // to, several at once.
+    if (many && (role != Role::Listen || mode != Mode::Receive || chat))
+        return tr("--many goes with listen and receive, without --chat: it takes files from several peers at "
+                  "once");
     if (role == Role::Browse && (modeGiven || receiveOnly || chat))
         return tr("browse takes no send, receive or --chat");
     if (receiveOnly && mode != Mode::Receive)
@@ -200,6 +221,7 @@ QString Options::usage()
     //: lines stay lined up under "tandem-cli".
     return tr("Usage: tandem-cli [--nick NAME] [--port PORT] (listen [--from HOST]... [--no-announce]\n"
               "                                                 [--answer-within SECONDS]\n"
+              "                                                 [--many [--max-peers N]]\n"
               "                                               | connect HOST [--timeout SECONDS])\n"
               "                  [send PATH... | receive [--to DIR] [--yes] [--overwrite]]\n"
               "                  [--chat]\n"
@@ -229,6 +251,13 @@ QString Options::helpText()
                  "  --no-announce         listen without announcing it on the local network; by\n"
                  "                        default the listening is announced through Avahi, under\n"
                  "                        the nickname, until a peer comes (as the desktop Server)\n"
+                 "  --many                listen receive: a drop box: let in several peers, one\n"
+                 "                        after another and side by side, each asked about (or\n"
+                 "                        let in by --from) as the first; their files go into\n"
+                 "                        DIR under free names, and each summary line tells the\n"
+                 "                        peer's nickname and address; runs until Ctrl-C\n"
+                 "  --max-peers N         --many: at most N peers at once (1 to %3, default %2);\n"
+                 "                        one more is turned away without a byte\n"
                  "  connect HOST          connect to HOST on port %1, trying every 100 ms\n"
                  "  --timeout SECONDS     give up when the server has not answered after this long,\n"
                  "                        its first word included (default: never)\n"
@@ -253,12 +282,16 @@ QString Options::helpText()
                  "  -h, --help            show this help\n"
                  "  -V, --version         show the version\n")
                       .arg(Rendezvous::kPort)
+                      .arg(Rendezvous::kMaxPeers)
+                      .arg(kMostPeers)
             + tr("\n"
                  "Each transfer, one per file, prints a line on standard output, for instance\n")
             // What scripts read: never translated.
             + QStringLiteral("  sent name=\"a.iso\" outcome=completed bytes=5000 size=5000 seconds=0.012"
                              " rate=416666 sha256=...\n")
-            + tr("Ctrl-C stops a running transfer the protocol's way; a second Ctrl-C ends at once.\n")
+            + tr("Ctrl-C stops a running transfer the protocol's way; a second Ctrl-C ends at once.\n"
+                 "With --many, Ctrl-C stops every running transfer so, and the exit status is the\n"
+                 "worst of the peers': 1, then 5, 4, 3, in that order, else 0.\n")
             //: Keep the numbers; lines of at most 79 characters.
             + tr("\n"
                  "Exit status:\n"

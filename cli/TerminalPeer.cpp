@@ -23,6 +23,7 @@
 #include <utility>
 
 using TerminalText::forTerminal;
+using TerminalText::isYes;
 
 namespace {
 
@@ -53,12 +54,6 @@ QString unsendable(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
     return QString();
-}
-
-bool isYes(const QString &answer)
-{
-    const QString a = answer.trimmed().toLower();
-    return a == QLatin1String("y") || a == QLatin1String("yes");
 }
 
 // The same words, apart from punctuation.
@@ -165,17 +160,12 @@ void TerminalPeer::start()
         }
     }
     if (m_options.role == Options::Role::Listen) {
-        // Names are resolved once, now: the list does not change under a run.
         QStringList allowed;
-        for (const QString &host : std::as_const(m_options.from)) {
-            const QHostInfo info = QHostInfo::fromName(host);
-            if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-                notice(Words::cannotFindFrom(host, info.errorString()));
-                finishSoon(ExitStatus::kUsage);
-                return;
-            }
-            for (const QHostAddress &address : info.addresses())
-                allowed << address.toString();
+        const QString unknown = resolveHosts(m_options.from, &allowed);
+        if (!unknown.isEmpty()) {
+            notice(unknown);
+            finishSoon(ExitStatus::kUsage);
+            return;
         }
         m_rendezvous->setAllowedAddresses(allowed);
         m_rendezvous->setQuestionLimitMs(m_options.answerWithinMs);
@@ -195,6 +185,19 @@ void TerminalPeer::start()
         notice(Words::connectingAs(m_options.host, m_options.port, m_options.nickname));
         m_rendezvous->connectTo(m_options.host, m_options.timeoutMs.value_or(-1));
     }
+}
+
+QString TerminalPeer::resolveHosts(const QStringList &hosts, QStringList *addresses)
+{
+    // Names are resolved once, now: the list does not change under a run.
+    for (const QString &host : hosts) {
+        const QHostInfo info = QHostInfo::fromName(host);
+        if (info.error() != QHostInfo::NoError || info.addresses().isEmpty())
+            return Words::cannotFindFrom(host, info.errorString());
+        for (const QHostAddress &address : info.addresses())
+            *addresses << address.toString();
+    }
+    return QString();
 }
 
 void TerminalPeer::onConnected()
@@ -691,12 +694,16 @@ int TerminalPeer::runStatus() const
     return ExitStatus::kCompleted;
 }
 
-QByteArray TerminalPeer::summaryLine(const TransferReport &report)
+QByteArray TerminalPeer::summaryLine(const TransferReport &report, const std::optional<SummaryPeer> &peer)
 {
     using TerminalText::quoted;
     const bool sent = report.direction == TransferReport::Direction::Sent;
     const qint64 ms = report.elapsedMs;
     QByteArray line = sent ? "sent" : "received";
+    if (peer) {
+        line += " peer=" + quoted(peer->nickname);
+        line += " address=" + peer->address.toUtf8(); // from the socket: no spaces
+    }
     line += " name=" + quoted(report.fileName);
     line += " path=" + quoted(report.path);
     line += QByteArray(" outcome=") + outcomeName(report.outcome);
@@ -721,7 +728,7 @@ void TerminalPeer::notice(const QString &text)
     m_lastNotices << text;
     if (m_lastNotices.size() > 3)
         m_lastNotices.removeFirst();
-    writeErr(QStringLiteral("*** %1\n").arg(forTerminal(text)).toUtf8());
+    writeErr(TerminalText::noticeLine(text));
 }
 
 void TerminalPeer::writeOut(const QByteArray &bytes)

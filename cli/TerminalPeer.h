@@ -55,8 +55,16 @@ public:
     bool hasFinished() const { return m_stage == Stage::Finished; }
     int exitStatus() const { return m_status; }
 
-    // The line on standard output for one transfer.
-    static QByteArray summaryLine(const TransferReport &report);
+    // The line on standard output for one transfer; with a peer (a drop box's),
+    // it tells whose file it was.
+    struct SummaryPeer
+    {
+        QString nickname;
+        QString address;
+    };
+    static QByteArray summaryLine(const TransferReport &report, const std::optional<SummaryPeer> &peer = std::nullopt);
+    // The addresses of hosts, for --from; empty, or the notice of a host not found.
+    static QString resolveHosts(const QStringList &hosts, QStringList *addresses);
     static int statusOf(TransferReport::Outcome outcome);
 
 signals:

@@ -295,6 +295,9 @@ void TerminalPeerTest::commandLine_data()
     row("answer within on connect", QStringLiteral("connect h --answer-within 3"), "goes with listen", "");
     row("answer within nothing", QStringLiteral("listen --answer-within 0"), "number of seconds", "");
     row("stray word", QStringLiteral("listen now"), "unexpected", "");
+    row("drop box", QStringLiteral("listen --many receive --to d --yes"), "", "Guest listen receive:d yes many:8");
+    row("drop box bound", QStringLiteral("listen --many --max-peers=64 receive"), "",
+        "Guest listen receive:. many:64");
 }
 
 void TerminalPeerTest::commandLine()
@@ -333,6 +336,8 @@ void TerminalPeerTest::commandLine()
             fields << QStringLiteral("port:%1").arg(o.port);
         if (o.answerWithinMs != Rendezvous::kAdmissionMs)
             fields << QStringLiteral("answer:%1").arg(o.answerWithinMs);
+        if (o.many)
+            fields << QStringLiteral("many:%1").arg(o.maxPeers);
     }
     QCOMPARE(fields.join(u' '), check);
 }
