@@ -156,8 +156,11 @@ void DropBox::onConnected()
     connect(session, &Session::notice, this, &DropBox::notice);
     connect(session, &Session::alert, this, [this](const QString &text) { notice(text); });
     connect(session, &Session::phaseChanged, this, &DropBox::checkStopped);
+    // Taken now: once the peer has gone, its socket tells no address.
     connect(session, &Session::transferEnded, this,
-            [this, session](const TransferReport &report) { onTransferEnded(session, report); });
+            [this, session, address = session->peerAddress()](const TransferReport &report) {
+                onTransferEnded(session, address, report);
+            });
     connect(session, &Session::peerLeft, this, [this, session] { onPeerLeft(session); });
     connect(session, &Session::offerArrived, this,
             [this, session](const OfferQuestion &question) { onOffer(session, question); });
@@ -190,9 +193,9 @@ void DropBox::onSaveTarget(Session *session, const SaveQuestion &question)
     session->chooseSaveTarget(question.id, path, m_options.overwrite);
 }
 
-void DropBox::onTransferEnded(Session *session, const TransferReport &report)
+void DropBox::onTransferEnded(const Session *session, const QString &address, const TransferReport &report)
 {
-    m_out->write(TerminalPeer::summaryLine(report, TerminalPeer::SummaryPeer{session->strNick(), session->peerAddress()}));
+    m_out->write(TerminalPeer::summaryLine(report, TerminalPeer::SummaryPeer{session->strNick(), address}));
     m_status = worse(m_status, TerminalPeer::statusOf(report.outcome));
     checkStopped();
 }

@@ -83,7 +83,7 @@ private:
     void onConnected();
     void onOffer(Session *session, const OfferQuestion &question);
     void onSaveTarget(Session *session, const SaveQuestion &question);
-    void onTransferEnded(Session *session, const TransferReport &report);
+    void onTransferEnded(const Session *session, const QString &address, const TransferReport &report);
     void onPeerLeft(Session *session);
 
     void ask(Question question);

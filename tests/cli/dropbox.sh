@@ -143,6 +143,7 @@ if tc qdisc add dev lo root tbf rate 40mbit burst 64k latency 2s 2> /dev/null; t
     [ $s1 = 4 ] && [ $s2 = 4 ] || fail "the senders ended with $s1 and $s2, not 4 (stopped)"
     [ -s in/big1.bin.part ] && [ -s in/big2.bin.part ] || fail "the parts were not kept: $(ls in)"
     [ ! -e in/big1.bin ] && [ ! -e in/big2.bin ] || fail "a stopped file took its name"
+    grep -q 'peer="Gil" address=10.77.0.1 name="big1.bin"' box.out || fail "Gil's line: $(grep Gil box.out)"
     tc qdisc del dev lo root 2> /dev/null
 else
     echo "no traffic control here: Ctrl-C during two receives not tried"
