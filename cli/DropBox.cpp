@@ -59,7 +59,8 @@ DropBox::DropBox(const Options &options, QIODevice *out, QIODevice *err, QObject
     connect(m_rendezvous, &Rendezvous::admissionWanted, this, [this](const Rendezvous::Request &request) {
         const QString prompt =
                 Words::admissionPrompt(forTerminal(Words::admissionQuestion(request.address, {}, request.nickname)));
-        ask({Asked::Admission, nullptr, request.id, prompt, [this, id = request.id](const std::optional<QString> &line) {
+        ask({Asked::Admission, nullptr, request.id, prompt,
+             [this, id = request.id](const std::optional<QString> &line) {
                  m_rendezvous->admit(id, line && TerminalText::isYes(*line));
              }});
     });

@@ -221,12 +221,16 @@ QString Options::usage()
     //: lines stay lined up under "tandem-cli".
     return tr("Usage: tandem-cli [--nick NAME] [--port PORT] (listen [--from HOST]... [--no-announce]\n"
               "                                                 [--answer-within SECONDS]\n"
-              "                                                 [--many [--max-peers N]]\n"
               "                                               | connect HOST [--timeout SECONDS])\n"
               "                  [send PATH... | receive [--to DIR] [--yes] [--overwrite]]\n"
               "                  [--chat]\n"
               "       tandem-cli browse [--timeout SECONDS]\n"
-              "       tandem-cli --help | --version\n");
+              "       tandem-cli --help | --version\n")
+            //: Only "Usage:" above is for translating: the drop box's command line,
+            //: lined up under the lines before.
+            + tr("       tandem-cli [--nick NAME] [--port PORT] listen --many [--max-peers N]\n"
+                 "                  [--from HOST]... [--no-announce] [--answer-within SECONDS]\n"
+                 "                  receive [--to DIR] [--yes] [--overwrite]\n");
 }
 
 QString Options::helpText()
@@ -251,13 +255,6 @@ QString Options::helpText()
                  "  --no-announce         listen without announcing it on the local network; by\n"
                  "                        default the listening is announced through Avahi, under\n"
                  "                        the nickname, until a peer comes (as the desktop Server)\n"
-                 "  --many                listen receive: a drop box: let in several peers, one\n"
-                 "                        after another and side by side, each asked about (or\n"
-                 "                        let in by --from) as the first; their files go into\n"
-                 "                        DIR under free names, and each summary line tells the\n"
-                 "                        peer's nickname and address; runs until Ctrl-C\n"
-                 "  --max-peers N         --many: at most N peers at once (1 to %3, default %2);\n"
-                 "                        one more is turned away without a byte\n"
                  "  connect HOST          connect to HOST on port %1, trying every 100 ms\n"
                  "  --timeout SECONDS     give up when the server has not answered after this long,\n"
                  "                        its first word included (default: never)\n"
@@ -282,6 +279,18 @@ QString Options::helpText()
                  "  -h, --help            show this help\n"
                  "  -V, --version         show the version\n")
                       .arg(Rendezvous::kPort)
+            //: Keep the option names in the first column and the descriptions lined
+            //: up in the second, at column 25; lines of at most 79 characters.
+            + tr("\n"
+                 "A drop box for several peers at once:\n"
+                 "  --many                listen receive: listening goes on behind each peer let\n"
+                 "                        in, so that several send their files, one after another\n"
+                 "                        and side by side; each is let in as the first is, and\n"
+                 "                        its files go into DIR under free names (a y/N question\n"
+                 "                        for each offer without --yes); each summary line tells\n"
+                 "                        the peer's nickname and address; runs until Ctrl-C\n"
+                 "  --max-peers N         --many: at most N peers at once, 1 to %2 (default %1);\n"
+                 "                        one more is turned away without a byte\n")
                       .arg(Rendezvous::kMaxPeers)
                       .arg(kMostPeers)
             + tr("\n"
@@ -289,9 +298,9 @@ QString Options::helpText()
             // What scripts read: never translated.
             + QStringLiteral("  sent name=\"a.iso\" outcome=completed bytes=5000 size=5000 seconds=0.012"
                              " rate=416666 sha256=...\n")
-            + tr("Ctrl-C stops a running transfer the protocol's way; a second Ctrl-C ends at once.\n"
-                 "With --many, Ctrl-C stops every running transfer so, and the exit status is the\n"
-                 "worst of the peers': 1, then 5, 4, 3, in that order, else 0.\n")
+            + tr("Ctrl-C stops a running transfer the protocol's way; a second Ctrl-C ends at once.\n")
+            + tr("With --many, Ctrl-C stops every running transfer so, and the exit status is the\n"
+                 "worst of the peers': 1, then 5, 4 and 3, in that order, else 0.\n")
             //: Keep the numbers; lines of at most 79 characters.
             + tr("\n"
                  "Exit status:\n"

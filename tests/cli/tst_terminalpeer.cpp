@@ -296,8 +296,7 @@ void TerminalPeerTest::commandLine_data()
     row("answer within nothing", QStringLiteral("listen --answer-within 0"), "number of seconds", "");
     row("stray word", QStringLiteral("listen now"), "unexpected", "");
     row("drop box", QStringLiteral("listen --many receive --to d --yes"), "", "Guest listen receive:d yes many:8");
-    row("drop box bound", QStringLiteral("listen --many --max-peers=64 receive"), "",
-        "Guest listen receive:. many:64");
+    row("drop box bound", QStringLiteral("listen --many --max-peers=64 receive"), "", "Guest listen receive:. many:64");
 }
 
 void TerminalPeerTest::commandLine()

@@ -278,13 +278,21 @@ void IncomingTransferTest::offerLargerThanTheRoom()
 // take the same name, neither as parts nor at the end, and nothing there is replaced.
 void IncomingTransferTest::namesAcrossReceives_data()
 {
-    QTest::addColumn<QString>("before"); // what holds report.pdf when the receive begins
+    QTest::addColumn<QString>("before");   // what holds report.pdf when the receive begins
     QTest::addColumn<QString>("inFlight"); // the name it takes while it is written
     QTest::addColumn<QString>("target");   // and where it lands
-    QTest::addRow("free") << "nothing" << "report.pdf" << "report.pdf";
-    QTest::addRow("a finished file") << "file" << "report (2).pdf" << "report (2).pdf";
-    QTest::addRow("another receive in flight") << "receive" << "report (2).pdf" << "report (2).pdf";
-    QTest::addRow("a file appears before the rename") << "appears" << "report.pdf" << "report (2).pdf";
+    QTest::addRow("free") << "nothing"
+                          << "report.pdf"
+                          << "report.pdf";
+    QTest::addRow("a finished file") << "file"
+                                     << "report (2).pdf"
+                                     << "report (2).pdf";
+    QTest::addRow("another receive in flight") << "receive"
+                                               << "report (2).pdf"
+                                               << "report (2).pdf";
+    QTest::addRow("a file appears before the rename") << "appears"
+                                                      << "report.pdf"
+                                                      << "report (2).pdf";
 }
 
 void IncomingTransferTest::namesAcrossReceives()
