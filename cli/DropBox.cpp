@@ -333,7 +333,9 @@ void DropBox::interrupt()
             askNext();
     }
     // Every session stops what runs at once; each reports its stop.
-    for (Session *session : std::as_const(m_peers)) {
+    // A copy: a session that ends as it stops leaves the list.
+    const QList<Session *> peers = m_peers;
+    for (Session *session : peers) {
         if (session->isTransferring())
             session->stop();
     }
@@ -378,7 +380,8 @@ void DropBox::finishNow()
         QTimer::singleShot(5, this, &DropBox::finishNow);
         return;
     }
-    for (Session *session : std::as_const(m_peers))
+    const QList<Session *> peers = m_peers; // closing one may end it here
+    for (Session *session : peers)
         session->close();
     m_stage = Stage::Finished;
     emit finished(m_status);

@@ -471,7 +471,7 @@ void TerminalPeer::onSaveTarget(const SaveQuestion &question)
         // Never over an existing file unless asked to: the next free name instead.
         const QString path = m_options.overwrite ? suggestion : FileNames::freeName(suggestion);
         notice(Words::savingTo(path));
-        m_session->chooseSaveTarget(question.id, path);
+        m_session->chooseSaveTarget(question.id, path, m_options.overwrite);
         return;
     }
     askSavePath(question.id, suggestion, bare);
