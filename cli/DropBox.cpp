@@ -57,9 +57,7 @@ DropBox::DropBox(const Options &options, QIODevice *out, QIODevice *err, QObject
     m_rendezvous->setMaxPeers(options.maxPeers);
     connect(m_rendezvous, &Rendezvous::connected, this, &DropBox::onConnected);
     connect(m_rendezvous, &Rendezvous::admissionWanted, this, [this](const Rendezvous::Request &request) {
-        const QString prompt =
-                Words::admissionPrompt(forTerminal(Words::admissionQuestion(request.address, {}, request.nickname)));
-        ask({Asked::Admission, nullptr, request.id, prompt,
+        ask({Asked::Admission, nullptr, request.id, TerminalPeer::admissionPrompt(request),
              [this, id = request.id](const std::optional<QString> &line) {
                  m_rendezvous->admit(id, line && TerminalText::isYes(*line));
              }});
@@ -69,21 +67,7 @@ DropBox::DropBox(const Options &options, QIODevice *out, QIODevice *err, QObject
             notice(Words::requestVoid(why));
         dropQuestion(Asked::Admission, nullptr, id);
     });
-    connect(m_rendezvous, &Rendezvous::declined, this,
-            [this](const QString &nickname, const QString &address, Rendezvous::Decline how) {
-                notice(how == Rendezvous::Decline::Unanswered ? Words::unansweredAdmission(nickname, address)
-                                                              : Words::declinedAdmission(nickname, address));
-            });
-    connect(m_rendezvous, &Rendezvous::refusedAgain, this,
-            [this](const QString &nickname, const QString &address) { notice(Words::turnedAway(nickname, address)); });
-    connect(m_rendezvous, &Rendezvous::refusedFull, this,
-            [this](const QString &nickname, const QString &address, int maxPeers) {
-                notice(Words::refusedFull(nickname, address, maxPeers));
-            });
-    connect(m_rendezvous, &Rendezvous::questionsPaused, this,
-            [this](int declines, int seconds) { notice(Words::questionsPaused(declines, seconds)); });
-    connect(m_rendezvous, &Rendezvous::acceptingStalled, this,
-            [this](const QString &reason) { notice(Words::acceptingStalled(reason)); });
+    TerminalPeer::tellAdmissions(m_rendezvous, this, [this](const QString &text) { notice(text); });
 }
 
 DropBox::~DropBox()
@@ -150,9 +134,11 @@ void DropBox::onConnected()
     }
     m_peers << session;
     session->setNamesInFlight(m_names);
-    connect(session, &Session::peerChat, this, [this, session](const QString &text) {
-        m_err->write(('<' + forTerminal(session->strNick()) + QStringLiteral("> ") + forTerminal(text)).toUtf8()
-                     + '\n');
+    // Chat from a peer goes to standard error, as for one peer that is not chatted with.
+    connect(session, &Session::peerChat, this,
+            [this, session](const QString &text) { m_err->write(TerminalPeer::chatLine(session->strNick(), text)); });
+    connect(session, &Session::chatContinued, this, [this](const QString &nickname, const QString &text) {
+        m_err->write(TerminalPeer::chatLine(nickname, QStringLiteral("\u2026") + text));
     });
     connect(session, &Session::notice, this, &DropBox::notice);
     connect(session, &Session::alert, this, [this](const QString &text) { notice(text); });
@@ -175,9 +161,7 @@ void DropBox::onConnected()
 
 void DropBox::onOffer(Session *session, const OfferQuestion &question)
 {
-    ask({Asked::Offer, session, question.id,
-         Words::offerPrompt(forTerminal(question.peerName), forTerminal(question.fileName, Wire::kMaxNameChars),
-                            question.size),
+    ask({Asked::Offer, session, question.id, TerminalPeer::offerPrompt(question),
          [session, id = question.id](const std::optional<QString> &line) {
              session->answerOffer(id, line && TerminalText::isYes(*line));
          }});

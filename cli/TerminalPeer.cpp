@@ -105,15 +105,7 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
             notice(Words::requestVoid(why));
         }
     });
-    connect(m_rendezvous, &Rendezvous::declined, this,
-            [this](const QString &nickname, const QString &address, Rendezvous::Decline how) {
-                notice(how == Rendezvous::Decline::Unanswered ? Words::unansweredAdmission(nickname, address)
-                                                              : Words::declinedAdmission(nickname, address));
-            });
-    connect(m_rendezvous, &Rendezvous::refusedAgain, this,
-            [this](const QString &nickname, const QString &address) { notice(Words::turnedAway(nickname, address)); });
-    connect(m_rendezvous, &Rendezvous::questionsPaused, this,
-            [this](int declines, int seconds) { notice(Words::questionsPaused(declines, seconds)); });
+    tellAdmissions(m_rendezvous, this, [this](const QString &text) { notice(text); });
     connect(m_rendezvous, &Rendezvous::waitingForServer, this, [this] { notice(Words::waitingForServer()); });
     // Each attempt that fails is tried again without a word; the end is told.
     connect(m_rendezvous, &Rendezvous::attemptFailed, this,
@@ -124,8 +116,44 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
                 if (next == AttemptNext::Stop)
                     finishSoon(ExitStatus::kNoConnection);
             });
-    connect(m_rendezvous, &Rendezvous::acceptingStalled, this,
-            [this](const QString &reason) { notice(Words::acceptingStalled(reason)); });
+}
+
+void TerminalPeer::tellAdmissions(Rendezvous *rendezvous, QObject *context,
+                                  const std::function<void(const QString &text)> &notice)
+{
+    connect(rendezvous, &Rendezvous::declined, context,
+            [notice](const QString &nickname, const QString &address, Rendezvous::Decline how) {
+                notice(how == Rendezvous::Decline::Unanswered ? Words::unansweredAdmission(nickname, address)
+                                                              : Words::declinedAdmission(nickname, address));
+            });
+    connect(rendezvous, &Rendezvous::refusedAgain, context, [notice](const QString &nickname, const QString &address) {
+        notice(Words::turnedAway(nickname, address));
+    });
+    connect(rendezvous, &Rendezvous::refusedFull, context,
+            [notice](const QString &nickname, const QString &address, int maxPeers) {
+                notice(Words::refusedFull(nickname, address, maxPeers));
+            });
+    connect(rendezvous, &Rendezvous::questionsPaused, context,
+            [notice](int declines, int seconds) { notice(Words::questionsPaused(declines, seconds)); });
+    connect(rendezvous, &Rendezvous::acceptingStalled, context,
+            [notice](const QString &reason) { notice(Words::acceptingStalled(reason)); });
+}
+
+QString TerminalPeer::admissionPrompt(const Rendezvous::Request &request)
+{
+    return Words::admissionPrompt(forTerminal(Words::admissionQuestion(request.address, {}, request.nickname)));
+}
+
+QString TerminalPeer::offerPrompt(const OfferQuestion &question)
+{
+    // The size in bytes, as offered: the user may compare it with the sender's.
+    return Words::offerPrompt(forTerminal(question.peerName), forTerminal(question.fileName, Wire::kMaxNameChars),
+                              question.size);
+}
+
+QByteArray TerminalPeer::chatLine(const QString &nickname, const QString &text)
+{
+    return ('<' + forTerminal(nickname) + QStringLiteral("> ") + forTerminal(text)).toUtf8() + '\n';
 }
 
 TerminalPeer::~TerminalPeer()
@@ -366,7 +394,7 @@ void TerminalPeer::interrupt()
 
 void TerminalPeer::onChatLine(const QString &nickname, const QString &text)
 {
-    const QByteArray line = ('<' + forTerminal(nickname) + QStringLiteral("> ") + forTerminal(text)).toUtf8() + '\n';
+    const QByteArray line = chatLine(nickname, text);
     if (m_options.chats())
         writeOut(line);
     else
@@ -433,13 +461,12 @@ void TerminalPeer::onPeerLeft()
 
 void TerminalPeer::askAdmission(const Rendezvous::Request &request)
 {
-    const QString prompt =
-            Words::admissionPrompt(forTerminal(Words::admissionQuestion(request.address, {}, request.nickname)));
-    ask(Asked::Admission, request.id, prompt, [this, id = request.id](const std::optional<QString> &line) {
-        m_rendezvous->admit(id, line && isYes(*line));
-        if (m_stage == Stage::Stopping)
-            finishSoon();
-    });
+    ask(Asked::Admission, request.id, admissionPrompt(request),
+        [this, id = request.id](const std::optional<QString> &line) {
+            m_rendezvous->admit(id, line && isYes(*line));
+            if (m_stage == Stage::Stopping)
+                finishSoon();
+        });
 }
 
 // The questions of the session.
@@ -453,14 +480,10 @@ void TerminalPeer::onOffer(const OfferQuestion &question)
         return;
     }
     // After Ctrl-C the question is answered with nothing as it is asked: declined.
-    // The size in bytes, as offered: the user may compare it with the sender's.
-    ask(Asked::Offer, question.id,
-        Words::offerPrompt(forTerminal(question.peerName), forTerminal(question.fileName, Wire::kMaxNameChars),
-                           question.size),
-        [this, id = question.id](const std::optional<QString> &line) {
-            if (m_session)
-                m_session->answerOffer(id, line && isYes(*line));
-        });
+    ask(Asked::Offer, question.id, offerPrompt(question), [this, id = question.id](const std::optional<QString> &line) {
+        if (m_session)
+            m_session->answerOffer(id, line && isYes(*line));
+    });
 }
 
 void TerminalPeer::onSaveTarget(const SaveQuestion &question)
