@@ -84,6 +84,10 @@ else
     same b/report.pdf in/report.pdf && same a/report.pdf "in/report (2).pdf" || fail "a report.pdf was lost"
 fi
 [ "$(ls in | wc -l)" = 6 ] || fail "in holds $(ls in)"
+# Each was told where it goes as it began, and that is where it went.
+[ "$(lines '^\*\*\* Saving report.pdf from .*/in/report.pdf, without' box.err)" = 1 ] \
+    && [ "$(lines '^\*\*\* Saving report.pdf from .*/in/report (2).pdf, without' box.err)" = 1 ] \
+    || fail "the names told: $(grep 'Saving report' box.err)"
 # Each line tells whose file it was; its digest is the sender's.
 grep -q '^received peer="Ann" address=10.77.0.1 name="report.pdf" ' box.out || fail "Ann's line: $(cat box.out)"
 for nick in Ann Bob Cid Dan; do
