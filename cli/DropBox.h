@@ -45,6 +45,8 @@ public:
     void interrupt();
 
     int peers() const { return int(m_peers.size()); }
+    // Questions waiting behind the one open on the terminal.
+    int questionsWaiting() const { return int(m_waiting.size()); }
     bool hasFinished() const { return m_stage == Stage::Finished; }
     int exitStatus() const { return m_status; }
 
