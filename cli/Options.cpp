@@ -48,6 +48,7 @@ QString Options::parse(const QStringList &arguments)
     bool quietGiven = false;
     bool portGiven = false;
     bool answerGiven = false;
+    bool maxPeersGiven = false;
 
     while (!cursor.atEnd()) {
         QString word = cursor.take();
@@ -108,6 +109,19 @@ QString Options::parse(const QStringList &arguments)
                 answerWithinMs = ms.value_or(0);
             }
             answerGiven = true;
+        } else if (word == QLatin1String("--many")) {
+            error = flag();
+            many = true;
+        } else if (word == QLatin1String("--max-peers")) {
+            QString text;
+            error = value(&text);
+            if (error.isEmpty()) {
+                bool ok = false;
+                maxPeers = text.toInt(&ok);
+                if (!ok || maxPeers < 1 || maxPeers > kMostPeers)
+                    error = tr("--max-peers needs a number from 1 to %1, not \"%2\"").arg(kMostPeers).arg(text);
+            }
+            maxPeersGiven = true;
         } else if (word == QLatin1String("--from")) {
             QString host;
             error = value(&host);
@@ -183,6 +197,13 @@ QString Options::parse(const QStringList &arguments)
         return tr("--port goes with listen or connect");
     if (timeoutGiven && role == Role::Listen)
         return tr("--timeout goes with connect or browse");
+    if (maxPeersGiven && !many)
+        return tr("--max-peers goes with --many");
+    // Several peers can only bring files: one terminal cannot chat with, or send
+    // to, several at once.
+    if (many && (role != Role::Listen || mode != Mode::Receive || chat))
+        return tr("--many goes with listen and receive, without --chat: it takes files from several peers at "
+                  "once");
     if (role == Role::Browse && (modeGiven || receiveOnly || chat))
         return tr("browse takes no send, receive or --chat");
     if (receiveOnly && mode != Mode::Receive)
@@ -204,7 +225,12 @@ QString Options::usage()
               "                  [send PATH... | receive [--to DIR] [--yes] [--overwrite]]\n"
               "                  [--chat]\n"
               "       tandem-cli browse [--timeout SECONDS]\n"
-              "       tandem-cli --help | --version\n");
+              "       tandem-cli --help | --version\n")
+            //: Only "Usage:" above is for translating: the drop box's command line,
+            //: lined up under the lines before.
+            + tr("       tandem-cli [--nick NAME] [--port PORT] listen --many [--max-peers N]\n"
+                 "                  [--from HOST]... [--no-announce] [--answer-within SECONDS]\n"
+                 "                  receive [--to DIR] [--yes] [--overwrite]\n");
 }
 
 QString Options::helpText()
@@ -253,12 +279,28 @@ QString Options::helpText()
                  "  -h, --help            show this help\n"
                  "  -V, --version         show the version\n")
                       .arg(Rendezvous::kPort)
+            //: Keep the option names in the first column and the descriptions lined
+            //: up in the second, at column 25; lines of at most 79 characters.
+            + tr("\n"
+                 "A drop box for several peers at once:\n"
+                 "  --many                listen receive: listening goes on behind each peer let\n"
+                 "                        in, so that several send their files, one after another\n"
+                 "                        and side by side; each is let in as the first is, and\n"
+                 "                        its files go into DIR under free names (a y/N question\n"
+                 "                        for each offer without --yes); each summary line tells\n"
+                 "                        the peer's nickname and address; runs until Ctrl-C\n"
+                 "  --max-peers N         --many: at most N peers at once, 1 to %2 (default %1);\n"
+                 "                        one more is turned away without a byte\n")
+                      .arg(Rendezvous::kMaxPeers)
+                      .arg(kMostPeers)
             + tr("\n"
                  "Each transfer, one per file, prints a line on standard output, for instance\n")
             // What scripts read: never translated.
             + QStringLiteral("  sent name=\"a.iso\" outcome=completed bytes=5000 size=5000 seconds=0.012"
                              " rate=416666 sha256=...\n")
             + tr("Ctrl-C stops a running transfer the protocol's way; a second Ctrl-C ends at once.\n")
+            + tr("With --many, Ctrl-C stops every running transfer so, and the exit status is the\n"
+                 "worst of the peers': 1, then 5, 4 and 3, in that order, else 0.\n")
             //: Keep the numbers; lines of at most 79 characters.
             + tr("\n"
                  "Exit status:\n"

@@ -32,6 +32,9 @@ public:
     QStringList from;                              // listen: only these hosts are let in, without a question
     bool announce = true;                          // listen: on the local network while listening (--no-announce)
     int answerWithinMs = Rendezvous::kAdmissionMs; // listen: a question's time for its answer
+    bool many = false;                             // listen receive: a drop box for several peers at once
+    int maxPeers = Rendezvous::kMaxPeers;          // --many: how many peers may be in at once
+    static constexpr int kMostPeers = 64;          // the largest --max-peers
     bool wantsHelp = false;
     bool wantsVersion = false;
     quint16 port = Rendezvous::kPort;

@@ -23,6 +23,7 @@
 #include <utility>
 
 using TerminalText::forTerminal;
+using TerminalText::isYes;
 
 namespace {
 
@@ -53,12 +54,6 @@ QString unsendable(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
     return QString();
-}
-
-bool isYes(const QString &answer)
-{
-    const QString a = answer.trimmed().toLower();
-    return a == QLatin1String("y") || a == QLatin1String("yes");
 }
 
 // The same words, apart from punctuation.
@@ -110,15 +105,7 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
             notice(Words::requestVoid(why));
         }
     });
-    connect(m_rendezvous, &Rendezvous::declined, this,
-            [this](const QString &nickname, const QString &address, Rendezvous::Decline how) {
-                notice(how == Rendezvous::Decline::Unanswered ? Words::unansweredAdmission(nickname, address)
-                                                              : Words::declinedAdmission(nickname, address));
-            });
-    connect(m_rendezvous, &Rendezvous::refusedAgain, this,
-            [this](const QString &nickname, const QString &address) { notice(Words::turnedAway(nickname, address)); });
-    connect(m_rendezvous, &Rendezvous::questionsPaused, this,
-            [this](int declines, int seconds) { notice(Words::questionsPaused(declines, seconds)); });
+    tellAdmissions(m_rendezvous, this, [this](const QString &text) { notice(text); });
     connect(m_rendezvous, &Rendezvous::waitingForServer, this, [this] { notice(Words::waitingForServer()); });
     // Each attempt that fails is tried again without a word; the end is told.
     connect(m_rendezvous, &Rendezvous::attemptFailed, this,
@@ -129,8 +116,44 @@ TerminalPeer::TerminalPeer(const Options &options, QIODevice *out, QIODevice *er
                 if (next == AttemptNext::Stop)
                     finishSoon(ExitStatus::kNoConnection);
             });
-    connect(m_rendezvous, &Rendezvous::acceptingStalled, this,
-            [this](const QString &reason) { notice(Words::acceptingStalled(reason)); });
+}
+
+void TerminalPeer::tellAdmissions(Rendezvous *rendezvous, QObject *context,
+                                  const std::function<void(const QString &text)> &notice)
+{
+    connect(rendezvous, &Rendezvous::declined, context,
+            [notice](const QString &nickname, const QString &address, Rendezvous::Decline how) {
+                notice(how == Rendezvous::Decline::Unanswered ? Words::unansweredAdmission(nickname, address)
+                                                              : Words::declinedAdmission(nickname, address));
+            });
+    connect(rendezvous, &Rendezvous::refusedAgain, context, [notice](const QString &nickname, const QString &address) {
+        notice(Words::turnedAway(nickname, address));
+    });
+    connect(rendezvous, &Rendezvous::refusedFull, context,
+            [notice](const QString &nickname, const QString &address, int maxPeers) {
+                notice(Words::refusedFull(nickname, address, maxPeers));
+            });
+    connect(rendezvous, &Rendezvous::questionsPaused, context,
+            [notice](int declines, int seconds) { notice(Words::questionsPaused(declines, seconds)); });
+    connect(rendezvous, &Rendezvous::acceptingStalled, context,
+            [notice](const QString &reason) { notice(Words::acceptingStalled(reason)); });
+}
+
+QString TerminalPeer::admissionPrompt(const Rendezvous::Request &request)
+{
+    return Words::admissionPrompt(forTerminal(Words::admissionQuestion(request.address, {}, request.nickname)));
+}
+
+QString TerminalPeer::offerPrompt(const OfferQuestion &question)
+{
+    // The size in bytes, as offered: the user may compare it with the sender's.
+    return Words::offerPrompt(forTerminal(question.peerName), forTerminal(question.fileName, Wire::kMaxNameChars),
+                              question.size);
+}
+
+QByteArray TerminalPeer::chatLine(const QString &nickname, const QString &text)
+{
+    return ('<' + forTerminal(nickname) + QStringLiteral("> ") + forTerminal(text)).toUtf8() + '\n';
 }
 
 TerminalPeer::~TerminalPeer()
@@ -165,17 +188,12 @@ void TerminalPeer::start()
         }
     }
     if (m_options.role == Options::Role::Listen) {
-        // Names are resolved once, now: the list does not change under a run.
         QStringList allowed;
-        for (const QString &host : std::as_const(m_options.from)) {
-            const QHostInfo info = QHostInfo::fromName(host);
-            if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-                notice(Words::cannotFindFrom(host, info.errorString()));
-                finishSoon(ExitStatus::kUsage);
-                return;
-            }
-            for (const QHostAddress &address : info.addresses())
-                allowed << address.toString();
+        const QString unknown = resolveHosts(m_options.from, &allowed);
+        if (!unknown.isEmpty()) {
+            notice(unknown);
+            finishSoon(ExitStatus::kUsage);
+            return;
         }
         m_rendezvous->setAllowedAddresses(allowed);
         m_rendezvous->setQuestionLimitMs(m_options.answerWithinMs);
@@ -195,6 +213,19 @@ void TerminalPeer::start()
         notice(Words::connectingAs(m_options.host, m_options.port, m_options.nickname));
         m_rendezvous->connectTo(m_options.host, m_options.timeoutMs.value_or(-1));
     }
+}
+
+QString TerminalPeer::resolveHosts(const QStringList &hosts, QStringList *addresses)
+{
+    // Names are resolved once, now: the list does not change under a run.
+    for (const QString &host : hosts) {
+        const QHostInfo info = QHostInfo::fromName(host);
+        if (info.error() != QHostInfo::NoError || info.addresses().isEmpty())
+            return Words::cannotFindFrom(host, info.errorString());
+        for (const QHostAddress &address : info.addresses())
+            *addresses << address.toString();
+    }
+    return QString();
 }
 
 void TerminalPeer::onConnected()
@@ -363,7 +394,7 @@ void TerminalPeer::interrupt()
 
 void TerminalPeer::onChatLine(const QString &nickname, const QString &text)
 {
-    const QByteArray line = ('<' + forTerminal(nickname) + QStringLiteral("> ") + forTerminal(text)).toUtf8() + '\n';
+    const QByteArray line = chatLine(nickname, text);
     if (m_options.chats())
         writeOut(line);
     else
@@ -430,13 +461,12 @@ void TerminalPeer::onPeerLeft()
 
 void TerminalPeer::askAdmission(const Rendezvous::Request &request)
 {
-    const QString prompt =
-            Words::admissionPrompt(forTerminal(Words::admissionQuestion(request.address, {}, request.nickname)));
-    ask(Asked::Admission, request.id, prompt, [this, id = request.id](const std::optional<QString> &line) {
-        m_rendezvous->admit(id, line && isYes(*line));
-        if (m_stage == Stage::Stopping)
-            finishSoon();
-    });
+    ask(Asked::Admission, request.id, admissionPrompt(request),
+        [this, id = request.id](const std::optional<QString> &line) {
+            m_rendezvous->admit(id, line && isYes(*line));
+            if (m_stage == Stage::Stopping)
+                finishSoon();
+        });
 }
 
 // The questions of the session.
@@ -450,14 +480,10 @@ void TerminalPeer::onOffer(const OfferQuestion &question)
         return;
     }
     // After Ctrl-C the question is answered with nothing as it is asked: declined.
-    // The size in bytes, as offered: the user may compare it with the sender's.
-    ask(Asked::Offer, question.id,
-        Words::offerPrompt(forTerminal(question.peerName), forTerminal(question.fileName, Wire::kMaxNameChars),
-                           question.size),
-        [this, id = question.id](const std::optional<QString> &line) {
-            if (m_session)
-                m_session->answerOffer(id, line && isYes(*line));
-        });
+    ask(Asked::Offer, question.id, offerPrompt(question), [this, id = question.id](const std::optional<QString> &line) {
+        if (m_session)
+            m_session->answerOffer(id, line && isYes(*line));
+    });
 }
 
 void TerminalPeer::onSaveTarget(const SaveQuestion &question)
@@ -468,7 +494,7 @@ void TerminalPeer::onSaveTarget(const SaveQuestion &question)
         // Never over an existing file unless asked to: the next free name instead.
         const QString path = m_options.overwrite ? suggestion : FileNames::freeName(suggestion);
         notice(Words::savingTo(path));
-        m_session->chooseSaveTarget(question.id, path);
+        m_session->chooseSaveTarget(question.id, path, m_options.overwrite);
         return;
     }
     askSavePath(question.id, suggestion, bare);
@@ -691,12 +717,16 @@ int TerminalPeer::runStatus() const
     return ExitStatus::kCompleted;
 }
 
-QByteArray TerminalPeer::summaryLine(const TransferReport &report)
+QByteArray TerminalPeer::summaryLine(const TransferReport &report, const std::optional<SummaryPeer> &peer)
 {
     using TerminalText::quoted;
     const bool sent = report.direction == TransferReport::Direction::Sent;
     const qint64 ms = report.elapsedMs;
     QByteArray line = sent ? "sent" : "received";
+    if (peer) {
+        line += " peer=" + quoted(peer->nickname);
+        line += " address=" + peer->address.toUtf8(); // from the socket: no spaces
+    }
     line += " name=" + quoted(report.fileName);
     line += " path=" + quoted(report.path);
     line += QByteArray(" outcome=") + outcomeName(report.outcome);
@@ -721,7 +751,7 @@ void TerminalPeer::notice(const QString &text)
     m_lastNotices << text;
     if (m_lastNotices.size() > 3)
         m_lastNotices.removeFirst();
-    writeErr(QStringLiteral("*** %1\n").arg(forTerminal(text)).toUtf8());
+    writeErr(TerminalText::noticeLine(text));
 }
 
 void TerminalPeer::writeOut(const QByteArray &bytes)

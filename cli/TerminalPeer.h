@@ -55,8 +55,23 @@ public:
     bool hasFinished() const { return m_stage == Stage::Finished; }
     int exitStatus() const { return m_status; }
 
-    // The line on standard output for one transfer.
-    static QByteArray summaryLine(const TransferReport &report);
+    // The line on standard output for one transfer; with a peer (a drop box's),
+    // it tells whose file it was.
+    struct SummaryPeer
+    {
+        QString nickname;
+        QString address;
+    };
+    static QByteArray summaryLine(const TransferReport &report, const std::optional<SummaryPeer> &peer = std::nullopt);
+    // What a drop box of peers says as this run does.
+    // The notices of the admissions, from the listening rendezvous, to notice.
+    static void tellAdmissions(Rendezvous *rendezvous, QObject *context,
+                               const std::function<void(const QString &text)> &notice);
+    static QString admissionPrompt(const Rendezvous::Request &request);
+    static QString offerPrompt(const OfferQuestion &question);
+    static QByteArray chatLine(const QString &nickname, const QString &text);
+    // The addresses of hosts, for --from; empty, or the notice of a host not found.
+    static QString resolveHosts(const QStringList &hosts, QStringList *addresses);
     static int statusOf(TransferReport::Outcome outcome);
 
 signals:

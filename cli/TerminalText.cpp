@@ -61,3 +61,14 @@ QByteArray TerminalText::quoted(const QString &text)
     out += '"';
     return out;
 }
+
+QByteArray TerminalText::noticeLine(const QString &text)
+{
+    return QStringLiteral("*** %1\n").arg(forTerminal(text)).toUtf8();
+}
+
+bool TerminalText::isYes(const QString &answer)
+{
+    const QString a = answer.trimmed().toLower();
+    return a == QLatin1String("y") || a == QLatin1String("yes");
+}

@@ -19,4 +19,10 @@ QString forTerminal(const QString &peerText, qsizetype maxChars = PeerText::kCha
 // every character forTerminal() would drop or replace, so a line stays one line.
 QByteArray quoted(const QString &text);
 
+// A notice of the program's own, as a line of standard error.
+QByteArray noticeLine(const QString &text);
+
+// The answer to a y/N question is yes.
+bool isYes(const QString &answer);
+
 } // namespace TerminalText

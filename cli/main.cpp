@@ -1,5 +1,6 @@
 #include "adapters/EventLoop.h"
 #include "cli/Browse.h"
+#include "cli/DropBox.h"
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "cli/TerminalPeer.h"
@@ -50,6 +51,45 @@ void print(FILE *stream, const QString &text)
     fwrite(bytes.constData(), 1, bytes.size(), stream);
 }
 
+// Feeds a run (a peer, or a drop box of peers) standard input and the signals,
+// and returns its exit status.
+template<typename Run>
+int run(QCoreApplication &app, Run &peer)
+{
+    peer.setTerminals(::isatty(STDIN_FILENO), ::isatty(STDERR_FILENO));
+    QObject::connect(&peer, &Run::finished, &app, [](int status) { QCoreApplication::exit(status); });
+
+    catchSignals();
+    if (g_signalPipe[0] >= 0) {
+        auto *signalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(signalNotifier, &QSocketNotifier::activated, &peer, [&peer] {
+            char bytes[16];
+            const ssize_t n = ::read(g_signalPipe[0], bytes, sizeof bytes);
+            for (ssize_t i = 0; i < n; ++i)
+                peer.interrupt();
+        });
+    }
+
+    if (::fcntl(STDIN_FILENO, F_GETFD) == -1) {
+        peer.endOfInput();
+    } else {
+        auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+        QObject::connect(input, &QSocketNotifier::activated, &peer, [&peer, input] {
+            char buffer[65536];
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n > 0) {
+                peer.input(QByteArrayView(buffer, n));
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                input->setEnabled(false);
+                peer.endOfInput();
+            }
+        });
+    }
+
+    peer.start();
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -84,37 +124,10 @@ int main(int argc, char *argv[])
         browse.start();
         return app.exec();
     }
+    if (options.many) {
+        DropBox dropBox(options, &out, &err);
+        return run(app, dropBox);
+    }
     TerminalPeer peer(options, &out, &err);
-    peer.setTerminals(::isatty(STDIN_FILENO), ::isatty(STDERR_FILENO));
-    QObject::connect(&peer, &TerminalPeer::finished, &app, [](int status) { QCoreApplication::exit(status); });
-
-    catchSignals();
-    if (g_signalPipe[0] >= 0) {
-        auto *signalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(signalNotifier, &QSocketNotifier::activated, &peer, [&peer] {
-            char bytes[16];
-            const ssize_t n = ::read(g_signalPipe[0], bytes, sizeof bytes);
-            for (ssize_t i = 0; i < n; ++i)
-                peer.interrupt();
-        });
-    }
-
-    if (::fcntl(STDIN_FILENO, F_GETFD) == -1) {
-        peer.endOfInput();
-    } else {
-        auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
-        QObject::connect(input, &QSocketNotifier::activated, &peer, [&peer, input] {
-            char buffer[65536];
-            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (n > 0) {
-                peer.input(QByteArrayView(buffer, n));
-            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-                input->setEnabled(false);
-                peer.endOfInput();
-            }
-        });
-    }
-
-    peer.start();
-    return app.exec();
+    return run(app, peer);
 }

@@ -81,11 +81,17 @@ QString fitted(const QString &fileName, qsizetype maxBytes)
 
 QString freeName(const QString &path)
 {
+    return freeName(path, [](const QString &) { return false; });
+}
+
+QString freeName(const QString &path, const std::function<bool(const QString &)> &held)
+{
+    const auto inUse = [&held](const QString &candidate) { return held(candidate) || taken(candidate); };
     const QFileInfo info(path);
     const QString fileName = fitted(info.fileName());
     const QDir folder = info.dir();
     QString first = fileName == info.fileName() ? path : folder.filePath(fileName);
-    if (!taken(first))
+    if (!inUse(first))
         return first;
     const QString suffix = QFileInfo(fileName).suffix();
     QString base = fileName;
@@ -99,7 +105,7 @@ QString freeName(const QString &path)
     for (int n = qMax(2, g_lastNumbers.value(first));; ++n) {
         const QString number = QStringLiteral(" (%1)").arg(n) + tail;
         QString candidate = folder.filePath(fitted(base, kMaxNameBytes - nameBytes(number)) + number);
-        if (!taken(candidate)) {
+        if (!inUse(candidate)) {
             if (g_lastNumbers.size() >= kRememberedNames && !g_lastNumbers.contains(first))
                 g_lastNumbers.clear();
             g_lastNumbers.insert(first, n);
@@ -119,3 +125,30 @@ SaveTarget saveTarget(const QString &path, bool proposed)
 }
 
 } // namespace FileNames
+
+QString NamesInFlight::key(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString NamesInFlight::freeName(const QString &path) const
+{
+    return FileNames::freeName(path, [this](const QString &candidate) { return holds(candidate); });
+}
+
+QString NamesInFlight::claim(const QString &path)
+{
+    QString name = freeName(path);
+    m_held.insert(key(name));
+    return name;
+}
+
+void NamesInFlight::release(const QString &path)
+{
+    m_held.remove(key(path));
+}
+
+bool NamesInFlight::holds(const QString &path) const
+{
+    return m_held.contains(key(path));
+}

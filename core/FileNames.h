@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+
+#include <functional>
 
 namespace FileNames {
 
@@ -20,6 +23,8 @@ QString fitted(const QString &fileName, qsizetype maxBytes = kMaxNameBytes);
 // name is fitted to kMaxNameBytes first. The last number used for each path is
 // remembered, so that the thousandth copy of a name costs what the second did.
 QString freeName(const QString &path);
+// The same, where held also names paths that are taken though nothing is there yet.
+QString freeName(const QString &path, const std::function<bool(const QString &)> &held);
 
 // What the entry a user gave as the place to save a file is.
 enum class SaveTarget {
@@ -33,3 +38,23 @@ enum class SaveTarget {
 SaveTarget saveTarget(const QString &path, bool proposed);
 
 } // namespace FileNames
+
+// The names that files still on their way will take, shared by every session of
+// one program: two peers' files of one name into one folder never take the same
+// free name, neither while both are in flight nor at the end. The owner of the
+// sessions makes one and hands it to each; a session alone has its own.
+class NamesInFlight
+{
+public:
+    // The next free name for path, free on the disk and held by no receive.
+    QString freeName(const QString &path) const;
+    // The same, now held until release(): no other receive takes it meanwhile.
+    QString claim(const QString &path);
+    void release(const QString &path);
+    bool holds(const QString &path) const;
+    qsizetype count() const { return m_held.size(); }
+
+private:
+    static QString key(const QString &path);
+    QSet<QString> m_held;
+};

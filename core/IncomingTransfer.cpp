@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -48,14 +49,22 @@ int renameNoReplace(int folder, const QByteArray &from, const QByteArray &to)
 
 } // namespace
 
-IncomingTransfer::IncomingTransfer(std::shared_ptr<const FreeSpace> space)
+IncomingTransfer::IncomingTransfer(std::shared_ptr<const FreeSpace> space, std::shared_ptr<NamesInFlight> names)
     : m_room(std::move(space))
+    , m_names(names ? std::move(names) : std::make_shared<NamesInFlight>())
 { }
 
 IncomingTransfer::~IncomingTransfer()
 {
     abandon();
     closeFolder();
+    releaseName();
+}
+
+void IncomingTransfer::releaseName()
+{
+    if (!m_claimed.isEmpty())
+        m_names->release(std::exchange(m_claimed, QString()));
 }
 
 void IncomingTransfer::closeFolder()
@@ -103,6 +112,7 @@ IncomingTransfer::Created IncomingTransfer::fail(int error, QString *why)
     m_file.close();
     m_path.clear();
     m_partName.clear();
+    releaseName();
     return Created::Failed;
 }
 
@@ -152,10 +162,18 @@ IncomingTransfer::Created IncomingTransfer::create(const QString &target, bool r
         return Created::Open;
     }
 
+    releaseName();
+    if (!replace) {
+        // Another receive of ours may be writing a file of this name: the next free one.
+        m_claimed = m_names->claim(QDir(m_folderPath).filePath(m_targetName));
+        m_targetName = QFileInfo(m_claimed).fileName();
+        m_target = m_claimed;
+    }
     const QString full = m_room.refusal(m_folder, m_folderPath, size.value_or(0));
     if (!full.isEmpty()) {
         *why = full;
         m_path.clear();
+        releaseName();
         return Created::NoRoom;
     }
     m_olderPart.clear();
@@ -188,6 +206,7 @@ IncomingTransfer::Created IncomingTransfer::create(const QString &target, bool r
         ::unlinkat(m_folder, QFile::encodeName(m_partName).constData(), 0);
         *why = m_file.errorString();
         m_partName.clear();
+        releaseName();
         return Created::Failed;
     }
     m_path = QDir(m_folderPath).filePath(m_partName);
@@ -292,9 +311,12 @@ bool IncomingTransfer::commit(QString *why)
             return false;
         }
         // A file came under our own choice of name meanwhile: the next free one.
-        to = QFileInfo(FileNames::freeName(QDir(m_folderPath).filePath(m_targetName))).fileName();
+        releaseName();
+        m_claimed = m_names->claim(QDir(m_folderPath).filePath(m_targetName));
+        to = QFileInfo(m_claimed).fileName();
     }
     ::fsync(m_folder);
+    releaseName(); // the file itself holds the name now
     m_partName.clear();
     m_path = m_target = QDir(m_folderPath).filePath(to);
     return true;
@@ -311,6 +333,7 @@ QString IncomingTransfer::setAside()
 {
     writeOut();
     m_file.close();
+    releaseName();
     if (m_direct || m_path.isEmpty())
         return QString();
     if (m_partName.isEmpty() || !ours(m_partName)) {

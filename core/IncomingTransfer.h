@@ -2,6 +2,7 @@
 
 #include "adapters/Sha256.h"
 #include "core/DiskRoom.h"
+#include "core/FileNames.h"
 
 #include <QByteArrayView>
 #include <QElapsedTimer>
@@ -29,11 +30,17 @@
 // followed, so a link planted in a shared folder cannot lead the bytes elsewhere.
 // The room is checked by DiskRoom's rule when the part is made and now and then
 // while it is written.
+//
+// A name of our own choosing (replace false) is claimed in the names in flight
+// from the part's making to the end: another receive of the same program takes
+// the next free name, and so does this one at the end when a file came there.
 class IncomingTransfer
 {
 public:
     // Free space as space reads it; the file system's own when none is given.
-    explicit IncomingTransfer(std::shared_ptr<const FreeSpace> space = nullptr);
+    // names: those every receive of the program holds; its own when none is given.
+    explicit IncomingTransfer(std::shared_ptr<const FreeSpace> space = nullptr,
+                              std::shared_ptr<NamesInFlight> names = nullptr);
     virtual ~IncomingTransfer();
     IncomingTransfer(const IncomingTransfer &) = delete;
     IncomingTransfer &operator=(const IncomingTransfer &) = delete;
@@ -57,7 +64,8 @@ public:
     };
     // Makes the part file for target; replace says whether a file there may be
     // replaced at the end (the user said so) or the name of our own choosing must
-    // stay free of it. *why says why when the result is not Open.
+    // stay free of it: then the target becomes the next free name, when another
+    // file or receive has it. *why says why when the result is not Open.
     Created create(const QString &target, bool replace, QString *why);
     bool isOpen() const { return m_file.isOpen(); }
     // Takes all of bytes, into a block written out whole; false when the bytes
@@ -103,8 +111,11 @@ private:
     Created fail(int error, QString *why);
     bool ours(const QString &entry) const;
     void closeFolder();
+    void releaseName();
 
     DiskRoom m_room;
+    std::shared_ptr<NamesInFlight> m_names;
+    QString m_claimed; // the name held in m_names, empty when none
     QFile m_file;
     int m_folder = -1; // the target's folder, held open for the transfer
     QString m_folderPath;

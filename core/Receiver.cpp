@@ -82,7 +82,7 @@ bool Receiver::take(const Wire::Offer &offer)
                                             PeerText::inLine(offer.sizeText)));
         return false;
     }
-    m_in = std::make_unique<IncomingTransfer>(m_space);
+    m_in = std::make_unique<IncomingTransfer>(m_space, m_names);
     m_in->name = Wire::safeFileName(offer.fileName);
     m_in->size = size;
     m_lastChunkIn = false;

@@ -14,6 +14,7 @@
 
 class FreeSpace;
 class IncomingTransfer;
+class NamesInFlight;
 
 // Our side of a file that comes from the peer: the offer, the user's answer and
 // where to save it, then each chunk written and answered, the end, and the report.
@@ -49,6 +50,8 @@ public:
     quint64 questionId() const { return m_question; }
     // Where the room on the disk is read; the file system's own when empty.
     void setFreeSpace(std::shared_ptr<const FreeSpace> space) { m_space = std::move(space); }
+    // The names the program's receives hold; the files from now on claim theirs there.
+    void setNamesInFlight(std::shared_ptr<NamesInFlight> names) { m_names = std::move(names); }
 
     // Takes the peer's offer; false when it was declined at once (told why).
     bool take(const Wire::Offer &offer);
@@ -97,6 +100,7 @@ private:
 
     std::function<quint64()> m_nextQuestionId;
     std::shared_ptr<const FreeSpace> m_space;
+    std::shared_ptr<NamesInFlight> m_names;
     Phase m_phase = Phase::Idle;
     std::unique_ptr<IncomingTransfer> m_in;
     quint64 m_question = 0;

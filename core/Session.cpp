@@ -83,6 +83,7 @@ Session::Session(Link *link, Gate gate, QObject *parent, Clock *messageClock)
 
     m_unasked = new UnaskedSaving(clock, peerName, this);
     connect(m_unasked, &UnaskedSaving::notice, this, &Session::notice);
+    setNamesInFlight(std::make_shared<NamesInFlight>());
 }
 
 Session::~Session() = default;
@@ -124,6 +125,12 @@ int Session::quietMs() const
 QString Session::peerName() const
 {
     return m_strNick.isEmpty() ? Words::thePeer() : m_strNick;
+}
+
+void Session::setNamesInFlight(std::shared_ptr<NamesInFlight> names)
+{
+    m_unasked->setNamesInFlight(names);
+    m_receiver->setNamesInFlight(std::move(names));
 }
 
 void Session::setFreeSpace(std::shared_ptr<const FreeSpace> space)
@@ -527,13 +534,12 @@ void Session::answerOffer(quint64 id, bool yes, bool sameFolder)
         m_channel->hold(false);
 }
 
-void Session::chooseSaveTarget(quint64 id, const QString &path)
+void Session::chooseSaveTarget(quint64 id, const QString &path, bool replace)
 {
     if (receivePhase() != ReceivePhase::Choosing || id == 0 || id != m_receiver->questionId())
         return; // void meanwhile
     m_unasked->chosen(path, std::exchange(m_sameFolderAsked, false));
-    // A name the user chose may replace a file there, as the dialog asked.
-    m_receiver->saveTo(id, path, true);
+    m_receiver->saveTo(id, path, replace);
     if (!asking())
         m_channel->hold(false);
 }

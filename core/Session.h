@@ -24,6 +24,7 @@
 class Channel;
 class Clock;
 class FreeSpace;
+class NamesInFlight;
 class Link;
 class UnaskedSaving;
 
@@ -87,7 +88,9 @@ public:
     // became void is dropped. sameFolder: the next offers of this run are saved
     // beside this one without a question. An empty path is a cancel.
     void answerOffer(quint64 id, bool yes, bool sameFolder = false);
-    void chooseSaveTarget(quint64 id, const QString &path);
+    // replace: a file at path may be replaced once the new one is whole, as a save
+    // dialog asks; otherwise a name in use takes the next free one.
+    void chooseSaveTarget(quint64 id, const QString &path, bool replace = true);
     // Offers are saved into folder without a question from now on, in runs: a pause
     // starts the next run, and only a run's file bound asks again. replace: a file
     // of the offered name there is replaced once the new one is whole; otherwise
@@ -119,6 +122,9 @@ public:
     // Where the room on the disk is read, for the files received from now on; the
     // file system's own by default (tests give a stand-in).
     void setFreeSpace(std::shared_ptr<const FreeSpace> space);
+    // The names that files on their way hold, shared by the program's sessions so
+    // that two peers' files of one name take two names; the session's own by default.
+    void setNamesInFlight(std::shared_ptr<NamesInFlight> names);
 
     SendPhase sendPhase() const { return m_sender->phase(); }
     ReceivePhase receivePhase() const { return m_receiver->phase(); }

@@ -44,7 +44,9 @@ std::optional<QString> UnaskedSaving::take(const QString &name)
         return std::nullopt;
     const QString wanted = QDir(m_folder).filePath(name);
     // A name of our own choosing never replaces a file that is there.
-    return m_replace ? wanted : FileNames::freeName(wanted);
+    if (m_replace)
+        return wanted;
+    return m_names ? m_names->freeName(wanted) : FileNames::freeName(wanted);
 }
 
 bool UnaskedSaving::takeInRun()

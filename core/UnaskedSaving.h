@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class NamesInFlight;
 class QTimer;
 
 // Offers saved without a question: after the user ticked "the same folder" for
@@ -30,6 +32,8 @@ public:
     // An offer of name came: the path it is saved at without a question, or
     // nothing when the user is asked.
     std::optional<QString> take(const QString &name);
+    // The free names it chooses skip those that other receives of the program hold.
+    void setNamesInFlight(std::shared_ptr<const NamesInFlight> names) { m_names = std::move(names); }
     // A file of a name of our own choosing never replaces one that is there.
     bool replaces() const { return m_replace; }
     // Our user stopped a receive: the next offer is asked about.
@@ -50,6 +54,7 @@ private:
 
     std::function<qint64()> m_now;
     std::function<QString()> m_peerName;
+    std::shared_ptr<const NamesInFlight> m_names;
     QString m_folder;
     bool m_everyRun = false; // a pause starts a new run (the terminal's --yes)
     bool m_replace = false;

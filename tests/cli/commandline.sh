@@ -40,6 +40,14 @@ check 1 'no display' "$tandem" -style fusion -reverse
 check 1 'no display' "$tandem" --port 4051
 check 2 'from 1 to 65535' "$tandem" --port 0
 check 2 'from 1 to 65535' "$cli" --port 70000 listen
+# A drop box takes files from several peers: nothing else goes with --many.
+check 2 'many goes with listen and receive' "$cli" listen --many send a.bin
+check 2 'many goes with listen and receive' "$cli" listen --many receive --chat
+check 2 'many goes with listen and receive' "$cli" listen --many
+check 2 'many goes with listen and receive' "$cli" connect somewhere --many receive
+check 2 'from 1 to 64' "$cli" listen --many receive --max-peers 0
+check 2 'from 1 to 64' "$cli" listen --many receive --max-peers 65
+check 2 'max-peers goes with --many' "$cli" listen receive --max-peers 4
 check 0 "^tandem-cli $version\$" "$cli" --version
 check 0 '^Usage: tandem-cli' "$cli" --help
 check 0 "^tandem-cli $version\$" "$cli" listen --version

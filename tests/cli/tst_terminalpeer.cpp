@@ -9,6 +9,7 @@
 
 #include "adapters/SocketControl.h"
 #include "adapters/TextCodec.h"
+#include "cli/DropBox.h"
 #include "cli/ExitStatus.h"
 #include "cli/Options.h"
 #include "cli/TerminalPeer.h"
@@ -245,6 +246,7 @@ private slots:
     void nicknameCannotPutAnAddressFirst();
     void manyDeclinesPauseTheQuestions();
     void connectTellsWaitingAndDeclined();
+    void dropBoxAsksOneQuestionAtATime();
 };
 
 void TerminalPeerTest::commandLine_data()
@@ -295,6 +297,8 @@ void TerminalPeerTest::commandLine_data()
     row("answer within on connect", QStringLiteral("connect h --answer-within 3"), "goes with listen", "");
     row("answer within nothing", QStringLiteral("listen --answer-within 0"), "number of seconds", "");
     row("stray word", QStringLiteral("listen now"), "unexpected", "");
+    row("drop box", QStringLiteral("listen --many receive --to d --yes"), "", "Guest listen receive:d yes many:8");
+    row("drop box bound", QStringLiteral("listen --many --max-peers=64 receive"), "", "Guest listen receive:. many:64");
 }
 
 void TerminalPeerTest::commandLine()
@@ -333,6 +337,8 @@ void TerminalPeerTest::commandLine()
             fields << QStringLiteral("port:%1").arg(o.port);
         if (o.answerWithinMs != Rendezvous::kAdmissionMs)
             fields << QStringLiteral("answer:%1").arg(o.answerWithinMs);
+        if (o.many)
+            fields << QStringLiteral("many:%1").arg(o.maxPeers);
     }
     QCOMPARE(fields.join(u' '), check);
 }
@@ -1740,4 +1746,60 @@ void TerminalPeerTest::connectTellsWaitingAndDeclined()
 }
 
 QTEST_MAIN(TerminalPeerTest)
+// Two peers of a drop box offer a file of one name at once: the terminal asks
+// about one at a time, in turn, and the two files take two names.
+void TerminalPeerTest::dropBoxAsksOneQuestionAtATime()
+{
+    QTemporaryDir dir;
+    Options options;
+    QVERIFY(options.parse({QStringLiteral("listen"), QStringLiteral("--many"), QStringLiteral("--no-announce"),
+                           QStringLiteral("receive"), QStringLiteral("--to"), dir.path()})
+                    .isEmpty());
+    options.port = freePort();
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    DropBox box(options, &out, &err);
+    box.start();
+    RawPeer ann;
+    RawPeer bob;
+    QVERIFY(ann.connectTo(options.port, QStringLiteral("127.0.0.2")));
+    QVERIFY(bob.connectTo(options.port, QStringLiteral("127.0.0.3")));
+    ann.send("NickAnn");
+    bob.send("NickBob");
+    QVERIFY(ann.waitForBytes(9) && bob.waitForBytes(9));
+    QCOMPARE(ann.take(9) + bob.take(9), QByteArray("NickGuestNickGuest"));
+    QTRY_COMPARE_WITH_TIMEOUT(box.peers(), 2, 5000);
+    ann.send("Namereport.pdf:3");
+    const QByteArray annAsked = "Ann offers report.pdf (3 bytes). Receive it? [y/N] ";
+    const QByteArray bobAsked = "Bob offers report.pdf (3 bytes). Receive it? [y/N] ";
+    QTRY_VERIFY_WITH_TIMEOUT(err.data().endsWith(annAsked), 5000);
+    bob.send("Namereport.pdf:3");
+    QTRY_COMPARE_WITH_TIMEOUT(box.questionsWaiting(), 1, 5000);
+    QVERIFY(!err.data().contains(bobAsked)); // behind Ann's
+    box.input("y\n");
+    QTRY_VERIFY_WITH_TIMEOUT(
+            err.data().endsWith(annAsked + "y\n*** Saving to " + dir.filePath("report.pdf").toUtf8() + '\n' + bobAsked),
+            5000);
+    box.input("y\n");
+    // Both in flight: Bob's takes the next free name, though nothing is there yet.
+    QTRY_VERIFY_WITH_TIMEOUT(err.data().contains("*** Saving to " + dir.filePath("report (2).pdf").toUtf8()), 5000);
+    QVERIFY(ann.waitForBytes(20) && bob.waitForBytes(20));
+    bob.send("Filexyz");
+    ann.send("Fileabc");
+    QVERIFY(ann.waitForBytes(38) && bob.waitForBytes(38));
+    ann.send("Stop the maddness!");
+    bob.send("Stop the maddness!");
+    QTRY_COMPARE_WITH_TIMEOUT(out.data().count('\n'), 2, 5000);
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("report.pdf"))), QByteArray("abc"));
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("report (2).pdf"))), QByteArray("xyz"));
+    QVERIFY2(out.data().contains("received peer=\"Bob\" address=127.0.0.3 name=\"report.pdf\" path=\""
+                                 + dir.filePath("report (2).pdf").toUtf8() + "\" outcome=completed"),
+             out.data().constData());
+    box.interrupt();
+    QTRY_VERIFY_WITH_TIMEOUT(box.hasFinished(), 5000);
+    QCOMPARE(box.exitStatus(), ExitStatus::kCompleted);
+}
+
 #include "tst_terminalpeer.moc"

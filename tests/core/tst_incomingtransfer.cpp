@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -117,6 +119,8 @@ private slots:
     void offerLargerThanTheRoom();
     void oldPartsGiveWay_data();
     void oldPartsGiveWay();
+    void namesAcrossReceives_data();
+    void namesAcrossReceives();
     void roomRunsOutMidTransfer();
     void realFileSystem();
     void realFileSystemInside();
@@ -270,6 +274,70 @@ void IncomingTransferTest::offerLargerThanTheRoom()
 
 // Someone else fills the disk during the receive: the write fails with the reason
 // before the reserve is gone, and the part stays.
+// Receives of one program share the names in flight: two files of one name never
+// take the same name, neither as parts nor at the end, and nothing there is replaced.
+void IncomingTransferTest::namesAcrossReceives_data()
+{
+    QTest::addColumn<QString>("before");   // what holds report.pdf when the receive begins
+    QTest::addColumn<QString>("inFlight"); // the name it takes while it is written
+    QTest::addColumn<QString>("target");   // and where it lands
+    QTest::addRow("free") << "nothing"
+                          << "report.pdf"
+                          << "report.pdf";
+    QTest::addRow("a finished file") << "file"
+                                     << "report (2).pdf"
+                                     << "report (2).pdf";
+    QTest::addRow("another receive in flight") << "receive"
+                                               << "report (2).pdf"
+                                               << "report (2).pdf";
+    QTest::addRow("a file appears before the rename") << "appears"
+                                                      << "report.pdf"
+                                                      << "report (2).pdf";
+}
+
+void IncomingTransferTest::namesAcrossReceives()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, inFlight);
+    QFETCH(QString, target);
+    Folders f;
+    QVERIFY(f.make());
+    const QString wanted = f.in(QStringLiteral("report.pdf"));
+    auto names = std::make_shared<NamesInFlight>();
+    QString why;
+    IncomingTransfer other(nullptr, names);
+    if (before == u"file") {
+        QVERIFY(writeFile(wanted, "finished"));
+    } else if (before == u"receive") {
+        other.size = 5;
+        QCOMPARE(other.create(wanted, false, &why), Created::Open);
+        QVERIFY(other.write("other"));
+    }
+    // The name a session would announce is the one the receive takes.
+    QCOMPARE(names->freeName(wanted), f.in(inFlight));
+
+    IncomingTransfer in(nullptr, names);
+    in.size = 4;
+    QCOMPARE(in.create(wanted, false, &why), Created::Open);
+    QCOMPARE(in.target(), f.in(inFlight));
+    QCOMPARE(in.path(), f.in(inFlight + QStringLiteral(".part")));
+    QVERIFY(in.write("mine"));
+    if (before == u"receive") {
+        QVERIFY(other.path() != in.path());
+        QVERIFY2(other.commit(&why), qPrintable(why));
+        QCOMPARE(other.target(), wanted);
+    } else if (before == u"appears") {
+        QVERIFY(writeFile(wanted, "came first"));
+    }
+    QVERIFY2(in.commit(&why), qPrintable(why));
+    QCOMPARE(in.target(), f.in(target));
+    QCOMPARE(readFile(f.in(target)), QByteArray("mine"));
+    if (before != u"nothing")
+        QVERIFY(readFile(wanted) != "mine");
+    QCOMPARE(names->count(), 0); // each name is let go once its file is there
+    QVERIFY(f.outsideUntouched());
+}
+
 void IncomingTransferTest::roomRunsOutMidTransfer()
 {
     Folders f;
