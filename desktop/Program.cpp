@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "adapters/SocketControl.h"
+#include "core/FileNames.h"
 #include "core/PeerText.h"
 #include "core/Session.h"
 #include "core/Words.h"
@@ -26,6 +27,7 @@ Program::Program(Dialogs &dialogs, quint16 port)
     , m_port(port)
     , m_rendezvous(new Rendezvous(port, this))
     , m_found(new FoundServers(this))
+    , m_names(std::make_shared<NamesInFlight>())
 {
     // The nickname as the Connect window holds it when the greeting leaves; once
     // it has gone, the one of the first hand-off.
@@ -230,6 +232,8 @@ void Program::handOff()
     Session *session = m_rendezvous->takeSession();
     if (!session)
         return;
+    // Files saved in one folder from several peers take names apart.
+    session->setNamesInFlight(m_names);
     // The oldest window that waits for a peer takes it; else, while listening for
     // another peer, a window of its own.
     m_waiting.removeAll(nullptr);

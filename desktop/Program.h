@@ -8,7 +8,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class AvahiPublisher;
+class NamesInFlight;
 class ConnectModel;
 class ConnectWindow;
 class Notifier;
@@ -34,6 +37,9 @@ public:
 
     // Who calls the user back to a Peer window in the background; none by default.
     void setNotifier(Notifier *notifier);
+    // The names the files on their way take, shared with the other runs of the
+    // process; the run has its own by default.
+    void shareNamesInFlight(std::shared_ptr<NamesInFlight> names) { m_names = std::move(names); }
 
     // Loads and shows the Connect window.
     void start();
@@ -164,4 +170,5 @@ private:
     QString m_caption;               // the first Peer window's, which the others add to
     QPointer<PeerWindow> m_roomTold; // the window that turned listening for another on
     bool m_closingAll = false;       // every window closes: none ends alone
+    std::shared_ptr<NamesInFlight> m_names;
 };

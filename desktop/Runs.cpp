@@ -28,6 +28,7 @@ Program *Runs::add()
 {
     auto *program = new Program(m_dialogs, m_port);
     program->setNotifier(m_notifier);
+    program->shareNamesInFlight(m_names);
     m_programs.append(program);
     connect(program, &Program::connectToAnotherWanted, this, [this, program](const QString &nickname) {
         if (!startAnother(nickname) && program->activePeer())

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/FileNames.h"
 #include "core/Rendezvous.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class Dialogs;
+
 class Notifier;
 class Program;
 
@@ -46,4 +50,5 @@ private:
     quint16 m_port;
     Notifier *m_notifier = nullptr;
     QList<Program *> m_programs;
+    std::shared_ptr<NamesInFlight> m_names = std::make_shared<NamesInFlight>();
 };
