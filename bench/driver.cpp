@@ -10,6 +10,7 @@
 #include "Harness.h"
 
 #include "core/Channel.h"
+#include "core/Rendezvous.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -361,6 +362,137 @@ void terminalPair(const Link &, const Options &o)
     row("two terminal peers: time / spinning ref.", "ratio", fmt(ratio, 2), {}, "<= 1.10", ratio <= 1.10);
 }
 
+// ---- several peers ----
+
+// Where the clients of a link come from, as the listening side sees them.
+QString clientAddress(const Link &link)
+{
+    return link.clientNs.isEmpty() ? QStringLiteral("127.0.0.1") : QStringLiteral("198.18.0.2");
+}
+
+// A listening program of the core alone (tandem_bench_hub) holding up to maxPeers,
+// and the desktop clients let in one after the other.
+struct Room
+{
+    const Link &link;
+    QString tag, port, save;
+    std::unique_ptr<Proc> hub;
+    std::vector<std::unique_ptr<Proc>> clients;
+
+    Room(const Link &l, const QString &t, int maxPeers)
+        : link(l)
+        , tag(t)
+        , port(QString::number(l.port()))
+        , save(g_logDir + u'/' + t + QStringLiteral("-into"))
+    {
+        QDir(save).removeRecursively();
+        QDir().mkpath(save);
+        hub = std::make_unique<Proc>(tag + "-hub", g_binDir + "/tandem_bench_hub",
+                                     QStringList{"--port", port, "--max-peers", QString::number(maxPeers), "--save",
+                                                 save, "--let-in", clientAddress(link)},
+                                     link.serverNs, g_peerEnv);
+        hub->expect("listening", 10000);
+    }
+    ~Room()
+    {
+        for (auto &client : clients)
+            client->stop();
+        hub->stop();
+        QDir(save).removeRecursively();
+    }
+
+    Proc &join()
+    {
+        clients.push_back(std::make_unique<Proc>(
+                QStringLiteral("%1-client%2").arg(tag).arg(clients.size() + 1), g_binDir + "/tandem_bench_peer",
+                QStringList{"--role", "client", "--port", port, "--host", link.address}, link.clientNs, g_peerEnv));
+        clients.back()->expect("connected", 20000);
+        hub->expect("connected", 20000);
+        return *clients.back();
+    }
+};
+
+// Every client of the room offers source at once. Each one's time from its offer
+// to its last acknowledgement, and the span from the first offer to the last end;
+// every file that landed is checked and removed.
+QList<double> sendAtOnce(Room &room, const Source &source, double *span, const std::function<void()> &meanwhile = {})
+{
+    for (auto &client : room.clients)
+        client->send(QStringLiteral("send ") + source.path);
+    if (meanwhile)
+        meanwhile();
+    QList<double> seconds;
+    int64_t first = std::numeric_limits<int64_t>::max(), last = 0;
+    for (auto &client : room.clients) {
+        const Event sent = client->expect("sent", transferTimeoutMs(source));
+        seconds << double(sent.num("t1") - sent.num("t0")) / 1e9;
+        first = std::min<int64_t>(first, sent.num("t0"));
+        last = std::max<int64_t>(last, sent.num("t1"));
+    }
+    for (size_t i = 0; i < room.clients.size(); ++i) {
+        const Event received = room.hub->expect("received", 30000);
+        if (!received.num("completed"))
+            fail(QStringLiteral("a transfer to the hub did not complete"));
+        checkReceived(source, QString::fromUtf8(received.fields.value("path")));
+    }
+    *span = double(last - first) / 1e9;
+    return seconds;
+}
+
+// One peer alone and two at once to one listening program that holds several,
+// beside today's single peer (the desktop pair, client sending) and the same hub
+// holding one at most; in turn, the medians of each.
+void severalPeers(const Link &link, const Options &o)
+{
+    const Source &source = randomFile(o);
+    QList<double> desktop, single, many, slower, faster, sum;
+    for (qint64 i = 0; i < o.repeat; ++i) {
+        const Transfer t = transferOurs(link, source);
+        desktop << double(t.sent.num("t1") - t.sent.num("t0")) / 1e9;
+        double span = 0;
+        {
+            Room room(link, QStringLiteral("hub1-") + link.name, 1);
+            room.join();
+            single << sendAtOnce(room, source, &span);
+        }
+        {
+            Room room(link, QStringLiteral("hub8-") + link.name, Rendezvous::kMaxPeers);
+            room.join();
+            many << sendAtOnce(room, source, &span);
+        }
+        {
+            Room room(link, QStringLiteral("hub8two-") + link.name, Rendezvous::kMaxPeers);
+            room.join();
+            room.join();
+            const QList<double> two = sendAtOnce(room, source, &span);
+            slower << std::max(two[0], two[1]);
+            faster << std::min(two[0], two[1]);
+            sum << span / 2;
+        }
+        progress(QStringLiteral("%1 peers run %2/%3: desktop pair %4 s, hub of 1 %5 s, hub of 8 %6 s, two at once "
+                                "%7 and %8 s (both in %9 s)")
+                         .arg(link.name)
+                         .arg(i + 1)
+                         .arg(o.repeat)
+                         .arg(fmt(desktop.last(), 3), fmt(single.last(), 3), fmt(many.last(), 3), fmt(faster.last(), 3),
+                              fmt(slower.last(), 3), fmt(sum.last() * 2, 3)));
+    }
+    const double mb = double(source.size) / 1e6;
+    const double alone = mb / median(many), one = mb / median(single);
+    row("one peer, desktop pair (as today)", "MB/s", fmt(mb / median(desktop), 1), "-");
+    row("one peer, core hub, 1 at most", "MB/s", fmt(one, 1), "-");
+    row(QStringLiteral("one peer, core hub, %1 at most").arg(Rendezvous::kMaxPeers), "MB/s", fmt(alone, 1), "-");
+    row("  the same / 1 at most", "ratio", fmt(alone / one, 2), {}, ">= 0.90", alone / one >= 0.90);
+    row("two at once: the slower peer", "MB/s", fmt(mb / median(slower), 1), "-");
+    row("two at once: the faster peer", "MB/s", fmt(mb / median(faster), 1), "-");
+    row("two at once: both together", "MB/s", fmt(mb / median(sum), 1), "-");
+    const double share = mb / median(slower) / alone;
+    row("  the slower / one alone", "ratio", fmt(share, 2), {}, ">= 0.5", share >= 0.5);
+    note(QStringLiteral("each peer's time from its offer to its last acknowledgement; together: 2 x %1 MiB from "
+                        "the first offer to the last end")
+                 .arg(o.sizeMiB));
+}
+
 struct Scenario
 {
     const char *name;
@@ -385,6 +517,10 @@ const Scenario kScenarios[] = {
          smallFiles},
         {"perconn", "9. One file per connection", nullptr, nullptr, "", perConnection},
         {"cli", "10. Two terminal peers, %1 MiB random file", &Options::sizeMiB, nullptr, "", terminalPair},
+        {"peers", "11. Several peers on loopback, %1 MiB random file each", &Options::sizeMiB, nullptr, "",
+         severalPeers},
+        {"peers-veth", "12. Several peers over a veth pair, MTU 1500, %1 MiB each", &Options::sizeMiB, nullptr, "veth",
+         severalPeers},
 };
 
 std::unique_ptr<Link> linkFor(const Scenario &scenario, const Options &o)
@@ -405,7 +541,8 @@ int main(int argc, char *argv[])
 
     Options o;
     QString dir = QDir::tempPath();
-    QStringList chosen = {"loopback", "veth", "idle", "memory", "chat", "delay", "small", "perconn", "cli"};
+    QStringList chosen = {"loopback", "veth",    "idle", "memory", "chat",      "delay",
+                          "small",    "perconn", "cli",  "peers",  "peers-veth"};
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
