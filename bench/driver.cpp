@@ -15,7 +15,14 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 using namespace harness;
 
@@ -30,12 +37,12 @@ constexpr int kQuietMs = Channel::kQuietMs;
 
 struct Options
 {
-    qint64 repeat = 3, sizeMiB = 256, memoryMiB = 1024, delayMiB = 4, delayMs = 1;
+    qint64 repeat = 3, sizeMiB = 256, memoryMiB = 1024, delayMiB = 4, delayMs = 1, floodMiB = 512;
 };
 // The command line's names of them.
 const std::pair<const char *, qint64 Options::*> kOptions[] = {
         {"--repeat", &Options::repeat},      {"--size-mib", &Options::sizeMiB}, {"--memory-mib", &Options::memoryMiB},
-        {"--delay-mib", &Options::delayMiB}, {"--delay-ms", &Options::delayMs},
+        {"--delay-mib", &Options::delayMiB}, {"--delay-ms", &Options::delayMs}, {"--flood-mib", &Options::floodMiB},
 };
 
 // The throughput and waiting file, made once for all the scenarios that use it.
@@ -407,30 +414,57 @@ struct Room
                 QStringLiteral("%1-client%2").arg(tag).arg(clients.size() + 1), g_binDir + "/tandem_bench_peer",
                 QStringList{"--role", "client", "--port", port, "--host", link.address}, link.clientNs, g_peerEnv));
         clients.back()->expect("connected", 20000);
-        hub->expect("connected", 20000);
+        hubEvent("connected", 20000);
         return *clients.back();
     }
+
+    // The hub's next event of this verb; the ends of transfers that come first
+    // are kept for whoever waits for them.
+    Event hubEvent(const char *verb, int timeoutMs)
+    {
+        if (qstrcmp(verb, "received") == 0 && !received.isEmpty())
+            return received.takeFirst();
+        for (;;) {
+            const std::optional<Event> event = hub->next({verb, "received"}, timeoutMs);
+            if (!event)
+                fail(QStringLiteral("%1-hub: no \"%2\"").arg(tag, QLatin1String(verb)));
+            if (event->verb == verb)
+                return *event;
+            received << *event;
+        }
+    }
+    QList<Event> received;
 };
 
 // Every client of the room offers source at once. Each one's time from its offer
 // to its last acknowledgement, and the span from the first offer to the last end;
-// every file that landed is checked and removed.
+// every file that landed is checked and removed. meanwhile is called every 50 ms
+// or so until all are done.
 QList<double> sendAtOnce(Room &room, const Source &source, double *span, const std::function<void()> &meanwhile = {})
 {
     for (auto &client : room.clients)
         client->send(QStringLiteral("send ") + source.path);
-    if (meanwhile)
-        meanwhile();
+    std::vector<std::optional<Event>> sent(room.clients.size());
+    const int64_t deadline = bench::nowNs() + int64_t(transferTimeoutMs(source)) * 1000000;
+    while (std::any_of(sent.begin(), sent.end(), [](const auto &event) { return !event; })) {
+        for (size_t i = 0; i < sent.size(); ++i) {
+            if (!sent[i])
+                sent[i] = room.clients[i]->next({"sent"}, meanwhile ? 50 : 1000);
+        }
+        if (meanwhile)
+            meanwhile();
+        if (bench::nowNs() > deadline)
+            fail(QStringLiteral("%1: not every sender was done in time").arg(room.tag));
+    }
     QList<double> seconds;
     int64_t first = std::numeric_limits<int64_t>::max(), last = 0;
-    for (auto &client : room.clients) {
-        const Event sent = client->expect("sent", transferTimeoutMs(source));
-        seconds << double(sent.num("t1") - sent.num("t0")) / 1e9;
-        first = std::min<int64_t>(first, sent.num("t0"));
-        last = std::max<int64_t>(last, sent.num("t1"));
+    for (const auto &event : sent) {
+        seconds << double(event->num("t1") - event->num("t0")) / 1e9;
+        first = std::min<int64_t>(first, event->num("t0"));
+        last = std::max<int64_t>(last, event->num("t1"));
     }
     for (size_t i = 0; i < room.clients.size(); ++i) {
-        const Event received = room.hub->expect("received", 30000);
+        const Event received = room.hubEvent("received", 30000);
         if (!received.num("completed"))
             fail(QStringLiteral("a transfer to the hub did not complete"));
         checkReceived(source, QString::fromUtf8(received.fields.value("path")));
@@ -493,6 +527,257 @@ void severalPeers(const Link &link, const Options &o)
                  .arg(o.sizeMiB));
 }
 
+// A stranger's flood, from many loopback addresses of its own (127.1.x.y, each a
+// network of its own to the listener), on a thread of the driver: bare
+// connections that say nothing, garbage before any greeting, greetings that
+// nobody answers, offers before a greeting, and greetings followed by as much
+// chat as the connection takes. At most kOpen stay open; the oldest goes first.
+class Flood
+{
+public:
+    enum Kind { Bare, Garbage, Greeting, Offers, Spray, kKinds };
+    static constexpr size_t kOpen = 400;
+    static constexpr int kPerRound = 4; // of each kind, every 10 ms
+    std::atomic<long> opened[kKinds] = {};
+    std::atomic<long long> bytesSent{0}, bytesHeard{0};
+    std::atomic<long> closedByListener{0}, failedConnects{0};
+
+    explicit Flood(quint16 port)
+        : m_port(port)
+        , m_thread([this] { run(); })
+    { }
+    ~Flood() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    long total() const
+    {
+        long n = 0;
+        for (const auto &count : opened)
+            n += count;
+        return n;
+    }
+
+private:
+    struct Connection
+    {
+        int fd;
+        QByteArray payload;
+        qsizetype sent = 0;
+        qint64 sprayLeft = 0; // more chat once the payload is out
+        bool closed = false;
+    };
+
+    static QByteArray payloadOf(Kind kind, long n)
+    {
+        switch (kind) {
+        case Bare:
+        case kKinds:
+            break;
+        case Garbage:
+            return QByteArray(4096, '\xa5');
+        case Greeting:
+            return "NickStranger" + QByteArray::number(qlonglong(n));
+        case Offers:
+            return QByteArray("Namefile.bin:1048576").repeated(3000);
+        case Spray:
+            return "NickSprayer" + QByteArray::number(qlonglong(n));
+        }
+        return {};
+    }
+
+    void open(Kind kind)
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            ++failedConnects;
+            return;
+        }
+        const uint32_t host = 1 + (m_next++ % 65000);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl((127u << 24) | (1u << 16) | host);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(m_port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof from) != 0
+            || (::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+            ::close(fd);
+            ++failedConnects;
+            return;
+        }
+        ++opened[kind];
+        m_open.push_back({fd, payloadOf(kind, opened[kind]), 0, kind == Spray ? 4 * kMiB : 0});
+    }
+
+    void pump(Connection &c)
+    {
+        if (c.closed)
+            return;
+        char heard[4096];
+        const ssize_t got = ::recv(c.fd, heard, sizeof heard, MSG_DONTWAIT);
+        if (got > 0)
+            bytesHeard += got;
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != ENOTCONN)) {
+            c.closed = true;
+            ++closedByListener;
+            return;
+        }
+        if (c.sent == c.payload.size() && c.sprayLeft > 0) {
+            c.payload = "Chat" + QByteArray(64 * 1024 - 4, 'f');
+            c.sent = 0;
+            c.sprayLeft -= c.payload.size();
+        }
+        while (c.sent < c.payload.size()) {
+            const ssize_t n = ::send(c.fd, c.payload.constData() + c.sent, size_t(c.payload.size() - c.sent),
+                                     MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            c.sent += n;
+            bytesSent += n;
+        }
+    }
+
+    void run()
+    {
+        while (!m_stop) {
+            for (int kind = 0; kind < kKinds; ++kind)
+                for (int i = 0; i < kPerRound; ++i)
+                    open(Kind(kind));
+            for (Connection &c : m_open)
+                pump(c);
+            while (m_open.size() > kOpen) {
+                ::close(m_open.front().fd);
+                m_open.pop_front();
+            }
+            usleep(10000);
+        }
+        for (const Connection &c : m_open)
+            ::close(c.fd);
+        m_open.clear();
+    }
+
+    quint16 m_port;
+    std::atomic<bool> m_stop{false};
+    uint32_t m_next = 0;
+    std::deque<Connection> m_open;
+    std::thread m_thread;
+};
+
+// Two peers send at once to a hub of 8 while a stranger floods it, against the same
+// two without the flood; then a third peer knocks while the flood goes on. The
+// hub's resident memory and descriptors are sampled every 250 ms.
+void flooded(const Link &link, const Options &o)
+{
+    const Source source = makeFile(g_logDir + QStringLiteral("/random-flood.bin"), o.floodMiB * kMiB);
+    // How long the third peer may knock during the flood.
+    constexpr int kKnockMs = 30000;
+    QList<double> calm, storm, calmGrowth, stormGrowth, afterGrowth, endGrowth, lateGrowth, fds, knock;
+    long connections = 0, kept = 0;
+    long long flooded = 0, heard = 0;
+    for (qint64 i = 0; i < o.repeat; ++i) {
+        for (const bool flood : {false, true}) {
+            Room room(link, flood ? QStringLiteral("flood") : QStringLiteral("calm"), Rendezvous::kMaxPeers);
+            room.join();
+            room.join();
+            room.hub->send(QStringLiteral("mark"));
+            const double start = double(room.hubEvent("mark", 5000).num("rss")) / 1024;
+            std::unique_ptr<Flood> stranger;
+            double peak = start;
+            int peakFds = 0;
+            auto sample = [&] {
+                room.hub->send(QStringLiteral("rss"));
+                const Event rss = room.hubEvent("rss", 5000);
+                peak = std::max(peak, double(rss.num("hwm")) / 1024);
+                peakFds = std::max(peakFds, int(rss.num("fds")));
+                return rss;
+            };
+            double span = 0;
+            int64_t lastSample = 0;
+            QList<double> two;
+            if (flood) {
+                stranger = std::make_unique<Flood>(room.port.toUShort());
+                // The flood runs a second before the transfers start, and through them.
+                usleep(1000000);
+                two = sendAtOnce(room, source, &span, [&] {
+                    if (bench::nowNs() - lastSample > 250000000) {
+                        sample();
+                        lastSample = bench::nowNs();
+                    }
+                });
+                // A third peer while the flood goes on.
+                const int64_t t0 = bench::nowNs();
+                room.clients.push_back(std::make_unique<Proc>(
+                        QStringLiteral("flood-client3"), g_binDir + "/tandem_bench_peer",
+                        QStringList{"--role", "client", "--port", room.port, "--host", link.address}, link.clientNs,
+                        g_peerEnv));
+                const double atEnd = double(sample().num("rss")) / 1024 - start;
+                const bool in = room.clients.back()->next({"connected"}, kKnockMs).has_value();
+                knock << (in ? double(bench::nowNs() - t0) / 1e9 : -1);
+                const double late = double(sample().num("rss")) / 1024 - start;
+                endGrowth << atEnd;
+                lateGrowth << late;
+                stranger->stop();
+                connections += stranger->total();
+                flooded += stranger->bytesSent;
+                heard += stranger->bytesHeard;
+                kept = std::max(kept, stranger->total() - stranger->closedByListener);
+                usleep(1000000);
+                const Event after = sample();
+                afterGrowth << double(after.num("rss")) / 1024 - start;
+                fds << peakFds;
+                stormGrowth << peak - start;
+                storm << std::max(two[0], two[1]);
+                progress(QStringLiteral("flood run %1/%2: %3 and %4 s, hub +%5 MiB at the peak, %6 descriptors at "
+                                        "most; %7 connections, %8 MiB sent, %9 bytes heard back; a third peer "
+                                        "in after %10 s")
+                                 .arg(i + 1)
+                                 .arg(o.repeat)
+                                 .arg(fmt(two[0], 3), fmt(two[1], 3), fmt(peak - start, 1))
+                                 .arg(peakFds)
+                                 .arg(stranger->total())
+                                 .arg(fmt(double(stranger->bytesSent) / double(kMiB), 1))
+                                 .arg(stranger->bytesHeard)
+                                 .arg(fmt(knock.last(), 3)));
+            } else {
+                two = sendAtOnce(room, source, &span);
+                sample();
+                calmGrowth << peak - start;
+                calm << std::max(two[0], two[1]);
+            }
+        }
+    }
+    const double mb = double(source.size) / 1e6;
+    row("two at once, no flood: the slower peer", "MB/s", fmt(mb / median(calm), 1), "-");
+    row("two at once, flooded: the slower peer", "MB/s", fmt(mb / median(storm), 1), "-");
+    row("  flooded / not", "ratio", fmt(median(calm) / median(storm), 2), {});
+    row("hub memory growth, no flood (peak)", "MiB", fmt(median(calmGrowth), 1), "-");
+    row("hub memory growth, flooded (peak)", "MiB", fmt(median(stormGrowth), 1), "-");
+    row("  resident growth when the transfers ended", "MiB", fmt(median(endGrowth), 1), "-");
+    row("  the same, the flood 30 s longer", "MiB", fmt(median(lateGrowth), 1), "-");
+    row("  the same, 1 s after the flood", "MiB", fmt(median(afterGrowth), 1), "-");
+    row("hub descriptors at most, flooded", "count", fmt(median(fds), 0), "-");
+    const long keptOut = std::count(knock.begin(), knock.end(), -1.0);
+    if (keptOut)
+        row(QStringLiteral("a third peer knocks during the flood: kept out %1 s").arg(kKnockMs / 1000), "runs",
+            QStringLiteral("%1 of %2").arg(keptOut).arg(knock.size()), "-");
+    else
+        row("a third peer knocks during the flood: in after", "s", fmt(median(knock), 3), "-");
+    note(QStringLiteral("%1 connections of the stranger in all (%2 of each kind a round), %3 MiB sent, "
+                        "%4 bytes heard back; both transfers whole every time")
+                 .arg(connections)
+                 .arg(Flood::kPerRound)
+                 .arg(fmt(double(flooded) / double(kMiB), 1))
+                 .arg(heard));
+    note(QStringLiteral("the stranger's connections the hub had not closed when it stopped: at most %1 of %2 open")
+                 .arg(kept)
+                 .arg(Flood::kOpen));
+}
+
 struct Scenario
 {
     const char *name;
@@ -521,6 +806,8 @@ const Scenario kScenarios[] = {
          severalPeers},
         {"peers-veth", "12. Several peers over a veth pair, MTU 1500, %1 MiB each", &Options::sizeMiB, nullptr, "veth",
          severalPeers},
+        {"flood", "13. Two peers at once while a stranger floods the listener, %1 MiB each", &Options::floodMiB,
+         nullptr, "", flooded},
 };
 
 std::unique_ptr<Link> linkFor(const Scenario &scenario, const Options &o)
