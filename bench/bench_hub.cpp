@@ -3,10 +3,11 @@
 // every file offered into a folder of its own, and what happened written as one
 // line per event on standard output.
 //
-//   tandem_bench_hub --port N --save DIR [--max-peers N] [--let-in ADDRESS,...]
+//   tandem_bench_hub --port N --save DIR [--max-peers N] [--let-in ADDRESS,...] [--decline-ms N]
 //
-// Those of --let-in are let in at once when they greet; anyone else's question is
-// left open until its time runs out, as a user who looks away would leave it.
+// Those of --let-in are let in at once when they greet; anyone else is declined
+// after --decline-ms, as a user quick to say no would, or without it left open
+// until its time runs out, as a user who looks away would leave it.
 // Commands: mark | rss | quit
 #include "BenchUtil.h"
 
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cstdarg>
 #include <unistd.h>
@@ -37,7 +39,7 @@ void say(const char *format, ...)
 class BenchHub : public QObject
 {
 public:
-    BenchHub(quint16 port, int maxPeers, const QString &saveDir, const QStringList &letIn)
+    BenchHub(quint16 port, int maxPeers, const QString &saveDir, const QStringList &letIn, int declineMs)
         : m_rendezvous(port, this)
         , m_saveDir(saveDir)
         , m_letIn(letIn)
@@ -45,11 +47,14 @@ public:
         m_rendezvous.setNickname([] { return QStringLiteral("Hub"); });
         m_rendezvous.setAdmission(Rendezvous::Admission::Ask);
         m_rendezvous.setMaxPeers(maxPeers);
-        connect(&m_rendezvous, &Rendezvous::admissionWanted, this, [this](const Rendezvous::Request &request) {
-            ++m_asked;
-            if (m_letIn.contains(request.address))
-                m_rendezvous.admit(request.id, true);
-        });
+        connect(&m_rendezvous, &Rendezvous::admissionWanted, this,
+                [this, declineMs](const Rendezvous::Request &request) {
+                    ++m_asked;
+                    if (m_letIn.contains(request.address))
+                        m_rendezvous.admit(request.id, true);
+                    else if (declineMs > 0)
+                        QTimer::singleShot(declineMs, this, [this, id = request.id] { m_rendezvous.admit(id, false); });
+                });
         connect(&m_rendezvous, &Rendezvous::declined, this, [this] { ++m_declined; });
         connect(&m_rendezvous, &Rendezvous::refusedAgain, this, [this] { ++m_refusedAgain; });
         connect(&m_rendezvous, &Rendezvous::refusedFull, this, [this] { ++m_refusedFull; });
@@ -149,6 +154,7 @@ int main(int argc, char *argv[])
     int maxPeers = Rendezvous::kMaxPeers;
     QString saveDir = QDir::tempPath();
     QStringList letIn = {QStringLiteral("127.0.0.1")};
+    int declineMs = 0;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--port"))
@@ -159,7 +165,9 @@ int main(int argc, char *argv[])
             saveDir = args[i + 1];
         else if (args[i] == QLatin1String("--let-in"))
             letIn = args[i + 1].split(u',');
+        else if (args[i] == QLatin1String("--decline-ms"))
+            declineMs = args[i + 1].toInt();
     }
-    BenchHub hub(port, maxPeers, saveDir, letIn);
+    BenchHub hub(port, maxPeers, saveDir, letIn, declineMs);
     return app.exec();
 }

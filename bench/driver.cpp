@@ -386,7 +386,7 @@ struct Room
     std::unique_ptr<Proc> hub;
     std::vector<std::unique_ptr<Proc>> clients;
 
-    Room(const Link &l, const QString &t, int maxPeers)
+    Room(const Link &l, const QString &t, int maxPeers, int declineMs = 0)
         : link(l)
         , tag(t)
         , port(QString::number(l.port()))
@@ -396,7 +396,8 @@ struct Room
         QDir().mkpath(save);
         hub = std::make_unique<Proc>(tag + "-hub", g_binDir + "/tandem_bench_hub",
                                      QStringList{"--port", port, "--max-peers", QString::number(maxPeers), "--save",
-                                                 save, "--let-in", clientAddress(link)},
+                                                 save, "--let-in", clientAddress(link), "--decline-ms",
+                                                 QString::number(declineMs)},
                                      link.serverNs, g_peerEnv);
         hub->expect("listening", 10000);
     }
@@ -669,24 +670,36 @@ private:
 };
 
 // Two peers send at once to a hub of 8 while a stranger floods it, against the same
-// two without the flood; then a third peer knocks while the flood goes on. The
-// hub's resident memory and descriptors are sampled every 250 ms.
+// two without the flood; then a third peer, from the address let in before, knocks
+// while the flood goes on. The hub's user either leaves the strangers' questions
+// open until their time runs out, or says no to each after kDeclineMs. The hub's
+// resident memory and descriptors are sampled every 250 ms.
 void flooded(const Link &link, const Options &o)
 {
     const Source source = makeFile(g_logDir + QStringLiteral("/random-flood.bin"), o.floodMiB * kMiB);
     // How long the third peer may knock during the flood.
     constexpr int kKnockMs = 30000;
-    QList<double> calm, storm, calmGrowth, stormGrowth, afterGrowth, endGrowth, lateGrowth, fds, knock;
-    long connections = 0, kept = 0;
-    long long flooded = 0, heard = 0;
+    constexpr int kDeclineMs = 200;
+    struct Kind
+    {
+        const char *label;
+        bool flood;
+        int declineMs;
+        QList<double> slower, growth, endGrowth, lateGrowth, afterGrowth, fds, knock;
+        long connections = 0, kept = 0;
+        long long sent = 0, heard = 0;
+    };
+    Kind kinds[] = {{"no flood", false, 0, {}, {}, {}, {}, {}, {}, {}},
+                    {"flooded, strangers left unanswered", true, 0, {}, {}, {}, {}, {}, {}, {}},
+                    {"flooded, strangers declined", true, kDeclineMs, {}, {}, {}, {}, {}, {}, {}}};
     for (qint64 i = 0; i < o.repeat; ++i) {
-        for (const bool flood : {false, true}) {
-            Room room(link, flood ? QStringLiteral("flood") : QStringLiteral("calm"), Rendezvous::kMaxPeers);
+        for (Kind &kind : kinds) {
+            Room room(link, kind.flood ? QStringLiteral("flood") : QStringLiteral("calm"), Rendezvous::kMaxPeers,
+                      kind.declineMs);
             room.join();
             room.join();
             room.hub->send(QStringLiteral("mark"));
             const double start = double(room.hubEvent("mark", 5000).num("rss")) / 1024;
-            std::unique_ptr<Flood> stranger;
             double peak = start;
             int peakFds = 0;
             auto sample = [&] {
@@ -694,88 +707,85 @@ void flooded(const Link &link, const Options &o)
                 const Event rss = room.hubEvent("rss", 5000);
                 peak = std::max(peak, double(rss.num("hwm")) / 1024);
                 peakFds = std::max(peakFds, int(rss.num("fds")));
-                return rss;
+                return double(rss.num("rss")) / 1024 - start;
             };
-            double span = 0;
             int64_t lastSample = 0;
-            QList<double> two;
-            if (flood) {
+            std::unique_ptr<Flood> stranger;
+            if (kind.flood) {
                 stranger = std::make_unique<Flood>(room.port.toUShort());
                 // The flood runs a second before the transfers start, and through them.
                 usleep(1000000);
-                two = sendAtOnce(room, source, &span, [&] {
-                    if (bench::nowNs() - lastSample > 250000000) {
-                        sample();
-                        lastSample = bench::nowNs();
-                    }
-                });
+            }
+            double span = 0;
+            const QList<double> two = sendAtOnce(room, source, &span, [&] {
+                if (bench::nowNs() - lastSample > 250000000) {
+                    sample();
+                    lastSample = bench::nowNs();
+                }
+            });
+            kind.slower << std::max(two[0], two[1]);
+            kind.endGrowth << sample();
+            if (stranger) {
                 // A third peer while the flood goes on.
                 const int64_t t0 = bench::nowNs();
                 room.clients.push_back(std::make_unique<Proc>(
                         QStringLiteral("flood-client3"), g_binDir + "/tandem_bench_peer",
                         QStringList{"--role", "client", "--port", room.port, "--host", link.address}, link.clientNs,
                         g_peerEnv));
-                const double atEnd = double(sample().num("rss")) / 1024 - start;
                 const bool in = room.clients.back()->next({"connected"}, kKnockMs).has_value();
-                knock << (in ? double(bench::nowNs() - t0) / 1e9 : -1);
-                const double late = double(sample().num("rss")) / 1024 - start;
-                endGrowth << atEnd;
-                lateGrowth << late;
+                kind.knock << (in ? double(bench::nowNs() - t0) / 1e9 : -1);
+                kind.lateGrowth << sample();
                 stranger->stop();
-                connections += stranger->total();
-                flooded += stranger->bytesSent;
-                heard += stranger->bytesHeard;
-                kept = std::max(kept, stranger->total() - stranger->closedByListener);
+                kind.connections += stranger->total();
+                kind.sent += stranger->bytesSent;
+                kind.heard += stranger->bytesHeard;
+                kind.kept = std::max(kind.kept, stranger->total() - stranger->closedByListener);
                 usleep(1000000);
-                const Event after = sample();
-                afterGrowth << double(after.num("rss")) / 1024 - start;
-                fds << peakFds;
-                stormGrowth << peak - start;
-                storm << std::max(two[0], two[1]);
-                progress(QStringLiteral("flood run %1/%2: %3 and %4 s, hub +%5 MiB at the peak, %6 descriptors at "
-                                        "most; %7 connections, %8 MiB sent, %9 bytes heard back; a third peer "
-                                        "in after %10 s")
-                                 .arg(i + 1)
-                                 .arg(o.repeat)
-                                 .arg(fmt(two[0], 3), fmt(two[1], 3), fmt(peak - start, 1))
-                                 .arg(peakFds)
-                                 .arg(stranger->total())
-                                 .arg(fmt(double(stranger->bytesSent) / double(kMiB), 1))
-                                 .arg(stranger->bytesHeard)
-                                 .arg(fmt(knock.last(), 3)));
-            } else {
-                two = sendAtOnce(room, source, &span);
-                sample();
-                calmGrowth << peak - start;
-                calm << std::max(two[0], two[1]);
+                kind.afterGrowth << sample();
             }
+            kind.growth << peak - start;
+            kind.fds << peakFds;
+            progress(QStringLiteral("flood run %1/%2, %3: %4 and %5 s, hub +%6 MiB at the peak, %7 descriptors at "
+                                    "most; %8 connections, %9 bytes heard back; a third peer in after %10 s")
+                             .arg(i + 1)
+                             .arg(o.repeat)
+                             .arg(QLatin1String(kind.label), fmt(two[0], 3), fmt(two[1], 3), fmt(peak - start, 1))
+                             .arg(peakFds)
+                             .arg(stranger ? stranger->total() : 0)
+                             .arg(stranger ? qlonglong(stranger->bytesHeard) : 0)
+                             .arg(kind.knock.isEmpty() ? QStringLiteral("-") : fmt(kind.knock.last(), 3)));
         }
     }
-    const double mb = double(source.size) / 1e6;
-    row("two at once, no flood: the slower peer", "MB/s", fmt(mb / median(calm), 1), "-");
-    row("two at once, flooded: the slower peer", "MB/s", fmt(mb / median(storm), 1), "-");
-    row("  flooded / not", "ratio", fmt(median(calm) / median(storm), 2), {});
-    row("hub memory growth, no flood (peak)", "MiB", fmt(median(calmGrowth), 1), "-");
-    row("hub memory growth, flooded (peak)", "MiB", fmt(median(stormGrowth), 1), "-");
-    row("  resident growth when the transfers ended", "MiB", fmt(median(endGrowth), 1), "-");
-    row("  the same, the flood 30 s longer", "MiB", fmt(median(lateGrowth), 1), "-");
-    row("  the same, 1 s after the flood", "MiB", fmt(median(afterGrowth), 1), "-");
-    row("hub descriptors at most, flooded", "count", fmt(median(fds), 0), "-");
-    const long keptOut = std::count(knock.begin(), knock.end(), -1.0);
-    if (keptOut)
-        row(QStringLiteral("a third peer knocks during the flood: kept out %1 s").arg(kKnockMs / 1000), "runs",
-            QStringLiteral("%1 of %2").arg(keptOut).arg(knock.size()), "-");
-    else
-        row("a third peer knocks during the flood: in after", "s", fmt(median(knock), 3), "-");
-    note(QStringLiteral("%1 connections of the stranger in all (%2 of each kind a round), %3 MiB sent, "
-                        "%4 bytes heard back; both transfers whole every time")
-                 .arg(connections)
-                 .arg(Flood::kPerRound)
-                 .arg(fmt(double(flooded) / double(kMiB), 1))
-                 .arg(heard));
-    note(QStringLiteral("the stranger's connections the hub had not closed when it stopped: at most %1 of %2 open")
-                 .arg(kept)
-                 .arg(Flood::kOpen));
+    const double mb = double(source.size) / 1e6, calm = median(kinds[0].slower);
+    for (const Kind &kind : kinds) {
+        const QString label = QLatin1String(kind.label) + QStringLiteral(": ");
+        row(label + "the slower peer", "MB/s", fmt(mb / median(kind.slower), 1), "-");
+        if (kind.flood)
+            row(label + "the same / no flood", "ratio", fmt(calm / median(kind.slower), 2), {});
+        row(label + "hub's peak growth", "MiB", fmt(median(kind.growth), 1), "-");
+        row(label + "hub's descriptors at most", "count", fmt(median(kind.fds), 0), "-");
+        if (!kind.flood)
+            continue;
+        row(label + "growth as the transfers end", "MiB", fmt(median(kind.endGrowth), 1), "-");
+        row(label + "the same, 30 s later", "MiB", fmt(median(kind.lateGrowth), 1), "-");
+        row(label + "1 s after the flood", "MiB", fmt(median(kind.afterGrowth), 1), "-");
+        const long keptOut = std::count(kind.knock.begin(), kind.knock.end(), -1.0);
+        if (keptOut)
+            row(label + QStringLiteral("a third peer kept out %1 s").arg(kKnockMs / 1000), "runs",
+                QStringLiteral("%1 of %2").arg(keptOut).arg(kind.knock.size()), "-");
+        else
+            row(label + "a third peer in after", "s", fmt(median(kind.knock), 3), "-");
+        note(QStringLiteral("%1 connections of the stranger in all, %2 MiB sent, %3 bytes heard back; "
+                            "at most %4 of its %5 open ones not closed by the hub")
+                     .arg(kind.connections)
+                     .arg(fmt(double(kind.sent) / double(kMiB), 1))
+                     .arg(kind.heard)
+                     .arg(kind.kept)
+                     .arg(Flood::kOpen));
+    }
+    note(QStringLiteral("both transfers whole (SHA-256) in every run; the stranger opens %1 connections of each "
+                        "kind every 10 ms")
+                 .arg(Flood::kPerRound));
 }
 
 struct Scenario
