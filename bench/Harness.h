@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -108,6 +109,15 @@ public:
     // The next event of this verb; an error or a notice to the user fails the scenario.
     Event expect(const char *verb, int timeoutMs)
     {
+        if (std::optional<Event> event = next({verb}, timeoutMs))
+            return *event;
+        fail(QStringLiteral("%1: no \"%2\" (see %1.log)").arg(m_name, QLatin1String(verb)));
+    }
+
+    // The next event of one of these verbs, or nothing within the time (or once the
+    // process has ended); events of other verbs are passed over.
+    std::optional<Event> next(std::initializer_list<const char *> verbs, int timeoutMs)
+    {
         const int64_t deadline = bench::nowNs() + int64_t(timeoutMs) * 1000000;
         for (;;) {
             while (m_process.canReadLine()) {
@@ -118,14 +128,14 @@ public:
                     if (const qsizetype eq = word.indexOf('='); eq > 0)
                         event.fields.insert(word.left(eq), word.mid(eq + 1));
                 }
-                if (event.verb == verb)
+                if (std::any_of(verbs.begin(), verbs.end(), [&](const char *verb) { return event.verb == verb; }))
                     return event;
                 if (event.verb == "error" || event.verb == "inform")
                     fail(QStringLiteral("%1: %2").arg(m_name, QString::fromUtf8(line)));
             }
             const int64_t left = (deadline - bench::nowNs()) / 1000000;
             if (left <= 0 || (m_process.state() == QProcess::NotRunning && m_process.bytesAvailable() == 0))
-                fail(QStringLiteral("%1: no \"%2\" (see %1.log)").arg(m_name, QLatin1String(verb)));
+                return std::nullopt;
             m_process.waitForReadyRead(int(std::min<int64_t>(left, 200)));
         }
     }

@@ -10,11 +10,19 @@
 #include "Harness.h"
 
 #include "core/Channel.h"
+#include "core/Rendezvous.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 using namespace harness;
 
@@ -29,12 +37,12 @@ constexpr int kQuietMs = Channel::kQuietMs;
 
 struct Options
 {
-    qint64 repeat = 3, sizeMiB = 256, memoryMiB = 1024, delayMiB = 4, delayMs = 1;
+    qint64 repeat = 3, sizeMiB = 256, memoryMiB = 1024, delayMiB = 4, delayMs = 1, floodMiB = 512;
 };
 // The command line's names of them.
 const std::pair<const char *, qint64 Options::*> kOptions[] = {
         {"--repeat", &Options::repeat},      {"--size-mib", &Options::sizeMiB}, {"--memory-mib", &Options::memoryMiB},
-        {"--delay-mib", &Options::delayMiB}, {"--delay-ms", &Options::delayMs},
+        {"--delay-mib", &Options::delayMiB}, {"--delay-ms", &Options::delayMs}, {"--flood-mib", &Options::floodMiB},
 };
 
 // The throughput and waiting file, made once for all the scenarios that use it.
@@ -361,6 +369,425 @@ void terminalPair(const Link &, const Options &o)
     row("two terminal peers: time / spinning ref.", "ratio", fmt(ratio, 2), {}, "<= 1.10", ratio <= 1.10);
 }
 
+// ---- several peers ----
+
+// Where the clients of a link come from, as the listening side sees them.
+QString clientAddress(const Link &link)
+{
+    return link.clientNs.isEmpty() ? QStringLiteral("127.0.0.1") : QStringLiteral("198.18.0.2");
+}
+
+// A listening program of the core alone (tandem_bench_hub) holding up to maxPeers,
+// and the desktop clients let in one after the other.
+struct Room
+{
+    const Link &link;
+    QString tag, port, save;
+    std::unique_ptr<Proc> hub;
+    std::vector<std::unique_ptr<Proc>> clients;
+
+    Room(const Link &l, const QString &t, int maxPeers, int declineMs = 0)
+        : link(l)
+        , tag(t)
+        , port(QString::number(l.port()))
+        , save(g_logDir + u'/' + t + QStringLiteral("-into"))
+    {
+        QDir(save).removeRecursively();
+        QDir().mkpath(save);
+        hub = std::make_unique<Proc>(tag + "-hub", g_binDir + "/tandem_bench_hub",
+                                     QStringList{"--port", port, "--max-peers", QString::number(maxPeers), "--save",
+                                                 save, "--let-in", clientAddress(link), "--decline-ms",
+                                                 QString::number(declineMs)},
+                                     link.serverNs, g_peerEnv);
+        hub->expect("listening", 10000);
+    }
+    ~Room()
+    {
+        for (auto &client : clients)
+            client->stop();
+        hub->stop();
+        QDir(save).removeRecursively();
+    }
+
+    Proc &join()
+    {
+        clients.push_back(std::make_unique<Proc>(
+                QStringLiteral("%1-client%2").arg(tag).arg(clients.size() + 1), g_binDir + "/tandem_bench_peer",
+                QStringList{"--role", "client", "--port", port, "--host", link.address}, link.clientNs, g_peerEnv));
+        clients.back()->expect("connected", 20000);
+        hubEvent("connected", 20000);
+        return *clients.back();
+    }
+
+    // The hub's next event of this verb; the ends of transfers that come first
+    // are kept for whoever waits for them.
+    Event hubEvent(const char *verb, int timeoutMs)
+    {
+        if (qstrcmp(verb, "received") == 0 && !received.isEmpty())
+            return received.takeFirst();
+        for (;;) {
+            const std::optional<Event> event = hub->next({verb, "received"}, timeoutMs);
+            if (!event)
+                fail(QStringLiteral("%1-hub: no \"%2\"").arg(tag, QLatin1String(verb)));
+            if (event->verb == verb)
+                return *event;
+            received << *event;
+        }
+    }
+    QList<Event> received;
+};
+
+// Every client of the room offers source at once. Each one's time from its offer
+// to its last acknowledgement, and the span from the first offer to the last end;
+// every file that landed is checked and removed. meanwhile is called every 50 ms
+// or so until all are done.
+QList<double> sendAtOnce(Room &room, const Source &source, double *span, const std::function<void()> &meanwhile = {})
+{
+    for (auto &client : room.clients)
+        client->send(QStringLiteral("send ") + source.path);
+    std::vector<std::optional<Event>> sent(room.clients.size());
+    const int64_t deadline = bench::nowNs() + int64_t(transferTimeoutMs(source)) * 1000000;
+    while (std::any_of(sent.begin(), sent.end(), [](const auto &event) { return !event; })) {
+        for (size_t i = 0; i < sent.size(); ++i) {
+            if (!sent[i])
+                sent[i] = room.clients[i]->next({"sent"}, meanwhile ? 50 : 1000);
+        }
+        if (meanwhile)
+            meanwhile();
+        if (bench::nowNs() > deadline)
+            fail(QStringLiteral("%1: not every sender was done in time").arg(room.tag));
+    }
+    QList<double> seconds;
+    int64_t first = std::numeric_limits<int64_t>::max(), last = 0;
+    for (const auto &event : sent) {
+        seconds << double(event->num("t1") - event->num("t0")) / 1e9;
+        first = std::min<int64_t>(first, event->num("t0"));
+        last = std::max<int64_t>(last, event->num("t1"));
+    }
+    for (size_t i = 0; i < room.clients.size(); ++i) {
+        const Event received = room.hubEvent("received", 30000);
+        if (!received.num("completed"))
+            fail(QStringLiteral("a transfer to the hub did not complete"));
+        checkReceived(source, QString::fromUtf8(received.fields.value("path")));
+    }
+    *span = double(last - first) / 1e9;
+    return seconds;
+}
+
+// One peer alone and two at once to one listening program that holds several,
+// beside today's single peer (the desktop pair, client sending) and the same hub
+// holding one at most; in turn, the medians of each.
+void severalPeers(const Link &link, const Options &o)
+{
+    const Source &source = randomFile(o);
+    QList<double> desktop, single, many, slower, faster, sum;
+    for (qint64 i = 0; i < o.repeat; ++i) {
+        const Transfer t = transferOurs(link, source);
+        desktop << double(t.sent.num("t1") - t.sent.num("t0")) / 1e9;
+        double span = 0;
+        {
+            Room room(link, QStringLiteral("hub1-") + link.name, 1);
+            room.join();
+            single << sendAtOnce(room, source, &span);
+        }
+        {
+            Room room(link, QStringLiteral("hub8-") + link.name, Rendezvous::kMaxPeers);
+            room.join();
+            many << sendAtOnce(room, source, &span);
+        }
+        {
+            Room room(link, QStringLiteral("hub8two-") + link.name, Rendezvous::kMaxPeers);
+            room.join();
+            room.join();
+            const QList<double> two = sendAtOnce(room, source, &span);
+            slower << std::max(two[0], two[1]);
+            faster << std::min(two[0], two[1]);
+            sum << span / 2;
+        }
+        progress(QStringLiteral("%1 peers run %2/%3: desktop pair %4 s, hub of 1 %5 s, hub of 8 %6 s, two at once "
+                                "%7 and %8 s (both in %9 s)")
+                         .arg(link.name)
+                         .arg(i + 1)
+                         .arg(o.repeat)
+                         .arg(fmt(desktop.last(), 3), fmt(single.last(), 3), fmt(many.last(), 3), fmt(faster.last(), 3),
+                              fmt(slower.last(), 3), fmt(sum.last() * 2, 3)));
+    }
+    const double mb = double(source.size) / 1e6;
+    const double alone = mb / median(many), one = mb / median(single);
+    row("one peer, desktop pair (as today)", "MB/s", fmt(mb / median(desktop), 1), "-");
+    row("one peer, core hub, 1 at most", "MB/s", fmt(one, 1), "-");
+    row(QStringLiteral("one peer, core hub, %1 at most").arg(Rendezvous::kMaxPeers), "MB/s", fmt(alone, 1), "-");
+    row("  the same / 1 at most", "ratio", fmt(alone / one, 2), {}, ">= 0.90", alone / one >= 0.90);
+    row("two at once: the slower peer", "MB/s", fmt(mb / median(slower), 1), "-");
+    row("two at once: the faster peer", "MB/s", fmt(mb / median(faster), 1), "-");
+    row("two at once: both together", "MB/s", fmt(mb / median(sum), 1), "-");
+    const double share = mb / median(slower) / alone;
+    row("  the slower / one alone", "ratio", fmt(share, 2), {}, ">= 0.5", share >= 0.5);
+    note(QStringLiteral("each peer's time from its offer to its last acknowledgement; together: 2 x %1 MiB from "
+                        "the first offer to the last end")
+                 .arg(o.sizeMiB));
+}
+
+// A stranger's flood, from many loopback addresses of its own (127.1.x.y, each a
+// network of its own to the listener), on a thread of the driver: bare
+// connections that say nothing, garbage before any greeting, greetings that
+// nobody answers, offers before a greeting, and greetings followed by as much
+// chat as the connection takes. At most kOpen stay open; the oldest goes first.
+class Flood
+{
+public:
+    enum Kind { Bare, Garbage, Greeting, Offers, Spray, kKinds };
+    static constexpr size_t kOpen = 400;
+    static constexpr int kPerRound = 4; // of each kind, every 10 ms
+    std::atomic<long> opened[kKinds] = {};
+    std::atomic<long long> bytesSent{0}, bytesHeard{0};
+    std::atomic<long> closedByListener{0}, failedConnects{0};
+
+    explicit Flood(quint16 port)
+        : m_port(port)
+        , m_thread([this] { run(); })
+    { }
+    ~Flood() { stop(); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    long total() const
+    {
+        long n = 0;
+        for (const auto &count : opened)
+            n += count;
+        return n;
+    }
+
+private:
+    struct Connection
+    {
+        int fd;
+        QByteArray payload;
+        qsizetype sent = 0;
+        qint64 sprayLeft = 0; // more chat once the payload is out
+        bool closed = false;
+    };
+
+    static QByteArray payloadOf(Kind kind, long n)
+    {
+        switch (kind) {
+        case Bare:
+        case kKinds:
+            break;
+        case Garbage:
+            return QByteArray(4096, '\xa5');
+        case Greeting:
+            return "NickStranger" + QByteArray::number(qlonglong(n));
+        case Offers:
+            return QByteArray("Namefile.bin:1048576").repeated(3000);
+        case Spray:
+            return "NickSprayer" + QByteArray::number(qlonglong(n));
+        }
+        return {};
+    }
+
+    void open(Kind kind)
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            ++failedConnects;
+            return;
+        }
+        const uint32_t host = 1 + (m_next++ % 65000);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl((127u << 24) | (1u << 16) | host);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(m_port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&from), sizeof from) != 0
+            || (::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+            ::close(fd);
+            ++failedConnects;
+            return;
+        }
+        ++opened[kind];
+        m_open.push_back({fd, payloadOf(kind, opened[kind]), 0, kind == Spray ? 4 * kMiB : 0});
+    }
+
+    void pump(Connection &c)
+    {
+        if (c.closed)
+            return;
+        char heard[4096];
+        const ssize_t got = ::recv(c.fd, heard, sizeof heard, MSG_DONTWAIT);
+        if (got > 0)
+            bytesHeard += got;
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != ENOTCONN)) {
+            c.closed = true;
+            ++closedByListener;
+            return;
+        }
+        if (c.sent == c.payload.size() && c.sprayLeft > 0) {
+            c.payload = "Chat" + QByteArray(64 * 1024 - 4, 'f');
+            c.sent = 0;
+            c.sprayLeft -= c.payload.size();
+        }
+        while (c.sent < c.payload.size()) {
+            const ssize_t n = ::send(c.fd, c.payload.constData() + c.sent, size_t(c.payload.size() - c.sent),
+                                     MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            c.sent += n;
+            bytesSent += n;
+        }
+    }
+
+    void run()
+    {
+        while (!m_stop) {
+            for (int kind = 0; kind < kKinds; ++kind)
+                for (int i = 0; i < kPerRound; ++i)
+                    open(Kind(kind));
+            for (Connection &c : m_open)
+                pump(c);
+            while (m_open.size() > kOpen) {
+                ::close(m_open.front().fd);
+                m_open.pop_front();
+            }
+            usleep(10000);
+        }
+        for (const Connection &c : m_open)
+            ::close(c.fd);
+        m_open.clear();
+    }
+
+    quint16 m_port;
+    std::atomic<bool> m_stop{false};
+    uint32_t m_next = 0;
+    std::deque<Connection> m_open;
+    std::thread m_thread;
+};
+
+// Two peers send at once to a hub of 8 while a stranger floods it, against the same
+// two without the flood; then a third peer, from the address let in before, knocks
+// while the flood goes on. The hub's user either leaves the strangers' questions
+// open until their time runs out, or says no to each after kDeclineMs. The hub's
+// resident memory and descriptors are sampled every 250 ms.
+void flooded(const Link &link, const Options &o)
+{
+    const Source source = makeFile(g_logDir + QStringLiteral("/random-flood.bin"), o.floodMiB * kMiB);
+    // How long the third peer may knock during the flood.
+    constexpr int kKnockMs = 30000;
+    constexpr int kDeclineMs = 200;
+    struct Kind
+    {
+        const char *label;
+        bool flood;
+        int declineMs;
+        QList<double> slower, growth, endGrowth, lateGrowth, afterGrowth, fds, knock;
+        long connections = 0, kept = 0;
+        long long sent = 0, heard = 0;
+    };
+    Kind kinds[] = {{"no flood", false, 0, {}, {}, {}, {}, {}, {}, {}},
+                    {"flooded, strangers left unanswered", true, 0, {}, {}, {}, {}, {}, {}, {}},
+                    {"flooded, strangers declined", true, kDeclineMs, {}, {}, {}, {}, {}, {}, {}}};
+    for (qint64 i = 0; i < o.repeat; ++i) {
+        for (Kind &kind : kinds) {
+            Room room(link, kind.flood ? QStringLiteral("flood") : QStringLiteral("calm"), Rendezvous::kMaxPeers,
+                      kind.declineMs);
+            room.join();
+            room.join();
+            room.hub->send(QStringLiteral("mark"));
+            const double start = double(room.hubEvent("mark", 5000).num("rss")) / 1024;
+            double peak = start;
+            int peakFds = 0;
+            auto sample = [&] {
+                room.hub->send(QStringLiteral("rss"));
+                const Event rss = room.hubEvent("rss", 5000);
+                peak = std::max(peak, double(rss.num("hwm")) / 1024);
+                peakFds = std::max(peakFds, int(rss.num("fds")));
+                return double(rss.num("rss")) / 1024 - start;
+            };
+            int64_t lastSample = 0;
+            std::unique_ptr<Flood> stranger;
+            if (kind.flood) {
+                stranger = std::make_unique<Flood>(room.port.toUShort());
+                // The flood runs a second before the transfers start, and through them.
+                usleep(1000000);
+            }
+            double span = 0;
+            const QList<double> two = sendAtOnce(room, source, &span, [&] {
+                if (bench::nowNs() - lastSample > 250000000) {
+                    sample();
+                    lastSample = bench::nowNs();
+                }
+            });
+            kind.slower << std::max(two[0], two[1]);
+            kind.endGrowth << sample();
+            if (stranger) {
+                // A third peer while the flood goes on.
+                const int64_t t0 = bench::nowNs();
+                room.clients.push_back(std::make_unique<Proc>(
+                        QStringLiteral("flood-client3"), g_binDir + "/tandem_bench_peer",
+                        QStringList{"--role", "client", "--port", room.port, "--host", link.address}, link.clientNs,
+                        g_peerEnv));
+                const bool in = room.clients.back()->next({"connected"}, kKnockMs).has_value();
+                kind.knock << (in ? double(bench::nowNs() - t0) / 1e9 : -1);
+                kind.lateGrowth << sample();
+                stranger->stop();
+                kind.connections += stranger->total();
+                kind.sent += stranger->bytesSent;
+                kind.heard += stranger->bytesHeard;
+                kind.kept = std::max(kind.kept, stranger->total() - stranger->closedByListener);
+                usleep(1000000);
+                kind.afterGrowth << sample();
+            }
+            kind.growth << peak - start;
+            kind.fds << peakFds;
+            progress(QStringLiteral("flood run %1/%2, %3: %4 and %5 s, hub +%6 MiB at the peak, %7 descriptors at "
+                                    "most; %8 connections, %9 bytes heard back; a third peer in after %10 s")
+                             .arg(i + 1)
+                             .arg(o.repeat)
+                             .arg(QLatin1String(kind.label), fmt(two[0], 3), fmt(two[1], 3), fmt(peak - start, 1))
+                             .arg(peakFds)
+                             .arg(stranger ? stranger->total() : 0)
+                             .arg(stranger ? qlonglong(stranger->bytesHeard) : 0)
+                             .arg(kind.knock.isEmpty() ? QStringLiteral("-") : fmt(kind.knock.last(), 3)));
+        }
+    }
+    const double mb = double(source.size) / 1e6, calm = median(kinds[0].slower);
+    for (const Kind &kind : kinds) {
+        const QString label = QLatin1String(kind.label) + QStringLiteral(": ");
+        row(label + "the slower peer", "MB/s", fmt(mb / median(kind.slower), 1), "-");
+        if (kind.flood)
+            row(label + "the same / no flood", "ratio", fmt(calm / median(kind.slower), 2), {});
+        row(label + "hub's peak growth", "MiB", fmt(median(kind.growth), 1), "-");
+        row(label + "hub's descriptors at most", "count", fmt(median(kind.fds), 0), "-");
+        if (!kind.flood)
+            continue;
+        row(label + "growth as the transfers end", "MiB", fmt(median(kind.endGrowth), 1), "-");
+        row(label + "the same, 30 s later", "MiB", fmt(median(kind.lateGrowth), 1), "-");
+        row(label + "1 s after the flood", "MiB", fmt(median(kind.afterGrowth), 1), "-");
+        const long keptOut = std::count(kind.knock.begin(), kind.knock.end(), -1.0);
+        if (keptOut)
+            row(label + QStringLiteral("a third peer kept out %1 s").arg(kKnockMs / 1000), "runs",
+                QStringLiteral("%1 of %2").arg(keptOut).arg(kind.knock.size()), "-");
+        else
+            row(label + "a third peer in after", "s", fmt(median(kind.knock), 3), "-");
+        note(QStringLiteral("%1 connections of the stranger in all, %2 MiB sent, %3 bytes heard back; "
+                            "at most %4 of its %5 open ones not closed by the hub")
+                     .arg(kind.connections)
+                     .arg(fmt(double(kind.sent) / double(kMiB), 1))
+                     .arg(kind.heard)
+                     .arg(kind.kept)
+                     .arg(Flood::kOpen));
+    }
+    note(QStringLiteral("both transfers whole (SHA-256) in every run; the stranger opens %1 connections of each "
+                        "kind every 10 ms")
+                 .arg(Flood::kPerRound));
+}
+
 struct Scenario
 {
     const char *name;
@@ -385,6 +812,12 @@ const Scenario kScenarios[] = {
          smallFiles},
         {"perconn", "9. One file per connection", nullptr, nullptr, "", perConnection},
         {"cli", "10. Two terminal peers, %1 MiB random file", &Options::sizeMiB, nullptr, "", terminalPair},
+        {"peers", "11. Several peers on loopback, %1 MiB random file each", &Options::sizeMiB, nullptr, "",
+         severalPeers},
+        {"peers-veth", "12. Several peers over a veth pair, MTU 1500, %1 MiB each", &Options::sizeMiB, nullptr, "veth",
+         severalPeers},
+        {"flood", "13. Two peers at once while a stranger floods the listener, %1 MiB each", &Options::floodMiB,
+         nullptr, "", flooded},
 };
 
 std::unique_ptr<Link> linkFor(const Scenario &scenario, const Options &o)
@@ -405,7 +838,8 @@ int main(int argc, char *argv[])
 
     Options o;
     QString dir = QDir::tempPath();
-    QStringList chosen = {"loopback", "veth", "idle", "memory", "chat", "delay", "small", "perconn", "cli"};
+    QStringList chosen = {"loopback", "veth",    "idle", "memory", "chat",      "delay",
+                          "small",    "perconn", "cli",  "peers",  "peers-veth"};
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args[i];

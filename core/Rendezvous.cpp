@@ -316,9 +316,17 @@ bool Rendezvous::makeRoomFor(const QString &network, bool exempt)
     for (bool sameNetwork : {true, false}) {
         if ((sameNetwork && exempt) || !full(sameNetwork))
             continue;
-        const auto silent = std::find_if(m_candidates.cbegin(), m_candidates.cend(), [&](const Candidate &c) {
+        auto silent = std::find_if(m_candidates.cbegin(), m_candidates.cend(), [&](const Candidate &c) {
             return !c.greeted && (!sameNetwork || c.network == network) && !c.link->PeerSpoke();
         });
+        // A peer let in before (or listed) takes the place of the newest stranger
+        // who waits unasked: strangers' greetings from as many addresses must not
+        // keep it out.
+        for (auto it = m_candidates.cend(); exempt && silent == m_candidates.cend() && it != m_candidates.cbegin();) {
+            --it;
+            if (it->id != m_asked && !this->exempt(it->address))
+                silent = it;
+        }
         if (silent == m_candidates.cend())
             return false;
         drop(silent->id, Words::newerConnection());

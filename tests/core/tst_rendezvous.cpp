@@ -266,6 +266,7 @@ private slots:
     void networksAreIPv6PrefixesAndIPv4Addresses();
     void acceptingSurvivesADescriptorShortage();
     void severalPeersComeInUpToTheBound();
+    void greetedStrangersCannotKeepOutAPeerLetInBefore();
 };
 
 // A connection that sends anything but its greeting first is no peer: it goes
@@ -656,6 +657,36 @@ void RendezvousTest::severalPeersComeInUpToTheBound()
 
     QVERIFY(realPeerGetsIn(server, QStringLiteral("127.0.0.5"), &erin));
     QCOMPARE(server.rendezvous.peersIn(), 2);
+}
+
+// While peers are in, a stranger fills the waiting room with greetings from as many
+// addresses, none of them answered. A peer let in before comes again: it takes a
+// stranger's place instead of being closed, and once a few strangers are declined
+// (which pauses the questions for the rest) it is asked.
+void RendezvousTest::greetedStrangersCannotKeepOutAPeerLetInBefore()
+{
+    Server server;
+    server.rendezvous.setMaxPeers(Rendezvous::kMaxPeers);
+    QVERIFY(server.listen());
+    std::unique_ptr<RawPeer> bob;
+    QVERIFY(realPeerGetsIn(server, QStringLiteral("127.0.0.5"), &bob));
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (int i = 1; i <= Rendezvous::kMaxPending; ++i)
+        strangers.push_back(greeter(server.port, QStringLiteral("Eve%1").arg(i), QStringLiteral("127.0.1.%1").arg(i)));
+    QVERIFY(server.askedAbout(QStringLiteral("Eve1")));
+    QTRY_COMPARE(server.rendezvous.greetedCount(), Rendezvous::kMaxPending);
+
+    std::unique_ptr<RawPeer> again = greeter(server.port, QStringLiteral("Bob"), QStringLiteral("127.0.0.5"));
+    QTRY_VERIFY(std::any_of(strangers.begin(), strangers.end(),
+                            [](const auto &eve) { return eve->socket.state() != QAbstractSocket::ConnectedState; }));
+    QTRY_COMPARE(server.rendezvous.greetedCount(), Rendezvous::kMaxPending);
+    for (int i = 1; i <= Rendezvous::kStormDeclines; ++i) {
+        QVERIFY(server.askedAbout(QStringLiteral("Eve%1").arg(i)));
+        server.answer(false);
+    }
+    QVERIFY(server.askedAbout(QStringLiteral("Bob")));
+    QCOMPARE(again->socket.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(server.rendezvous.peersIn(), 1);
 }
 
 QTEST_GUILESS_MAIN(RendezvousTest)
