@@ -306,31 +306,41 @@ bool Rendezvous::makeRoomFor(const QString &network, bool exempt)
 {
     // A connection that has not said a byte gives way to a newer one, so that
     // silent ones cannot keep a peer out; one whose greeting has come, even if
-    // its end is not known yet, keeps its turn.
-    const auto full = [this, &network](bool sameNetwork) {
-        int count = 0;
-        for (const Candidate &candidate : std::as_const(m_candidates))
-            count += !sameNetwork || candidate.network == network;
-        return count >= (sameNetwork ? kMaxPerNetwork : kMaxPending);
+    // its end is not known yet, keeps its turn, unless its network holds more
+    // than its share of a full room.
+    const auto countOf = [this](const QString &of) {
+        return int(std::count_if(m_candidates.cbegin(), m_candidates.cend(),
+                                 [&of](const Candidate &c) { return of.isEmpty() || c.network == of; }));
     };
-    for (bool sameNetwork : {true, false}) {
-        if ((sameNetwork && exempt) || !full(sameNetwork))
-            continue;
-        auto silent = std::find_if(m_candidates.cbegin(), m_candidates.cend(), [&](const Candidate &c) {
-            return !c.greeted && (!sameNetwork || c.network == network) && !c.link->PeerSpoke();
+    const auto silentOf = [this](const QString &of) {
+        return std::find_if(m_candidates.cbegin(), m_candidates.cend(), [&of](const Candidate &c) {
+            return !c.greeted && (of.isEmpty() || c.network == of) && !c.link->PeerSpoke();
         });
-        // A peer let in before (or listed) takes the place of the newest stranger
-        // who waits unasked: strangers' greetings from as many addresses must not
-        // keep it out.
-        for (auto it = m_candidates.cend(); exempt && silent == m_candidates.cend() && it != m_candidates.cbegin();) {
-            --it;
-            if (it->id != m_asked && !this->exempt(it->address))
-                silent = it;
-        }
-        if (silent == m_candidates.cend())
-            return false;
-        drop(silent->id, Words::newerConnection());
+    };
+    // One network's share: while the room has space a network may hold more (the
+    // senders of one machine at once), first its own silent ones give way.
+    if (!exempt && countOf(network) >= kMaxPerNetwork) {
+        const auto silent = silentOf(network);
+        if (silent != m_candidates.cend())
+            drop(silent->id, Words::newerConnection());
     }
+    if (countOf(QString()) < kMaxPending)
+        return true;
+    auto out = silentOf(QString());
+    // A full room of greetings: the newest of a network over its share gives way
+    // to one within its share, and any stranger to a peer let in before (or
+    // listed), so that no network's greetings keep another out.
+    const bool withinShare = countOf(network) < kMaxPerNetwork;
+    for (auto it = m_candidates.cend(); out == m_candidates.cend() && it != m_candidates.cbegin();) {
+        --it;
+        if (it->id == m_asked || this->exempt(it->address))
+            continue;
+        if ((withinShare && countOf(it->network) > kMaxPerNetwork) || exempt)
+            out = it;
+    }
+    if (out == m_candidates.cend())
+        return false;
+    drop(out->id, Words::newerConnection());
     return true;
 }
 

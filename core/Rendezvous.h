@@ -31,9 +31,11 @@ class QTimer;
 // connection sends before it is let in is handled: it is held, within the
 // session's bound, and handled only once it is in. Connections that greeted wait
 // for their question, oldest first and one question at a time, each within the
-// queue limit; at most kMaxPerNetwork wait from one network and kMaxPending in all
-// (a new one takes the place of the oldest that has not said a byte; past that, it
-// is closed at once). A declined network is turned away for the refusal period;
+// queue limit; at most kMaxPending wait in all, and a network's share is
+// kMaxPerNetwork (a new one takes the place of the oldest that has not said a
+// byte, of its own network when it has its share; in a full room, the newest of a
+// network over its share gives way to one within its share; past that, it is
+// closed at once). A declined network is turned away for the refusal period;
 // after kStormDeclines networks were declined within kStormWindowMs no question is
 // asked for kStormPauseMs, except for the addresses of --from and those let in
 // before. A network is an IPv6 /64, which one host may hold whole, or one IPv4

@@ -388,15 +388,16 @@ void RendezvousTest::waitingIsBoundedPerAddressAndInAll()
     QVERIFY(closedWithoutAByte(first));
     QCOMPARE(server.rendezvous.pendingCount(), 2);
 
-    // Two that greeted from one address keep their turn.
+    // Those that greeted keep their turn; while there is room, one address may
+    // have more than its share wait (three senders of one machine at once).
     std::unique_ptr<RawPeer> ann = greeter(server.port, QStringLiteral("Ann"), QStringLiteral("127.0.0.5"));
     QVERIFY(server.askedAbout(QStringLiteral("Ann")));
-    std::unique_ptr<RawPeer> eve1 = greeter(server.port, QStringLiteral("Eve1"), QStringLiteral("127.0.0.6"));
-    std::unique_ptr<RawPeer> eve2 = greeter(server.port, QStringLiteral("Eve2"), QStringLiteral("127.0.0.6"));
-    QTRY_COMPARE(server.rendezvous.greetedCount(), 3);
-    std::unique_ptr<RawPeer> eve3 = greeter(server.port, QStringLiteral("Eve3"), QStringLiteral("127.0.0.6"));
-    QVERIFY(closedWithoutAByte(*eve3));
-    QCOMPARE(server.rendezvous.greetedCount(), 3);
+    std::vector<std::unique_ptr<RawPeer>> eves;
+    for (int i = 1; i <= 3; ++i) {
+        eves.push_back(greeter(server.port, QStringLiteral("Eve%1").arg(i), QStringLiteral("127.0.0.6")));
+        QTRY_COMPARE(server.rendezvous.greetedCount(), 1 + i);
+    }
+    QCOMPARE(server.rendezvous.pendingCount(), 6);
 
     // In all: silent ones from many addresses give way to the newest.
     std::vector<std::unique_ptr<RawPeer>> crowd;
@@ -405,9 +406,22 @@ void RendezvousTest::waitingIsBoundedPerAddressAndInAll()
         QVERIFY(crowd.back()->connectTo(server.port, QStringLiteral("127.0.1.%1").arg(i + 1)));
     }
     QTRY_COMPARE(server.rendezvous.pendingCount(), Rendezvous::kMaxPending);
-    QCOMPARE(server.rendezvous.greetedCount(), 3);
+    QCOMPARE(server.rendezvous.greetedCount(), 4);
     QCOMPARE(ann->socket.state(), QAbstractSocket::ConnectedState);
-    QCOMPARE(eve1->socket.state(), QAbstractSocket::ConnectedState);
+
+    // A room full of greetings: the newest of the address over its share gives way
+    // to one within its share, and one more of that address is closed at once.
+    for (int i = 4; server.rendezvous.greetedCount() < Rendezvous::kMaxPending; ++i) {
+        eves.push_back(greeter(server.port, QStringLiteral("Eve%1").arg(i), QStringLiteral("127.0.0.6")));
+        QVERIFY(QTest::qWaitFor([&] { return server.rendezvous.greetedCount() >= qMin(1 + i, 16); }, 5000));
+    }
+    std::unique_ptr<RawPeer> more = greeter(server.port, QStringLiteral("More"), QStringLiteral("127.0.0.6"));
+    QVERIFY(closedWithoutAByte(*more));
+    std::unique_ptr<RawPeer> bob = greeter(server.port, QStringLiteral("Bob"), QStringLiteral("127.0.0.7"));
+    QVERIFY(closedWithoutAByte(*eves.back()));
+    QCOMPARE(bob->socket.state(), QAbstractSocket::ConnectedState);
+    QTRY_COMPARE(server.rendezvous.greetedCount(), Rendezvous::kMaxPending);
+    QCOMPARE(eves.front()->socket.state(), QAbstractSocket::ConnectedState);
 }
 
 // The user has kAdmissionMs to answer; then the question is void and the peer
