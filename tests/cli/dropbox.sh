@@ -65,10 +65,10 @@ send() { # nickname address file...
         > "$nick.out" 2> "$nick.err" < /dev/null
 }
 
-# Three at once, two of them a report.pdf; then two more.
+# Three at once from one machine, two of them a report.pdf; then two more from others.
 send Ann 10.77.0.1 a/report.pdf & p1=$!
-send Bob 10.77.0.2 b/report.pdf & p2=$!
-send Cid 10.77.0.3 f1.bin & p3=$!
+send Bob 10.77.0.1 b/report.pdf & p2=$!
+send Cid 10.77.0.1 f1.bin & p3=$!
 for p in $p1 $p2 $p3; do wait $p || fail "a sender of the first three ended with $?"; done
 send Dan 10.77.0.4 f2.bin & p4=$!
 send Eve 10.77.0.5 f3.bin f4.bin & p5=$!
