@@ -344,6 +344,60 @@ Exit status:
      browse: لا اكتشاف هنا (لا يوجد avahi-daemon أو ناقل النظام)
 </translation>
     </message>
+    <message>
+        <source>--max-peers needs a number from 1 to %1, not &quot;%2&quot;</source>
+        <translation>يحتاج --max-peers إلى رقم من 1 إلى %1، لا &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>--max-peers goes with --many</source>
+        <translation>لا يُستخدم --max-peers إلا مع --many</translation>
+    </message>
+    <message>
+        <source>--many goes with listen and receive, without --chat: it takes files from several peers at once</source>
+        <translation>لا يُستخدم --many إلا مع listen وreceive، من دون --chat: فهو يستقبل الملفات من عدة أطراف في آن واحد</translation>
+    </message>
+    <message>
+        <source>       tandem-cli [--nick NAME] [--port PORT] listen --many [--max-peers N]
+                  [--from HOST]... [--no-announce] [--answer-within SECONDS]
+                  receive [--to DIR] [--yes] [--overwrite]
+</source>
+        <translation>       tandem-cli [--nick NAME] [--port PORT] listen --many [--max-peers N]
+                  [--from HOST]... [--no-announce] [--answer-within SECONDS]
+                  receive [--to DIR] [--yes] [--overwrite]
+</translation>
+    </message>
+    <message>
+        <source>
+A drop box for several peers at once:
+  --many                listen receive: listening goes on behind each peer let
+                        in, so that several send their files, one after another
+                        and side by side; each is let in as the first is, and
+                        its files go into DIR under free names (a y/N question
+                        for each offer without --yes); each summary line tells
+                        the peer&apos;s nickname and address; runs until Ctrl-C
+  --max-peers N         --many: at most N peers at once, 1 to %2 (default %1);
+                        one more is turned away without a byte
+</source>
+        <extracomment>Keep the option names in the first column and the descriptions lined up in the second, at column 25; lines of at most 79 characters.</extracomment>
+        <translation>
+صندوق استلام لعدة أطراف في آن واحد:
+  --many                listen receive: يستمر الاستماع بعد قبول كل طرف، فيرسل
+                        عدة أطراف ملفاتهم واحدًا بعد آخر ومعًا؛ يُقبل كل طرف
+                        كما يُقبل الأول، وتُحفظ ملفاته في DIR بأسماء غير
+                        مستعملة (سؤال y/N لكل عرض من دون --yes)؛ يذكر كل سطر
+                        ملخص اسم الطرف المستعار وعنوانه؛ يعمل حتى Ctrl-C
+  --max-peers N         --many: N طرفًا على الأكثر في آن واحد، من 1 إلى %2
+                        (الافتراضي %1)؛ ويُرد الطرف الزائد من دون أي بايت
+</translation>
+    </message>
+    <message>
+        <source>With --many, Ctrl-C stops every running transfer so, and the exit status is the
+worst of the peers&apos;: 1, then 5, 4 and 3, in that order, else 0.
+</source>
+        <translation>مع --many يوقف Ctrl-C كل نقل جارٍ بهذه الطريقة، وتكون حالة الخروج أسوأ حالات
+الأطراف: 1، ثم 5 و4 و3 بهذا الترتيب، وإلا 0.
+</translation>
+    </message>
 </context>
 <context>
     <name>PeerWindow</name>
@@ -470,6 +524,14 @@ Exit status:
     <message>
         <source>Opens the folder the last file was saved in</source>
         <translation>يفتح المجلد الذي حُفظ فيه آخر ملف</translation>
+    </message>
+    <message>
+        <source>Listen for a&amp;nother peer</source>
+        <translation>انتظار &amp;طرف آخر</translation>
+    </message>
+    <message>
+        <source>Connect to a&amp;nother server</source>
+        <translation>الاتصال ب&amp;خادم آخر</translation>
     </message>
 </context>
 <context>
@@ -1813,6 +1875,51 @@ Ctrl+R لإعادة الاتصال بـ%1.</translation>
     <message>
         <source>Writing %1 failed (%2); %3. %4</source>
         <translation>فشلت الكتابة في %1 (%2)؛ %3. %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%2) was turned away: %n peer(s) are in, as many as may be</source>
+        <translation>
+            <numerusform>رُدّ %1 (%2): لا طرف متصل</numerusform>
+            <numerusform>رُدّ %1 (%2): طرف واحد متصل، وهو الحد الأقصى</numerusform>
+            <numerusform>رُدّ %1 (%2): طرفان متصلان، وهذا الحد الأقصى</numerusform>
+            <numerusform>رُدّ %1 (%2): %n أطراف متصلة، وهذا الحد الأقصى</numerusform>
+            <numerusform>رُدّ %1 (%2): %n طرفًا متصلًا، وهذا الحد الأقصى</numerusform>
+            <numerusform>رُدّ %1 (%2): %n طرف متصل، وهذا الحد الأقصى</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Listening on port %1 for another peer: each one let in gets a window of its own (Ctrl+N stops)</source>
+        <translation>جارٍ الاستماع على المنفذ %1 لطرف آخر: لكل طرف يُقبل نافذة خاصة به (Ctrl+N يوقف)</translation>
+    </message>
+    <message>
+        <source>Stopped listening for another peer; the peers in go on.</source>
+        <translation>توقف الاستماع لطرف آخر؛ وتستمر الأطراف المتصلة.</translation>
+    </message>
+    <message>
+        <source>%1 – %2 (%3)</source>
+        <translation>%1 – %2 (%3)</translation>
+    </message>
+    <message numerus="yes">
+        <source>No other Connect window: %n run(s) are open, as many as may be</source>
+        <translation>
+            <numerusform>لا نافذة اتصال أخرى: لا جلسة مفتوحة</numerusform>
+            <numerusform>لا نافذة اتصال أخرى: جلسة واحدة مفتوحة، وهي الحد الأقصى</numerusform>
+            <numerusform>لا نافذة اتصال أخرى: جلستان مفتوحتان، وهذا الحد الأقصى</numerusform>
+            <numerusform>لا نافذة اتصال أخرى: %n جلسات مفتوحة، وهذا الحد الأقصى</numerusform>
+            <numerusform>لا نافذة اتصال أخرى: %n جلسة مفتوحة، وهذا الحد الأقصى</numerusform>
+            <numerusform>لا نافذة اتصال أخرى: %n جلسة مفتوحة، وهذا الحد الأقصى</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n peer(s) are in, as many as may be</source>
+        <translation>
+            <numerusform>لا طرف متصل</numerusform>
+            <numerusform>طرف واحد متصل، وهو الحد الأقصى</numerusform>
+            <numerusform>طرفان متصلان، وهذا الحد الأقصى</numerusform>
+            <numerusform>%n أطراف متصلة، وهذا الحد الأقصى</numerusform>
+            <numerusform>%n طرفًا متصلًا، وهذا الحد الأقصى</numerusform>
+            <numerusform>%n طرف متصل، وهذا الحد الأقصى</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -353,6 +353,65 @@ Exit-Status:
      browse: hier keine Suche möglich (kein avahi-daemon oder kein Systembus)
 </translation>
     </message>
+    <message>
+        <source>--max-peers needs a number from 1 to %1, not &quot;%2&quot;</source>
+        <translation>--max-peers erwartet eine Zahl von 1 bis %1, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>--max-peers goes with --many</source>
+        <translation>--max-peers gehört zu --many</translation>
+    </message>
+    <message>
+        <source>--many goes with listen and receive, without --chat: it takes files from several peers at once</source>
+        <translation>--many gehört zu listen und receive, ohne --chat: es nimmt Dateien von mehreren Gegenstellen zugleich an</translation>
+    </message>
+    <message>
+        <source>       tandem-cli [--nick NAME] [--port PORT] listen --many [--max-peers N]
+                  [--from HOST]... [--no-announce] [--answer-within SECONDS]
+                  receive [--to DIR] [--yes] [--overwrite]
+</source>
+        <translation>        tandem-cli [--nick NAME] [--port PORT] listen --many [--max-peers N]
+                   [--from HOST]... [--no-announce] [--answer-within SECONDS]
+                   receive [--to DIR] [--yes] [--overwrite]
+</translation>
+    </message>
+    <message>
+        <source>
+A drop box for several peers at once:
+  --many                listen receive: listening goes on behind each peer let
+                        in, so that several send their files, one after another
+                        and side by side; each is let in as the first is, and
+                        its files go into DIR under free names (a y/N question
+                        for each offer without --yes); each summary line tells
+                        the peer&apos;s nickname and address; runs until Ctrl-C
+  --max-peers N         --many: at most N peers at once, 1 to %2 (default %1);
+                        one more is turned away without a byte
+</source>
+        <extracomment>Keep the option names in the first column and the descriptions lined up in the second, at column 25; lines of at most 79 characters.</extracomment>
+        <translation>
+Ein Briefkasten für mehrere Gegenstellen zugleich:
+  --many                listen receive: das Warten geht hinter jeder
+                        eingelassenen Gegenstelle weiter, sodass mehrere ihre
+                        Dateien senden, nacheinander und nebeneinander; jede
+                        wird eingelassen wie die erste, und ihre Dateien
+                        kommen unter freien Namen nach DIR (ohne --yes eine
+                        y/N-Frage je Angebot); jede Zusammenfassung nennt
+                        Spitznamen und Adresse der Gegenstelle; läuft bis
+                        Strg+C
+  --max-peers N         --many: höchstens N Gegenstellen zugleich, 1 bis %2
+                        (Vorgabe: %1); eine weitere wird ohne ein Byte
+                        abgewiesen
+</translation>
+    </message>
+    <message>
+        <source>With --many, Ctrl-C stops every running transfer so, and the exit status is the
+worst of the peers&apos;: 1, then 5, 4 and 3, in that order, else 0.
+</source>
+        <translation>Mit --many stoppt Strg+C so jede laufende Übertragung, und der Exit-Status ist
+der schlechteste der Gegenstellen: 1, dann 5, 4 und 3, in dieser Reihenfolge,
+sonst 0.
+</translation>
+    </message>
 </context>
 <context>
     <name>PeerWindow</name>
@@ -479,6 +538,14 @@ Exit-Status:
     <message>
         <source>Opens the folder the last file was saved in</source>
         <translation>Öffnet den Ordner, in dem die letzte Datei gespeichert wurde</translation>
+    </message>
+    <message>
+        <source>Listen for a&amp;nother peer</source>
+        <translation>Auf weitere Gegenstelle &amp;warten</translation>
+    </message>
+    <message>
+        <source>Connect to a&amp;nother server</source>
+        <translation>Mit weiterem Server &amp;verbinden</translation>
     </message>
 </context>
 <context>
@@ -1758,6 +1825,39 @@ Strg+R verbindet erneut mit %1.</translation>
     <message>
         <source>Writing %1 failed (%2); %3. %4</source>
         <translation>Schreiben von %1 fehlgeschlagen (%2); %3. %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%2) was turned away: %n peer(s) are in, as many as may be</source>
+        <translation>
+            <numerusform>%1 (%2) wurde abgewiesen: %n Gegenstelle ist verbunden, so viele wie erlaubt</numerusform>
+            <numerusform>%1 (%2) wurde abgewiesen: %n Gegenstellen sind verbunden, so viele wie erlaubt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Listening on port %1 for another peer: each one let in gets a window of its own (Ctrl+N stops)</source>
+        <translation>Warten an Port %1 auf eine weitere Gegenstelle: jede eingelassene bekommt ein eigenes Fenster (Strg+N beendet)</translation>
+    </message>
+    <message>
+        <source>Stopped listening for another peer; the peers in go on.</source>
+        <translation>Kein Warten mehr auf weitere Gegenstellen; die verbundenen bleiben.</translation>
+    </message>
+    <message>
+        <source>%1 – %2 (%3)</source>
+        <translation>%1 – %2 (%3)</translation>
+    </message>
+    <message numerus="yes">
+        <source>No other Connect window: %n run(s) are open, as many as may be</source>
+        <translation>
+            <numerusform>Kein weiteres Verbinden-Fenster: %n Sitzung ist offen, so viele wie erlaubt</numerusform>
+            <numerusform>Kein weiteres Verbinden-Fenster: %n Sitzungen sind offen, so viele wie erlaubt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n peer(s) are in, as many as may be</source>
+        <translation>
+            <numerusform>%n Gegenstelle ist verbunden, so viele wie erlaubt</numerusform>
+            <numerusform>%n Gegenstellen sind verbunden, so viele wie erlaubt</numerusform>
+        </translation>
     </message>
 </context>
 <context>

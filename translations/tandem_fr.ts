@@ -47,7 +47,7 @@
     </message>
     <message>
         <source>Server listens for the peer; Client connects to the peer&apos;s address</source>
-        <translation>Le serveur attend le correspondant ; le client se connecte à l&apos;adresse du correspondant</translation>
+        <translation>Le serveur attend le correspondant&#xa0;; le client se connecte à l&apos;adresse du correspondant</translation>
     </message>
     <message>
         <source>Server</source>
@@ -87,7 +87,7 @@
     </message>
     <message>
         <source>This machine&apos;s address; a click or Alt+I copies it into the address box</source>
-        <translation>L&apos;adresse de cette machine ; un clic ou Alt+I la copie dans le champ d&apos;adresse</translation>
+        <translation>L&apos;adresse de cette machine&#xa0;; un clic ou Alt+I la copie dans le champ d&apos;adresse</translation>
     </message>
     <message>
         <source>Connect</source>
@@ -355,6 +355,64 @@ Code de sortie&#xa0;:
      browse&#xa0;: pas de découverte ici (ni avahi-daemon ni bus système)
 </translation>
     </message>
+    <message>
+        <source>--max-peers needs a number from 1 to %1, not &quot;%2&quot;</source>
+        <translation>--max-peers demande un nombre de 1 à %1, pas « %2 »</translation>
+    </message>
+    <message>
+        <source>--max-peers goes with --many</source>
+        <translation>--max-peers va avec --many</translation>
+    </message>
+    <message>
+        <source>--many goes with listen and receive, without --chat: it takes files from several peers at once</source>
+        <translation>--many va avec listen et receive, sans --chat : il reçoit les fichiers de plusieurs correspondants à la fois</translation>
+    </message>
+    <message>
+        <source>       tandem-cli [--nick NAME] [--port PORT] listen --many [--max-peers N]
+                  [--from HOST]... [--no-announce] [--answer-within SECONDS]
+                  receive [--to DIR] [--yes] [--overwrite]
+</source>
+        <translation>        tandem-cli [--nick NAME] [--port PORT] listen --many [--max-peers N]
+                   [--from HOST]... [--no-announce] [--answer-within SECONDS]
+                   receive [--to DIR] [--yes] [--overwrite]
+</translation>
+    </message>
+    <message>
+        <source>
+A drop box for several peers at once:
+  --many                listen receive: listening goes on behind each peer let
+                        in, so that several send their files, one after another
+                        and side by side; each is let in as the first is, and
+                        its files go into DIR under free names (a y/N question
+                        for each offer without --yes); each summary line tells
+                        the peer&apos;s nickname and address; runs until Ctrl-C
+  --max-peers N         --many: at most N peers at once, 1 to %2 (default %1);
+                        one more is turned away without a byte
+</source>
+        <extracomment>Keep the option names in the first column and the descriptions lined up in the second, at column 25; lines of at most 79 characters.</extracomment>
+        <translation>
+Une boîte de dépôt pour plusieurs correspondants à la fois :
+  --many                listen receive : l&apos;écoute continue derrière chaque
+                        correspondant admis, pour que plusieurs envoient
+                        leurs fichiers, l&apos;un après l&apos;autre et côte à côte ;
+                        chacun est admis comme le premier, et ses fichiers
+                        vont dans DIR sous des noms libres (sans --yes, une
+                        question y/N pour chaque offre) ; chaque ligne de
+                        résumé donne le pseudo et l&apos;adresse du correspondant ;
+                        tourne jusqu&apos;à Ctrl+C
+  --max-peers N         --many : au plus N correspondants à la fois, de 1 à %2
+                        (par défaut %1) ; un de plus est refusé sans un octet
+</translation>
+    </message>
+    <message>
+        <source>With --many, Ctrl-C stops every running transfer so, and the exit status is the
+worst of the peers&apos;: 1, then 5, 4 and 3, in that order, else 0.
+</source>
+        <translation>Avec --many, Ctrl+C arrête ainsi chaque transfert en cours, et le code de
+sortie est le pire de ceux des correspondants : 1, puis 5, 4 et 3, dans cet
+ordre, sinon 0.
+</translation>
+    </message>
 </context>
 <context>
     <name>PeerWindow</name>
@@ -448,7 +506,7 @@ Code de sortie&#xa0;:
     </message>
     <message>
         <source>The path of the file Send File offers; a file dropped on the window lands here</source>
-        <translation>Le chemin du fichier que propose le bouton « Envoyer » des fichiers ; un fichier déposé sur la fenêtre arrive ici</translation>
+        <translation>Le chemin du fichier que propose le bouton «&#xa0;Envoyer&#xa0;» des fichiers&#xa0;; un fichier déposé sur la fenêtre arrive ici</translation>
     </message>
     <message>
         <source>Transfer progress</source>
@@ -481,6 +539,14 @@ Code de sortie&#xa0;:
     <message>
         <source>Opens the folder the last file was saved in</source>
         <translation>Ouvre le dossier où le dernier fichier a été enregistré</translation>
+    </message>
+    <message>
+        <source>Listen for a&amp;nother peer</source>
+        <translation>Attendre un &amp;autre correspondant</translation>
+    </message>
+    <message>
+        <source>Connect to a&amp;nother server</source>
+        <translation>Se connecter à un a&amp;utre serveur</translation>
     </message>
 </context>
 <context>
@@ -529,7 +595,7 @@ Code de sortie&#xa0;:
     <name>Remembered</name>
     <message>
         <source>tandem: cannot write %1; settings are not remembered</source>
-        <translation>tandem: impossible d&apos;écrire %1 ; les réglages ne sont pas mémorisés</translation>
+        <translation>tandem: impossible d&apos;écrire %1&#xa0;; les réglages ne sont pas mémorisés</translation>
     </message>
 </context>
 <context>
@@ -1761,6 +1827,39 @@ Ctrl+R relance la connexion à %1.</translation>
         <source>Writing %1 failed (%2); %3. %4</source>
         <translation>L&apos;écriture de %1 a échoué (%2)&#xa0;; %3. %4</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 (%2) was turned away: %n peer(s) are in, as many as may be</source>
+        <translation>
+            <numerusform>Connexion de %1 (%2) rejetée : %n correspondant est connecté, le maximum permis</numerusform>
+            <numerusform>Connexion de %1 (%2) rejetée : %n correspondants sont connectés, le maximum permis</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Listening on port %1 for another peer: each one let in gets a window of its own (Ctrl+N stops)</source>
+        <translation>En écoute sur le port %1 pour un autre correspondant : chacun admis a sa propre fenêtre (Ctrl+N arrête)</translation>
+    </message>
+    <message>
+        <source>Stopped listening for another peer; the peers in go on.</source>
+        <translation>Plus d&apos;écoute pour un autre correspondant ; les correspondants connectés continuent.</translation>
+    </message>
+    <message>
+        <source>%1 – %2 (%3)</source>
+        <translation>%1 – %2 (%3)</translation>
+    </message>
+    <message numerus="yes">
+        <source>No other Connect window: %n run(s) are open, as many as may be</source>
+        <translation>
+            <numerusform>Pas d&apos;autre fenêtre Connexion : %n session est ouverte, le maximum permis</numerusform>
+            <numerusform>Pas d&apos;autre fenêtre Connexion : %n sessions sont ouvertes, le maximum permis</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n peer(s) are in, as many as may be</source>
+        <translation>
+            <numerusform>%n correspondant est connecté, le maximum permis</numerusform>
+            <numerusform>%n correspondants sont connectés, le maximum permis</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -1768,7 +1867,7 @@ Ctrl+R relance la connexion à %1.</translation>
         <source>Usage: tandem [--port PORT] [--help | --version] [Qt&apos;s options, such as -style NAME]
 </source>
         <extracomment>Only &quot;Usage:&quot; is for translating.</extracomment>
-        <translation>Usage : tandem [--port PORT] [--help | --version] [Qt&apos;s options, such as -style NAME]
+        <translation>Usage&#xa0;: tandem [--port PORT] [--help | --version] [Qt&apos;s options, such as -style NAME]
 </translation>
     </message>
     <message>
@@ -1782,7 +1881,7 @@ Ctrl+R relance la connexion à %1.</translation>
 Qt&apos;s standard options are taken too: -style NAME, -geometry WxH+X+Y, -reverse,
 -platform NAME, -display DISPLAY, -qwindowgeometry, -stylesheet FILE, ...</source>
         <translation>Discuter avec un correspondant et échanger des fichiers sur une seule connexion TCP (port %1).
-Les options standard de Qt sont aussi acceptées : -style NAME, -geometry WxH+X+Y, -reverse,
+Les options standard de Qt sont aussi acceptées&#xa0;: -style NAME, -geometry WxH+X+Y, -reverse,
 -platform NAME, -display DISPLAY, -qwindowgeometry, -stylesheet FILE, ...</translation>
     </message>
     <message>
@@ -1799,7 +1898,7 @@ Les options standard de Qt sont aussi acceptées : -style NAME, -geometry WxH+X
     </message>
     <message>
         <source>unexpected &quot;%1&quot;</source>
-        <translation>inattendu : « %1 »</translation>
+        <translation>inattendu&#xa0;: «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>tandem: %1
@@ -1810,13 +1909,13 @@ Les options standard de Qt sont aussi acceptées : -style NAME, -geometry WxH+X
     <message>
         <source>tandem: --port needs a number from 1 to 65535, not &quot;%1&quot;
 </source>
-        <translation>tandem: --port demande un nombre de 1 à 65535, pas « %1 »
+        <translation>tandem: --port demande un nombre de 1 à 65535, pas «&#xa0;%1&#xa0;»
 </translation>
     </message>
     <message>
         <source>tandem: there is no display to show its windows on: start it from a desktop session, or set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to the display to use.
 </source>
-        <translation>tandem: aucun écran où afficher ses fenêtres : lancez-le depuis une session de bureau, ou réglez DISPLAY (X11) ou WAYLAND_DISPLAY (Wayland) sur l&apos;écran à utiliser.
+        <translation>tandem: aucun écran où afficher ses fenêtres&#xa0;: lancez-le depuis une session de bureau, ou réglez DISPLAY (X11) ou WAYLAND_DISPLAY (Wayland) sur l&apos;écran à utiliser.
 </translation>
     </message>
     <message>
@@ -1828,7 +1927,7 @@ Les options standard de Qt sont aussi acceptées : -style NAME, -geometry WxH+X
     <message>
         <source>Try &apos;tandem-cli --help&apos; for more.
 </source>
-        <translation>Essayez « tandem-cli --help » pour en savoir plus.
+        <translation>Essayez «&#xa0;tandem-cli --help&#xa0;» pour en savoir plus.
 </translation>
     </message>
 </context>
