@@ -1,5 +1,8 @@
 #include "ProgressBar.h"
 
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
+
 #include <cmath>
 
 ProgressBar::ProgressBar(QWidget *parent)
@@ -58,4 +61,28 @@ QString ProgressBar::text() const
 {
     // QProgressBar's format would read %p, %v and %m in a peer's name as its own.
     return m_caption.isEmpty() ? QProgressBar::text() : m_caption;
+}
+
+void ProgressBar::paintEvent(QPaintEvent *event)
+{
+    if (layoutDirection() == Qt::LeftToRight || !isTextVisible())
+        return QProgressBar::paintEvent(event);
+    // Right to left, Fusion draws the text over the empty part in the colour meant
+    // for the filled one, where nobody can read it: the bar draws its text itself,
+    // in each part's own colour.
+    QStylePainter painter(this);
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_ProgressBarGroove, option);
+    painter.drawControl(QStyle::CE_ProgressBarContents, option);
+    const QRect area = style()->subElementRect(QStyle::SE_ProgressBarContents, &option, this);
+    const int filled = int(qint64(area.width()) * QProgressBar::value() / kSteps);
+    const QRect full(area.right() + 1 - filled, area.top(), filled, area.height());
+    const QString shown = text();
+    painter.setClipRect(full);
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.drawText(area, Qt::AlignCenter, shown);
+    painter.setClipRegion(QRegion(area).subtracted(full));
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(area, Qt::AlignCenter, shown);
 }

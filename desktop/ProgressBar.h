@@ -24,6 +24,9 @@ public:
     // The steps the int range is divided into: finer than any bar's pixels and percent.
     static constexpr int kSteps = 10000;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void redraw();
 

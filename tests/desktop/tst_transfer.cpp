@@ -154,6 +154,8 @@ private slots:
     void sendingBeyond4GiB();
     void progressBarBeyond4GiB_data();
     void progressBarBeyond4GiB();
+    void progressBarWordsShowRightToLeft_data();
+    void progressBarWordsShowRightToLeft();
 
 private:
     QTemporaryDir m_dir;
@@ -958,6 +960,43 @@ void TransferTest::progressBarBeyond4GiB()
     QCOMPARE(bar.Value(), shownValue);
     QCOMPARE(bar.text(), text);
     QVERIFY(bar.value() >= bar.minimum() && bar.value() <= bar.maximum());
+}
+
+void TransferTest::progressBarWordsShowRightToLeft_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<double>("value");
+    for (const double value : {0.0, 40.0, 100.0}) {
+        QTest::addRow("left to right, %g%%", value) << Qt::LeftToRight << value;
+        QTest::addRow("right to left, %g%%", value) << Qt::RightToLeft << value;
+    }
+}
+
+// The words on the bar can be read in either direction, over the empty part and
+// the filled one: the bar with its text differs from the bar without.
+void TransferTest::progressBarWordsShowRightToLeft()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(double, value);
+    ProgressBar bar;
+    bar.setLayoutDirection(direction);
+    bar.resize(300, 24);
+    QVERIFY(bar.SetValue(value));
+    bar.setCaption(QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+    const QImage withText = bar.grab().toImage();
+    bar.setTextVisible(false);
+    const QImage without = bar.grab().toImage();
+    // The caption spans both parts at 40 %: each must show it.
+    const auto differsWithin = [&](int fromX, int toX) {
+        for (int x = fromX; x < toX; ++x)
+            for (int y = 0; y < withText.height(); ++y)
+                if (withText.pixel(x, y) != without.pixel(x, y))
+                    return true;
+        return false;
+    };
+    const int middle = withText.width() / 2;
+    QVERIFY2(differsWithin(middle - 60, middle - 10), "no words on the left of the middle");
+    QVERIFY2(differsWithin(middle + 10, middle + 60), "no words on the right of the middle");
 }
 
 QTEST_MAIN(TransferTest)
