@@ -304,10 +304,10 @@ bool Rendezvous::paused(const QString &address) const
 
 bool Rendezvous::makeRoomFor(const QString &network, bool exempt)
 {
-    // A connection that has not said a byte gives way to a newer one, so that
-    // silent ones cannot keep a peer out; one whose greeting has come, even if
-    // its end is not known yet, keeps its turn, unless its network holds more
-    // than its share of a full room.
+    // In a full room a connection that has not said a byte gives way to a newer
+    // one, so that silent ones cannot keep a peer out; one whose greeting has come,
+    // even if its end is not known yet, keeps its turn, unless its network holds
+    // more than its share.
     const auto countOf = [this](const QString &of) {
         return int(std::count_if(m_candidates.cbegin(), m_candidates.cend(),
                                  [&of](const Candidate &c) { return of.isEmpty() || c.network == of; }));
@@ -317,13 +317,9 @@ bool Rendezvous::makeRoomFor(const QString &network, bool exempt)
             return !c.greeted && (of.isEmpty() || c.network == of) && !c.link->PeerSpoke();
         });
     };
-    // One network's share: while the room has space a network may hold more (the
-    // senders of one machine at once), first its own silent ones give way.
-    if (!exempt && countOf(network) >= kMaxPerNetwork) {
-        const auto silent = silentOf(network);
-        if (silent != m_candidates.cend())
-            drop(silent->id, Words::newerConnection());
-    }
+    // While the room has space nobody gives way: a network may hold more than its
+    // share (the senders of one machine at once, each connected a moment before it
+    // greets).
     if (countOf(QString()) < kMaxPending)
         return true;
     auto out = silentOf(QString());

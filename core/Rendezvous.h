@@ -32,10 +32,9 @@ class QTimer;
 // session's bound, and handled only once it is in. Connections that greeted wait
 // for their question, oldest first and one question at a time, each within the
 // queue limit; at most kMaxPending wait in all, and a network's share is
-// kMaxPerNetwork (a new one takes the place of the oldest that has not said a
-// byte, of its own network when it has its share; in a full room, the newest of a
-// network over its share gives way to one within its share; past that, it is
-// closed at once). A declined network is turned away for the refusal period;
+// kMaxPerNetwork (in a full room, a new one takes the place of the oldest that has
+// not said a byte, else the newest of a network over its share gives way to one
+// within its share; past that, it is closed at once). A declined network is turned away for the refusal period;
 // after kStormDeclines networks were declined within kStormWindowMs no question is
 // asked for kStormPauseMs, except for the addresses of --from and those let in
 // before. A network is an IPv6 /64, which one host may hold whole, or one IPv4

@@ -364,29 +364,30 @@ void RendezvousTest::silentAndUnknownConnectionsDelayNobody()
     QVERIFY(server.askedAbout(QStringLiteral("Bob")));
     // The silent ones are still within their time: Bob did not wait for them.
     if (says.isEmpty())
-        QCOMPARE(server.rendezvous.pendingCount(), 1 + Rendezvous::kMaxPerNetwork);
+        QCOMPARE(server.rendezvous.pendingCount(), 1 + int(strangers.size()));
     server.answer(true);
     QVERIFY(bob->waitForBytes(9));
     for (const auto &stranger : strangers)
         QVERIFY(closedWithoutAByte(*stranger));
 }
 
-// At most a few wait from one address and a bound in all; a newer connection takes
-// the place of the oldest that has not greeted, and one that finds only greeted
-// ones in its way is closed at once.
+// A bound in all, and a share for each address once the room is full: there a
+// newer connection takes the place of the oldest that has not greeted, then of the
+// newest of an address over its share, and one that finds only greeted ones within
+// their share in its way is closed at once.
 void RendezvousTest::waitingIsBoundedPerAddressAndInAll()
 {
     Server server;
     QVERIFY(server.listen());
+    // While there is room, those of one address that have not greeted yet wait:
+    // each of a machine's senders connects a moment before it greets.
     RawPeer first;
     RawPeer second;
     RawPeer third;
     QVERIFY(first.connectTo(server.port, QStringLiteral("127.0.0.66")));
     QVERIFY(second.connectTo(server.port, QStringLiteral("127.0.0.66")));
-    QTRY_COMPARE(server.rendezvous.pendingCount(), 2);
     QVERIFY(third.connectTo(server.port, QStringLiteral("127.0.0.66")));
-    QVERIFY(closedWithoutAByte(first));
-    QCOMPARE(server.rendezvous.pendingCount(), 2);
+    QTRY_COMPARE(server.rendezvous.pendingCount(), 3);
 
     // Those that greeted keep their turn; while there is room, one address may
     // have more than its share wait (three senders of one machine at once).
@@ -397,7 +398,7 @@ void RendezvousTest::waitingIsBoundedPerAddressAndInAll()
         eves.push_back(greeter(server.port, QStringLiteral("Eve%1").arg(i), QStringLiteral("127.0.0.6")));
         QTRY_COMPARE(server.rendezvous.greetedCount(), 1 + i);
     }
-    QCOMPARE(server.rendezvous.pendingCount(), 6);
+    QCOMPARE(server.rendezvous.pendingCount(), 7);
 
     // In all: silent ones from many addresses give way to the newest.
     std::vector<std::unique_ptr<RawPeer>> crowd;
@@ -408,6 +409,7 @@ void RendezvousTest::waitingIsBoundedPerAddressAndInAll()
     QTRY_COMPARE(server.rendezvous.pendingCount(), Rendezvous::kMaxPending);
     QCOMPARE(server.rendezvous.greetedCount(), 4);
     QCOMPARE(ann->socket.state(), QAbstractSocket::ConnectedState);
+    QVERIFY(closedWithoutAByte(first));
 
     // A room full of greetings: the newest of the address over its share gives way
     // to one within its share, and one more of that address is closed at once.
