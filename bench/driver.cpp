@@ -227,7 +227,7 @@ void smallFiles(const Link &, const Options &o)
         int count;
         qint64 size;
     };
-    static const Set kSets[] = {{"1000 x 1 KiB", 1000, 1024}, {"100 x 100 KiB", 100, 100 * 1024}};
+    static const Set kSets[] = {{"1000 x 1 KiB", 1000, 1024}, {"100 x 100 KiB", 100, qint64(100) * 1024}};
     for (const Set &set : kSets) {
         const Folder folder = makeFolder(g_logDir + QStringLiteral("/small-%1").arg(set.count), set.count, set.size);
         const QString into = g_logDir + QStringLiteral("/small-into");
