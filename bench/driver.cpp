@@ -4,9 +4,9 @@
 // received file's SHA-256, and adds its figures and targets to the table printed
 // at the end.
 //
-//   tandem_bench [--only loopback,veth,idle,memory,large,chat,delay,small,perconn,cli] [--large]
-//                [--repeat N] [--size-mib N] [--memory-mib N] [--delay-mib N]
-//                [--delay-ms N] [--dir DIR] [--peer-env NAME=VALUE]...
+//   tandem_bench [--only loopback,veth,idle,memory,large,chat,delay,small,perconn,cli,peers,peers-veth,flood]
+//                [--large] [--repeat N] [--size-mib N] [--memory-mib N] [--delay-mib N]
+//                [--delay-ms N] [--flood-mib N] [--dir DIR] [--peer-env NAME=VALUE]...
 #include "Harness.h"
 
 #include "core/Channel.h"
@@ -227,7 +227,7 @@ void smallFiles(const Link &, const Options &o)
         int count;
         qint64 size;
     };
-    static const Set kSets[] = {{"1000 x 1 KiB", 1000, 1024}, {"100 x 100 KiB", 100, 100 * 1024}};
+    static const Set kSets[] = {{"1000 x 1 KiB", 1000, 1024}, {"100 x 100 KiB", 100, qint64(100) * 1024}};
     for (const Set &set : kSets) {
         const Folder folder = makeFolder(g_logDir + QStringLiteral("/small-%1").arg(set.count), set.count, set.size);
         const QString into = g_logDir + QStringLiteral("/small-into");
@@ -838,8 +838,8 @@ int main(int argc, char *argv[])
 
     Options o;
     QString dir = QDir::tempPath();
-    QStringList chosen = {"loopback", "veth",    "idle", "memory", "chat",      "delay",
-                          "small",    "perconn", "cli",  "peers",  "peers-veth"};
+    QStringList chosen = {"loopback", "veth",    "idle", "memory", "chat",       "delay",
+                          "small",    "perconn", "cli",  "peers",  "peers-veth", "flood"};
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -854,7 +854,7 @@ int main(int argc, char *argv[])
         if (!takesValue || i + 1 == args.size()) {
             fprintf(stderr,
                     "usage: tandem_bench [--only LIST] [--large] [--repeat N] [--size-mib N] [--memory-mib N] "
-                    "[--delay-mib N] [--delay-ms N] [--dir DIR] [--peer-env NAME=VALUE]...\n");
+                    "[--delay-mib N] [--delay-ms N] [--flood-mib N] [--dir DIR] [--peer-env NAME=VALUE]...\n");
             return 2;
         }
         const QString &value = args[++i];
