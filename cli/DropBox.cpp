@@ -252,26 +252,16 @@ void DropBox::dropQuestion(Asked kind, const Session *session, quint64 id)
 
 void DropBox::input(QByteArrayView bytes)
 {
-    m_inputBuffer.append(bytes.data(), bytes.size());
-    qsizetype end;
-    while ((end = m_inputBuffer.indexOf('\n')) >= 0) {
-        QByteArray line = m_inputBuffer.left(end);
-        m_inputBuffer.remove(0, end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        takeLine(QString::fromUtf8(line));
-    }
-    // No answer is this long: what a line holds stays bounded.
-    if (m_inputBuffer.size() > kMaxLineBytes)
-        m_inputBuffer.truncate(kMaxLineBytes);
+    for (const QString &line : m_input.take(bytes))
+        takeLine(line);
 }
 
 void DropBox::endOfInput()
 {
     if (m_inputEnded)
         return;
-    if (!m_inputBuffer.isEmpty())
-        takeLine(QString::fromUtf8(std::exchange(m_inputBuffer, {})));
+    if (m_input.hasRest())
+        takeLine(m_input.rest());
     m_inputEnded = true;
     // The questions still to come are answered no; the drop box goes on.
     while (m_open)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Announcement.h"
+#include "cli/InputLines.h"
 #include "cli/Options.h"
 #include "core/Questions.h"
 #include "core/Rendezvous.h"
@@ -111,7 +112,7 @@ private:
     QList<Session *> m_peers; // those in, oldest first; each a child of ours
 
     Stage m_stage = Stage::Listening;
-    QByteArray m_inputBuffer;
+    InputLines m_input{kMaxLineBytes};
     bool m_inputEnded = false;
     std::optional<Question> m_open;
     QList<Question> m_waiting;

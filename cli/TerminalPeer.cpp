@@ -300,26 +300,16 @@ void TerminalPeer::pump()
 
 void TerminalPeer::input(QByteArrayView bytes)
 {
-    m_inputBuffer.append(bytes.data(), bytes.size());
-    qsizetype end;
-    while ((end = m_inputBuffer.indexOf('\n')) >= 0) {
-        QByteArray line = m_inputBuffer.left(end);
-        m_inputBuffer.remove(0, end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        takeLine(QString::fromUtf8(line));
-    }
+    for (const QString &line : m_input.take(bytes))
+        takeLine(line);
 }
 
 void TerminalPeer::endOfInput()
 {
     if (m_inputEnded)
         return;
-    if (!m_inputBuffer.isEmpty()) {
-        const QByteArray rest = m_inputBuffer;
-        m_inputBuffer.clear();
-        takeLine(QString::fromUtf8(rest));
-    }
+    if (m_input.hasRest())
+        takeLine(m_input.rest());
     m_inputEnded = true;
     if (m_question)
         answer(std::nullopt);

@@ -2,7 +2,9 @@
 
 #include "cli/Announcement.h"
 #include "cli/ExitStatus.h"
+#include "cli/InputLines.h"
 #include "cli/Options.h"
+#include "core/MessageSplitter.h"
 #include "core/Questions.h"
 #include "core/Rendezvous.h"
 #include "core/Session.h"
@@ -142,7 +144,8 @@ private:
 
     Stage m_stage = Stage::Starting;
 
-    QByteArray m_inputBuffer;
+    // A chat line is one message at most.
+    InputLines m_input{MessageSplitter::kMaxMessage};
     bool m_inputEnded = false;
     std::optional<Question> m_question;
     QStringList m_answers;      // lines typed ahead of their questions, in order

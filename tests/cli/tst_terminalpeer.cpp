@@ -1607,8 +1607,9 @@ void TerminalPeerTest::silentAndUnknownConnectionsDelayNobody()
         QVERIFY(strangers.back()->connectTo(port, QStringLiteral("127.0.0.66")));
         strangers.back()->send(says);
     }
-    // Past the bound of one address the newest take the places of the oldest.
-    const int waiting = says.isEmpty() ? Rendezvous::kMaxPerNetwork : 0;
+    // While the waiting room has space the silent ones wait out their time; the
+    // unknown bytes go at once.
+    const int waiting = says.isEmpty() ? int(strangers.size()) : 0;
     for (int i = 0; i < 8 - waiting; ++i)
         QVERIFY(closedWithoutAByte(*strangers.at(i)));
     QCOMPARE(cli.peer->rendezvous().pendingCount(), waiting);
