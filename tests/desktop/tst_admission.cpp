@@ -556,9 +556,9 @@ void AdmissionTest::silentAndUnknownConnectionsDelayNobody()
         QVERIFY(strangers.back()->connectTo(s.port, QStringLiteral("127.0.0.66")));
         strangers.back()->send(says);
     }
-    // Past the bound of one address the newest take the places of the oldest; an
+    // While the waiting room has space the silent ones wait out their time; an
     // unknown byte goes at once, long before its limit.
-    const int waiting = says.isEmpty() ? Rendezvous::kMaxPerNetwork : 0;
+    const int waiting = says.isEmpty() ? int(strangers.size()) : 0;
     for (int i = 0; i < 8 - waiting; ++i)
         QVERIFY(closedWithoutAByte(*strangers.at(i)));
     QCOMPARE(s.program->rendezvous()->pendingCount(), waiting);

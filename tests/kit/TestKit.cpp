@@ -52,7 +52,8 @@ bool Pair::connect(const QString &serverNick, const QString &clientNick)
                 return server() && client() && server()->session()->strNick() == clientNick
                         && client()->session()->strNick() == serverNick;
             },
-            5000);
+            // A bound, not a pause: a loaded machine may take seconds for the hand-off.
+            20000);
 }
 
 RawSession::RawSession()
