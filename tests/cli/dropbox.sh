@@ -7,6 +7,18 @@
 # give the loopback more addresses (skipped otherwise).
 # Usage: dropbox.sh TANDEM_CLI
 set -u
+# In network and process namespaces of its own: the addresses it gives loopback
+# stay there, and nothing it started outlives it.
+if [ "${2:-}" != "--inside" ]; then
+    namespaces="-n --pid --fork --kill-child"
+    # shellcheck disable=SC2086
+    if [ "$(id -u)" -eq 0 ] && unshare $namespaces true 2> /dev/null; then
+        exec unshare $namespaces sh "$0" "$1" --inside
+    fi
+    echo "SKIP: needs root for a network namespace of its own (unshare -n)"
+    exit 77
+fi
+ip link set lo up
 cli=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d)
 holders=""
@@ -44,7 +56,7 @@ at_least() { # count pattern file
 }
 
 for i in 1 2 3 4 5 6; do
-    ip addr add "10.77.0.$i/32" dev lo 2> /dev/null || { echo "SKIP: no addresses to add (not root here)"; exit 77; }
+    ip addr add "10.77.0.$i/32" dev lo || exit 1
 done
 
 port=$((20000 + $(od -An -N2 -tu2 /dev/urandom) % 40000))
