@@ -200,10 +200,28 @@ class Desktop:
                  or xvfb.poll() is not None)
         if xvfb.poll() is not None:
             raise Failure(f"Xvfb on {self.display} ended at once (display in use?)")
-        self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                               stderr=subprocess.DEVNULL))
-        # openbox is up once it answers for the desktops it manages.
-        wait_for("openbox", lambda: self.run("get_num_desktops", check=False).returncode == 0)
+        # openbox is up once it answers for the desktops it manages. On a loaded
+        # machine it has been seen to end while it set itself up: it is started
+        # again then, and what it said is kept for the failure's message.
+        log_path = os.path.join(workdir, "openbox.log")
+        starts = []
+
+        def openbox_up():
+            if self.run("get_num_desktops", check=False).returncode == 0:
+                return True
+            if not starts or (starts[-1].poll() is not None and len(starts) < 4):
+                with open(log_path, "a") as log:
+                    starts.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                                   stderr=log))
+                self.processes.append(starts[-1])
+            return False
+
+        try:
+            wait_for("openbox", openbox_up)
+        except Failure:
+            with open(log_path) as log:
+                said = log.read().strip()
+            raise Failure(f"openbox did not come up after {len(starts)} starts: {said or 'it said nothing'}")
 
     def run(self, *args, check=True):
         result = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True)
