@@ -10,7 +10,7 @@ set -u
 # In network and process namespaces of its own: the addresses it gives loopback
 # stay there, and nothing it started outlives it.
 if [ "${2:-}" != "--inside" ]; then
-    namespaces="-n --pid --fork --kill-child"
+    namespaces="-n -m --propagation private --pid --fork --kill-child --mount-proc"
     # shellcheck disable=SC2086
     if [ "$(id -u)" -eq 0 ] && unshare $namespaces true 2> /dev/null; then
         exec unshare $namespaces sh "$0" "$1" --inside
