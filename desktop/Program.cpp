@@ -22,6 +22,7 @@ Program::Program(Dialogs &dialogs, quint16 port)
                       return AdmissionQuestion::Over{m_connect ? static_cast<QWidget *>(m_connect) : newsWindow(),
                                                      !m_connect};
                   })
+    , m_news(*m_rendezvous, m_roster)
     , m_names(std::make_shared<NamesInFlight>())
 {
     // The nickname as the Connect window holds it when the greeting leaves; once
@@ -63,6 +64,7 @@ void Program::setNotifier(Notifier *notifier)
 void Program::start()
 {
     m_connectModel = new ConnectModel(localIP(), m_port, this);
+    m_news.setConnectModel(m_connectModel);
     connect(m_connectModel, &ConnectModel::listenWanted, this, &Program::listen);
     connect(m_connectModel, &ConnectModel::connectWanted, this, &Program::connectTo);
     connect(m_connectModel, &ConnectModel::cancelWanted, this, &Program::cancelConnecting);
@@ -213,39 +215,6 @@ void Program::endProgram()
 
 void Program::followHandOff()
 {
-    connect(m_rendezvous, &Rendezvous::declined, this,
-            [this](const QString &nickname, const QString &address, Rendezvous::Decline how) {
-                const bool unanswered = how == Rendezvous::Decline::Unanswered;
-                if (m_connectModel)
-                    unanswered ? m_connectModel->unanswered(nickname, address)
-                               : m_connectModel->declined(nickname, address);
-                tellAgain(unanswered ? Words::unansweredAdmission(nickname, address)
-                                     : Words::declinedAdmission(nickname, address));
-            });
-    connect(m_rendezvous, &Rendezvous::questionsPaused, this, [this](int declines, int seconds) {
-        if (m_connectModel)
-            m_connectModel->questionsPaused(declines, seconds);
-        tellAgain(Words::questionsPaused(declines, seconds));
-    });
-    connect(m_rendezvous, &Rendezvous::refusedAgain, this, [this](const QString &nickname, const QString &address) {
-        if (m_connectModel)
-            m_connectModel->refusedAgain(nickname, address);
-        tellAgain(Words::turnedAway(nickname, address));
-    });
-    connect(m_rendezvous, &Rendezvous::refusedFull, this,
-            [this](const QString &nickname, const QString &address, int maxPeers) {
-                tellAgain(Words::refusedFull(nickname, address, maxPeers));
-            });
-    connect(m_rendezvous, &Rendezvous::waitingForServer, this, [this] {
-        if (m_connectModel)
-            m_connectModel->waitingForServer();
-        tellAgain(Words::waitingForServer());
-    });
-    connect(m_rendezvous, &Rendezvous::acceptingStalled, this, [this](const QString &reason) {
-        if (m_connectModel)
-            m_connectModel->acceptingStalled(reason);
-        tellAgain(Words::acceptingStalled(reason));
-    });
     connect(m_rendezvous, &Rendezvous::attemptFailed, this, &Program::onAttemptFailed);
     // The end of the run ends the listening or the attempts with it.
     connect(this, &Program::ended, this, [this] {
@@ -264,16 +233,16 @@ void Program::onAttemptFailed(const QString &host, AttemptFailure failure, Attem
         if (next == AttemptNext::Stop)
             m_rendezvous->cancel();
         if (failure == AttemptFailure::TurnedAway) {
-            tellAgain(Words::serverDeclined());
+            m_news.tellWindows(Words::serverDeclined());
             stoppedAgain(again, QString());
         } else if (next == AttemptNext::Stop) {
             stoppedAgain(again, Words::attemptsStop(host, reason));
         } else if (next == AttemptNext::Wait) {
-            tellAgain(Words::attemptEnded(failure, host, m_port));
+            m_news.tellWindows(Words::attemptEnded(failure, host, m_port));
         } else if (reason != m_lastFailure) {
             // Every 100 ms the same reason would drown the transcript.
             m_lastFailure = reason;
-            tellAgain(Words::attemptsGoOn(host, reason));
+            m_news.tellWindows(Words::attemptsGoOn(host, reason));
         }
         return;
     }
@@ -332,12 +301,6 @@ void Program::stoppedAgain(PeerWindow *peer, const QString &why)
         return;
     keepListening();
     peer->showConnectingAgain(false, why);
-}
-
-void Program::tellAgain(const QString &text)
-{
-    for (PeerWindow *peer : m_roster.toldNews())
-        peer->showAgainNews(text);
 }
 
 void Program::attachAgain(PeerWindow *peer, Session *session)

@@ -4,6 +4,7 @@
 #include "core/Rendezvous.h"
 #include "desktop/AdmissionQuestion.h"
 #include "desktop/Dialogs.h"
+#include "desktop/HandOffNews.h"
 #include "desktop/Neighbourhood.h"
 #include "desktop/PeerRoster.h"
 #include "desktop/PeerWindow.h"
@@ -119,8 +120,9 @@ private:
     // Either role: ends the listening, with its announcement, or the attempts,
     // so that the user can choose again; a connection that stands is left alone.
     void cancelConnecting();
-    // Tells the hand-off's news in the Connect window, or, once it has gone, in
-    // the Peer window that connects again.
+    // Tells how the attempts fare in the Connect window, or, once it has gone, in
+    // the Peer window that connects again (m_news tells the rest of the hand-off's
+    // news); the end of the run ends the listening.
     void followHandOff();
     void onAttemptFailed(const QString &host, AttemptFailure failure, AttemptNext next);
     PeerWindow *makePeer(PeerWindow::Role role);
@@ -128,7 +130,6 @@ private:
     void showPeer(PeerWindow *peer);
     void endProgram();
     void attachAgain(PeerWindow *peer, Session *session);
-    void tellAgain(const QString &text);
     void stoppedAgain(PeerWindow *peer, const QString &why);
     // Another peer let in: its own window, within the bound.
     void showAnotherPeer(Session *session);
@@ -154,6 +155,7 @@ private:
     Neighbourhood m_neighbourhood;
     AdmissionQuestion m_admission;
     PeerRoster m_roster;
+    HandOffNews m_news;
 
     // Connecting again after the Connect window has gone.
     QString m_nickname;    // the one greeted with at the first hand-off
