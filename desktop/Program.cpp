@@ -1,8 +1,6 @@
 #include "Program.h"
 
-#include "adapters/SocketControl.h"
 #include "core/FileNames.h"
-#include "core/PeerText.h"
 #include "core/Session.h"
 #include "core/Words.h"
 #include "desktop/AccessKeys.h"
@@ -10,15 +8,6 @@
 #include "desktop/ConnectModel.h"
 #include "desktop/ConnectWindow.h"
 #include "desktop/Dialogs.h"
-#include "discovery/AvahiBrowser.h"
-#include "discovery/AvahiPublisher.h"
-#include "discovery/FoundServers.h"
-
-#include <QElapsedTimer>
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QNetworkInterface>
-#include <QTimer>
 
 #include <memory>
 
@@ -26,7 +15,14 @@ Program::Program(Dialogs &dialogs, quint16 port)
     : m_dialogs(dialogs)
     , m_port(port)
     , m_rendezvous(new Rendezvous(port, this))
-    , m_found(new FoundServers(this))
+    // Over the window that is there: the Connect window, or the Peer window once it
+    // has gone, whose conversation goes on meanwhile.
+    , m_admission(*m_rendezvous, dialogs, *m_neighbourhood.foundServers(), port,
+                  [this] {
+                      return AdmissionQuestion::Over{m_connect ? static_cast<QWidget *>(m_connect) : newsWindow(),
+                                                     !m_connect};
+                  })
+    , m_news(*m_rendezvous, m_roster)
     , m_names(std::make_shared<NamesInFlight>())
 {
     // The nickname as the Connect window holds it when the greeting leaves; once
@@ -34,13 +30,6 @@ Program::Program(Dialogs &dialogs, quint16 port)
     m_rendezvous->setNickname([this] { return nickname(); });
     connect(m_rendezvous, &Rendezvous::connected, this, &Program::handOff);
     m_rendezvous->setAdmission(Rendezvous::Admission::Ask);
-    connect(m_rendezvous, &Rendezvous::admissionWanted, this, &Program::askAdmission);
-    connect(m_rendezvous, &Rendezvous::admissionVoid, this, [this](quint64 id) {
-        if (id != m_admissionId)
-            return;
-        m_admissionId = 0;
-        Dialogs::dismiss(m_admissionBox);
-    });
     followHandOff();
 }
 
@@ -57,12 +46,7 @@ QList<PeerWindow *> Program::allWindows() const
         if (peer)
             windows << peer;
     }
-    return windows + m_others;
-}
-
-QList<PeerWindow *> Program::peers() const
-{
-    return m_active ? QList<PeerWindow *>{m_active} + m_others : QList<PeerWindow *>();
+    return windows + m_roster.others();
 }
 
 QString Program::nickname() const
@@ -80,54 +64,15 @@ void Program::setNotifier(Notifier *notifier)
 void Program::start()
 {
     m_connectModel = new ConnectModel(localIP(), m_port, this);
+    m_news.setConnectModel(m_connectModel);
     connect(m_connectModel, &ConnectModel::listenWanted, this, &Program::listen);
     connect(m_connectModel, &ConnectModel::connectWanted, this, &Program::connectTo);
     connect(m_connectModel, &ConnectModel::cancelWanted, this, &Program::cancelConnecting);
     m_connect = new ConnectWindow(*m_connectModel, m_dialogs);
     connect(m_connect, &ConnectWindow::closedByUser, this, &Program::endProgram);
-    m_connect->offerFoundServers(m_found);
+    m_connect->offerFoundServers(m_neighbourhood.foundServers());
     m_connect->show();
-    // Browsing starts once the window is up: the bus never delays it.
-    if (!m_source) {
-        QTimer::singleShot(0, this, [this] {
-            if (!m_source && !m_browsingOver && !m_browsingPaused)
-                setServiceSource(new AvahiBrowser(QLatin1String(AvahiPublisher::kType), this));
-        });
-    }
-}
-
-void Program::setServiceSource(ServiceSource *source)
-{
-    m_source = source;
-    m_found->setSource(source);
-}
-
-void Program::resumeBrowsing()
-{
-    if (!m_browsingPaused)
-        return;
-    m_browsingPaused = false;
-    if (!m_source && !m_browsingOver)
-        setServiceSource(new AvahiBrowser(QLatin1String(AvahiPublisher::kType), this));
-}
-
-void Program::stopBrowsing()
-{
-    // Our own browser goes at once, its lookups with it; a source given from
-    // outside belongs to its giver.
-    m_browsingOver = true;
-    ServiceSource *source = m_source;
-    m_found->setSource(nullptr);
-    m_source = nullptr;
-    if (source && source->parent() == this)
-        delete source;
-}
-
-void Program::stopDiscovery()
-{
-    stopBrowsing();
-    if (m_publisher)
-        m_publisher->withdraw();
+    m_neighbourhood.browseSoon();
 }
 
 ConnectWindow *Program::frmConnect() const
@@ -175,41 +120,26 @@ QString Program::localIP()
 
 void Program::listen(const QString &caption)
 {
-    if (m_active)
+    if (m_roster.active())
         return;
     frmServer()->setWindowTitle(caption);
     m_role = PeerWindow::Role::Server;
     const QString error = m_rendezvous->listen();
     if (!error.isEmpty()) {
-        if (m_publisher)
-            m_publisher->withdraw();
+        m_neighbourhood.withdraw();
         m_connectModel->notListening(error);
         return;
     }
     // Announced for as long as we listen, under the nickname. Browsing goes on
     // until the hand-off: the question names a client that discovery listed
     // (nothing is suggested in this role, the address box is off).
-    if (!m_publisher) {
-        m_publisher = new AvahiPublisher(this);
-        connect(m_publisher, &AvahiPublisher::established, this, &Program::resumeBrowsing);
-    }
-    m_publisher->publish(m_connectModel->nickname(), m_port);
-    // While the daemon still looks up a server of the same name for our own
-    // browser, it would miss that the name is taken: that browser waits until
-    // the name is ours.
-    if (m_publisher->establishedName().isEmpty() && (!m_source || m_source->parent() == this)) {
-        m_browsingPaused = true;
-        ServiceSource *source = m_source;
-        m_found->setSource(nullptr);
-        m_source = nullptr;
-        delete source;
-    }
+    m_neighbourhood.announce(m_connectModel->nickname(), m_port);
     m_connectModel->listening();
 }
 
 void Program::connectTo(const QString &address, const QString &caption)
 {
-    if (m_active)
+    if (m_roster.active())
         return;
     frmClient()->setWindowTitle(caption);
     m_role = PeerWindow::Role::Client;
@@ -218,13 +148,12 @@ void Program::connectTo(const QString &address, const QString &caption)
 
 void Program::cancelConnecting()
 {
-    if (m_active)
+    if (m_roster.active())
         return;
     // Every connection not handed over goes with it: the windows never had one.
     m_rendezvous->cancel();
-    if (m_publisher)
-        m_publisher->withdraw();
-    resumeBrowsing();
+    m_neighbourhood.withdraw();
+    m_neighbourhood.resumeBrowsing();
 }
 
 void Program::handOff()
@@ -236,16 +165,16 @@ void Program::handOff()
     session->setNamesInFlight(m_names);
     // The oldest window that waits for a peer takes it; else, while listening for
     // another peer, a window of its own.
-    m_waiting.removeAll(nullptr);
-    if (m_active && !m_waiting.isEmpty()) {
-        attachAgain(m_waiting.first(), session);
+    PeerWindow *waiting = m_roster.firstWaiting();
+    if (m_roster.active() && waiting) {
+        attachAgain(waiting, session);
         return;
     }
-    if (m_active && m_room == Room::ManyPeers) {
+    if (m_roster.active() && m_roster.roomOpen()) {
         showAnotherPeer(session);
         return;
     }
-    if (m_active || !m_connect) {
+    if (m_roster.active() || !m_connect) {
         session->close();
         session->deleteLater();
         return;
@@ -255,66 +184,10 @@ void Program::handOff()
     showPeer(peer);
 }
 
-QString Program::admissionText(const QString &nickname, const QString &address, const QString &hostName) const
-{
-    QStringList about;
-    if (!hostName.isEmpty() && hostName != address)
-        about << PeerText::inLine(hostName);
-    const QList<QHostAddress> ours = QNetworkInterface::allAddresses();
-    for (int row = 0; row < m_found->rowCount(); ++row) {
-        const QModelIndex index = m_found->index(row);
-        const QString listed = SocketControl::plainAddress(index.data(FoundServers::AddressRole).toString());
-        // While we listen, a service on one of our addresses at our port is our own.
-        const bool ourOwn =
-                index.data(FoundServers::PortRole).toUInt() == m_port && ours.contains(QHostAddress(listed));
-        if (listed == address && !ourOwn) {
-            about << Words::foundOnNetworkAs(PeerText::inLine(index.data(FoundServers::NicknameRole).toString()));
-            break;
-        }
-    }
-    return Words::admissionBox(Words::admissionQuestion(address, about, nickname));
-}
-
-void Program::askAdmission(const Rendezvous::Request &request)
-{
-    // The host name only if it comes quickly: the peer waits meanwhile.
-    auto asked = std::make_shared<bool>(false);
-    QElapsedTimer since;
-    since.start();
-    auto ask = [this, asked, request, since](const QString &hostName) {
-        if (*asked || m_rendezvous->asking() != request.id)
-            return;
-        *asked = true;
-        Dialogs::dismiss(m_admissionBox);
-        m_admissionId = request.id;
-        // The time limit runs from the question, the lookup's wait included.
-        const int seconds = int(qMax<qint64>(1, (Rendezvous::kAdmissionMs - since.elapsed() + 999) / 1000));
-        // Over the window that is there: the Connect window, or the Peer window once it
-        // has gone, whose conversation goes on meanwhile.
-        QWidget *boxParent = m_connect ? static_cast<QWidget *>(m_connect) : newsWindow();
-        m_admissionBox = m_dialogs.askAdmission(
-                boxParent, admissionText(request.nickname, request.address, hostName), Words::admissionTitle(), seconds,
-                !m_connect, [self = QPointer<Program>(this), id = request.id](Dialogs::Answer answer) {
-                    if (!self)
-                        return;
-                    if (self->m_admissionId == id)
-                        self->m_admissionId = 0;
-                    self->m_rendezvous->admit(id, answer == Dialogs::Yes);
-                });
-    };
-    const int lookup = QHostInfo::lookupHost(request.address, this, [ask](const QHostInfo &info) {
-        ask(info.error() == QHostInfo::NoError ? info.hostName() : QString());
-    });
-    QTimer::singleShot(kLookupLimitMs, this, [ask, lookup] {
-        QHostInfo::abortHostLookup(lookup);
-        ask(QString());
-    });
-}
-
 void Program::showPeer(PeerWindow *peer)
 {
-    m_active = peer;
-    stopDiscovery();
+    m_roster.setActive(peer);
+    m_neighbourhood.stopDiscovery();
     // What connecting again needs once the Connect window has gone.
     m_nickname = m_connectModel->nickname();
     m_caption = peer->windowTitle();
@@ -330,10 +203,10 @@ void Program::endProgram()
     if (m_ended)
         return;
     m_ended = true;
-    stopDiscovery();
+    m_neighbourhood.stopDiscovery();
     // Whoever waits to be let in goes without a byte, and its question with it.
     // (Once handed off there is nothing left there, and the retry timer is gone.)
-    if (!m_active)
+    if (!m_roster.active())
         m_rendezvous->cancel();
     emit ended();
 }
@@ -342,73 +215,39 @@ void Program::endProgram()
 
 void Program::followHandOff()
 {
-    connect(m_rendezvous, &Rendezvous::declined, this,
-            [this](const QString &nickname, const QString &address, Rendezvous::Decline how) {
-                const bool unanswered = how == Rendezvous::Decline::Unanswered;
-                if (m_connectModel)
-                    unanswered ? m_connectModel->unanswered(nickname, address)
-                               : m_connectModel->declined(nickname, address);
-                tellAgain(unanswered ? Words::unansweredAdmission(nickname, address)
-                                     : Words::declinedAdmission(nickname, address));
-            });
-    connect(m_rendezvous, &Rendezvous::questionsPaused, this, [this](int declines, int seconds) {
-        if (m_connectModel)
-            m_connectModel->questionsPaused(declines, seconds);
-        tellAgain(Words::questionsPaused(declines, seconds));
-    });
-    connect(m_rendezvous, &Rendezvous::refusedAgain, this, [this](const QString &nickname, const QString &address) {
-        if (m_connectModel)
-            m_connectModel->refusedAgain(nickname, address);
-        tellAgain(Words::turnedAway(nickname, address));
-    });
-    connect(m_rendezvous, &Rendezvous::refusedFull, this,
-            [this](const QString &nickname, const QString &address, int maxPeers) {
-                tellAgain(Words::refusedFull(nickname, address, maxPeers));
-            });
-    connect(m_rendezvous, &Rendezvous::waitingForServer, this, [this] {
-        if (m_connectModel)
-            m_connectModel->waitingForServer();
-        tellAgain(Words::waitingForServer());
-    });
-    connect(m_rendezvous, &Rendezvous::acceptingStalled, this, [this](const QString &reason) {
-        if (m_connectModel)
-            m_connectModel->acceptingStalled(reason);
-        tellAgain(Words::acceptingStalled(reason));
-    });
     connect(m_rendezvous, &Rendezvous::attemptFailed, this, &Program::onAttemptFailed);
     // The end of the run ends the listening or the attempts with it.
     connect(this, &Program::ended, this, [this] {
-        if (!m_waiting.isEmpty() || m_room == Room::ManyPeers)
+        if (m_roster.wantsListening())
             m_rendezvous->cancel();
-        m_waiting.clear();
-        m_room = Room::OnePeer;
+        m_roster.clearWaiting();
+        m_roster.closeRoom();
     });
 }
 
 void Program::onAttemptFailed(const QString &host, AttemptFailure failure, AttemptNext next)
 {
     const QString reason = Words::attemptFailure(failure);
-    m_waiting.removeAll(nullptr);
-    if (m_role == PeerWindow::Role::Client && !m_waiting.isEmpty()) {
-        PeerWindow *again = m_waiting.first();
+    PeerWindow *again = m_roster.firstWaiting();
+    if (m_role == PeerWindow::Role::Client && again) {
         if (next == AttemptNext::Stop)
             m_rendezvous->cancel();
         if (failure == AttemptFailure::TurnedAway) {
-            tellAgain(Words::serverDeclined());
+            m_news.tellWindows(Words::serverDeclined());
             stoppedAgain(again, QString());
         } else if (next == AttemptNext::Stop) {
             stoppedAgain(again, Words::attemptsStop(host, reason));
         } else if (next == AttemptNext::Wait) {
-            tellAgain(Words::attemptEnded(failure, host, m_port));
+            m_news.tellWindows(Words::attemptEnded(failure, host, m_port));
         } else if (reason != m_lastFailure) {
             // Every 100 ms the same reason would drown the transcript.
             m_lastFailure = reason;
-            tellAgain(Words::attemptsGoOn(host, reason));
+            m_news.tellWindows(Words::attemptsGoOn(host, reason));
         }
         return;
     }
     // Once the connection stands, nobody waits for word of attempts.
-    if (!m_connectModel || m_active)
+    if (!m_connectModel || m_roster.active())
         return;
     if (next == AttemptNext::Stop)
         cancelConnecting();
@@ -425,11 +264,11 @@ void Program::onAttemptFailed(const QString &host, AttemptFailure failure, Attem
 void Program::connectAgain(PeerWindow *peer)
 {
     if (!peer)
-        peer = m_active;
-    if (!peer || m_ended || peer->hasPeer() || m_waiting.contains(peer))
+        peer = m_roster.active();
+    if (!peer || m_ended || peer->hasPeer() || m_roster.waits(peer))
         return;
     m_lastFailure.clear();
-    m_waiting.append(peer);
+    m_roster.wait(peer);
     if (m_role == PeerWindow::Role::Server) {
         // Announced again for as long as it listens, as the first time.
         const QString error = keepListening();
@@ -447,8 +286,8 @@ void Program::connectAgain(PeerWindow *peer)
 void Program::stopConnectingAgain(PeerWindow *peer)
 {
     if (!peer)
-        peer = m_active;
-    if (!m_waiting.contains(peer))
+        peer = m_roster.active();
+    if (!m_roster.waits(peer))
         return;
     const bool server = m_role == PeerWindow::Role::Server;
     if (!server)
@@ -458,45 +297,18 @@ void Program::stopConnectingAgain(PeerWindow *peer)
 
 void Program::stoppedAgain(PeerWindow *peer, const QString &why)
 {
-    if (!peer || !m_waiting.contains(peer))
+    if (!peer || !m_roster.stopWaiting(peer))
         return;
-    m_waiting.removeAll(peer);
     keepListening();
     peer->showConnectingAgain(false, why);
-}
-
-void Program::tellAgain(const QString &text)
-{
-    // The windows that wait for a peer, and the one that listens for another.
-    QList<PeerWindow *> told;
-    for (const QPointer<PeerWindow> &peer : std::as_const(m_waiting)) {
-        if (peer)
-            told << peer;
-    }
-    PeerWindow *news = newsWindow();
-    if (m_room == Room::ManyPeers && news && !told.contains(news))
-        told << news;
-    for (PeerWindow *peer : std::as_const(told))
-        peer->showAgainNews(text);
-}
-
-PeerWindow *Program::newsWindow() const
-{
-    if (m_room == Room::ManyPeers && m_roomTold)
-        return m_roomTold;
-    for (const QPointer<PeerWindow> &peer : m_waiting) {
-        if (peer)
-            return peer;
-    }
-    return m_active;
 }
 
 void Program::attachAgain(PeerWindow *peer, Session *session)
 {
     // The same window, its transcript carried on; the session's own notice
     // "Connected to ..." marks where the new one begins.
-    m_waiting.removeAll(peer);
-    if (m_others.contains(peer))
+    m_roster.stopWaiting(peer);
+    if (m_roster.isOther(peer))
         peer->setWindowTitle(Words::peerWindowTitle(
                 m_caption, session->strNick().isEmpty() ? session->pendingNickname() : session->strNick(),
                 session->peerAddress()));
@@ -506,26 +318,23 @@ void Program::attachAgain(PeerWindow *peer, Session *session)
 
 QString Program::keepListening()
 {
-    const bool wanted = m_role == PeerWindow::Role::Server && (m_room == Room::ManyPeers || !m_waiting.isEmpty());
+    const bool wanted = m_role == PeerWindow::Role::Server && m_roster.wantsListening();
     if (!wanted) {
         if (m_role == PeerWindow::Role::Server && m_rendezvous->listening())
             m_rendezvous->cancel();
-        if (m_publisher)
-            m_publisher->withdraw();
+        m_neighbourhood.withdraw();
         return QString();
     }
     // With one peer wanted, the hand-off ends the listening, as the first time.
-    m_rendezvous->setMaxPeers(m_room == Room::ManyPeers ? Rendezvous::kMaxPeers : 1);
+    m_rendezvous->setMaxPeers(m_roster.roomOpen() ? Rendezvous::kMaxPeers : 1);
     if (!m_rendezvous->listening()) {
         QString error = m_rendezvous->listen();
         if (!error.isEmpty()) {
-            if (m_publisher)
-                m_publisher->withdraw();
+            m_neighbourhood.withdraw();
             return error;
         }
     }
-    if (m_publisher)
-        m_publisher->publish(m_nickname, m_port);
+    m_neighbourhood.announceAgain(m_nickname, m_port);
     return QString();
 }
 
@@ -533,19 +342,17 @@ QString Program::keepListening()
 
 void Program::listenForAnother(bool on, PeerWindow *told)
 {
-    const bool many = m_room == Room::ManyPeers;
-    if (m_role != PeerWindow::Role::Server || !m_active || m_ended || on == many) {
+    if (m_role != PeerWindow::Role::Server || !m_roster.active() || m_ended || on == m_roster.roomOpen()) {
         showRoom();
         return;
     }
     if (!told)
         told = newsWindow();
     if (on) {
-        m_room = Room::ManyPeers;
-        m_roomTold = told;
+        m_roster.openRoom(told);
         const QString error = keepListening();
         if (!error.isEmpty()) {
-            m_room = Room::OnePeer;
+            m_roster.closeRoom();
             keepListening();
             told->showAgainNews(Words::notListening(m_port, error));
         } else {
@@ -553,7 +360,7 @@ void Program::listenForAnother(bool on, PeerWindow *told)
         }
     } else {
         // Whoever waits for a question goes without a byte; the peers in stay.
-        m_room = Room::OnePeer;
+        m_roster.closeRoom();
         keepListening();
         told->showAgainNews(Words::stoppedListeningForAnother());
     }
@@ -563,32 +370,21 @@ void Program::listenForAnother(bool on, PeerWindow *told)
 void Program::showRoom()
 {
     for (PeerWindow *peer : peers())
-        peer->showListeningForAnother(m_room == Room::ManyPeers);
+        peer->showListeningForAnother(m_roster.roomOpen());
 }
 
 void Program::showAnotherPeer(Session *session)
 {
-    PeerWindow *peer = nullptr;
-    if (peers().size() >= Rendezvous::kMaxPeers) {
-        // As many windows as peers may be in: the oldest whose peer has gone
-        // carries on with the newcomer, as if it had listened again.
-        for (PeerWindow *open : peers()) {
-            if (!open->hasPeer() && !m_waiting.contains(open)) {
-                peer = open;
-                break;
-            }
-        }
-        if (!peer) {
-            session->close();
-            session->deleteLater();
-            return;
-        }
-    } else {
-        peer = makePeer(PeerWindow::Role::Server);
-        m_others.append(peer);
+    // As many windows as peers may be in: the oldest whose peer has gone
+    // carries on with the newcomer, as if it had listened again.
+    const bool full = peers().size() >= Rendezvous::kMaxPeers;
+    PeerWindow *peer = full ? m_roster.freeWindow() : makePeer(PeerWindow::Role::Server);
+    if (!peer) {
+        session->close();
+        session->deleteLater();
+        return;
     }
-    if (!m_others.contains(peer))
-        m_others.append(peer);
+    m_roster.addOther(peer);
     attachAgain(peer, session);
     peer->showListeningForAnother(true);
     peer->show();
@@ -605,16 +401,10 @@ void Program::peerClosed(PeerWindow *peer)
         return;
     }
     // That conversation only: the others go on.
-    m_waiting.removeAll(peer);
-    if (peer == m_active) {
-        m_active = m_others.takeFirst();
-        if (m_server == peer)
-            m_server = m_active;
-    } else {
-        m_others.removeAll(peer);
-    }
-    if (m_roomTold == peer)
-        m_roomTold = m_active;
+    const bool wasActive = peer == m_roster.active();
+    m_roster.leave(peer);
+    if (wasActive && m_server == peer)
+        m_server = m_roster.active();
     keepListening();
     peer->deleteLater();
 }

@@ -2,7 +2,11 @@
 
 #include "core/AttemptFailure.h"
 #include "core/Rendezvous.h"
+#include "desktop/AdmissionQuestion.h"
 #include "desktop/Dialogs.h"
+#include "desktop/HandOffNews.h"
+#include "desktop/Neighbourhood.h"
+#include "desktop/PeerRoster.h"
 #include "desktop/PeerWindow.h"
 
 #include <QObject>
@@ -46,10 +50,10 @@ public:
 
     // Where the servers suggested in the Client role come from; set before
     // start(). Without one, the run browses with Avahi on the system bus.
-    void setServiceSource(ServiceSource *source);
-    FoundServers *foundServers() const { return m_found; }
+    void setServiceSource(ServiceSource *source) { m_neighbourhood.setServiceSource(source); }
+    FoundServers *foundServers() const { return m_neighbourhood.foundServers(); }
     // The announcement of our server while it listens; made when first listening.
-    AvahiPublisher *publisher() const { return m_publisher; }
+    AvahiPublisher *publisher() const { return m_neighbourhood.publisher(); }
 
     // The Connect window and what it shows, until the hand-off.
     ConnectWindow *frmConnect() const;
@@ -58,9 +62,9 @@ public:
     PeerWindow *frmServer();
     PeerWindow *frmClient();
     // The Peer window that took over at hand-off, if any; the next one once it closed.
-    PeerWindow *activePeer() const { return m_active; }
+    PeerWindow *activePeer() const { return m_roster.active(); }
     // Every Peer window that shows a conversation, in the order they came.
-    QList<PeerWindow *> peers() const;
+    QList<PeerWindow *> peers() const { return m_roster.peers(); }
 
     // This machine's address, as the Connect window offers it.
     QString localIP();
@@ -73,14 +77,14 @@ public:
     void connectAgain(PeerWindow *peer = nullptr);
     void stopConnectingAgain(PeerWindow *peer = nullptr);
     // Some window listens or tries again.
-    bool connectingAgain() const { return !m_waiting.isEmpty(); }
+    bool connectingAgain() const { return m_roster.anyWaiting(); }
 
     // Server role, once handed off: listening goes on behind the conversations, up
     // to Rendezvous::kMaxPeers peers in, each in a Peer window of its own. Off, the
     // listening stops (unless a window listens again) and only connections not
     // let in go. told is the window the listening's news goes to.
     void listenForAnother(bool on, PeerWindow *told = nullptr);
-    bool listeningForAnother() const { return m_room == Room::ManyPeers; }
+    bool listeningForAnother() const { return m_roster.roomOpen(); }
     // The nickname the run greets with.
     QString nickname() const;
 
@@ -95,9 +99,12 @@ public:
 
     // How long a reverse lookup of a peer's address may take before its question
     // opens (within the hand-off's time limit for the answer).
-    static constexpr int kLookupLimitMs = 1000;
+    static constexpr int kLookupLimitMs = AdmissionQuestion::kLookupLimitMs;
     // The question as the Server user sees it.
-    QString admissionText(const QString &nickname, const QString &address, const QString &hostName) const;
+    QString admissionText(const QString &nickname, const QString &address, const QString &hostName) const
+    {
+        return m_admission.text(nickname, address, hostName);
+    }
 
 signals:
     void ended();
@@ -113,20 +120,16 @@ private:
     // Either role: ends the listening, with its announcement, or the attempts,
     // so that the user can choose again; a connection that stands is left alone.
     void cancelConnecting();
-    // Tells the hand-off's news in the Connect window, or, once it has gone, in
-    // the Peer window that connects again.
+    // Tells how the attempts fare in the Connect window, or, once it has gone, in
+    // the Peer window that connects again (m_news tells the rest of the hand-off's
+    // news); the end of the run ends the listening.
     void followHandOff();
     void onAttemptFailed(const QString &host, AttemptFailure failure, AttemptNext next);
     PeerWindow *makePeer(PeerWindow::Role role);
     void handOff();
-    void askAdmission(const Rendezvous::Request &request);
     void showPeer(PeerWindow *peer);
     void endProgram();
-    void stopBrowsing();
-    void resumeBrowsing();
-    void stopDiscovery();
     void attachAgain(PeerWindow *peer, Session *session);
-    void tellAgain(const QString &text);
     void stoppedAgain(PeerWindow *peer, const QString &why);
     // Another peer let in: its own window, within the bound.
     void showAnotherPeer(Session *session);
@@ -136,7 +139,7 @@ private:
     QString keepListening();
     void showRoom();
     // Where the listening's news and questions go once the Connect window has gone.
-    PeerWindow *newsWindow() const;
+    PeerWindow *newsWindow() const { return m_roster.newsWindow(); }
     QList<PeerWindow *> allWindows() const;
 
     Dialogs &m_dialogs;
@@ -145,30 +148,20 @@ private:
     QPointer<ConnectWindow> m_connect;
     PeerWindow *m_server = nullptr;
     PeerWindow *m_client = nullptr;
-    PeerWindow *m_active = nullptr;
-    QList<PeerWindow *> m_others; // the Peer windows after the first, in the order they came
     Rendezvous *m_rendezvous;
     PeerWindow::Role m_role = PeerWindow::Role::Server; // the role that listens or connects
-    // The admission question that is open, and its box.
-    quint64 m_admissionId = 0;
-    Dialogs::Open m_admissionBox;
     bool m_ended = false;
     Notifier *m_notifier = nullptr;
-    FoundServers *m_found;
-    QPointer<ServiceSource> m_source;
-    bool m_browsingOver = false;
-    bool m_browsingPaused = false; // our own browser, until our name is established
-    AvahiPublisher *m_publisher = nullptr;
+    Neighbourhood m_neighbourhood;
+    AdmissionQuestion m_admission;
+    PeerRoster m_roster;
+    HandOffNews m_news;
 
     // Connecting again after the Connect window has gone.
-    QString m_nickname;                    // the one greeted with at the first hand-off
-    QList<QPointer<PeerWindow>> m_waiting; // windows that listen or try again, oldest first
-    QString m_lastFailure;                 // of the attempts: told once until it changes
+    QString m_nickname;    // the one greeted with at the first hand-off
+    QString m_lastFailure; // of the attempts: told once until it changes
 
-    enum class Room { OnePeer, ManyPeers };
-    Room m_room = Room::OnePeer;
-    QString m_caption;               // the first Peer window's, which the others add to
-    QPointer<PeerWindow> m_roomTold; // the window that turned listening for another on
-    bool m_closingAll = false;       // every window closes: none ends alone
+    QString m_caption;         // the first Peer window's, which the others add to
+    bool m_closingAll = false; // every window closes: none ends alone
     std::shared_ptr<NamesInFlight> m_names;
 };
