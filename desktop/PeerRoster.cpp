@@ -4,7 +4,8 @@
 
 void PeerRoster::addOther(PeerWindow *peer)
 {
-    if (!m_others.contains(peer))
+    // The first window may carry on with a newcomer too: it stays the first.
+    if (peer != m_active && !m_others.contains(peer))
         m_others.append(peer);
 }
 

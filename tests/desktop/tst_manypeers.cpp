@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -261,6 +262,17 @@ void ManyPeersTest::theNinthIsTurnedAwayWithAWord()
     QCOMPARE(windowWith(*s.program, QStringLiteral("Tenth")), left);
     QVERIFY(left->windowTitle().contains(QStringLiteral("Tenth")));
     QVERIFY(s.sync());
+
+    // The first window carries on with a newcomer as well, and stays one window.
+    PeerWindow *first = s.peer();
+    s.raw.socket.close();
+    QVERIFY(spin([&] { return !first->hasPeer(); }));
+    std::unique_ptr<RawPeer> eleventh = rawComesIn(*s.program, s.port, QStringLiteral("Eleventh"), 32);
+    QVERIFY(eleventh);
+    QCOMPARE(windowWith(*s.program, QStringLiteral("Eleventh")), first);
+    const QList<PeerWindow *> windows = s.program->peers();
+    QCOMPARE(QSet<PeerWindow *>(windows.cbegin(), windows.cend()).size(), Rendezvous::kMaxPeers);
+    QCOMPARE(windows.size(), Rendezvous::kMaxPeers);
 }
 
 // While listening for another peer, a window whose peer left and that listens
