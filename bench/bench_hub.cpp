@@ -9,6 +9,7 @@
 // after --decline-ms, as a user quick to say no would, or without it left open
 // until its time runs out, as a user who looks away would leave it.
 // Commands: mark | rss | quit
+#include "BenchCommands.h"
 #include "BenchUtil.h"
 
 #include "adapters/EventLoop.h"
@@ -100,32 +101,27 @@ private:
 
     void readCommands()
     {
-        char buffer[4096];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            // The driver is gone.
-            QCoreApplication::exit(n == 0 ? 0 : 1);
-            return;
-        }
-        m_input.append(buffer, n);
-        qsizetype end;
-        while ((end = m_input.indexOf('\n')) >= 0) {
-            const QByteArray line = m_input.left(end).trimmed();
-            m_input.remove(0, end + 1);
-            if (line == "quit") {
-                QCoreApplication::exit(0);
-            } else if (line == "mark") {
-                const bool reset = bench::resetPeakRss();
-                say("mark rss=%lld reset=%d", (long long)bench::statusKb("VmRSS"), int(reset));
-            } else if (line == "rss") {
-                say("rss rss=%lld hwm=%lld fds=%d pending=%d greeted=%d in=%d asked=%d declined=%d again=%d "
-                    "full=%d",
-                    (long long)bench::statusKb("VmRSS"), (long long)bench::statusKb("VmHWM"), openDescriptors(),
-                    m_rendezvous.pendingCount(), m_rendezvous.greetedCount(), m_rendezvous.peersIn(), m_asked,
-                    m_declined, m_refusedAgain, m_refusedFull);
-            } else if (!line.isEmpty()) {
-                say("error unknown command %s", line.constData());
-            }
+        int status = 0;
+        if (!bench::readCommands(
+                    m_input, [this](const QByteArray &line) { command(line); }, &status))
+            QCoreApplication::exit(status); // the driver is gone
+    }
+
+    void command(const QByteArray &line)
+    {
+        if (line == "quit") {
+            QCoreApplication::exit(0);
+        } else if (line == "mark") {
+            const bool reset = bench::resetPeakRss();
+            say("mark rss=%lld reset=%d", (long long)bench::statusKb("VmRSS"), int(reset));
+        } else if (line == "rss") {
+            say("rss rss=%lld hwm=%lld fds=%d pending=%d greeted=%d in=%d asked=%d declined=%d again=%d "
+                "full=%d",
+                (long long)bench::statusKb("VmRSS"), (long long)bench::statusKb("VmHWM"), openDescriptors(),
+                m_rendezvous.pendingCount(), m_rendezvous.greetedCount(), m_rendezvous.peersIn(), m_asked, m_declined,
+                m_refusedAgain, m_refusedFull);
+        } else if (!line.isEmpty()) {
+            say("error unknown command %s", line.constData());
         }
     }
 

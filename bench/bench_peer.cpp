@@ -8,6 +8,7 @@
 //           send PATH | send-list N PATH | idle MS | chat N | chat-spaced N MS |
 //           chat-report | quit
 // (ask-delay and admit-delay may come before the connection stands.)
+#include "BenchCommands.h"
 #include "BenchDialogs.h"
 #include "BenchUtil.h"
 
@@ -98,21 +99,13 @@ private:
 
     void readCommands()
     {
-        char buffer[4096];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            // The driver is gone.
-            QCoreApplication::exit(n == 0 ? 0 : 1);
-            return;
-        }
-        m_input.append(buffer, n);
-        qsizetype end;
-        while ((end = m_input.indexOf('\n')) >= 0) {
-            const QByteArray line = m_input.left(end).trimmed();
-            m_input.remove(0, end + 1);
+        int status = 0;
+        const auto take = [this](const QByteArray &line) {
             if (!line.isEmpty())
                 command(QString::fromUtf8(line));
-        }
+        };
+        if (!bench::readCommands(m_input, take, &status))
+            QCoreApplication::exit(status); // the driver is gone
     }
 
     void command(const QString &line)

@@ -51,10 +51,10 @@ public:
     // The same, now held until release(): no other receive takes it meanwhile.
     QString claim(const QString &path);
     void release(const QString &path);
-    bool holds(const QString &path) const;
     qsizetype count() const { return m_held.size(); }
 
 private:
+    bool holds(const QString &path) const;
     static QString key(const QString &path);
     QSet<QString> m_held;
 };
