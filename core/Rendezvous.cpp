@@ -504,7 +504,8 @@ void Rendezvous::handOff(Session *session, bool greetNow)
     }
     if (m_waitingForServer == session)
         m_waitingForServer = nullptr;
-    m_peers.removeAll(nullptr);
+    // Those whose connection ended count no more, whoever keeps their session.
+    m_peers.removeIf([](const QPointer<Session> &peer) { return !peer || !peer->isConnected(); });
     m_peers.append(session);
     // With room for more, the listening goes on behind it.
     const bool goOn = m_state == State::Listening && m_maxPeers > 1;
